@@ -1,0 +1,21 @@
+# Every outside library. All of them come from the Debian packages in packages.txt.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_library(LAME_LIBRARY mp3lame REQUIRED)
+
+pkg_check_modules(Sdl REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(Gles REQUIRED IMPORTED_TARGET glesv2 egl)
+pkg_check_modules(Sound REQUIRED IMPORTED_TARGET openal libmpg123)
+pkg_check_modules(TinyXml REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(FFmpeg REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+pkg_check_modules(PangoCairo REQUIRED IMPORTED_TARGET pangocairo)
+pkg_check_modules(Curl REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(Secret REQUIRED IMPORTED_TARGET libsecret-1)
+pkg_check_modules(Nettle REQUIRED IMPORTED_TARGET nettle)
+pkg_check_modules(FreeType REQUIRED IMPORTED_TARGET freetype2)
