@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+
+/// The particle systems. The value is the position of the system's line in PARTICLE.CFG. The spare systems are
+/// added by no code, but effect emitters may name them, so each keeps its line and its texture.
+enum class eParticleType : uint8_t {
+    ImpactSpark = 0,
+    ScrapeSpark = 1,
+    SpareSpark = 2,
+    WheelDirt = 3,
+    WheelSand = 4,
+    SpareSmokeA = 5,
+    Blood = 6,
+    BloodDrop = 7,
+    BloodSpurt = 8,
+    Litter = 9, ///< Leaves and paper from a broken object.
+    Gore = 10,
+    PaperSlip = 11,
+    SpareSmokeB = 12,
+    EmitterFlame = 13,
+    FlameJet = 14,
+    MuzzleFlash = 15,
+    MuzzleFlashStill = 16, ///< The flash without its animation.
+    SpareUntextured = 17,
+    GunSmoke = 18,
+    SpareGunSmoke = 19,
+    WallDust = 20, ///< Where a vehicle's gun hits a building.
+    SpareSmokeC = 21,
+    SpareSmokeD = 22,
+    TearGas = 23,
+    PaintMist = 24,
+    SpareRaindrop = 25,
+    WaterSpout = 26,
+    Flame = 27,
+    TracerPuff = 28, ///< Where a tracer meets the ground.
+    SpareSteamA = 29,
+    SpareSteamB = 30,
+    Steam = 31,
+    GroundMist = 32,
+    EngineSteam = 33,
+    Raindrop = 34,
+    ThinRaindrop = 35,
+    RainSplash = 36,
+    WaterRipple = 37,
+    RainSplashUp = 38,
+    WetRoadSpray = 39,
+    ExplosionFlame = 40,
+    ExplosionSpark = 41,
+    ExplosionFireball = 42,
+    ExplosionCloud = 43,
+    WaterSplash = 44,
+    WaterFoam = 45,
+    SpareRubber = 46,
+    HiddenSplash = 47, ///< Moves and expires, but is never drawn.
+    SpareSmokeE = 48,
+    SpareSmokeF = 49,
+    WheelSplash = 50,
+    FootDust = 51,
+    SpareSteamC = 52,
+    BlownDust = 53, ///< Under a rotor, and along the path of a tank shell.
+    Tracer = 54,
+    EngineSmoke = 55,
+    EngineSmokeThick = 56,
+    FireSmoke = 57,
+    EmitterSmoke = 58,
+    SpareSmokeG = 59,
+    SpareLeaves = 60,
+    CollisionDust = 61,
+    Debris = 62,
+    Feathers = 63,
+    AircraftDebris = 64,
+    ExhaustFumes = 65,
+    TyreSmoke = 66,
+    BurnoutSmoke = 67,
+    BulletDust = 68,
+    GunShellFirst = 69, ///< The first shell ejected at a new spot: it looks for the ground.
+    GunShell = 70,
+    GunShellFirstBounce = 71,
+    GunShellSecondBounce = 72,
+    RocketTrail = 73,
+    BloodMist = 74,
+    SeaBird = 75,
+    DistantShip = 76,
+    DistantBird = 77,
+    ScreenRaindrop = 78,
+    ChimneySmoke = 79,
+    SpareHitMark = 80,
+    SpareSteamD = 81,
+};
+
+constexpr int kNumParticleTypes = 82;
