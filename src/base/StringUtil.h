@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Byte strings of data files. Only the letters A to Z have a case, whatever the locale.
+
+constexpr char ToUpperAscii(char character) {
+    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+}
+
+constexpr char ToLowerAscii(char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
+
+std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix);
+
+/// The text without the blanks and control characters at either end.
+std::string_view Trim(std::string_view text);
+
+/// The fields of a line of a data file: blanks, control characters and commas all separate them.
+std::vector<std::string_view> SplitFields(std::string_view line);
+
+/// printf into a string.
+[[gnu::format(printf, 1, 2)]] std::string FormatString(const char* format, ...);
+
+/// Copies as much as fits with a terminator, and clears the rest of the buffer. False when the text was cut.
+bool CopyString(char* buffer, size_t capacity, std::string_view text);
+
+template <size_t Capacity>
+bool CopyString(char (&buffer)[Capacity], std::string_view text) {
+    return CopyString(buffer, Capacity, text);
+}
