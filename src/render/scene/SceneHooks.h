@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// Points at which a build that watches its memory or its disc would step in. On this platform they do nothing.
+
+/// Brackets a step that allocates a lot. Categories run from 1 to 19.
+inline void PushMemoryCategory(int /*category*/) {}
+inline void PopMemoryCategory() {}
+inline void NoteMemoryBlock(const void* /*block*/) {}
+inline void ReportMemoryCategories() {}
+
+/// Announces one of the game's core data files.
+inline void RegisterDiscFile(std::string_view /*path*/) {}
+/// The level file's IMAGEPATH line. Images are found through the texture database instead.
+inline void SetImagePath(std::string_view /*path*/) {}

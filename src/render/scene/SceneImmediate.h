@@ -1,0 +1,67 @@
+#pragma once
+
+#include "base/RgbaColour.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// Drawing of small vertex lists that own no buffers. The caller applies the shader and sets the render states first.
+
+struct SceneMatrix;
+
+struct SceneVertex2D {
+    uint16_t u = 0; ///< 0 to 65,535 across the texture.
+    uint16_t v = 0;
+    RgbaColour colour{255, 255, 255, 255};
+    int16_t x = 0; ///< In the screen units of the shader in use.
+    int16_t y = 0;
+    int16_t z = 0;
+};
+
+struct SceneVertex3D {
+    float u = 0.0f;
+    float v = 0.0f;
+    RgbaColour colour{255, 255, 255, 255};
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+enum class ScenePrimitive : int32_t {
+    LineList = 3,      ///< Indexed 3D draws only.
+    TriangleList = 4,  ///< With indices, triangles; without, every four vertices are a quad.
+    TriangleStrip = 5, ///< Not indexed.
+    TriangleFan = 6,   ///< Not indexed.
+};
+
+/// Most indices that one draw can take.
+constexpr size_t kMaxImmediateIndices = 5120;
+
+/// Allocates the arena of the 3D batches.
+void SceneImmediate_Init();
+/// Frees the arena and every buffer. The display library must still be running.
+void SceneImmediate_Shutdown();
+/// Makes the whole arena free again.
+void SceneImmediate_ResetArena();
+/// Once a frame: the buffers used three frames ago become free.
+void SceneImmediate_NextFrame();
+
+/// Each draw returns whether it was issued.
+namespace SceneImmediate2D {
+bool DrawPrimitive(ScenePrimitive type, std::span<const SceneVertex2D> vertices);
+bool DrawIndexed(ScenePrimitive type, std::span<const SceneVertex2D> vertices, std::span<const uint16_t> indices);
+/// Stores the two ends in the arena. No 2D line is ever drawn.
+bool DrawLine(std::span<const SceneVertex2D> vertices, size_t first, size_t second);
+} // namespace SceneImmediate2D
+
+namespace SceneImmediate3D {
+/// Opens a batch with a copy of the vertices, placed by `matrix` when there is one. Returns the copy; null, with no
+/// batch open, when there are no vertices or the arena is full.
+SceneVertex3D* Transform(std::span<const SceneVertex3D> vertices, const SceneMatrix* matrix = nullptr);
+bool Draw(ScenePrimitive type);
+/// Unlike the other draws, this one leaves the cull mode as it is.
+bool DrawIndexed(ScenePrimitive type, std::span<const uint16_t> indices);
+bool DrawLineStrip();
+void End();
+} // namespace SceneImmediate3D
