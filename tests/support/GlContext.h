@@ -8,6 +8,8 @@ namespace Desktop {
 class Window;
 }
 
+namespace test {
+
 /// A current off-screen OpenGL ES 2.0 context with 24 depth and 8 stencil bits, as in the game.
 /// Throws, and so fails the test, when there is none to be had.
 class GlContext {
@@ -25,3 +27,5 @@ public:
 private:
     std::unique_ptr<Desktop::Window> window;
 };
+
+} // namespace test

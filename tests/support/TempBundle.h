@@ -2,6 +2,8 @@
 
 #include "support/TempDir.h"
 
+namespace test {
+
 /// A temporary folder mounted as the game's bundle, with a second one as the player's folder.
 /// Loose files can be opened by the game as soon as they are written.
 class TempBundle : public TempDir {
@@ -17,3 +19,5 @@ public:
 private:
     TempDir userFolder;
 };
+
+} // namespace test

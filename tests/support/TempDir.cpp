@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace test {
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -51,3 +53,5 @@ std::string TempDir::ReadText(std::string_view name) const {
 bool TempDir::Contains(std::string_view name) const {
     return fs::exists(root / name);
 }
+
+} // namespace test

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace test {
+
 /// A fresh folder that is removed with everything in it when the object goes.
 class TempDir {
 public:
@@ -32,3 +34,5 @@ public:
 private:
     std::filesystem::path root;
 };
+
+} // namespace test
