@@ -1,0 +1,45 @@
+#include "tavira/text/TextTable.h"
+
+#include <algorithm>
+
+namespace {
+
+struct RowRange {
+    size_t first = 0;
+    size_t last = 0; ///< Inclusive.
+};
+
+/// Where the service's own rows stand in the shared key order.
+constexpr RowRange kServiceRanges[] = {{0, 117}, {120, 123}, {793, 793}, {807, 807}, {890, 891}, {1011, 1025}};
+
+bool IsServiceRow(size_t row) {
+    return std::any_of(std::begin(kServiceRanges), std::end(kServiceRanges),
+                       [row](const RowRange& range) { return row >= range.first && row <= range.last; });
+}
+
+void Append(TvTextTable& table, const TvTextRow& row) {
+    table.push_back({std::string(row.key), std::string(row.value)});
+}
+
+} // namespace
+
+TvTextTable TvText_MakeTable(std::span<const TvTextRow> rows) {
+    TvTextTable table;
+    table.reserve(rows.size());
+    for (const TvTextRow& row : rows) {
+        Append(table, row);
+    }
+    return table;
+}
+
+TvTextTable TvText_MakeTableWithCompanionRows(std::span<const TvTextRow, kTvServiceRowCount> serviceRows) {
+    auto nextServiceRow = serviceRows.begin();
+    auto nextCompanionRow = TvText_CompanionRows().begin();
+
+    TvTextTable table;
+    table.reserve(kTvTextRowCount);
+    for (size_t row = 0; row < kTvTextRowCount; ++row) {
+        Append(table, IsServiceRow(row) ? *nextServiceRow++ : *nextCompanionRow++);
+    }
+    return table;
+}

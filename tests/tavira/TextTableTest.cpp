@@ -1,0 +1,217 @@
+#include "tavira/text/TextTable.h"
+#include "tavira/hal/common/Localisation.h"
+#include "tavira/text/TvText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using hal::Localisation;
+
+constexpr const char* kLanguages[] = {"en", "de", "es", "fr", "it", "ja", "ko", "ru"};
+
+/// Every key that a screen, an alert or the error table asks for.
+constexpr const char* kLookedUpKeys[] = {"SignInSubTitle1Key",
+                                         "SignInDescription2Key",
+                                         "SignInDescriptionKey",
+                                         "SignInEmailNicknameKey",
+                                         "EnterEmailNicknameKey",
+                                         "SignInPasswordKey",
+                                         "EnterPasswordKey",
+                                         "AutoSignInKey",
+                                         "SignInForgotPasswordKey",
+                                         "SignInSignInButtonKey",
+                                         "SignInSignOutButtonKey",
+                                         "SkipThisKey",
+                                         "ForgotPasswordKey",
+                                         "SignInEmailKey",
+                                         "EnterEmailKey",
+                                         "ResetKey",
+                                         "DOBTitleKey",
+                                         "DOBSubTitleKey",
+                                         "DOBMonthKey",
+                                         "DOBDayKey",
+                                         "DOBYearKey",
+                                         "DOBCountriesKey",
+                                         "DOBSubmitButtonKey",
+                                         "SignUpTitleKey",
+                                         "SignUpSubTitleKey",
+                                         "SignUpNicknameKey",
+                                         "EnterChoseNicknameKey",
+                                         "SignUpEmailKey",
+                                         "EnterChosenEmailKey",
+                                         "EnterChosenPasswordKey",
+                                         "SignUpConfirmPasswordKey",
+                                         "NewLetterDescriptionKey",
+                                         "SignSubmitKey",
+                                         "PoliciesSubTitleKey",
+                                         "PrivacySubTitleKey",
+                                         "PoliciesTOSKey",
+                                         "PoliciesConfirmKey",
+                                         "PoliciesAgreeKey",
+                                         "PrivacyTitleKey",
+                                         "TOSSubTitleKey",
+                                         "PrivacyCloseKey",
+                                         "AlertAcceptKey",
+                                         "YesKey",
+                                         "NoKey",
+                                         "SignInFailed",
+                                         "NoEmailOrPasswordEnteredKey",
+                                         "NoEmailEnteredKey",
+                                         "NoPasswordEnteredKey",
+                                         "WIFIDown",
+                                         "PresenceFailure",
+                                         "AccountInUseKey",
+                                         "AccountInUseDescriptionKey",
+                                         "PasswordRequestSentKey",
+                                         "PasswordRequestSentDesKey",
+                                         "PasswordRequestFailedKey",
+                                         "FailedToRetrieveLegalDocKey",
+                                         "FailedToGetCountriesTitle",
+                                         "FailedToGetCountriesDescription",
+                                         "FailedCreatingAccountKey",
+                                         "SignUpSuccessful",
+                                         "SignInToUseApp",
+                                         "SignUpFailed",
+                                         "InvalidEmailAddressEntered",
+                                         "PasswordsDoNotMatch",
+                                         "IncorrectDate",
+                                         "IncorrectDateEnterValid",
+                                         "TooYoung",
+                                         "ErrorKey",
+                                         "TooManyLoginAttemptsFailed",
+                                         "InvalidArgPassword",
+                                         "TooManyRequests",
+                                         "FailedLinkAccountInfo",
+                                         "InvalidArgNickname",
+                                         "InvalidArgumentDOB",
+                                         "FailedProfaneWord",
+                                         "PlatInUse",
+                                         "InvalidArgEmail",
+                                         "TooManyEmailsInPeriod",
+                                         "IncorrectLoginDetails",
+                                         "NicknameProfanity",
+                                         "PasswordIncorrectLength",
+                                         "NickNameTooShort",
+                                         "TooYoungForCountry",
+                                         "DateUnacceptable",
+                                         "IncorrectEmail",
+                                         "AccountEmailExists",
+                                         "AccountNicknameExists",
+                                         "FailedLegalDocs",
+                                         "InvalidLoginDetails",
+                                         "ConnectionFailure",
+                                         "UnexpectedHTMLPageReturned",
+                                         "UnknownError"};
+
+std::vector<std::string> ActiveValues() {
+    std::vector<std::string> values;
+    while (Localisation::getStringByIndex(static_cast<int32_t>(values.size())) != "<STRINGTABLE RANGE ERROR>") {
+        values.push_back(Localisation::getStringByIndex(static_cast<int32_t>(values.size())));
+    }
+    return values;
+}
+
+bool KeyStandsAt(std::string_view key, int32_t row) {
+    return &Localisation::getStringForKey(std::string(key).c_str()) == &Localisation::getStringByIndex(row);
+}
+
+TEST(Localisation, ConvertsEveryMarkerAndLetsTheLaterRowWin) {
+    Localisation::Entry table[] = {{"Twice", "first"}, {"Spaces", "µ5µµmµ"}, {"Twice", "second"}};
+    Localisation::setTable(table, std::size(table));
+
+    EXPECT_EQ(Localisation::getString("Twice"), "second");
+    EXPECT_EQ(Localisation::getStringForKey("Spaces"), "\u00A05\u00A0\u00A0m\u00A0");
+    EXPECT_EQ(Localisation::getStringForKey("twice"), "twice");
+    EXPECT_EQ(Localisation::getStringByIndex(-1), "<STRINGTABLE RANGE ERROR>");
+    EXPECT_EQ(Localisation::getStringByIndex(3), "<STRINGTABLE RANGE ERROR>");
+
+    Localisation::setTable(nullptr, 0);
+    EXPECT_EQ(Localisation::getString("Twice"), "Twice");
+    EXPECT_EQ(Localisation::getStringByIndex(0), "<STRINGTABLE NULL>");
+}
+
+TEST(TextTable, OnlyAnExactCodeSelectsALanguage) {
+    const TvTextRow cases[] = {{"en", "SIGN IN"},    {"de", "ANMELDEN"},  {"DE", "SIGN IN"}, {"es", "INICIAR SESIÓN"},
+                               {"pt", "SIGN IN"},    {"fr", "CONNEXION"}, {"it", "ACCEDI"},  {"it-IT", "SIGN IN"},
+                               {"ja", "サインイン"}, {"ko", "로그인"},    {"ru", "ВОЙТИ"}};
+    for (const auto& [code, caption] : cases) {
+        TvText_ActivateLanguage(code);
+        EXPECT_EQ(Localisation::getStringForKey("SignInSignInButtonKey"), caption) << code;
+    }
+}
+
+TEST(TextTable, EveryLanguageHasEveryTextThatIsShown) {
+    testing::internal::CaptureStderr();
+    for (const char* language : kLanguages) {
+        TvText_ActivateLanguage(language);
+        for (const char* key : kLookedUpKeys) {
+            const std::string& text = Localisation::getStringForKey(key);
+            EXPECT_TRUE(!text.empty() && text != key) << language << ' ' << key;
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(TextTable, TranslationsShareOneKeyOrder) {
+    TvText_de_Activate();
+    std::vector<std::string_view> germanOrder(kTvTextRowCount);
+    for (const TvTextRow& row : TvText_CompanionRows()) {
+        for (size_t i = 0; i < germanOrder.size(); ++i) {
+            if (germanOrder[i].empty() && KeyStandsAt(row.key, static_cast<int32_t>(i))) {
+                germanOrder[i] = row.key;
+                break;
+            }
+        }
+    }
+    germanOrder[76] = "SkipThisKey";
+    germanOrder[793] = "ErrorKey";
+    germanOrder[807] = "ResetKey";
+    germanOrder[890] = "YesKey";
+    germanOrder[1025] = "AutoSignInKey";
+
+    for (const char* language : std::span(kLanguages).subspan(1)) {
+        TvText_ActivateLanguage(language);
+        ASSERT_EQ(ActiveValues().size(), 1026u) << language;
+        for (size_t i = 0; i < germanOrder.size(); ++i) {
+            EXPECT_TRUE(germanOrder[i].empty() || KeyStandsAt(germanOrder[i], static_cast<int32_t>(i)))
+                << language << ' ' << germanOrder[i];
+        }
+    }
+}
+
+TEST(TextTable, EnglishHasRowsOfItsOwn) {
+    TvText_en_Activate();
+    EXPECT_EQ(ActiveValues().size(), 1098u);
+    EXPECT_EQ(Localisation::getStringForKey("AutoSignInKey"), "Auto sign in");
+    EXPECT_EQ(Localisation::getStringForKey("PlateCounterAndMaximumKey"), "%d/%d plates");
+
+    TvText_de_Activate();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Localisation::getStringForKey("PlateCounterAndMaximumKey"), "PlateCounterAndMaximumKey");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: Can't find localisation key \"PlateCounterAndMaximumKey\"!\n");
+}
+
+TEST(TextTable, ActivationRewritesOnlyTheMarkersAndOnlyOnce) {
+    for (const char* language : kLanguages) {
+        TvText_ActivateLanguage(language);
+        const std::vector<std::string> values = ActiveValues();
+        for (const std::string& value : values) {
+            EXPECT_EQ(value.find("µ"), std::string::npos) << value;
+        }
+        TvText_ActivateLanguage(language);
+        EXPECT_EQ(ActiveValues(), values) << language;
+    }
+
+    TvText_fr_Activate();
+    EXPECT_EQ(Localisation::getStringForKey("SignInForgotPasswordKey"), "Mot de passe oublié\u00A0?");
+    TvText_ru_Activate();
+    EXPECT_EQ(Localisation::getStringForKey("DOBDayKey"),
+              "День"); // Its second letter ends in the marker's second byte.
+}
+
+} // namespace
