@@ -161,3 +161,10 @@ enum class PedDoorPlacement : int32_t {
     ThrownClear = 2, ///< Stays where it is and drops.
     HeightOnly = 3,  ///< On its seat, lifted clear of the ground.
 };
+
+/// How a pedestrian makes way for something that is about to touch it.
+enum class PedStepAway : int32_t {
+    IfAlert = 0, ///< Only if it reacts to threats and notices; it may just wave instead.
+    Step = 1,
+    Cower = 2,
+};

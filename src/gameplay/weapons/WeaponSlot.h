@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gameplay/weapons/WeaponType.h"
+
+class CEntity;
+class CPed;
+struct CVector;
+
+enum class WeaponState : int32_t {
+    Ready = 0,
+    Firing = 1,
+    Reloading = 2,
+    OutOfAmmo = 3,
+    BlowLanded = 4, ///< A melee weapon has hit something; ready again at the next update.
+};
+
+/// One weapon in somebody's possession, with its ammunition. A plain value: vehicles make one for a single shot.
+class CWeaponSlot {
+public:
+    static constexpr int32_t kMaxAmmo = 99'999;
+
+    /// Starts and steps everything that weapons leave in the world: shots, explosions, projectiles and bullets.
+    static void InitAll();
+    static void UpdateAll();
+
+    void Init(WeaponType newType, int32_t ammo);
+    /// Also holds a reference on the weapon's models, until `Release`.
+    void InitWithModels(WeaponType newType, int32_t ammo);
+    void Release();
+    void Reload();
+    /// Without a muzzle the shot starts from the shooter's chest. True when a shot was fired.
+    bool Fire(CEntity* shooter, const CVector* muzzle);
+    /// A negative audio entity means none; the owner may be null.
+    void Update(int32_t audioEntity, CPed* owner);
+
+    bool IsMelee() const;
+    /// Held in both hands.
+    bool IsLongGun() const {
+        return IsShotgun(type) || (type >= WeaponType::M4 && type <= WeaponType::LaserScope) ||
+               (type >= WeaponType::FlameThrower && type <= WeaponType::Minigun) || type == WeaponType::HeliCannon;
+    }
+    bool IsUsable() const { return type <= WeaponType::Chainsaw || ammoTotal != 0; }
+
+    WeaponType type = WeaponType::Unarmed; ///< `Unarmed` also marks an empty slot.
+    WeaponState state = WeaponState::Ready;
+    int32_t ammoInClip = 0;
+    int32_t ammoTotal = 0;      ///< The clip included.
+    uint32_t timer = 0;         ///< Game time at which the state ends, ms.
+    bool muzzleForward = false; ///< The muzzle is moved a little along the shooter's heading.
+    int32_t soundCountdown = 0; ///< Between the sounds of a chainsaw's blade.
+};
