@@ -1,6 +1,7 @@
 #include "base/FixedPool.h"
 
 #include "base/MemoryManager.h"
+#include "base/RelocBlobWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +48,15 @@ void CFixedPoolBase::Delete(const void* record) {
     flags[index] |= kFreeBit;
     --numUsed;
     searchHint = std::min(searchHint, index);
+}
+
+void CFixedPoolBase::AddToImage(cRelocBlobWriter& writer) {
+    const auto count = static_cast<size_t>(capacity);
+    writer.AddObject(this, sizeof(*this), alignof(CFixedPoolBase));
+    writer.AddObject(storage, count * recordSize, alignof(std::max_align_t));
+    writer.AddObject(flags, count, 1);
+    writer.AddPointer(&storage);
+    writer.AddPointer(&flags);
 }
 
 void* CFixedPoolBase::Occupy(int32_t index, int counter) {
