@@ -21,7 +21,7 @@ void SetMachineName(std::string_view name);
 // The high-resolution clock. It follows the game clock's source, so a virtual clock drives it too.
 double GetSecondsPerTick();
 uint64_t GetTicks();
-/// Since the process started.
+/// Since `Initialise`.
 double GetMilliseconds();
 
 } // namespace Platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "desktop/Controller.h"
+
+union SDL_Event;
+
+namespace Desktop {
+
+class IApplication;
+class InputRouter;
+class Window;
+
+/// The real mouse, touch screen, keyboard and game controllers, and the window's own events.
+class Devices {
+public:
+    Devices(const Window& source, InputRouter& inputRouter, IApplication& receiver);
+    Devices(const Devices&) = delete;
+    Devices& operator=(const Devices&) = delete;
+    ~Devices();
+
+    /// Hands on everything that has happened. False when the player wants to leave.
+    bool PumpEvents();
+
+    /// In the order in which they were plugged in.
+    std::vector<ControllerState> ReadControllers() const;
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    void HandleMouse(const SDL_Event& event);
+    void HandleFinger(const SDL_Event& event);
+    void HandleKey(const SDL_Event& event);
+    void HandleWindow(const SDL_Event& event);
+    void SetActive(bool isActive);
+    void SetMinimised(bool isMinimised);
+    void AddController(int32_t deviceIndex);
+    void RemoveController(int32_t instanceId);
+
+    const Window& window;
+    InputRouter& router;
+    IApplication& application;
+    bool controllersStarted = false;
+    std::vector<int32_t> controllerIds; ///< SDL's instance ids of the open controllers.
+    bool active = true;
+    bool minimised = false;
+};
+
+/// While it is on, keys type text and are no longer a controller.
+void SetTextInputActive(bool active);
+
+} // namespace Desktop

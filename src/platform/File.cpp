@@ -1,0 +1,134 @@
+#include "platform/File.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "base/Log.h"
+
+std::optional<std::vector<uint8_t>> ReadToEnd(IFile& file) {
+    const int64_t position = file.Tell();
+    const int64_t size = file.GetSize();
+    if (position < 0 || size < 0) {
+        return std::nullopt;
+    }
+    const int64_t count = size > position ? size - position : 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    if (count > 0 && file.Read(bytes.data(), count) != count) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+namespace Platform {
+namespace {
+
+constexpr const char* kTemporaryPrefix = "tmp_";
+
+/// The C library opens a folder for reading without complaint; only the reads then fail.
+bool IsFolder(std::FILE* stream) {
+    struct stat status = {};
+    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool WriteAndFlush(const std::string& path, std::span<const uint8_t> contents) {
+    const auto file = File::Open(path, FileMode::Write);
+    const auto count = static_cast<int64_t>(contents.size());
+    return file && file->Write(contents.data(), count) == count && file->Flush();
+}
+
+} // namespace
+
+std::unique_ptr<File> File::Open(const std::string& path, FileMode mode, int retries) {
+    if (mode != FileMode::Read && mode != FileMode::Write) {
+        return nullptr;
+    }
+    const char* modeText = mode == FileMode::Read ? "rb" : "wb";
+    std::FILE* stream = std::fopen(path.c_str(), modeText);
+    for (int retry = 0; stream == nullptr && retry < retries; ++retry) {
+        stream = std::fopen(path.c_str(), modeText);
+    }
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<File> file(new File(stream, mode));
+    return IsFolder(stream) ? nullptr : std::move(file);
+}
+
+bool File::Remove(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}
+
+bool File::Rename(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+File::~File() {
+    std::fclose(stream);
+}
+
+int64_t File::Read(void* buffer, int64_t count) {
+    if (mode != FileMode::Read || count < 0) {
+        return -1;
+    }
+    if (count == 0) {
+        return 0;
+    }
+    const size_t bytesRead = std::fread(buffer, 1, static_cast<size_t>(count), stream);
+    if (bytesRead < static_cast<size_t>(count) && std::ferror(stream) != 0) {
+        std::clearerr(stream); // The caller may try again.
+        return -1;
+    }
+    return static_cast<int64_t>(bytesRead);
+}
+
+int64_t File::Write(const void* buffer, int64_t count) {
+    if (mode != FileMode::Write || count < 0) {
+        return -1;
+    }
+    if (count == 0) {
+        return 0;
+    }
+    size.reset();
+    return static_cast<int64_t>(std::fwrite(buffer, 1, static_cast<size_t>(count), stream));
+}
+
+bool File::Seek(uint64_t offset) {
+    return offset <= static_cast<uint64_t>(std::numeric_limits<off_t>::max()) &&
+           fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+int64_t File::Tell() {
+    return ftello(stream);
+}
+
+int64_t File::GetSize() {
+    if (!size) {
+        const off_t position = ftello(stream);
+        fseeko(stream, 0, SEEK_END);
+        size = ftello(stream);
+        fseeko(stream, position, SEEK_SET);
+    }
+    return *size;
+}
+
+bool File::Flush() {
+    return std::fflush(stream) == 0 && std::ferror(stream) == 0 && fsync(fileno(stream)) == 0;
+}
+
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents) {
+    std::filesystem::path temporary(path);
+    temporary.replace_filename(kTemporaryPrefix + temporary.filename().string());
+    if (WriteAndFlush(temporary, contents) && File::Rename(temporary, path)) {
+        return true;
+    }
+    LogError("%s: cannot be written: %s", path.c_str(), std::strerror(errno));
+    File::Remove(temporary);
+    return false;
+}
+
+} // namespace Platform
