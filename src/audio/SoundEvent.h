@@ -238,14 +238,11 @@ enum class eAudioEntityType : int32_t {
     WaterJets = 11,
 };
 
-/// The audio entity index of something that has none. Every negative index is silent.
-constexpr int32_t kNoAudioEntity = -5;
-
 /// Stations 0 to 9 are broadcasts; higher values that are not named here are ambient tracks.
 namespace RadioStation {
 enum Id : uint8_t {
     FirstBroadcast = 0,
-    Rock = 4, ///< Fixed in the cruiser bikes and the gunship.
+    Bikers = 4, ///< Fixed in the cruiser bikes and the gunship.
     LastBroadcast = 9,
     UserTracks = 10,
     Off = 11,

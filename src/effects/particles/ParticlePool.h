@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/RgbaColour.h"
+#include "base/Vector.h"
+#include "effects/particles/ParticleType.h"
+
+struct CParticleInstance;
+
+/// How one particle differs from its system. A zero keeps the system's own value.
+///
+///     CParticlePool::AddParticle(eParticleType::Flame, point, velocity, {.size = 0.9f});
+struct ParticleOptions {
+    float size = 0.0f;
+    int32_t lifetimeMs = 0;
+    int16_t rotationSpeed = 0; ///< Degrees per update.
+    int16_t angle = 0;         ///< Degrees at the start.
+    uint8_t startFrame = 0;    ///< Index into the system's textures.
+};
+
+/// Every live particle of the game. Velocities are in units per time step.
+class CParticlePool {
+public:
+    static void Init();
+    static void Reset();
+    static void AssignTextures();
+    static void Update();
+    static void Render();
+
+    /// Null when the pool or the system is full, or the point is too far from the camera.
+    static CParticleInstance* AddParticle(eParticleType type, const CVector& position, const CVector& velocity,
+                                          const ParticleOptions& options = {});
+    /// The same in a colour of its own; an alpha of 0 keeps the system's colour.
+    static CParticleInstance* AddParticleFull(eParticleType type, const CVector& position, const CVector& velocity,
+                                              RgbaColour colour, const ParticleOptions& options = {});
+    /// Particles `spacing` units apart, from `from` up to but not including `to`.
+    static void AddParticleLine(eParticleType type, const CVector& from, const CVector& to, const CVector& velocity,
+                                float spacing, const ParticleOptions& options = {});
+    /// A trail of fire that leaves the point in a random direction; `amount` sets its length.
+    static void AddExplosionSmoke(const CVector& position, float amount, float size);
+    static void RemoveAllOfSystem(eParticleType type);
+};

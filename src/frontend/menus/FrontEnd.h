@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+/// A flag that the mission script raises and lowers after a delay, to show a choice on the touch controls.
+struct DelayedSelectionFlag {
+    static constexpr float kStopped = -1.0f;
+
+    bool raised = false;
+    float raiseTimer = kStopped; ///< Seconds until the flag goes up.
+    float lowerTimer = kStopped; ///< Seconds until it goes down.
+};
+
+/// The state of the title menu and the pause menu.
+struct CFrontEnd {
+    bool AnySelectionFlag() const {
+        return buySelection.raised || firstConfirmSelection.raised || secondConfirmSelection.raised;
+    }
+
+    // What the rest of the game watches.
+    bool menuActive = false;      ///< The menu is open.
+    bool mainMenuMode = false;    ///< It is the title menu, not the pause menu.
+    bool transportFrozen = false; ///< Holds the ferries, trains and helicopters still, and the camera with them.
+    DelayedSelectionFlag buySelection;
+    DelayedSelectionFlag firstConfirmSelection;
+    DelayedSelectionFlag secondConfirmSelection;
+
+    // Requests to the menu.
+    bool openRequest = false;
+    bool closeRequest = false;
+    bool saveRequested = false;   ///< The script wants the menu opened on the save list.
+    bool openedForSaving = false; ///< That is why the menu is open.
+    bool applyLanguage = false;   ///< Texts and fonts are to be reloaded.
+    bool displayDirty = false;    ///< The render scale is to be worked out again.
+
+    // Requests to the game.
+    bool startGame = false;   ///< For this frame: the menu hands over to a new or loaded game.
+    bool loadPending = false; ///< The restart is to load `chosenSlot`.
+    int32_t chosenSlot = 0;   ///< Save slot, 0 to 8.
+
+    // The page on show.
+    int32_t currentPage = 0; ///< 0 is the top page of the title menu or of the pause menu.
+    int32_t previousPage = 0;
+    int32_t selectedEntry = 0;   ///< -1 while a carousel has no card in the centre.
+    int32_t selectedLink = 0;    ///< Tile of the links page, 0 to 2.
+    uint32_t pageChangeTime = 0; ///< Game milliseconds.
+    int32_t pageFade = 0;        ///< Alpha of the page; counts on past 255.
+    int32_t carouselFade = 0;    ///< Alpha of a carousel's cards.
+    bool pageHasBack = false;    ///< The page shows a touch button for going back.
+    bool sliderMoved = false;    ///< The settings are to be saved when the slider is let go.
+    bool spritesLoaded = false;
+    uint8_t savedMusicMode = 0; ///< What the music returns to when the menu closes.
+    uint8_t storedByte = 0;     ///< Carried through the settings file unchanged.
+
+    // The pause map.
+    bool drawingMap = false; ///< The radar is drawing the map rather than itself.
+    bool showMapLegend = true;
+    float mapScale = 330.0f;   ///< Screen units for half the map.
+    float mapCentreX = 280.0f; ///< Screen units.
+    float mapCentreY = 244.0f; ///< Screen units.
+};
+
+inline CFrontEnd gFrontEnd;
+
+/// Opens the menu in the next frame.
+void FrontEnd_RequestOpen(CFrontEnd& frontEnd);
+void FrontEnd_Init(CFrontEnd& frontEnd);
+void FrontEnd_Process(CFrontEnd& frontEnd);
+void FrontEnd_EnterGame(CFrontEnd& frontEnd);
+/// Goes back to the previous page and saves the settings.
+void FrontEnd_SwapPages(CFrontEnd& frontEnd);

@@ -1,0 +1,649 @@
+#include "vehicles/Boat.h"
+#include "vehicles/Ferry.h"
+#include "vehicles/GearBox.h"
+#include "vehicles/HandlingTable.h"
+#include "vehicles/Heli.h"
+#include "vehicles/Plane.h"
+#include "vehicles/Train.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehicleDamageState.h"
+#include "vehicles/VehicleDoor.h"
+#include "vehicles/WheeledVehicle.h"
+#include "vehicles/automobile/Automobile.h"
+#include "vehicles/bike/Bike.h"
+
+#include <new>
+
+void* CVehicle::operator new(size_t size) noexcept {
+    return ::operator new(size, std::nothrow);
+}
+
+void CVehicle::operator delete(void* slot) noexcept {
+    ::operator delete(slot);
+}
+
+CVehicle::CVehicle(eVehicleType kind, eVehicleCreationType creation) : vehicleType(kind), creationType(creation) {
+    static CHandlingData blankHandling;
+    type = EntityType::Vehicle;
+    handling = &blankHandling;
+}
+
+CVehicle::~CVehicle() = default;
+
+CAutomobile::CAutomobile(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Car, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Bike, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Boat, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CHeli::CHeli(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Heli, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CPlane::CPlane(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Plane, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CTrain::CTrain(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Train, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CFerry::CFerry(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Ferry, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+void CGearBox::BuildGears() {}
+
+float CGearBox::ProcessGear(float, uint8_t&, float, float*, float*, bool, eEngineBoost) {
+    return 0.0f;
+}
+
+void CGearBox::ChooseGear(uint8_t&, float) {}
+
+void CHandlingTable::Init() {}
+
+void CHandlingTable::LoadFile() {}
+
+int CHandlingTable::FindId(std::string_view) {
+    return kNumIds;
+}
+
+void CVehicleDamageState::Reset() {}
+
+void CVehicleDamageState::SetWrecked() {}
+
+bool CVehicleDamageState::ApplyComponentDamage(int, float) {
+    return false;
+}
+
+void CVehicleDamageState::SetEngineStatus(int) {}
+
+eWheelStatus CVehicleDamageState::GetWheelStatus(int) const {
+    return {};
+}
+
+void CVehicleDamageState::SetWheelStatus(int, eWheelStatus) {}
+
+eDoorStatus CVehicleDamageState::GetDoorStatus(int) const {
+    return {};
+}
+
+void CVehicleDamageState::SetDoorStatus(int, eDoorStatus) {}
+
+eLightStatus CVehicleDamageState::GetLightStatus(int) const {
+    return {};
+}
+
+ePanelStatus CVehicleDamageState::GetPanelStatus(int) const {
+    return {};
+}
+
+bool CVehicleDamageState::WorsenPanel(int) {
+    return false;
+}
+
+void CVehicleDoor::Open(float) {}
+
+void CVehicleDoor::Process(const CVehicle&) {}
+
+float CVehicleDoor::GetRatio() const {
+    return 0.0f;
+}
+
+float CVehicleDoor::GetClosedAngle() const {
+    return 0.0f;
+}
+
+float CVehicleDoor::GetOpenAngle() const {
+    return 0.0f;
+}
+
+bool CVehicleDoor::IsClosed() const {
+    return false;
+}
+
+bool CVehicleDoor::IsFullyOpen() const {
+    return false;
+}
+
+void CTrainDoor::Open(float) {}
+
+float CTrainDoor::GetClosedPosition() const {
+    return 0.0f;
+}
+
+bool CTrainDoor::IsClosed() const {
+    return false;
+}
+
+bool CTrainDoor::IsFullyOpen() const {
+    return false;
+}
+
+eHandlingClass CVehicle::GetHandlingClass() const {
+    return eHandlingClass::Car;
+}
+
+bool CVehicle::IsSirenModel() const {
+    return false;
+}
+
+bool CVehicle::IsPoliceModel() const {
+    return false;
+}
+
+bool CVehicle::CanPassengersPanic() const {
+    return false;
+}
+
+void CVehicle::SetModelIndex(int) {}
+
+bool CVehicle::PrepareLighting() {
+    return false;
+}
+
+void CVehicle::RestoreLighting(bool) {}
+
+void CVehicle::SetComponentAlpha(SceneElement&, uint8_t) {}
+
+bool CVehicle::HasClosedRoof() const {
+    return false;
+}
+
+bool CVehicle::CanPedsOpenDoors() const {
+    return false;
+}
+
+bool CVehicle::IsUnlocked() const {
+    return false;
+}
+
+float CVehicle::GetHeightAboveRoad() const {
+    return 0.0f;
+}
+
+void CVehicle::ProcessWheel(const WheelLoad&, eWheelState&) {}
+
+void CVehicle::ProcessBikeWheel(const WheelLoad&, float, bool, eWheelState&) {}
+
+float CVehicle::WheelRotationStep(eWheelState, const CVector&, const CVector&, float) {
+    return 0.0f;
+}
+
+void CVehicle::CheckWheelsOverPed(CPed&) {}
+
+void CVehicle::FlyingControl(eFlightModel) {}
+
+void CVehicle::RotorBladeHitTest(const CVector&, const CMatrix&, int, float, float) {}
+
+void CVehicle::DoRotorDownwash(CEntity*, int, float, float) {}
+
+void CVehicle::SetDriver(CPed*) {}
+
+void CVehicle::ClearDriver() {}
+
+bool CVehicle::SeatPassenger(CPed*, int) {
+    return false;
+}
+
+bool CVehicle::SeatPassengerAnywhere(CPed*) {
+    return false;
+}
+
+void CVehicle::UnseatPassenger(CPed*) {}
+
+CPed* CVehicle::CreateDriver() {
+    return nullptr;
+}
+
+CPed* CVehicle::CreatePassenger(int) {
+    return nullptr;
+}
+
+bool CVehicle::ShufflePassengers() {
+    return false;
+}
+
+JackOutcome CVehicle::OnDriverJacked(CPed*, CPed*) {
+    return {};
+}
+
+void CVehicle::KillOccupants() {}
+
+void CVehicle::DestroyWithOccupants() {}
+
+bool CVehicle::IsPassenger(const CPed*) const {
+    return false;
+}
+
+bool CVehicle::HasPassengers() const {
+    return false;
+}
+
+bool CVehicle::HasDriverOnly() const {
+    return false;
+}
+
+bool CVehicle::HasDriverOfModel(int) const {
+    return false;
+}
+
+bool CVehicle::HasPassengerOfModel(int) const {
+    return false;
+}
+
+void CVehicle::TakeWeaponDamage(CEntity*, WeaponType, const CVector&, float) {}
+
+void CVehicle::ReactToDamage(CEntity*) {}
+
+void CVehicle::ExtinguishAndPatchUp() {}
+
+bool CVehicle::IsOverturned() const {
+    return false;
+}
+
+bool CVehicle::IsLyingOnSide() const {
+    return false;
+}
+
+bool CVehicle::IsAtRest(bool) const {
+    return false;
+}
+
+bool CVehicle::IsUprightAndNearlyStill() const {
+    return false;
+}
+
+bool CVehicle::IsUprightAndMovingModerately() const {
+    return false;
+}
+
+bool CVehicle::IsMovingWithFrontSeatFree() const {
+    return false;
+}
+
+bool CVehicle::IsPointInsideBounds(const CVector&, float) const {
+    return false;
+}
+
+bool CVehicle::IsSpaceAheadClear() {
+    return false;
+}
+
+bool CVehicle::IsRemovable() const {
+    return false;
+}
+
+bool CVehicle::IsPresentInWorld(const CVehicle*) {
+    return false;
+}
+
+void CVehicle::SetIsPursuer(bool) {}
+
+void CVehicle::UpdateBombTimer() {}
+
+void CVehicle::UpdateAlarmTimer() {}
+
+void CVehicle::UpdateFade() {}
+
+void CVehicle::RecountPassengers() {}
+
+void CWheeledVehicle::ForgetWheelContact(const CEntity*) {}
+
+void CAutomobile::SetModelIndex(int) {}
+
+void CAutomobile::BuildSuspensionLines() {}
+
+void CAutomobile::Teleport(CVector) {}
+
+void CAutomobile::SettleOnGround() {}
+
+void CAutomobile::UpdateControl() {}
+
+void CAutomobile::ProcessPlayerControls(int) {}
+
+int CAutomobile::CollideWithEntity(CEntity&, CContactBuffer&) {
+    return 0;
+}
+
+bool CAutomobile::BuildWheelCollisionModel(CCollisionModel&) {
+    return false;
+}
+
+void CAutomobile::UpdateRandomHorn() {}
+
+void CAutomobile::UpdateInWater() {}
+
+void CAutomobile::FindGroundOnWater() {}
+
+void CAutomobile::CheckAlarmForPolice() {}
+
+void CAutomobile::UpdateTankTurret() {}
+
+void CAutomobile::CrushTouchedVehicles() {}
+
+bool CAutomobile::IsTouchedByVehicle() {
+    return false;
+}
+
+void CAutomobile::BeforeDraw() {}
+
+void CAutomobile::Draw() {}
+
+bool CAutomobile::AddWheelDirt(const CCollisionContact&, bool) {
+    return false;
+}
+
+void CAutomobile::AddDamageSmoke() {}
+
+bool CAutomobile::HasComponent(int) const {
+    return false;
+}
+
+void CAutomobile::GetComponentWorldPosition(int, CVector&) const {}
+
+void CAutomobile::SetComponentRotation(int, const CVector&) {}
+
+void CAutomobile::OpenDoor(int, int, float) {}
+
+void CAutomobile::OpenDoorFromAnimation(int, AnimId, float) {}
+
+bool CAutomobile::CanUseDoor(int) const {
+    return false;
+}
+
+bool CAutomobile::IsDoorFullyOpen(int) const {
+    return false;
+}
+
+bool CAutomobile::IsDoorClosed(int) const {
+    return false;
+}
+
+bool CAutomobile::IsDoorMissing(int) const {
+    return false;
+}
+
+bool CAutomobile::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
+    return false;
+}
+
+bool CAutomobile::HasOpenRoof() const {
+    return false;
+}
+
+void CAutomobile::ProcessSwingingDoor(int, int) {}
+
+void CAutomobile::CloseAllDoors() {}
+
+void CAutomobile::PopBoot() {}
+
+void CAutomobile::SetBootToSecondLimit() {}
+
+void CAutomobile::StartTimedDoors(uint32_t, bool) {}
+
+void CAutomobile::UpdateTimedDoors() {}
+
+void CAutomobile::ApplyCollisionDamage(int, float) {}
+
+void CAutomobile::AddCollisionEffects(const CVector&, float) {}
+
+void CAutomobile::BurstTyre(int, bool) {}
+
+void CAutomobile::BlowUp(CEntity*) {}
+
+void CAutomobile::Fix() {}
+
+void CAutomobile::SetBumperState(int, int, bool) {}
+
+void CAutomobile::SetDoorState(int, int, bool) {}
+
+void CAutomobile::SetPanelState(int, int, bool) {}
+
+CObject* CAutomobile::SpawnFlyingPart(int, eFlyingPartKind) {
+    return nullptr;
+}
+
+CObject* CAutomobile::TryLoseBonnet() {
+    return nullptr;
+}
+
+CPed* CAutomobile::EjectPed(WeaponType, eVehicleDoorId, CPed*) {
+    return nullptr;
+}
+
+float CAutomobile::FlyHeliTo(const CVector&, int8_t) {
+    return 0.0f;
+}
+
+float CAutomobile::FlyPlaneTo(const CVector&, int8_t) {
+    return 0.0f;
+}
+
+void CBike::SetModelIndex(int) {}
+
+void CBike::SetupSuspensionLines() {}
+
+void CBike::Teleport(CVector) {}
+
+void CBike::UpdateControl() {}
+
+void CBike::ProcessPlayerControls(int) {}
+
+int CBike::CollideWithEntity(CEntity&, CContactBuffer&) {
+    return 0;
+}
+
+bool CBike::BuildWheelCollisionModel(CCollisionModel&) {
+    return false;
+}
+
+void CBike::UpdateRandomHorn() {}
+
+void CBike::ProcessBuoyancy() {}
+
+void CBike::BeforeDraw() {}
+
+void CBike::Draw() {}
+
+void CBike::CalculateLeanMatrix() {}
+
+void CBike::AddWheelDirt(const CCollisionContact&) {}
+
+void CBike::AddDamageSmoke() {}
+
+bool CBike::HasComponent(int) const {
+    return false;
+}
+
+void CBike::GetComponentWorldPosition(int, CVector&) const {}
+
+void CBike::SetComponentRotation(int, const CVector&) {}
+
+bool CBike::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
+    return false;
+}
+
+CVector CBike::GetUprightSeatPoint(const CVector&, const CVector&) const {
+    return {};
+}
+
+CPed* CBike::ThrowOffRider(WeaponType, HitQuadrant, CPed*, bool) {
+    return nullptr;
+}
+
+void CBike::ApplyCollisionDamage(float) {}
+
+void CBike::BurstTyre(int, bool) {}
+
+void CBike::BlowUp(CEntity*) {}
+
+void CBike::Fix() {}
+
+void CBoat::SetModelIndex(int) {}
+
+void CBoat::Teleport(CVector) {}
+
+void CBoat::GetComponentWorldPosition(int, CVector&) const {}
+
+void CBoat::UpdateControl() {}
+
+void CBoat::ProcessPlayerControls(int) {}
+
+void CBoat::ApplyWaterResistance() {}
+
+void CBoat::BlowUp(CEntity*) {}
+
+void CBoat::BeforeDraw() {}
+
+void CBoat::Draw() {}
+
+void CBoat::DrawWaterMask() {}
+
+void CBoat::AddWakePoint(const CVector&) {}
+
+std::array<CBoat*, CBoat::kMaxWakeBoats> CBoat::FindWakeBoats() {
+    return {};
+}
+
+void CHeli::InitHelis() {}
+
+void CHeli::UpdateHelis() {}
+
+void CHeli::RenderAllLights() {}
+
+CHeli* CHeli::GenerateHeli() {
+    return nullptr;
+}
+
+bool CHeli::TestExplosionHitsHelis(const CVector&) {
+    return false;
+}
+
+bool CHeli::TestLineHitsHelis(const CVector&, const CVector&, CVector&, int32_t) {
+    return false;
+}
+
+bool CHeli::TestShotHitsPilot(const CVector&, const CVector&) {
+    return false;
+}
+
+void CHeli::SetModelIndex(int) {}
+
+void CHeli::UpdateControl() {}
+
+void CHeli::BeforeDraw() {}
+
+void CHeli::Draw() {}
+
+void CHeli::DrawLights() {}
+
+bool CHeli::TryDropRope() {
+    return false;
+}
+
+CObject* CHeli::SpawnFlyingPart(int) {
+    return nullptr;
+}
+
+void CPlane::LoadFlightPath(CFlightPathManager*) {}
+
+void CPlane::InitPlanes() {}
+
+void CPlane::UpdatePlanes() {}
+
+void CPlane::DrawMissedPlanes() {}
+
+bool CPlane::TestShotHitsPlane(const CVector&) {
+    return false;
+}
+
+void CPlane::DestroyInstance() {}
+
+void CPlane::UpdateControl() {}
+
+void CPlane::BeforeDraw() {}
+
+void CPlane::Draw() {}
+
+void CPlane::ScheduleRemoval() {}
+
+void CTrain::LoadTracks(TrainSystem*) {}
+
+void CTrain::InitTrains() {}
+
+void CTrain::UpdateTrains() {}
+
+const TrainTrackPoint* CTrain::FindNearestTrackPoint(const CVector&) {
+    return nullptr;
+}
+
+void CTrain::SetModelIndex(int) {}
+
+void CTrain::UpdateControl() {}
+
+void CTrain::BeforeDraw() {}
+
+void CTrain::OpenDoors(float) {}
+
+void CTrain::AddPassenger(CPed*) {}
+
+void CFerry::LoadRoutes(FerrySystem*) {}
+
+void CFerry::InitFerries() {}
+
+void CFerry::CreateFerries(int) {}
+
+void CFerry::UpdateFerries() {}
+
+void CFerry::DrawUndrawnFerries() {}
+
+CFerry* CFerry::FindNearestFerry(float, float) {
+    return nullptr;
+}
+
+void CFerry::SetCollisionMode(uint8_t) {}
+
+void CFerry::SetModelIndex(int) {}
+
+void CFerry::UpdateControl() {}
+
+void CFerry::BeforeDraw() {}
+
+void CFerry::Draw() {}
+
+CVector CFerry::GetBoardingPoint(eBoardingPoint, int, int) const {
+    return {};
+}
+
+void CFerry::OpenRamps() {}
+
+void CFerry::CloseRamps() {}
+
+void CFerry::SetRampsOpen(float) {}

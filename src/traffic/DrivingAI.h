@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/FlagSet.h"
+#include "base/Vector.h"
+#include "world/PointerWatch.h"
+
+class CEntity;
+class CVehicle;
+
+/// What a computer driver has been told to do. A road phase follows the network until the target is near; the
+/// direct phase then steers straight at it. The script may store any number; those without a name do nothing.
+enum class eDrivingMission : uint8_t {
+    None = 0,
+    Cruise = 1,
+    RamPlayerByRoad = 2,
+    RamPlayerDirect = 3,
+    BlockPlayerByRoad = 4,
+    BlockPlayerDirect = 5,
+    BlockPlayerWaiting = 6,
+    Coast = 7, ///< Leaves the controls as they are.
+    GotoPointByRoad = 8,
+    GotoPointDirect = 9,
+    EmergencyAtScene = 10,
+    StoppedCrewOut = 11,
+    GotoPointExactByRoad = 12,
+    GotoPointExactDirect = 13,
+    GotoPointSimple = 14,
+    FollowByRoad = 15,
+    FollowDirect = 16,
+    EscortByRoad = 17,
+    EscortDirect = 18,
+    EscortWaiting = 19,
+    HeliToPoint = 20,
+    PoliceBoatChase = 21,
+    PlaneToPoint = 22,
+    DriveToPointThenApproach = 24,
+    ApproachPlayer = 25,
+    AlongsidePlayer = 26,
+};
+
+/// The four missions with which the police chase the player.
+constexpr bool IsChaseMission(eDrivingMission mission) {
+    return mission >= eDrivingMission::RamPlayerByRoad && mission <= eDrivingMission::BlockPlayerDirect;
+}
+
+/// A short manoeuvre that overrides the mission's steering until its end time.
+enum class eTempAction : uint8_t {
+    None = 0,
+    Wait = 1,
+    Reverse = 2,
+    HandbrakeTurnLeft = 3,
+    HandbrakeTurnRight = 4,
+    HandbrakeStraight = 5,
+    TurnLeft = 6,
+    TurnRight = 7,
+    GoStraight = 8,
+    SwerveRight = 9,
+    SwerveLeft = 10,
+};
+
+enum class eDrivingStyle : uint8_t {
+    Careful = 0,              ///< Slows for what is ahead and stops at red lights.
+    Hurried = 1,              ///< Slows half as much, and stops at red lights.
+    Avoiding = 2,             ///< Steers round obstacles and ignores lights.
+    Reckless = 3,             ///< Ignores everything.
+    CarefulIgnoresLights = 4, ///< Slows for what is ahead, but ignores lights.
+};
+
+enum class DrivingFlag : uint8_t {
+    SlowedForVehicle = 0, ///< In this frame.
+    SlowedForPed = 1,     ///< In this frame.
+    AvoidMarkedNodes = 2,
+    KeepToFirstLane = 3,
+    DriveDirectly = 4, ///< Stays in the direct phase at any distance.
+};
+
+/// The driving state inside every vehicle, and the operations that drive a vehicle by it.
+/// Times are game milliseconds; speeds are units per second.
+struct CDrivingAI {
+    static constexpr int kMaxRouteNodes = 8;
+
+    // Missions.
+    static void Update(CVehicle& vehicle);
+    static int PoliceCruiseSpeed(const CVehicle& vehicle);
+    static void PoliceCruiseSpeedByDistance(CVehicle& vehicle);
+    static void CheckPursuitEnd(CVehicle& vehicle);
+    static eDrivingMission PursuitMission();
+    static eDrivingMission PoliceBoatMission();
+    static void SetFollowTarget(CVehicle& vehicle, CEntity* entity);
+    /// Both return the horizontal distance to the point.
+    static float SetGotoCoords(CVehicle& vehicle, const CVector& point);
+    static float SetGotoCoordsAndLeave(CVehicle& vehicle, const CVector& point);
+    static void MakeOccupantsLeave(CVehicle& vehicle);
+    static void MakeOccupantsFlee(CVehicle& vehicle);
+    static void StampMoveTimer(CVehicle& vehicle);
+    /// Also returns the vehicle to cruising, without a temporary action.
+    static void ResetTimers(CVehicle& vehicle);
+    static void ClearWayForSiren(CVehicle& vehicle);
+
+    // Routes.
+    static void StartRouteFromNearestNode(CVehicle& vehicle);
+    static void PlanNextNodes(CVehicle& vehicle);
+    /// 0 when a route was set up, 1 when there is none of two or more nodes.
+    static int SetRouteToPoint(CVehicle& vehicle, const CVector& point);
+
+    // Moving.
+    /// Moves a vehicle without physics along its curve.
+    static void UpdateSteering(CVehicle& vehicle);
+    /// Sets the steering, pedals and handbrake of a vehicle with physics.
+    static void ProcessPhysicsControl(CVehicle& vehicle);
+    static void WarnPedsAhead(CVehicle& vehicle);
+
+    // Place on the road network: the vehicle drives a curve from the incoming link to the outgoing one.
+    int32_t currentNode = 0;      ///< The node about which the vehicle turns.
+    int32_t nextNode = 0;         ///< At the far end of the outgoing link.
+    int32_t previousNode = 0;     ///< At the far end of the incoming link.
+    int32_t incomingLink = 0;     ///< Index of the car link between the previous and the current node.
+    int32_t outgoingLink = 0;     ///< Index of the car link between the current and the next node.
+    int32_t earlierLink = 0;      ///< The incoming link before the last change of node.
+    int8_t incomingDirection = 1; ///< +1 towards the node with the lower index, else -1.
+    int8_t outgoingDirection = 1; ///< Likewise on the outgoing link.
+    int8_t earlierDirection = 0;  ///< Likewise on the earlier link.
+    uint8_t incomingLane = 0;     ///< 0 is nearest the centre line.
+    uint8_t outgoingLane = 0;     ///< Likewise on the outgoing link.
+    uint32_t curveStartTime = 0;  ///< When the vehicle entered the curve.
+    int32_t curveDuration = 1000; ///< Milliseconds for the whole curve at the current speed; at least 10.
+
+    // Orders.
+    eDrivingMission mission = eDrivingMission::None;
+    eDrivingStyle style = eDrivingStyle::Careful;
+    eTempAction tempAction = eTempAction::None;
+    uint32_t tempActionEndTime = 0;
+    FlagSet<DrivingFlag> flags;
+
+    // Speed.
+    float currentSpeed = 10.0f;   ///< Along the road.
+    int8_t cruiseSpeed = 10;      ///< Wanted, 0 to 127.
+    uint8_t speedClass = 0;       ///< Of the current node, 0 to 3.
+    float speedMultiplier = 1.0f; ///< Of the cruise speed; eases towards what the speed class allows.
+
+    // Target.
+    CVector target;                              ///< The point to drive to.
+    WatchedPtr<CEntity> targetEntity;            ///< The entity to follow or escort.
+    uint8_t targetRadius = 20;                   ///< Units within which the direct phase takes over.
+    std::array<int32_t, kMaxRouteNodes> route{}; ///< The next nodes towards the target.
+    int16_t routeLength = 0;                     ///< Valid entries of `route`.
+
+    // Getting stuck.
+    uint32_t stuckTimer = 0; ///< When the vehicle last moved or was free of contact.
+    uint32_t moveTimer = 0;  ///< When the vehicle last moved.
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "vehicles/HandlingData.h"
+
+/// Every handling record of the game, read from HANDLING.CFG. Vehicles point into it for their whole life.
+struct CHandlingTable {
+    static constexpr int kNumIds = 81; ///< Also the answer of `FindId` for an unknown name.
+    static constexpr int kFirstBikeId = 65;
+    static constexpr int kFirstBoatId = 72;
+    static constexpr int kFirstFlyingId = 75;
+
+    /// Clears the table and reads the file.
+    void Init();
+    void LoadFile();
+    static int FindId(std::string_view name);
+
+    float wheelFriction = 0.9f; ///< Scales the rolling resistance of every tyre.
+    std::array<CHandlingData, kNumIds> records{};
+    std::array<CBikeHandlingData, kFirstBoatId - kFirstBikeId> bikeRecords{};
+    std::array<CBoatHandlingData, kFirstFlyingId - kFirstBoatId> boatRecords{};
+    std::array<CFlyingHandlingData, kNumIds - kFirstFlyingId> flyingRecords{};
+};
+
+/// Null until a level has been started.
+inline CHandlingTable* gHandlingTable = nullptr;

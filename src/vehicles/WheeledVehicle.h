@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "vehicles/Vehicle.h"
+
+/// What cars and bikes share: four suspension lines, a place for a bomb, and an engine that can burn.
+/// A car has one line for each wheel, in CarWheel order. A bike has lines 0 and 1 at the front, 2 and 3 at the rear.
+class CWheeledVehicle : public CVehicle {
+public:
+    static constexpr int kNumLines = 4;
+
+    template <typename T>
+    using PerLine = std::array<T, kNumLines>;
+
+    float GetHeightAboveRoad() const override { return heightAboveRoad; }
+    void ForgetWheelContact(const CEntity* entity) override;
+    /// Mends all damage but the health.
+    virtual void Fix() = 0;
+
+    // The lines, as the model gives them. Lengths are in units.
+    PerLine<float> suspensionTravel{};     ///< How far the spring can move.
+    PerLine<float> suspensionLineLength{}; ///< The travel plus the wheel's radius.
+    float heightAboveRoad = 0.0f;          ///< Of the origin, with the springs at rest.
+
+    // Contact with the ground.
+    PerLine<CCollisionContact> wheelContacts{};
+    /// Where along its line the ground is; 1 for no contact. The physics fills it and each control step resets it.
+    PerLine<float> springRatio{1.0f, 1.0f, 1.0f, 1.0f};
+    PerLine<float> prevSpringRatio{1.0f, 1.0f, 1.0f, 1.0f}; ///< As the last control step saw it.
+    PerLine<float> wheelContactTimer{};                     ///< Time steps; above 0 if it touched lately.
+    PerLine<WatchedPtr<CEntity>> wheelGroundEntity{};       ///< The vehicle or object under the line.
+    PerLine<CVector> wheelGroundOffset{};                   ///< The contact, relative to that entity's position.
+    uint8_t wheelsOnGround = 0;                             ///< Lines that touched lately.
+
+    // Grip.
+    float tractionScale = 1.0f;    ///< The script's factor on the tyres' grip.
+    float rearGripRecovery = 1.0f; ///< Factor on the rear grip, which a burn-out changes.
+    bool burnoutInput = false;     ///< The player holds both pedals at a standstill, in this frame.
+
+    // Bomb and fire.
+    eBombType bombType = eBombType::None;
+    WatchedPtr<CEntity> bombOwner;   ///< Who had it fitted.
+    float engineFireTimer = 0.0f;    ///< Milliseconds that the engine has burnt; it blows up after 5000.
+    WatchedPtr<CEntity> fireCulprit; ///< Who gets the blame for that.
+
+    // Kept for the audio.
+    float smoothedThrottle = 0.0f; ///< 0 to 1.
+    float previousSpeed = 0.0f;    ///< Forward, in units per time step, in the previous frame.
+
+protected:
+    using CVehicle::CVehicle;
+};
