@@ -22,42 +22,6 @@ void CVehicle::operator delete(void* slot) noexcept {
     ::operator delete(slot);
 }
 
-CVehicle::CVehicle(eVehicleType kind, eVehicleCreationType creation) : vehicleType(kind), creationType(creation) {
-    static CHandlingData blankHandling;
-    type = EntityType::Vehicle;
-    handling = &blankHandling;
-}
-
-CVehicle::~CVehicle() = default;
-
-CAutomobile::CAutomobile(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Car, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Bike, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Boat, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CHeli::CHeli(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Heli, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CPlane::CPlane(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Plane, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CTrain::CTrain(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Train, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CFerry::CFerry(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Ferry, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
 void CGearBox::BuildGears() {}
 
 float CGearBox::ProcessGear(float, uint8_t&, float, float*, float*, bool, eEngineBoost) {
@@ -162,14 +126,6 @@ bool CVehicle::CanPassengersPanic() const {
     return false;
 }
 
-void CVehicle::SetModelIndex(int) {}
-
-bool CVehicle::PrepareLighting() {
-    return false;
-}
-
-void CVehicle::RestoreLighting(bool) {}
-
 void CVehicle::SetComponentAlpha(SceneElement&, uint8_t) {}
 
 bool CVehicle::HasClosedRoof() const {
@@ -182,10 +138,6 @@ bool CVehicle::CanPedsOpenDoors() const {
 
 bool CVehicle::IsUnlocked() const {
     return false;
-}
-
-float CVehicle::GetHeightAboveRoad() const {
-    return 0.0f;
 }
 
 void CVehicle::ProcessWheel(const WheelLoad&, eWheelState&) {}
@@ -292,10 +244,6 @@ bool CVehicle::IsPointInsideBounds(const CVector&, float) const {
     return false;
 }
 
-bool CVehicle::IsSpaceAheadClear() {
-    return false;
-}
-
 bool CVehicle::IsRemovable() const {
     return false;
 }
@@ -314,29 +262,9 @@ void CVehicle::UpdateFade() {}
 
 void CVehicle::RecountPassengers() {}
 
-void CWheeledVehicle::ForgetWheelContact(const CEntity*) {}
-
-void CAutomobile::SetModelIndex(int) {}
-
 void CAutomobile::BuildSuspensionLines() {}
 
-void CAutomobile::Teleport(CVector) {}
-
 void CAutomobile::SettleOnGround() {}
-
-void CAutomobile::UpdateControl() {}
-
-void CAutomobile::ProcessPlayerControls(int) {}
-
-int CAutomobile::CollideWithEntity(CEntity&, CContactBuffer&) {
-    return 0;
-}
-
-bool CAutomobile::BuildWheelCollisionModel(CCollisionModel&) {
-    return false;
-}
-
-void CAutomobile::UpdateRandomHorn() {}
 
 void CAutomobile::UpdateInWater() {}
 
@@ -352,51 +280,11 @@ bool CAutomobile::IsTouchedByVehicle() {
     return false;
 }
 
-void CAutomobile::BeforeDraw() {}
-
-void CAutomobile::Draw() {}
-
 bool CAutomobile::AddWheelDirt(const CCollisionContact&, bool) {
     return false;
 }
 
 void CAutomobile::AddDamageSmoke() {}
-
-bool CAutomobile::HasComponent(int) const {
-    return false;
-}
-
-void CAutomobile::GetComponentWorldPosition(int, CVector&) const {}
-
-void CAutomobile::SetComponentRotation(int, const CVector&) {}
-
-void CAutomobile::OpenDoor(int, int, float) {}
-
-void CAutomobile::OpenDoorFromAnimation(int, AnimId, float) {}
-
-bool CAutomobile::CanUseDoor(int) const {
-    return false;
-}
-
-bool CAutomobile::IsDoorFullyOpen(int) const {
-    return false;
-}
-
-bool CAutomobile::IsDoorClosed(int) const {
-    return false;
-}
-
-bool CAutomobile::IsDoorMissing(int) const {
-    return false;
-}
-
-bool CAutomobile::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
-    return false;
-}
-
-bool CAutomobile::HasOpenRoof() const {
-    return false;
-}
 
 void CAutomobile::ProcessSwingingDoor(int, int) {}
 
@@ -413,12 +301,6 @@ void CAutomobile::UpdateTimedDoors() {}
 void CAutomobile::ApplyCollisionDamage(int, float) {}
 
 void CAutomobile::AddCollisionEffects(const CVector&, float) {}
-
-void CAutomobile::BurstTyre(int, bool) {}
-
-void CAutomobile::BlowUp(CEntity*) {}
-
-void CAutomobile::Fix() {}
 
 void CAutomobile::SetBumperState(int, int, bool) {}
 
@@ -446,49 +328,15 @@ float CAutomobile::FlyPlaneTo(const CVector&, int8_t) {
     return 0.0f;
 }
 
-void CBike::SetModelIndex(int) {}
-
 void CBike::SetupSuspensionLines() {}
 
-void CBike::Teleport(CVector) {}
-
-void CBike::UpdateControl() {}
-
-void CBike::ProcessPlayerControls(int) {}
-
-int CBike::CollideWithEntity(CEntity&, CContactBuffer&) {
-    return 0;
-}
-
-bool CBike::BuildWheelCollisionModel(CCollisionModel&) {
-    return false;
-}
-
-void CBike::UpdateRandomHorn() {}
-
 void CBike::ProcessBuoyancy() {}
-
-void CBike::BeforeDraw() {}
-
-void CBike::Draw() {}
 
 void CBike::CalculateLeanMatrix() {}
 
 void CBike::AddWheelDirt(const CCollisionContact&) {}
 
 void CBike::AddDamageSmoke() {}
-
-bool CBike::HasComponent(int) const {
-    return false;
-}
-
-void CBike::GetComponentWorldPosition(int, CVector&) const {}
-
-void CBike::SetComponentRotation(int, const CVector&) {}
-
-bool CBike::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
-    return false;
-}
 
 CVector CBike::GetUprightSeatPoint(const CVector&, const CVector&) const {
     return {};
@@ -500,29 +348,7 @@ CPed* CBike::ThrowOffRider(WeaponType, HitQuadrant, CPed*, bool) {
 
 void CBike::ApplyCollisionDamage(float) {}
 
-void CBike::BurstTyre(int, bool) {}
-
-void CBike::BlowUp(CEntity*) {}
-
-void CBike::Fix() {}
-
-void CBoat::SetModelIndex(int) {}
-
-void CBoat::Teleport(CVector) {}
-
-void CBoat::GetComponentWorldPosition(int, CVector&) const {}
-
-void CBoat::UpdateControl() {}
-
-void CBoat::ProcessPlayerControls(int) {}
-
 void CBoat::ApplyWaterResistance() {}
-
-void CBoat::BlowUp(CEntity*) {}
-
-void CBoat::BeforeDraw() {}
-
-void CBoat::Draw() {}
 
 void CBoat::DrawWaterMask() {}
 
@@ -554,14 +380,6 @@ bool CHeli::TestShotHitsPilot(const CVector&, const CVector&) {
     return false;
 }
 
-void CHeli::SetModelIndex(int) {}
-
-void CHeli::UpdateControl() {}
-
-void CHeli::BeforeDraw() {}
-
-void CHeli::Draw() {}
-
 void CHeli::DrawLights() {}
 
 bool CHeli::TryDropRope() {
@@ -584,16 +402,6 @@ bool CPlane::TestShotHitsPlane(const CVector&) {
     return false;
 }
 
-void CPlane::DestroyInstance() {}
-
-void CPlane::UpdateControl() {}
-
-void CPlane::BeforeDraw() {}
-
-void CPlane::Draw() {}
-
-void CPlane::ScheduleRemoval() {}
-
 void CTrain::LoadTracks(TrainSystem*) {}
 
 void CTrain::InitTrains() {}
@@ -603,12 +411,6 @@ void CTrain::UpdateTrains() {}
 const TrainTrackPoint* CTrain::FindNearestTrackPoint(const CVector&) {
     return nullptr;
 }
-
-void CTrain::SetModelIndex(int) {}
-
-void CTrain::UpdateControl() {}
-
-void CTrain::BeforeDraw() {}
 
 void CTrain::OpenDoors(float) {}
 
@@ -629,14 +431,6 @@ CFerry* CFerry::FindNearestFerry(float, float) {
 }
 
 void CFerry::SetCollisionMode(uint8_t) {}
-
-void CFerry::SetModelIndex(int) {}
-
-void CFerry::UpdateControl() {}
-
-void CFerry::BeforeDraw() {}
-
-void CFerry::Draw() {}
 
 CVector CFerry::GetBoardingPoint(eBoardingPoint, int, int) const {
     return {};
