@@ -30,7 +30,6 @@ struct pglTextureRecord {
     uint16_t wrapT = 0;
     uint32_t key = 0; ///< Hash of the path.
     pglTextureKind kind = pglTextureKind::Unknown;
-    const uint8_t* pixels = nullptr; ///< In a job slot, between load and upload; null after a failed load.
     std::string path;
 
     bool IsUploaded() const { return state == pglTextureState::Uploaded; }
