@@ -1,0 +1,68 @@
+#include "support/Paths.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+/// Runs the real executable, with a temporary folder as its working directory and its data home.
+class CommandLineTest : public testing::Test {
+protected:
+    int Run(const std::string& arguments) {
+        const std::string command = "cd '" + folder.Path().string() + "' && XDG_DATA_HOME=\"$PWD\" '" +
+                                    (test::BuildDir() / "halden").string() + "' " + arguments + " >out 2>err";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    test::TempDir folder;
+};
+
+TEST_F(CommandLineTest, HeadlessRunSavesAPictureOfTheChosenSize) {
+    ASSERT_EQ(Run("--headless --frames 3 --size 320x200 --screenshot a.png"), 0) << folder.ReadText("err");
+    const std::vector<uint8_t> png = folder.Read("a.png");
+    ASSERT_GT(png.size(), 24);
+    // The header's width and height, big-endian.
+    EXPECT_THAT(std::vector(&png[16], &png[24]), testing::ElementsAre(0, 0, 1, 64, 0, 0, 0, 200));
+    EXPECT_TRUE(folder.Contains("halden"));
+}
+
+TEST_F(CommandLineTest, EachMistakeGetsOneLineAndAFailingStatus) {
+    folder.WriteText("bad.replay", "1 button a down\n2 wave\n");
+    std::filesystem::create_directory(folder.Path("empty"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"--colour", "--colour"},
+        {"--size 1280", "--size"},
+        {"--size 0x720", "--size"},
+        {"--frames -1", "--frames"},
+        {"--build-world 5", "--build-world"},
+        {"--replay none.replay", "none.replay"},
+        {"--replay bad.replay", "bad.replay:2"},
+        {"--bundle nowhere", "nowhere"},
+        {"--bundle empty", "empty"},
+        {"--user-dir bad.replay/saves", "bad.replay/saves"},
+        {"--frames 1", "no display"},
+    };
+    for (const auto& [arguments, named] : cases) {
+        SCOPED_TRACE(arguments);
+        EXPECT_GT(Run(arguments), 0);
+        const std::string message = folder.ReadText("err");
+        EXPECT_THAT(message, HasSubstr(named));
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+    }
+}
+
+TEST_F(CommandLineTest, ScreenshotThatCannotBeSavedFailsTheRun) {
+    EXPECT_GT(Run("--headless --frames 1 --size 64x64 --screenshot nowhere/a.png"), 0);
+    EXPECT_THAT(folder.ReadText("err"), HasSubstr("nowhere/a.png"));
+}
+
+TEST_F(CommandLineTest, HelpIsNoMistake) {
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_THAT(folder.ReadText("out"), HasSubstr("--replay FILE"));
+}
+
+} // namespace
