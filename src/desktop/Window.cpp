@@ -53,8 +53,7 @@ bool Window::Open(const WindowSettings& settings) {
     if (headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
     }
-    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!videoStarted) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Fail("Cannot start the video driver");
     }
     if (!headless && !HasVisibleDriver()) {
@@ -63,6 +62,10 @@ bool Window::Open(const WindowSettings& settings) {
     }
 
     RequestContextAttributes(headless);
+    // Video and the GL driver stay loaded until the process ends: Mesa loses memory each time it is unloaded.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        return Fail("Cannot load OpenGL ES");
+    }
     const bool fullscreen = settings.fullscreen && !headless;
     handle = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
                               SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -89,12 +92,6 @@ Window::~Window() {
     }
     if (handle != nullptr) {
         SDL_DestroyWindow(handle);
-    }
-    if (videoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
     }
 }
 

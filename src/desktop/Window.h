@@ -41,7 +41,6 @@ private:
 
     bool Open(const WindowSettings& settings);
 
-    bool videoStarted = false;
     SDL_Window* handle = nullptr;
     void* context = nullptr; ///< An `SDL_GLContext`.
     int width = 0;
