@@ -9,13 +9,11 @@ extern bool gSceneBlendEnabled;
 // Render states. The setters only record; FlushRenderState sends GL what differs, just before a draw.
 namespace Display {
 
-class Shader;
 struct Texture;
 
 /// The state last requested.
 struct StateKey {
-    Shader* shader = nullptr;
-    Texture* texture = nullptr; ///< Of stage 0; only ever compared, so it may have been destroyed.
+    Texture* texture = nullptr; ///< The last one set; only for comparing, as it may have been destroyed.
     ESamplerMode samplerMode = ESamplerMode::ClampLinear;
     EBlendMode blendMode = EBlendMode::Premultiplied;
     EColourWriteMode colourWriteMode = EColourWriteMode::All;

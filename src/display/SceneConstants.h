@@ -97,6 +97,9 @@ constexpr uint32_t HashName(const char* name) {
 /// Registers the constants of EVertexConstant and EFragmentConstant.
 void InitSceneUniformNames();
 
+/// Returns every constant to its never-set state; part of the display's shut-down.
+void ResetSceneConstants();
+
 /// An index that is registered already stays as it is.
 void RegisterSceneConstant(EConstantTable table, uint32_t index, std::string_view name, int32_t floats);
 

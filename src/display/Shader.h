@@ -12,7 +12,7 @@
 
 namespace Display {
 
-struct ShaderProgram;
+class ShaderProgram;
 
 class ShaderBase {
 public:
