@@ -185,10 +185,6 @@ void ForgetAllBoundTextures() {
     Manager().ForgetAllTextures();
 }
 
-void InvalidateTextureBindings() {
-    Manager().InvalidateTextureBindings();
-}
-
 void ResetRenderState() {
     Manager() = {};
     key = {};

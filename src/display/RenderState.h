@@ -77,11 +77,4 @@ void FlushRenderState();
 /// Binds at once; the placeholder stands in for a file texture that is not uploaded yet. Null is ignored.
 void BindTextureToStage(int32_t unit, const Texture* texture);
 
-/// Drops a texture from the requested and the bound stages. Due before a texture is destroyed.
-void ForgetBoundTexture(const Texture* texture);
-void ForgetAllBoundTextures();
-
-/// For code that has bound a GL texture itself: the next flush binds the requested textures again.
-void InvalidateTextureBindings();
-
 } // namespace Display
