@@ -1,5 +1,6 @@
 #include "base/FixedPool.h"
 
+#include "base/Log.h"
 #include "base/MemoryManager.h"
 #include "base/RelocBlobWriter.h"
 
@@ -30,6 +31,13 @@ void* CFixedPoolBase::New() {
         searchHint = searchHint + 1 < capacity ? searchHint + 1 : 0;
     } while ((flags[searchHint] & kFreeBit) == 0);
     return Occupy(searchHint, flags[searchHint] + 1);
+}
+
+void* CFixedPoolBase::New(size_t objectSize) {
+    if (objectSize > recordSize) {
+        FatalError("An object of %zu bytes does not fit a pool record of %zu", objectSize, recordSize);
+    }
+    return New();
 }
 
 void* CFixedPoolBase::NewAt(int32_t handle) {

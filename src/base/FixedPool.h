@@ -24,6 +24,8 @@ public:
 
     /// Cleared memory for one record, or null when the pool is full.
     void* New();
+    /// The same for a class's `operator new`. A kind that the pool's records were not sized for stops the process.
+    void* New(size_t objectSize);
     /// Cleared memory in the slot that `handle` names, which makes the handle valid again. For restoring saved records.
     /// Null when there is no such slot or it is in use.
     void* NewAt(int32_t handle);

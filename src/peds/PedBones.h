@@ -52,3 +52,15 @@ enum class PedBoneId : int32_t {
     RightCalf = 52,
     RightFoot = 53,
 };
+
+/// The skeleton node behind a `PedBodyPart`; -1 for any number that is not one.
+constexpr int32_t GetPedNodeBoneId(int bodyPart) {
+    constexpr PedBoneId kBones[kPedBoneTableSize - 1] = {
+        PedBoneId::UpperSpine,  PedBoneId::Head,         PedBoneId::LeftUpperArm, PedBoneId::RightUpperArm,
+        PedBoneId::LeftHand,    PedBoneId::RightHand,    PedBoneId::LeftThigh,    PedBoneId::RightThigh,
+        PedBoneId::LeftFoot,    PedBoneId::RightFoot,    PedBoneId::RightCalf,    PedBoneId::LeftCalf,
+        PedBoneId::LeftForearm, PedBoneId::RightForearm, PedBoneId::LeftClavicle, PedBoneId::RightClavicle,
+        PedBoneId::Neck,
+    };
+    return bodyPart > 0 && bodyPart < kPedBoneTableSize ? static_cast<int32_t>(kBones[bodyPart - 1]) : -1;
+}

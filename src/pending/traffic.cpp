@@ -1,4 +1,5 @@
 #include "traffic/DrivingAI.h"
+#include "traffic/TrafficManager.h"
 
 void CDrivingAI::Update(CVehicle&) {}
 
@@ -51,3 +52,5 @@ void CDrivingAI::UpdateSteering(CVehicle&) {}
 void CDrivingAI::ProcessPhysicsControl(CVehicle&) {}
 
 void CDrivingAI::WarnPedsAhead(CVehicle&) {}
+
+void CTrafficManager::AddModelToClassList(int, eVehicleClass) {}

@@ -1,0 +1,39 @@
+#include "render/renderer/RenderVisibility.h"
+
+void CRenderVisibility::SetGroupModelInfo(SceneElementGroup*, CBaseModelInfo*) {}
+
+void CRenderVisibility::RenderVehicleVeryLowDetail(SceneElement*) {}
+
+void CRenderVisibility::RenderVehiclePartHiDetail(SceneElement*) {}
+
+void CRenderVisibility::RenderVehiclePartHiDetailAlpha(SceneElement*) {}
+
+void CRenderVisibility::RenderBigVehiclePartHiDetail(SceneElement*) {}
+
+void CRenderVisibility::RenderBigVehiclePartHiDetailAlpha(SceneElement*) {}
+
+void CRenderVisibility::RenderElementByLodDistance(SceneElement*) {}
+
+void CRenderVisibility::RenderTopRotor(SceneElement*) {}
+
+void CRenderVisibility::RenderRearRotor(SceneElement*) {}
+
+void CRenderVisibility::RenderIfFar(SceneElement*) {}
+
+void CRenderVisibility::RenderPlanePartLowDetail(SceneElement*) {}
+
+void CRenderVisibility::RenderPlanePartHiDetail(SceneElement*) {}
+
+void CRenderVisibility::RenderPlanePartLowDetailAlpha(SceneElement*) {}
+
+void CRenderVisibility::RenderPlanePartHiDetailAlpha(SceneElement*) {}
+
+void CRenderVisibility::RenderBoatHiDetail(SceneElement*) {}
+
+void CRenderVisibility::RenderBoatLowDetail(SceneElement*) {}
+
+void CRenderVisibility::RenderIfNear(SceneElement*) {}
+
+void CRenderVisibility::RenderFarWithAlpha(SceneElement*) {}
+
+void CRenderVisibility::RenderPedLowDetail(SceneElement*) {}

@@ -1,0 +1,18 @@
+#include "streaming/SceneImage.h"
+#include "streaming/anim/AnimStore.h"
+
+int CAnimStore::GetFileIndex(std::string_view) {
+    return -1;
+}
+
+void CAnimStore::AddRef(int) {}
+
+void CAnimStore::Release(int) {}
+
+void RelocWrite_Element(SceneElement*, cRelocBlobWriter&) {}
+
+void RelocWrite_ElementGroup(SceneElementGroup*, cRelocBlobWriter&) {}
+
+void SnapshotRestoreElementTextures(SceneElement*) {}
+
+void SnapshotRestoreTextures(SceneElementGroup*) {}

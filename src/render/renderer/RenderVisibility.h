@@ -1,0 +1,56 @@
+#pragma once
+
+#include "render/scene/SceneElement.h"
+
+#include <cstdint>
+
+class CBaseModelInfo;
+
+/// Masks in an element's `visibilityFlags`: what kind of vehicle part it is.
+namespace PartVisibility {
+enum Mask : uint16_t {
+    Intact = 0x1,
+    Damaged = 0x2,
+    Left = 0x4,
+    Right = 0x8,
+    Front = 0x10,
+    Rear = 0x20,
+    Extra = 0x40,
+    Windscreen = 0x80,
+    AlwaysCulledFromBehind = 0x100,
+    RearDoor = 0x200,
+    FrontDoor = 0x400,
+    NeverCulled = 0x800,
+};
+} // namespace PartVisibility
+
+/// Decides which elements of a model are drawn, and in what order.
+class CRenderVisibility {
+public:
+    /// Records the model with the group's root frame and picks the group's visibility callback.
+    static void SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model);
+
+    static void SetElementFlags(SceneElement* element, uint16_t mask) { element->visibilityFlags |= mask; }
+    static void ClearElementFlags(SceneElement* element, uint16_t mask) { element->visibilityFlags &= ~mask; }
+    static uint16_t GetElementFlags(const SceneElement* element) { return element->visibilityFlags; }
+
+    // Element callbacks. Each draws its element only within its own range of camera distances.
+    static void RenderVehicleVeryLowDetail(SceneElement* element);
+    static void RenderVehiclePartHiDetail(SceneElement* element);
+    static void RenderVehiclePartHiDetailAlpha(SceneElement* element);
+    static void RenderBigVehiclePartHiDetail(SceneElement* element);
+    static void RenderBigVehiclePartHiDetailAlpha(SceneElement* element);
+    static void RenderElementByLodDistance(SceneElement* element);
+    static void RenderTopRotor(SceneElement* element);
+    static void RenderRearRotor(SceneElement* element);
+    static void RenderIfFar(SceneElement* element);
+    static void RenderPlanePartLowDetail(SceneElement* element);
+    static void RenderPlanePartHiDetail(SceneElement* element);
+    static void RenderPlanePartLowDetailAlpha(SceneElement* element);
+    static void RenderPlanePartHiDetailAlpha(SceneElement* element);
+    static void RenderBoatHiDetail(SceneElement* element);
+    static void RenderBoatLowDetail(SceneElement* element);
+    static void RenderIfNear(SceneElement* element);
+    static void RenderFarWithAlpha(SceneElement* element);
+    static void RenderPedLowDetail(SceneElement* element);
+};
