@@ -5,7 +5,7 @@ UNIFORM sampler2D tex_sampler1; // the shadow map
 UNIFORM vec4 fc_scn_vec4_ambient_colour;
 UNIFORM vec4 fc_scn_vec4_emissive_colour;
 UNIFORM vec4 fc_ins_vec4_custom3; // the instance's alpha, the alpha test's reference
-UNIFORM vec4 fc_ins_vec4_custom5; // scale and bias into the shadow map, light left in shadow, where shadows start to fade
+UNIFORM vec4 fc_ins_vec4_custom5; // shadow map scale and bias, the light left in shadow, where shadows start to fade
 
 VARYING vec2 v_texcoord;
 VARYING vec4 v_colour;
