@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/RgbaColour.h"
+#include "base/Vector.h"
+
+#include <cstdint>
+
+class CEntity;
+class SceneTexture;
+
+enum class ShadowType : uint8_t { Dark = 1, LightPool = 2 };
+
+enum class ShadowTexture : uint8_t {
+    Car,
+    Ped,
+    Heli,
+    Bike,
+    Plane,
+    Explosion,
+    Headlight,
+    Outline1,
+    Outline2,
+    Outline3,
+    BloodPool,
+    WalkSignal,
+    LampPost,
+};
+
+/// A rectangle that is projected down onto the ground.
+struct ShadowShape {
+    ShadowType type = ShadowType::Dark;
+    SceneTexture* texture = nullptr;
+    CVector position;        ///< Its centre.
+    CVector2D front;         ///< From the centre to one edge.
+    CVector2D side;          ///< From the centre to the next edge.
+    RgbaColour colour;       ///< The alpha is the intensity.
+    float depth = 0.0f;      ///< How far below the centre it reaches.
+    float scale = 1.0f;      ///< First shader parameter.
+    float fade = 0.0f;       ///< Second shader parameter.
+    bool wideFilter = false; ///< Also falls on buildings that take no ordinary shadows.
+    bool secondPass = false; ///< Drawn twice when it has a fade.
+};
+
+/// Shadows and pools of light on the ground.
+class CGroundShadows {
+public:
+    static SceneTexture* GetTexture(ShadowTexture which);
+
+    /// For this frame only.
+    static void StoreLightShadow(const ShadowShape& shape);
+    /// The sun's shadow of a pole that stands at `offset` in the entity's model.
+    static void StorePoleShadow(const CEntity& entity, int lightIndex, const CVector& offset, float height,
+                                float width);
+    static void ClearTimedShadows();
+};

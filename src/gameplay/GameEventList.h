@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+class CEntity;
+
+enum class GameEventKind : int32_t {
+    None = 0,
+    PedAssaulted = 1,
+    Misdemeanour = 2,
+    CopAssaulted = 3,
+    ShotsFired = 4,
+    PedDying = 5,
+    PedDead = 6,
+    Fire = 7,
+    VehicleStolen = 8,
+    PedRunOver = 9,
+    CopRunOver = 10,
+    PedShot = 11,
+    CopShot = 12,
+    VehicleDamaged = 13,
+    PedSetOnFire = 14,
+    CopSetOnFire = 15,
+    VehicleSetOnFire = 16,
+    PedStabbed = 17,
+    CopStabbed = 18,
+};
+
+enum class EventEntityKind : int32_t { None = 0, Ped = 1, Vehicle = 2, Object = 3 };
+
+/// What has lately happened in the streets, for people and the police to react to.
+class CGameEventList {
+public:
+    /// Adds or refreshes an event, and reports a crime when the offender is the player.
+    static void AddEntityEvent(GameEventKind kind, EventEntityKind entityKind, CEntity* entity, CEntity* offender,
+                               uint32_t durationMs);
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+class CEntity;
+
+class CTrafficLightControl {
+public:
+    /// Lights the lamps of a traffic light for this frame.
+    static void DrawLightHeads(CEntity& light);
+};
