@@ -1,3 +1,5 @@
+#include "effects/GameClock.h"
+#include "effects/TimeCycle.h"
 #include "effects/particles/ParticlePool.h"
 
 void CParticlePool::Init() {}
@@ -25,3 +27,13 @@ void CParticlePool::AddParticleLine(eParticleType, const CVector&, const CVector
 void CParticlePool::AddExplosionSmoke(const CVector&, float, float) {}
 
 void CParticlePool::RemoveAllOfSystem(eParticleType) {}
+
+float CGameClock::DaylightFactor() {
+    return 1.0f;
+}
+
+CTimeCycle* gTimeCycle = nullptr;
+
+RgbaColour CTimeCycle::GetFogColour() const {
+    return {0, 0, 0};
+}

@@ -1,4 +1,5 @@
 #include "render/renderer/RenderVisibility.h"
+#include "render/renderer/SceneLights.h"
 
 void CRenderVisibility::SetGroupModelInfo(SceneElementGroup*, CBaseModelInfo*) {}
 
@@ -37,3 +38,13 @@ void CRenderVisibility::RenderIfNear(SceneElement*) {}
 void CRenderVisibility::RenderFarWithAlpha(SceneElement*) {}
 
 void CRenderVisibility::RenderPedLowDetail(SceneElement*) {}
+
+void CSceneLights::Create() {}
+
+void CSceneLights::DirectionalOff() {}
+
+void CSceneLights::SetAmbientWhite() {}
+
+void CSceneLights::SetupElementLighting(const SceneElement*) {}
+
+void CSceneLights::ClearShaderLighting() {}

@@ -1,5 +1,7 @@
+#include "streaming/ResourceStreamer.h"
 #include "streaming/SceneImage.h"
 #include "streaming/anim/AnimStore.h"
+#include "streaming/anim/ElementGroupAnimData.h"
 
 int CAnimStore::GetFileIndex(std::string_view) {
     return -1;
@@ -16,3 +18,9 @@ void RelocWrite_ElementGroup(SceneElementGroup*, cRelocBlobWriter&) {}
 void SnapshotRestoreElementTextures(SceneElement*) {}
 
 void SnapshotRestoreTextures(SceneElementGroup*) {}
+
+void CResourceStreamer::RemoveResource(int) {}
+
+void CElementGroupAnimData::Destroy(CElementGroupAnimData*) {}
+
+void RemoveAllAssocs(SceneElementGroup*) {}

@@ -64,6 +64,8 @@ public:
     /// Saves the current dictionary. There is one level only.
     static void PushCurrent();
     static void PopCurrent();
+    /// Keeps PopCurrent from restoring a dictionary that is being destroyed.
+    static void ForgetSavedDictionary(const SceneTexDict* dictionary);
 
     static void AddRef(int slot);
     /// The last release has the streamer remove the dictionary.

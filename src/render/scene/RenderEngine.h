@@ -40,4 +40,6 @@ void RenderEngine_SetGameEventHandler(DeviceEventHandler handler);
 DeviceEventResult RenderDeviceEventHandler(DeviceEvent event, const void* argument = nullptr);
 /// Starts the scene interface and takes the game's handler through its start-up events.
 bool RenderEngine_Open(const void* argument = nullptr);
+/// Frees what the scene interface holds of the display library, before that shuts down.
+void RenderEngine_Shutdown();
 void RenderEngine_SetDefaultVideoMode();

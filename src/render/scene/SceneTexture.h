@@ -28,9 +28,9 @@ public:
     static void Destroy(SceneTexture* texture);
 
     /// Looks in the current dictionary and then in "generic", or in all dictionaries when none is current, ignoring
-    /// case. A name found nowhere gets a new texture, or null when it has no image file. Adds no reference.
+    /// case. A name found nowhere gets a new texture, or null when it has no image file.
     static SceneTexture* FindOrLoad(std::string_view name, TextureLoadMode mode);
-    /// FindOrLoad with a reference for the caller, to be given back with Destroy.
+    /// As FindOrLoad, but the caller always gets one reference, to be given back with Destroy.
     static SceneTexture* Find(std::string_view name, TextureLoadMode mode);
 
     SceneTexture(const SceneTexture&) = delete;

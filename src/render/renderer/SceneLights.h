@@ -1,0 +1,22 @@
+#pragma once
+
+#include "display/DrawListEntries.h"
+
+class SceneElement;
+
+/// The ambient light, the sun and the three extra lights that shine on every model.
+class CSceneLights {
+public:
+    static void Create();
+    static void DirectionalOff();
+    static void SetAmbientWhite();
+
+    /// Fills `shaderLighting` from the lights, according to the element's geometry.
+    static void SetupElementLighting(const SceneElement* element);
+    /// Clears the four directions and the ambient colour.
+    static void ClearShaderLighting();
+
+    static inline Display::ModelLighting shaderLighting; ///< Copied into the draw entry of every model batch.
+    static inline bool flatLight = false;                ///< The entity being drawn is scorched and reflects nothing.
+    static inline bool environmentOverride = false;      ///< Reflections are at full strength, whatever the material.
+};

@@ -1,0 +1,233 @@
+#include "render/scene/SceneImmediate.h"
+
+#include "display/Display.h"
+#include "display/DrawCalls.h"
+#include "display/IndexBuffer.h"
+#include "display/RenderState.h"
+#include "display/SceneConstants.h"
+#include "render/scene/ImmediateBufferPool.h"
+#include "render/scene/SceneMatrix.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr size_t kArenaSize = 20 * 1024 * 1024;
+constexpr size_t kArenaAlignment = 16;
+constexpr size_t kIndexBufferCount = 100;
+
+/// The layout of EVertexFormat::Sprite.
+struct DisplayVertex2D {
+    std::array<int16_t, 4> position{};
+    std::array<uint16_t, 2> texCoord{};
+    RgbaColour colour;
+};
+static_assert(sizeof(DisplayVertex2D) == 16);
+
+/// The layout of EVertexFormat::Immediate3D.
+struct DisplayVertex3D {
+    std::array<float, 3> position{};
+    std::array<float, 2> texCoord{};
+    RgbaColour colour;
+};
+static_assert(sizeof(DisplayVertex3D) == 24);
+
+std::unique_ptr<std::byte[]> gArena;
+size_t gArenaUsed = 0;
+std::span<const SceneVertex3D> gBatch; ///< The open 3D batch, in the arena.
+
+ImmediateBufferPool gPool2D(Display::EVertexFormat::Sprite);
+ImmediateBufferPool gPool3D(Display::EVertexFormat::Immediate3D);
+std::array<Display::IndexBuffer*, kIndexBufferCount> gIndexBuffers{}; ///< Used in turn.
+size_t gNextIndexBuffer = 0;
+
+/// Null when the arena is full.
+template <typename Vertex>
+Vertex* CopyToArena(std::span<const Vertex> vertices) {
+    const size_t start = (gArenaUsed + kArenaAlignment - 1) / kArenaAlignment * kArenaAlignment;
+    if (!gArena || vertices.size_bytes() > kArenaSize - start) {
+        return nullptr;
+    }
+    gArenaUsed = start + vertices.size_bytes();
+    auto* copy = reinterpret_cast<Vertex*>(&gArena[start]);
+    std::uninitialized_copy(vertices.begin(), vertices.end(), copy);
+    return copy;
+}
+
+DisplayVertex2D ToDisplayVertex(const SceneVertex2D& vertex) {
+    return {{vertex.x, vertex.y, vertex.z, 0}, {vertex.u, vertex.v}, vertex.colour};
+}
+
+DisplayVertex3D ToDisplayVertex(const SceneVertex3D& vertex) {
+    return {{vertex.x, vertex.y, vertex.z}, {vertex.u, vertex.v}, vertex.colour};
+}
+
+/// Null when the pool has no buffer for them.
+template <typename Vertex>
+Display::VertexBuffer* UploadVertices(ImmediateBufferPool& pool, std::span<const Vertex> vertices) {
+    using DisplayVertex = decltype(ToDisplayVertex(Vertex()));
+    auto* out = static_cast<std::byte*>(pool.Lock(vertices.size() * sizeof(DisplayVertex)));
+    if (out == nullptr) {
+        return nullptr;
+    }
+    for (const Vertex& vertex : vertices) {
+        const DisplayVertex converted = ToDisplayVertex(vertex);
+        std::memcpy(out, &converted, sizeof(converted));
+        out += sizeof(converted);
+    }
+    return pool.Unlock();
+}
+
+/// Null when there are none or too many.
+Display::IndexBuffer* UploadIndices(std::span<const uint16_t> indices) {
+    if (indices.empty() || indices.size() > kMaxImmediateIndices) {
+        return nullptr;
+    }
+    Display::IndexBuffer*& buffer = gIndexBuffers[gNextIndexBuffer];
+    if (buffer == nullptr) {
+        buffer = Display::CreateIndexBuffer(kMaxImmediateIndices * sizeof(uint16_t), Display::kUsageDynamic);
+    }
+    void* out = buffer->Lock(0, static_cast<int32_t>(indices.size_bytes()));
+    if (out == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(out, indices.data(), indices.size_bytes());
+    buffer->Unlock(Display::kWholeLock);
+    gNextIndexBuffer = (gNextIndexBuffer + 1) % kIndexBufferCount;
+    return buffer;
+}
+
+bool DrawUnindexed(ScenePrimitive type, Display::VertexBuffer* buffer, size_t vertexCount) {
+    if (buffer == nullptr) {
+        return false;
+    }
+    Display::SetCullMode(Display::ECullMode::None);
+    const auto count = static_cast<int32_t>(vertexCount);
+    switch (type) {
+    case ScenePrimitive::TriangleList:
+        Display::DrawQuads(buffer, count, 0);
+        return true;
+    case ScenePrimitive::TriangleStrip:
+        Display::DrawIndexedTriangles(buffer, GetSharedIndexBuffer(Display::ESharedIndices::Strip), count, count - 2,
+                                      0);
+        return true;
+    case ScenePrimitive::TriangleFan:
+        Display::DrawIndexedTriangles(buffer, GetSharedIndexBuffer(Display::ESharedIndices::Fan), count, count - 2, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DrawWithIndices(ScenePrimitive type, Display::VertexBuffer* buffer, size_t vertexCount,
+                     std::span<const uint16_t> indices) {
+    Display::IndexBuffer* indexBuffer = buffer != nullptr ? UploadIndices(indices) : nullptr;
+    if (indexBuffer == nullptr) {
+        return false;
+    }
+    const auto indexCount = static_cast<int32_t>(indices.size());
+    switch (type) {
+    case ScenePrimitive::LineList:
+        Display::DrawIndexedLines(buffer, indexBuffer, indexCount);
+        return true;
+    case ScenePrimitive::TriangleList:
+        Display::DrawIndexedTriangles(buffer, indexBuffer, static_cast<int32_t>(vertexCount), indexCount / 3, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void SceneImmediate_Init() {
+    if (!gArena) {
+        gArena = std::make_unique_for_overwrite<std::byte[]>(kArenaSize);
+    }
+    SceneImmediate_ResetArena();
+}
+
+void SceneImmediate_Shutdown() {
+    SceneImmediate_ResetArena();
+    gArena.reset();
+    gPool2D.Release();
+    gPool3D.Release();
+    for (Display::IndexBuffer*& buffer : gIndexBuffers) {
+        Display::DestroyIndexBuffer(buffer);
+    }
+}
+
+void SceneImmediate_ResetArena() {
+    gArenaUsed = 0;
+    gBatch = {};
+}
+
+void SceneImmediate_NextFrame() {
+    gPool2D.NextFrame();
+    gPool3D.NextFrame();
+}
+
+namespace SceneImmediate2D {
+
+bool DrawPrimitive(ScenePrimitive type, std::span<const SceneVertex2D> vertices) {
+    return DrawUnindexed(type, UploadVertices(gPool2D, vertices), vertices.size());
+}
+
+bool DrawIndexed(ScenePrimitive type, std::span<const SceneVertex2D> vertices, std::span<const uint16_t> indices) {
+    if (type != ScenePrimitive::TriangleList) {
+        return false;
+    }
+    Display::SetCullMode(Display::ECullMode::None);
+    return DrawWithIndices(type, UploadVertices(gPool2D, vertices), vertices.size(), indices);
+}
+
+bool DrawLine(std::span<const SceneVertex2D> vertices, size_t first, size_t second) {
+    if (first >= vertices.size() || second >= vertices.size()) {
+        return false;
+    }
+    const std::array ends = {vertices[first], vertices[second]};
+    return CopyToArena<SceneVertex2D>(ends) != nullptr;
+}
+
+} // namespace SceneImmediate2D
+
+namespace SceneImmediate3D {
+
+SceneVertex3D* Transform(std::span<const SceneVertex3D> vertices, const SceneMatrix* matrix) {
+    End();
+    SceneVertex3D* copy = vertices.empty() ? nullptr : CopyToArena(vertices);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    gBatch = {copy, vertices.size()};
+    const Display::Float4x4 transform = matrix != nullptr ? matrix->ToShaderMatrix() : Display::kIdentityMatrix;
+    Display::SetSceneConstant(Display::EVertexConstant::Transform, transform.data(),
+                              static_cast<int32_t>(transform.size()));
+    return copy;
+}
+
+bool Draw(ScenePrimitive type) {
+    return DrawUnindexed(type, UploadVertices(gPool3D, gBatch), gBatch.size());
+}
+
+bool DrawIndexed(ScenePrimitive type, std::span<const uint16_t> indices) {
+    return DrawWithIndices(type, UploadVertices(gPool3D, gBatch), gBatch.size(), indices);
+}
+
+bool DrawLineStrip() {
+    Display::VertexBuffer* buffer = UploadVertices(gPool3D, gBatch);
+    if (buffer == nullptr) {
+        return false;
+    }
+    Display::SetCullMode(Display::ECullMode::None);
+    Display::DrawLineStrip(buffer, static_cast<int32_t>(gBatch.size()));
+    return true;
+}
+
+void End() {
+    gBatch = {};
+}
+
+} // namespace SceneImmediate3D
