@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/ByteReader.h"
+#include "render/scene/SceneOwner.h"
 #include "render/scene/SceneStream.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,24 +11,6 @@ class SceneMaterial;
 class SceneMaterialList;
 class SceneTexDict;
 class SceneTexture;
-
-/// Owns a scene object that is freed by its class's Destroy.
-template <typename T>
-struct SceneDestroyer {
-    void operator()(T* object) const { T::Destroy(object); }
-};
-template <typename T>
-using SceneOwner = std::unique_ptr<T, SceneDestroyer<T>>;
-
-/// Owns one reference on a counted scene object.
-struct SceneReleaser {
-    template <typename T>
-    void operator()(T* object) const {
-        object->Release();
-    }
-};
-template <typename T>
-using SceneRef = std::unique_ptr<T, SceneReleaser>;
 
 /// What the readers of models and of texture dictionaries share: checked structs and strings, materials, textures,
 /// and the first fault met, which is what the log gets to see.

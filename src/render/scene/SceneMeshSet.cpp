@@ -149,13 +149,13 @@ bool SceneMeshSet::StartBuild(SceneGeometry& geometry) {
     }
     pglGeometryBuildQueue* queue = pglGeometryBuildQueue::Get();
     if (queue == nullptr) {
-        Build(geometry);
+        Build(geometry, keepPackedData);
         return true;
     }
     ++pendingJobs;
     ++geometry.pendingJobs;
-    queue->Push([this, &geometry] {
-        Build(geometry);
+    queue->Push([this, &geometry, keepData = keepPackedData] {
+        Build(geometry, keepData);
         --geometry.pendingJobs;
         --pendingJobs;
     });
@@ -186,14 +186,14 @@ bool SceneMeshSet::LayOutBatches(const SceneGeometry& geometry) {
     return true;
 }
 
-void SceneMeshSet::Build(SceneGeometry& geometry) {
+void SceneMeshSet::Build(SceneGeometry& geometry, bool keepData) {
     // Tools read models with no GL context to make buffers in.
     if (Display::IsInitialised()) {
         for (SceneMeshBatch& batch : batches) {
             UploadBatch(batch, UnpackStrips(geometry, batch.records));
         }
     }
-    if (!keepPackedData) {
+    if (!keepData) {
         geometry.data = std::vector<uint8_t>();
     }
 }

@@ -87,15 +87,15 @@ public:
 
     const std::vector<SceneMeshBatch>& GetBatches() const { return batches; }
 
-    /// Keeps builds from freeing the strips, which the world-geometry builder copies.
-    static inline std::atomic<bool> keepPackedData = false;
+    /// Keeps the strips of the models read from now on, for the world-geometry builder to copy.
+    static inline bool keepPackedData = false;
 
 private:
     SceneMeshSet() = default;
     ~SceneMeshSet() = default;
 
     bool LayOutBatches(const SceneGeometry& geometry);
-    void Build(SceneGeometry& geometry);
+    void Build(SceneGeometry& geometry, bool keepData);
     void ReleaseMaterials();
     void Clear();
 
