@@ -14,3 +14,8 @@ inline void ReportMemoryCategories() {}
 inline void RegisterDiscFile(std::string_view /*path*/) {}
 /// The level file's IMAGEPATH line. Images are found through the texture database instead.
 inline void SetImagePath(std::string_view /*path*/) {}
+
+/// Called at start-up, at each initialisation of the game and its script, and for each world chunk that is given up.
+inline void SceneApi_StartupNoOp() {}
+inline void SceneApi_NoOp() {}
+inline void SceneApi_ReleaseNoOp(const void* /*chunk*/) {}
