@@ -28,6 +28,11 @@ inline int32_t Random_Below(int32_t count) {
     return count > 0 ? drawn % count : 0;
 }
 
+/// `Random_Next() * count / 2^31`, rounded down: 0 to count - 1, taken from the high bits.
+inline int32_t Random_Scaled(int32_t count) {
+    return static_cast<int32_t>((int64_t{Random_Next()} * count) >> 31);
+}
+
 /// `low + Random_Float() * (high - low)`.
 inline float Random_Between(float low, float high) {
     return low + Random_Float() * (high - low);

@@ -1,6 +1,8 @@
 #include "base/StringUtil.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,16 @@ bool IsBlank(char character) {
 
 bool IsFieldSeparator(char character) {
     return IsBlank(character) || character == ',';
+}
+
+template <typename T, typename... Options>
+std::optional<T> ParseNumber(std::string_view field, Options... options) {
+    if (field.starts_with('+')) {
+        field.remove_prefix(1);
+    }
+    T value{};
+    const bool parsed = std::from_chars(field.data(), field.data() + field.size(), value, options...).ec == std::errc();
+    return parsed ? std::optional(value) : std::nullopt;
 }
 
 } // namespace
@@ -61,6 +73,20 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
         start = std::find_if_not(end, line.end(), IsFieldSeparator);
     }
     return fields;
+}
+
+std::optional<int32_t> ParseInt(std::string_view field) {
+    return ParseNumber<int32_t>(field);
+}
+
+std::optional<uint32_t> ParseHex(std::string_view field) {
+    constexpr int kBase = 16;
+    return ParseNumber<uint32_t>(StartsWithIgnoreCase(field, "0x") ? field.substr(2) : field, kBase);
+}
+
+std::optional<float> ParseFloat(std::string_view field) {
+    const std::optional<float> value = ParseNumber<float>(field);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 std::string FormatString(const char* format, ...) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,12 @@ std::string_view Trim(std::string_view text);
 
 /// The fields of a line of a data file: blanks, control characters and commas all separate them.
 std::vector<std::string_view> SplitFields(std::string_view line);
+
+// The number with which a field begins, as scanf would read it; nothing when there is none or it does not fit.
+std::optional<int32_t> ParseInt(std::string_view field);
+std::optional<uint32_t> ParseHex(std::string_view field);
+/// Only finite numbers count.
+std::optional<float> ParseFloat(std::string_view field);
 
 /// printf into a string.
 [[gnu::format(printf, 1, 2)]] std::string FormatString(const char* format, ...);

@@ -78,6 +78,13 @@ TEST(Strings, CopiesAreBoundedAndFieldsSplit) {
     EXPECT_FALSE(StartsWithIgnoreCase("en", "END"));
 }
 
+TEST(Strings, NumbersAreReadFromTheStartOfAField) {
+    EXPECT_EQ(ParseInt("-12.5"), -12);
+    EXPECT_EQ(ParseHex("0X4fff"), 0x4FFFu);
+    EXPECT_EQ(ParseFloat("+.5f"), 0.5f);
+    EXPECT_FALSE(ParseInt("") || ParseInt("x1") || ParseInt("99999999999") || ParseFloat("nan"));
+}
+
 TEST(Log, AMessageIsOneLineWhateverItQuotes) {
     LogCapture log;
     LogError("%s: bad record %d\n", "a\nb\x1B", 3);

@@ -17,6 +17,7 @@ using SceneRenderCallback = void (*)(SceneElement* element);
 class SceneElement : public SceneObject {
 public:
     static constexpr uint8_t kFlagRender = 0x04; ///< Drawn by its group or entity.
+    static constexpr uint8_t kFlagLit = 0x20;    ///< Cleared for models that ignore the lights.
     static constexpr int32_t kOpaque = 255;
 
     static SceneElement* Create();

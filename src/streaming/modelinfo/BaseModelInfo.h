@@ -16,6 +16,7 @@ class CWeaponModelInfo;
 class SceneObject;
 class cRelocBlobWriter;
 struct SceneMatrix;
+struct cClassPrototype;
 
 enum class ModelInfoType : uint8_t {
     Simple = 1,
@@ -116,6 +117,8 @@ protected:
     // Each loaded scene object holds the model's texture dictionary and animation file.
     void AddRenderObjectRefs();
     void RemoveRenderObjectRefs();
+    /// The body of every `AddToBlob`.
+    void AddAsClass(cRelocBlobWriter& writer, const cClassPrototype& prototype);
 
 private:
     char name[kNameCapacity] = {};

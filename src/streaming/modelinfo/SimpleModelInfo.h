@@ -7,6 +7,7 @@
 
 class SceneElement;
 struct ObjectNameTable;
+enum class WeaponType : int32_t;
 
 /// Bit numbers. The comments give the object flag of the definition file that sets each one.
 enum class SimpleModelFlag : uint8_t {
@@ -110,10 +111,10 @@ public:
     int32_t GetAnimFileIndex() const override { return animFile.GetIndex(); }
     void AddToBlob(cRelocBlobWriter& writer) override;
 
-    void SetWeaponType(int32_t newType) { weaponType = newType; }
-    int32_t GetWeaponType() const { return weaponType; }
+    void SetWeaponType(WeaponType newType) { weaponType = newType; }
+    WeaponType GetWeaponType() const { return weaponType; }
 
 private:
     ModelAnimFile animFile;
-    int32_t weaponType = 0;
+    WeaponType weaponType{};
 };

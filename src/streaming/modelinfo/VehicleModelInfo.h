@@ -7,6 +7,8 @@
 
 class SceneElement;
 class SceneMaterial;
+struct VehicleFrameRole;
+enum class HandlingFlag : uint32_t;
 
 /// Which traffic a vehicle belongs to.
 enum class eVehicleClass : uint8_t {
@@ -189,7 +191,12 @@ public:
     VehicleColourPair currentColours{kUnpainted, kUnpainted}; ///< What the materials show now.
 
 private:
-    void PrepareFrames();
+    bool HasHandlingFlag(HandlingFlag flag) const;
+    uint16_t VisibilityFlagsOf(const VehicleFrameRole& role) const;
+    void TakePositionsAndExtras();
+    void CutOutExtra(SceneFrame* frame, const VehicleFrameRole& role);
+    void PrepareParts();
+    void AddExtraTo(SceneElementGroup* instance, int extra) const;
     void AddWheels();
     void RemoveWheels();
     void CollectPaintMaterials();

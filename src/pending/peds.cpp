@@ -1,0 +1,5 @@
+#include "peds/player/PlayerInfo.h"
+
+CVehicle* GetCurrentPlayerVehicle() {
+    return nullptr;
+}
