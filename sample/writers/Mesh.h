@@ -19,7 +19,9 @@ struct Material {
 
     std::string texture; ///< Without one the game draws glass, and world geometry leaves the surface out.
     RgbaColour colour = kWhite;
-    float reflection = 0.0f; ///< Above 0 the surface is shiny. Not for alpha-tested textures.
+    /// Above 0 the surface is shiny; not for alpha-tested textures. It then names the texture "xv_vehicleenv128",
+    /// which the "generic" dictionary must list.
+    float reflection = 0.0f;
 };
 
 struct BoneWeight {
