@@ -34,10 +34,6 @@ void CHandlingTable::Init() {}
 
 void CHandlingTable::LoadFile() {}
 
-int CHandlingTable::FindId(std::string_view) {
-    return kNumIds;
-}
-
 void CVehicleDamageState::Reset() {}
 
 void CVehicleDamageState::SetWrecked() {}

@@ -17,6 +17,8 @@ struct CHandlingTable {
     void Init();
     void LoadFile();
     static int FindId(std::string_view name);
+    /// The name by which the data files refer to a record; empty for a bad id.
+    static std::string_view GetName(int id);
 
     float wheelFriction = 0.9f; ///< Scales the rolling resistance of every tyre.
     std::array<CHandlingData, kNumIds> records{};

@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "support/ModelFixture.h"
 #include "support/TempBundle.h"
+#include "vehicles/HandlingTable.h"
 
 #include <set>
 
@@ -238,6 +239,35 @@ TEST_F(VehicleModel, ColourPairsComeInTurnFromTheFile) {
     const ScopedValue cheat(CCheats::allCarsColour68, true);
     car->ChooseVehicleColour(chosen.first, chosen.second);
     EXPECT_EQ(chosen, (VehicleColourPair{68, 68}));
+}
+
+TEST_F(VehicleModel, ADefinitionLineIsReadAccordingToItsKind) {
+    const std::string handling(CHandlingTable::GetName(66));
+    CDataFileLoader::ReadVehicleLine("140, van, van, car, " + handling +
+                                     ", _A_LONG_NAME, null, worker, 7, 2, 1f10, 250, 0.8");
+    const CVehicleModelInfo* van = CModelInfoStore::GetVehicle(140);
+    ASSERT_NE(van, nullptr);
+    EXPECT_STREQ(van->gameName, "_A LONG ");
+    EXPECT_EQ(van->handlingId, 66);
+    EXPECT_EQ(van->vehicleClass, eVehicleClass::Worker);
+    EXPECT_EQ(van->frequency, 7);
+    EXPECT_EQ(van->componentRules, 0x1F10u);
+    EXPECT_EQ(van->wheelModel, 250);
+    EXPECT_EQ(van->wheelScale, 0.8f);
+
+    CDataFileLoader::ReadVehicleLine("203 moped moped bike " + handling + " MOPED null ignore 9 1 0 23 0.5 0.5");
+    ASSERT_TRUE(CModelInfoStore::IsBikeModel(203));
+    const CVehicleModelInfo* moped = CModelInfoStore::GetVehicle(203);
+    EXPECT_EQ(moped->bikeAngle, 23.0f);
+    EXPECT_EQ(moped->wheelModel, -1);
+    EXPECT_EQ(moped->frequency, 0);
+
+    LogCapture log;
+    CDataFileLoader::ReadVehicleLine("141 van van car NO_SUCH VAN null worker 7 2 0 250 0.8");
+    CDataFileLoader::ReadVehicleLine("141 van van car " + handling);
+    CDataFileLoader::ReadVehicleLine("4900 tug tug boat " + handling + " TUG null ignore");
+    EXPECT_EQ(CModelInfoStore::Get(141), nullptr);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 TEST_F(VehicleModel, ADamagedColourFileLoadsWhatIsSound) {
