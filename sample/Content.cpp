@@ -1,6 +1,7 @@
 #include "sample/Content.h"
 
 #include "sample/Bundle.h"
+#include "sample/Level.h"
 
 namespace sample {
 namespace {
@@ -15,6 +16,10 @@ void AddShaders(Bundle& bundle) {
 // One call for each topic.
 void AddContent(Bundle& bundle) {
     AddShaders(bundle);
+
+    // The topics that define or place models are handed the level.
+    Level level(bundle);
+    level.Finish();
 }
 
 } // namespace sample

@@ -225,7 +225,7 @@ void CTexDictionaryPool::AddRef(int slot) {
 void CTexDictionaryPool::Release(int slot) {
     Slot* record = GetSlot(slot);
     if (record != nullptr && record->dictionary != nullptr && record->refCount-- <= 1) {
-        CResourceStreamer::RemoveResource(CResourceStreamer::kFirstTexDictResource + slot);
+        CResourceStreamer::RemoveResource(kFirstTexDictResource + slot);
     }
 }
 
