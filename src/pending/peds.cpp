@@ -1,5 +1,10 @@
+// Stand-ins for pedestrian and player behaviour that is not written yet.
+
 #include "peds/player/PlayerInfo.h"
 
-CVehicle* GetCurrentPlayerVehicle() {
-    return nullptr;
+CVector GetPlayerFocusPoint(int playerIndex) {
+    return gPlayers[playerIndex].GetPosition();
+}
+float GetCurrentPlayerHeading() {
+    return 0.0f;
 }

@@ -3,13 +3,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/Vector.h"
 #include "world/PointerWatch.h"
-#include "world/collision/CollisionModel.h"
 
 class ByteReader;
 class ByteWriter;
+class CCollisionModel;
 class CPed;
 class CPhysical;
 class CPlayerPed;
@@ -133,8 +134,8 @@ public:
     WatchedPtr<CVehicle> remoteVehicle; ///< The one he steers by remote control.
     PlayerRemoteEnd remoteEnd;
 
-    /// One vehicle at a time can collide with this model in place of its own.
-    CCollisionModel specialCollisionModel;
+    /// One vehicle at a time can collide with this model in place of its own. Null until the script makes one.
+    std::shared_ptr<CCollisionModel> specialCollisionModel;
     WatchedPtr<CVehicle> specialCollisionVehicle;
 
     uint16_t localTrafficDensity = 0; ///< Cars wanted around him; written by the traffic, read by the population.
