@@ -48,12 +48,20 @@ Bytes Bundle::ReadSource(const fs::path& path) const {
     return std::move(*data);
 }
 
-void Bundle::AddSourceFolder(const fs::path& folder, std::string_view extension, std::string_view prefix) {
+std::vector<fs::path> Bundle::ListSources(const fs::path& folder, std::string_view extension) const {
+    std::vector<fs::path> paths;
     for (const fs::directory_entry& entry : fs::directory_iterator(sourceRoot / folder)) {
-        const fs::path name = entry.path().filename();
-        if (name.extension() == extension) {
-            AddFile(std::string(prefix) + name.string(), ReadSource(folder / name));
+        if (entry.path().extension() == extension) {
+            paths.push_back(folder / entry.path().filename());
         }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void Bundle::AddSourceFolder(const fs::path& folder, std::string_view extension, std::string_view prefix) {
+    for (const fs::path& path : ListSources(folder, extension)) {
+        AddFile(std::string(prefix) + path.filename().string(), ReadSource(path));
     }
 }
 

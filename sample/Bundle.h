@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sample/Bytes.h"
 #include "sample/writers/ImageArchiveWriter.h"
@@ -29,6 +30,9 @@ public:
 
     /// Reads a file of the source tree, such as "sample/data/handling.cfg".
     Bytes ReadSource(const std::filesystem::path& path) const;
+    /// The files with this extension in a folder of the source tree, in order of their names.
+    std::vector<std::filesystem::path> ListSources(const std::filesystem::path& folder,
+                                                   std::string_view extension) const;
     /// Adds every file with this extension in a folder of the source tree as `prefix` + its name.
     void AddSourceFolder(const std::filesystem::path& folder, std::string_view extension, std::string_view prefix);
 

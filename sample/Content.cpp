@@ -2,6 +2,7 @@
 
 #include "sample/Bundle.h"
 #include "sample/Level.h"
+#include "sample/text/GameTexts.h"
 
 namespace sample {
 namespace {
@@ -20,6 +21,7 @@ void AddContent(Bundle& bundle) {
     // The topics that define or place models are handed the level.
     Level level(bundle);
     level.Finish();
+    AddTextsAndFonts(bundle);
 }
 
 } // namespace sample

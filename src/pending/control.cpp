@@ -1,5 +1,6 @@
 #include "control/camera/Camera.h"
 #include "control/camera/CameraView.h"
+#include "control/touch/TouchscreenControls.h"
 
 void CCameraView::RunMode() {}
 
@@ -124,3 +125,14 @@ void CCamera::RunBoatSequence() {}
 void CCamera::EnterTrainMode() {}
 
 void CCamera::LoadNodeFile(std::string_view) {}
+
+TouchscreenControls& TouchscreenControls::Get() {
+    static TouchscreenControls controls;
+    return controls;
+}
+
+CScreenSprite* TouchscreenControls::GetTextIconSprite(const TextChar*) {
+    return nullptr;
+}
+
+void TouchscreenControls::QueueIconSprite(CScreenSprite*, const CRect2D&, float) {}

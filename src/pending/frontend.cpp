@@ -1,4 +1,7 @@
 #include "frontend/menus/FrontEnd.h"
+#include "frontend/hud/ScreenMessages.h"
+
+void CScreenMessages::ClearAll() {}
 
 void FrontEnd_RequestOpen(CFrontEnd&) {}
 

@@ -1,0 +1,7 @@
+#pragma once
+
+class CScreenMessages {
+public:
+    /// Empties every queue. Messages point into the game text, so this precedes every change of it.
+    static void ClearAll();
+};

@@ -1,0 +1,282 @@
+#include "frontend/text/ScreenSprite.h"
+
+#include "base/Convert.h"
+#include "base/Log.h"
+#include "display/Shader.h"
+#include "render/scene/SceneImmediate.h"
+#include "render/scene/SceneRenderState.h"
+#include "render/scene/SceneTexture.h"
+#include "streaming/TextureLoad.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr uint16_t kScreenDepth = 65530;
+constexpr uint8_t kOpaque = 255;
+
+/// Four of anything, in corner order.
+template <typename T>
+struct Corners {
+    T bottomLeft{};
+    T bottomRight{};
+    T topLeft{};
+    T topRight{};
+};
+
+struct GlyphBatch {
+    static constexpr size_t kMaxQuads = 96;
+
+    std::array<SceneVertex2D, kMaxQuads * 4> vertices{};
+    std::array<uint16_t, kMaxQuads * 6> indices{};
+    size_t quadCount = 0;
+};
+
+struct SpriteShaders {
+    Display::Shader plain;
+    Display::Shader textured;
+    Display::Shader hud;
+    Display::Shader hudHack;
+};
+
+std::array<SceneVertex2D, CScreenSprite::kMaxQuadVertices> gQuadBuffer;
+GlyphBatch gGlyphs;
+CVector2D gScale{1.0f, 1.0f};
+
+SpriteShaders& Shaders() {
+    static SpriteShaders shaders;
+    return shaders;
+}
+
+void BuildShader(Display::Shader& shader, const char* name, const char* defines) {
+    if (shader.name.empty()) {
+        shader.AddDefines(defines);
+        shader.Build(name, "Sprite2DVs", "Sprite2DPs");
+    }
+}
+
+SceneVertex2D MakeVertex(CVector2D position, CVector2D uv, RgbaColour colour) {
+    constexpr float kUvRange = 65535.0f;
+    SceneVertex2D vertex;
+    vertex.u = SaturatingCast<uint16_t>(uv.x * kUvRange);
+    vertex.v = SaturatingCast<uint16_t>(uv.y * kUvRange);
+    vertex.colour = colour;
+    vertex.x = SaturatingCast<int16_t>(position.x * gScale.x);
+    vertex.y = SaturatingCast<int16_t>(position.y * gScale.y);
+    vertex.z = static_cast<decltype(vertex.z)>(kScreenDepth);
+    return vertex;
+}
+
+Corners<CVector2D> CornersOf(const CRect2D& rect) {
+    return {{rect.left, rect.bottom}, {rect.right, rect.bottom}, {rect.left, rect.top}, {rect.right, rect.top}};
+}
+
+Corners<RgbaColour> CornersOf(RgbaColour colour) {
+    return {colour, colour, colour, colour};
+}
+
+/// Writes four vertices clockwise from the top left.
+void WriteFan(SceneVertex2D* fan, const Corners<CVector2D>& points, const Corners<RgbaColour>& colours,
+              const QuadUvs& uvs) {
+    fan[0] = MakeVertex(points.topLeft, uvs.topLeft, colours.topLeft);
+    fan[1] = MakeVertex(points.topRight, uvs.topRight, colours.topRight);
+    fan[2] = MakeVertex(points.bottomRight, uvs.bottomRight, colours.bottomRight);
+    fan[3] = MakeVertex(points.bottomLeft, uvs.bottomLeft, colours.bottomLeft);
+}
+
+void SetDepthStates(bool on) {
+    SceneRenderState::Set(SceneState::DepthTest, on);
+    SceneRenderState::Set(SceneState::DepthWrite, on);
+}
+
+/// Draws with whatever texture is bound.
+void DrawFan(const Corners<CVector2D>& points, const Corners<RgbaColour>& colours, const QuadUvs& uvs = {}) {
+    WriteFan(gQuadBuffer.data(), points, colours, uvs);
+    SetDepthStates(false);
+    CScreenSprite::UseShader();
+    SceneImmediate2D::DrawPrimitive(ScenePrimitive::TriangleFan, std::span(gQuadBuffer).first(4));
+    SetDepthStates(true);
+}
+
+void DrawSolidFan(const Corners<CVector2D>& points, const Corners<RgbaColour>& colours) {
+    SceneRenderState::SetTexture(nullptr);
+    if (std::min({colours.bottomLeft.alpha, colours.bottomRight.alpha, colours.topLeft.alpha,
+                  colours.topRight.alpha}) != kOpaque) {
+        SceneRenderState::Set(SceneState::BlendEnable, true);
+    }
+    DrawFan(points, colours);
+}
+
+} // namespace
+
+void CScreenSprite::Release() {
+    SceneTexture::Destroy(std::exchange(texture, nullptr));
+}
+
+void CScreenSprite::SetTexture(const char* name) {
+    Release();
+    if (name) {
+        texture = SceneTexture::Find(name, TextureLoadMode::Immediate);
+    }
+}
+
+void CScreenSprite::SetTextureWithMask(const char* name, const char* maskName) {
+    // The dictionary's entry already names its mask.
+    SetTexture(maskName ? name : nullptr);
+}
+
+void CScreenSprite::LoadPng(const char* name) {
+    if (!CreateNamedTexture(name)) {
+        return;
+    }
+    for (const char* folder : {"touch_fe/", "menu/", "hud/", "fonts/"}) {
+        texture->SetDisplayTexture(Texture_Load("Textures_Shared", std::string(folder) + name, ".png", false));
+        if (texture->displayTexture) {
+            return;
+        }
+    }
+}
+
+void CScreenSprite::LoadFromFile(const char* folder, const char* name, const char* extension) {
+    if (CreateNamedTexture(name)) {
+        texture->SetDisplayTexture(Texture_Load(folder, name, extension, false));
+    }
+}
+
+bool CScreenSprite::CreateNamedTexture(const char* name) {
+    Release();
+    if (!name) {
+        return false;
+    }
+    if (std::strlen(name) > SceneTexture::kMaxNameLength) {
+        LogError("%s: the name is too long for a sprite", name);
+        return false;
+    }
+    texture = SceneTexture::Create(name);
+    return true;
+}
+
+void CScreenSprite::BindTexture() const {
+    SceneRenderState::SetTexture(texture ? texture->displayTexture : nullptr);
+}
+
+void CScreenSprite::BeginFrame() {
+    SpriteShaders& shaders = Shaders();
+    BuildShader(shaders.plain, "Sprite2D", "");
+    BuildShader(shaders.textured, "Sprite2D_Textured", "#define _TEXTURED\n");
+    BuildShader(shaders.hud, "Sprite2D_HUD", "#define _TEXTURED\n#define _HUD\n");
+    BuildShader(shaders.hudHack, "Sprite2D_HUD_Hack", "#define _TEXTURED\n#define _HUD\n#define _HACK\n");
+    gGlyphs.quadCount = 0;
+    ResetScale();
+}
+
+void CScreenSprite::ResetScale() {
+    gScale = {1.0f, 1.0f};
+}
+
+void CScreenSprite::UseShader() {
+    (gSceneTextureBound ? Shaders().textured : Shaders().plain).Apply();
+}
+
+void CScreenSprite::Draw(float x, float y, float width, float height, RgbaColour colour) const {
+    DrawRect({x, y, x + width, y + height}, colour);
+}
+
+void CScreenSprite::DrawRect(const CRect2D& rect, RgbaColour colour) const {
+    DrawRectWithUvs(rect, colour, {});
+}
+
+void CScreenSprite::DrawRectWithUvs(const CRect2D& rect, RgbaColour colour, const QuadUvs& uvs) const {
+    BindTexture();
+    DrawFan(CornersOf(rect), CornersOf(colour), uvs);
+}
+
+void CScreenSprite::DrawRect4Colours(const CRect2D& rect, RgbaColour c1, RgbaColour c2, RgbaColour c3,
+                                     RgbaColour c4) const {
+    BindTexture();
+    DrawFan(CornersOf(rect), {c1, c2, c3, c4});
+}
+
+void CScreenSprite::DrawQuad(RgbaColour colour, CVector2D p1, CVector2D p2, CVector2D p3, CVector2D p4) const {
+    DrawQuad4Colours(colour, colour, colour, colour, p1, p2, p3, p4);
+}
+
+void CScreenSprite::DrawQuad4Colours(RgbaColour c1, RgbaColour c2, RgbaColour c3, RgbaColour c4, CVector2D p1,
+                                     CVector2D p2, CVector2D p3, CVector2D p4) const {
+    BindTexture();
+    DrawFan({p1, p2, p3, p4}, {c1, c2, c3, c4});
+}
+
+void CScreenSprite::DrawSolidRect(const CRect2D& rect, RgbaColour colour) {
+    DrawSolidFan(CornersOf(rect), CornersOf(colour));
+}
+
+void CScreenSprite::DrawSolidQuad(RgbaColour colour, CVector2D p1, CVector2D p2, CVector2D p3, CVector2D p4) {
+    DrawSolidFan({p1, p2, p3, p4}, CornersOf(colour));
+}
+
+void CScreenSprite::DrawSolidQuad4Colours(RgbaColour c1, RgbaColour c2, RgbaColour c3, RgbaColour c4, CVector2D p1,
+                                          CVector2D p2, CVector2D p3, CVector2D p4) {
+    DrawSolidFan({p1, p2, p3, p4}, {c1, c2, c3, c4});
+}
+
+void CScreenSprite::DrawSolidRect4Colours(const CRect2D& rect, RgbaColour c1, RgbaColour c2, RgbaColour c3,
+                                          RgbaColour c4) {
+    SceneRenderState::SetTexture(nullptr);
+    DrawFan(CornersOf(rect), {c1, c2, c3, c4});
+}
+
+void CScreenSprite::DrawSolidRect4ColoursBlended(const CRect2D& rect, RgbaColour c1, RgbaColour c2, RgbaColour c3,
+                                                 RgbaColour c4) {
+    SceneRenderState::Set(SceneState::BlendEnable, true);
+    SceneRenderState::Set(SceneState::SrcBlend, SceneBlend::SrcAlpha);
+    SceneRenderState::Set(SceneState::DestBlend, SceneBlend::InvSrcAlpha);
+    DrawSolidRect4Colours(rect, c1, c2, c3, c4);
+}
+
+std::span<SceneVertex2D> CScreenSprite::SetQuadPositionsUvs(std::span<const CVector2D> positions,
+                                                            std::span<const CVector2D> uvs, RgbaColour colour) {
+    const size_t count = std::min({positions.size(), uvs.size(), kMaxQuadVertices});
+    for (size_t i = 0; i < count; ++i) {
+        gQuadBuffer[i] = MakeVertex(positions[i], uvs[i], colour);
+    }
+    return std::span(gQuadBuffer).first(count);
+}
+
+std::span<SceneVertex2D> CScreenSprite::SetQuadPositions(std::span<const CVector2D> positions) {
+    const size_t count = std::min(positions.size(), kMaxQuadVertices);
+    for (size_t i = 0; i < count; ++i) {
+        gQuadBuffer[i] = MakeVertex(positions[i], {}, gQuadBuffer[i].colour);
+    }
+    return std::span(gQuadBuffer).first(count);
+}
+
+std::span<SceneVertex2D> CScreenSprite::SetQuadVertices(const CRect2D& rect, RgbaColour c1, RgbaColour c2,
+                                                        RgbaColour c3, RgbaColour c4) {
+    WriteFan(gQuadBuffer.data(), CornersOf(rect), {c1, c2, c3, c4}, {});
+    return std::span(gQuadBuffer).first(4);
+}
+
+void CScreenSprite::AddGlyphQuad(const CRect2D& rect, RgbaColour colour, const QuadUvs& uvs) {
+    constexpr size_t kQuadIndices[] = {0, 1, 2, 3, 0, 2};
+    const size_t firstVertex = gGlyphs.quadCount * 4;
+    WriteFan(&gGlyphs.vertices[firstVertex], CornersOf(rect), CornersOf(colour), uvs);
+    std::transform(std::begin(kQuadIndices), std::end(kQuadIndices), &gGlyphs.indices[gGlyphs.quadCount * 6],
+                   [firstVertex](size_t index) { return static_cast<uint16_t>(firstVertex + index); });
+    if (++gGlyphs.quadCount == GlyphBatch::kMaxQuads) {
+        FlushGlyphQuads();
+    }
+}
+
+void CScreenSprite::FlushGlyphQuads() {
+    const size_t quads = std::exchange(gGlyphs.quadCount, 0);
+    if (quads > 0) {
+        UseShader();
+        SceneImmediate2D::DrawIndexed(ScenePrimitive::TriangleList, std::span(gGlyphs.vertices).first(quads * 4),
+                                      std::span(gGlyphs.indices).first(quads * 6));
+    }
+}
