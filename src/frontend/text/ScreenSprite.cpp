@@ -67,7 +67,7 @@ SceneVertex2D MakeVertex(CVector2D position, CVector2D uv, RgbaColour colour) {
     vertex.colour = colour;
     vertex.x = SaturatingCast<int16_t>(position.x * gScale.x);
     vertex.y = SaturatingCast<int16_t>(position.y * gScale.y);
-    vertex.z = static_cast<decltype(vertex.z)>(kScreenDepth);
+    vertex.z = kScreenDepth;
     return vertex;
 }
 
