@@ -147,7 +147,7 @@ public:
 inline constexpr int kNumPlayers = 1;
 inline constexpr int kCurrentPlayerIndex = 0;
 
-inline std::array<CPlayerInfo, kNumPlayers> gPlayers;
+extern std::array<CPlayerInfo, kNumPlayers> gPlayers;
 /// Set by the script: streaming, traffic and population centre on the camera instead of the player.
 inline bool gFocusOnCamera = false;
 

@@ -57,7 +57,7 @@ Vertex* CopyToArena(std::span<const Vertex> vertices) {
 }
 
 DisplayVertex2D ToDisplayVertex(const SceneVertex2D& vertex) {
-    return {{vertex.x, vertex.y, vertex.z, 0}, {vertex.u, vertex.v}, vertex.colour};
+    return {{vertex.x, vertex.y, static_cast<int16_t>(vertex.z), 0}, {vertex.u, vertex.v}, vertex.colour};
 }
 
 DisplayVertex3D ToDisplayVertex(const SceneVertex3D& vertex) {

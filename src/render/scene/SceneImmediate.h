@@ -16,7 +16,7 @@ struct SceneVertex2D {
     RgbaColour colour{255, 255, 255, 255};
     int16_t x = 0; ///< In the screen units of the shader in use.
     int16_t y = 0;
-    uint16_t z = 0;
+    uint16_t z = 0; ///< 65,530 at the near clip, 0 at the far.
 };
 
 struct SceneVertex3D {

@@ -1,0 +1,136 @@
+#include "frontend/Stats.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "frontend/menus/Options.h"
+#include "frontend/text/Text.h"
+#include "peds/player/PlayerInfo.h"
+#include "sample/writers/TextFileWriter.h"
+#include "support/TempBundle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T>
+T At(const ByteWriter& block, size_t offset) {
+    ByteReader reader(block.Bytes());
+    reader.Seek(offset);
+    return reader.Read<T>();
+}
+
+TEST(Stats, TheBlockIsPackedAndComesBack) {
+    CStats stats;
+    stats.helicoptersDestroyed = 116;
+    stats.distanceOnFoot = 232.0f;
+    stats.RegisterOutfit(15);
+    stats.AddBrk(410);
+    stats.bestChaseValue = 433.0f;
+    stats.killsPending = 557;
+    stats.hitmenKilled = 629;
+    stats.RegisterRacePosition(1, 697);
+    stats.RegisterHeatTime(9, 853);
+
+    ByteWriter block;
+    stats.WriteBlock(block);
+    ASSERT_EQ(block.Size(), 901u);
+    for (const int32_t offset : {116, 410, 557, 629, 697, 853}) {
+        EXPECT_EQ(At<int32_t>(block, offset), offset);
+    }
+    EXPECT_EQ(At<float>(block, 232), 232.0f);
+    EXPECT_EQ(At<uint16_t>(block, 408), 0x8000);
+    EXPECT_EQ(At<float>(block, 433), 433.0f);
+    EXPECT_EQ(At<int32_t>(block, 549), 0x7FFFFFFF);
+
+    CStats loaded;
+    ByteReader cut(block.Bytes().data(), 900);
+    EXPECT_FALSE(loaded.ReadBlock(cut));
+    ByteReader whole(block.Bytes());
+    ASSERT_TRUE(loaded.ReadBlock(whole));
+    ByteWriter again;
+    loaded.WriteBlock(again);
+    EXPECT_EQ(again.Bytes(), block.Bytes());
+}
+
+TEST(Stats, AnIndexOutsideItsTableChangesNothing) {
+    CStats stats;
+    stats.bestChaseValue = 5.0f;
+    ByteWriter before;
+    stats.WriteBlock(before);
+    for (const int32_t index : {-1, 23}) {
+        stats.RegisterFastestTime(index, 1);
+        stats.RegisterHighestScore(index, 1);
+        stats.RegisterEventPosition(index, 1);
+        stats.RegisterPropertyBought(index);
+        stats.RegisterOutfit(index);
+    }
+    stats.RegisterLowestValue(1, -1);
+    ByteWriter after;
+    stats.WriteBlock(after);
+    EXPECT_EQ(after.Bytes(), before.Bytes());
+}
+
+TEST(Stats, RatingsFollowTheScore) {
+    test::TempBundle bundle;
+    sample::TextBlock texts;
+    for (char16_t rating = 1; rating <= 57; ++rating) {
+        texts["RATNG" + std::to_string(rating)] = {rating};
+    }
+    bundle.Write("TEXT/ENGLISH.KXT", sample::WriteTextFile(texts));
+    CText::Global().Load();
+
+    struct Case {
+        int32_t kills, arrests, penalty, money, rating;
+    };
+    for (const Case c : {Case{0, 0, 0, 0, 1},
+                         {20, 0, 0, 0, 2},
+                         {0, 9, 0, 0, 1},
+                         {1200, 0, 0, 0, 24},
+                         {1200, 1, 0, 0, 25},
+                         {1000000, 0, 0, 0, 51},
+                         {1000000, 0, 0, 10000001, 52},
+                         {0, 0, 499, 0, 53},
+                         {0, 0, 500, 0, 54},
+                         {0, 0, 99999, 0, 57}}) {
+        CStats stats;
+        stats.killsBanked = c.kills;
+        stats.timesArrested = c.arrests;
+        stats.CheatPenalty = c.penalty;
+        GetCurrentPlayerInfo().displayedMoney = c.money;
+        EXPECT_EQ(stats.GetRatingTextKey()[0], c.rating);
+    }
+
+    CStats marksman;
+    marksman.bulletsFired = 200;
+    marksman.bulletsHit = 50;
+    marksman.progressMade = 1.0f;
+    marksman.totalProgress = 4.0f;
+    EXPECT_EQ(marksman.GetRatingScore(), 125 + 250);
+}
+
+TEST(Stats, LinesAppearOnceTheyHaveSomethingToSay) {
+    test::TempBundle bundle;
+    bundle.Write("TEXT/FRENCH.KXT",
+                 sample::WriteTextFile(
+                     {{"MONTAX", u"~r~Taxi"}, {"STFT_03", u"Trial"}, {"FEST_RP", u"Rampages"}, {"FEST_OO", u"sur"}}));
+    gOptions.language = GameLanguage::French;
+    CText::Global().Load();
+
+    CStats stats;
+    const int32_t fewest = stats.GetStatLine(CStats::kCountLines);
+    stats.taxiMoney = 1234;
+    stats.RegisterFastestTime(2, 65);
+    stats.RegisterFastestTime(2, 70);
+    stats.rampages = {3, 20};
+    ASSERT_EQ(stats.GetStatLine(CStats::kCountLines), fewest + 2);
+
+    std::map<std::u16string, std::u16string> page;
+    for (int32_t line = 0; line < fewest + 2; ++line) {
+        stats.GetStatLine(line);
+        page[CStats::lineLabel.data()] = CStats::lineValue.data();
+    }
+    EXPECT_EQ(page[u"Taxi"], u"$1234,00");
+    EXPECT_EQ(page[u"Trial"], u" 1:05");
+    EXPECT_EQ(page[u"Rampages"], u"  3 sur 20");
+}
+
+} // namespace
