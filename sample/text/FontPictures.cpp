@@ -55,7 +55,9 @@ Image PaintStandardFont(const StandardFont& font, const Typeface& typeface) {
         const float advance =
             std::min(static_cast<float>(GetStandardGlyphWidth(font.style, index, true)), font.cell.x - 1.0f);
         const float emWidth = std::min(advance * kInkShare / typeface.Advance(character), kWidestEm);
-        const float inset = (advance - emWidth * typeface.Advance(character)) / 2.0f;
+        // No ink may reach back into the cell before.
+        const float inset = std::max((advance - emWidth * typeface.Advance(character)) / 2.0f,
+                                     0.7f - typeface.LeftBearing(character) * emWidth);
         const int column = index % kStandardFontColumns;
         const int row = index / kStandardFontColumns;
         const CVector2D pen(column * cellPixels.x + inset * pixelsPerUnit.x,
@@ -97,6 +99,9 @@ void AddLanguageFont(Bundle& bundle, const LanguageFont& font, const CodePage& p
             throw std::runtime_error(FormatString("The texts use more characters than %s holds", font.name));
         }
         typeface.DrawGlyph(picture, character, CVector2D(left, top + font.baseline), font.em, kInk);
+        if (character >= kFirstFarEastern) { // That face has no bold weight.
+            typeface.DrawGlyph(picture, character, CVector2D(left + 0.7f, top + font.baseline + 0.7f), font.em, kInk);
+        }
         metrics += FormatString("%5u %4d %4d %4d %4d\n", static_cast<unsigned>(character), left, top,
                                 font.listsSizes ? width : left + width,
                                 font.listsSizes ? font.lineHeight : top + font.lineHeight);

@@ -92,6 +92,10 @@ float Typeface::Advance(char32_t character) const {
     return static_cast<float>(face->Load(character)->metrics.horiAdvance) / face->font->units_per_EM;
 }
 
+float Typeface::LeftBearing(char32_t character) const {
+    return static_cast<float>(face->Load(character)->metrics.horiBearingX) / face->font->units_per_EM;
+}
+
 float Typeface::Measure(std::string_view utf8, float size) const {
     float width = 0.0f;
     for (const char32_t character : DecodeUtf8(utf8)) {

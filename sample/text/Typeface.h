@@ -22,6 +22,7 @@ public:
 
     /// In ems.
     float Advance(char32_t character) const;
+    float LeftBearing(char32_t character) const;
     float Measure(std::string_view utf8, float size) const;
 
     /// `pen` is on the baseline. The glyph may be stretched: `size` gives each axis its own.

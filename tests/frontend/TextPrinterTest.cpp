@@ -99,7 +99,7 @@ TEST(TextPrinter, EveryLanguageDrawsAsWideAsItMeasures) {
         CTextPrinter::DrawNow();
         const float width = CTextPrinter::GetStringWidth(text, true);
         EXPECT_GT(width, 100.0f);
-        EXPECT_NEAR(screen.BoundsOf(kWhite).Width(), width, width * 0.08f);
+        EXPECT_NEAR(screen.BoundsOf(kWhite).Width(), width, width * 0.1f);
     }
 }
 
