@@ -40,6 +40,9 @@ public:
     /// False for slot 0 and for an index outside the pool.
     bool IsUsed(int32_t index) const { return index > 0 && index < capacity && (flags[index] & kFreeBit) == 0; }
 
+    /// Looks at the address only, so the record may have been freed.
+    bool IsRecordInUse(const void* record) const { return IsUsed(IndexOf(record)); }
+
     static constexpr int32_t IndexOfHandle(int32_t handle) { return handle >> kCounterBits; }
 
     /// Adds this pool and its storage to an image. The records' own pointers are for the caller to add.

@@ -7,6 +7,8 @@ class CTimeCycle {
 public:
     /// Opaque; between the sky's colours at the top and at the horizon.
     RgbaColour GetFogColour() const;
+
+    int16_t shadowStrength = 0; ///< Of the ground shadows of peds, vehicles and objects, 0 to 255.
 };
 
 /// Null until the second start-up stage.

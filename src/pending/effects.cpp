@@ -1,6 +1,14 @@
 #include "effects/GameClock.h"
 #include "effects/TimeCycle.h"
+#include "effects/marks/GroundShadows.h"
+#include "effects/marks/SwingTrails.h"
+#include "effects/particles/EffectEmitters.h"
 #include "effects/particles/ParticlePool.h"
+#include "effects/scenery/GlassShards.h"
+#include "effects/sky/CoronaList.h"
+#include "effects/sky/DynamicLights.h"
+#include "effects/water/RotorWash.h"
+#include "effects/water/WaterSurface.h"
 
 void CParticlePool::Init() {}
 
@@ -37,3 +45,45 @@ CTimeCycle* gTimeCycle = nullptr;
 RgbaColour CTimeCycle::GetFogColour() const {
     return {0, 0, 0};
 }
+
+SceneTexture* CGroundShadows::GetTexture(ShadowTexture) {
+    return nullptr;
+}
+
+void CGroundShadows::StoreLightShadow(const ShadowShape&) {}
+
+void CGroundShadows::StorePoleShadow(const CEntity&, int, const CVector&, float, float) {}
+
+void CGroundShadows::ClearTimedShadows() {}
+
+void CSwingTrails::AddPoints(OwnerKey, uint8_t, uint8_t, uint8_t, const CVector&, const CVector&) {}
+
+void CGlassShards::RegisterWindowForDraw(CObject&) {}
+
+void CGlassShards::BreakWindowsNearExplosion(CObject&, const CVector&) {}
+
+SceneTexture* CCoronaList::GetTexture(CoronaTexture) {
+    return nullptr;
+}
+
+void CCoronaList::RegisterCoronaFull(const CoronaRequest&, SceneTexture*) {}
+
+void CCoronaList::DoLightsOfEntity(CEntity&) {}
+
+void CDynamicLights::AddLight(LightType, const CVector&, const CVector&, float, const CVector&, LightGlow, bool) {}
+
+bool CRotorWash::GetPush(const CVector&, float&, float&) {
+    return false;
+}
+
+bool CWaterSurface::GetWaterLevel(float&, bool, const CVector&) {
+    return false;
+}
+
+bool CWaterSurface::GetWaterLevelNoWaves(float&, float, float) {
+    return false;
+}
+
+void CEffectEmitters::CreateSimple(EmitterType, const CVector&, bool) {}
+
+void CEffectEmitters::CreateFromModelEffects(CEntity&) {}

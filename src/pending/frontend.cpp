@@ -12,3 +12,5 @@ void FrontEnd_Process(CFrontEnd&) {}
 void FrontEnd_EnterGame(CFrontEnd&) {}
 
 void FrontEnd_SwapPages(CFrontEnd&) {}
+
+void CScreenMessages::Process() {}

@@ -1,4 +1,10 @@
+#include "gameplay/Fires.h"
+#include "gameplay/GameEventList.h"
+#include "gameplay/garages/GarageSystem.h"
+#include "gameplay/pickups/PickupSystem.h"
 #include "gameplay/weapons/ExplosionList.h"
+#include "gameplay/weapons/ProjectileList.h"
+#include "gameplay/weapons/WeaponSlot.h"
 
 void CExplosionList::Init() {}
 
@@ -13,3 +19,33 @@ bool CExplosionList::AnyOfTypeInBox(eExplosionType, const CVector&, const CVecto
 }
 
 void CExplosionList::RemoveInRadius(const CVector&, float) {}
+
+CFire* CFires::IgniteEntity(CEntity*, CEntity*, float) {
+    return nullptr;
+}
+
+void CFires::ExtinguishInRadius(const CVector&, float) {}
+
+void CGameEventList::AddEntityEvent(GameEventKind, EventEntityKind, CEntity*, CEntity*, uint32_t) {}
+
+bool CGarageSystem::IsDoorModel(int) {
+    return false;
+}
+
+void CGarageSystem::RetryDoorSearch() {}
+
+void CPickupSystem::RemoveInRadius(const CVector&, float) {}
+
+void CPickupSystem::PreRenderGlow(CObject&) {}
+
+void CPickupSystem::GlowPackage(CObject&) {}
+
+void CPickupSystem::GlowMoneyObject(CObject&) {}
+
+void CPickupSystem::GlowBarrelObject(CObject&) {}
+
+void CProjectileList::RemoveAll() {}
+
+void CProjectileList::DetonateRemote(int) {}
+
+void CWeaponSlot::ExplodeIfExplosiveObject(CEntity*) {}

@@ -2,6 +2,7 @@
 #include "streaming/SceneImage.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/anim/ElementGroupAnimData.h"
+#include "streaming/anim/ElementGroupAnimation.h"
 
 int CAnimStore::GetFileIndex(std::string_view) {
     return -1;
@@ -24,3 +25,9 @@ void CResourceStreamer::RemoveResource(int) {}
 void CElementGroupAnimData::Destroy(CElementGroupAnimData*) {}
 
 void RemoveAllAssocs(SceneElementGroup*) {}
+
+CAnimAssoc* GetFirstAssoc(SceneElementGroup*) {
+    return nullptr;
+}
+
+void UpdateElementGroupAnimation(SceneElementGroup*, bool, float) {}

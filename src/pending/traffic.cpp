@@ -1,4 +1,6 @@
 #include "traffic/DrivingAI.h"
+#include "traffic/RoadGraph.h"
+#include "traffic/TrafficLightControl.h"
 #include "traffic/TrafficManager.h"
 
 void CDrivingAI::Update(CVehicle&) {}
@@ -54,3 +56,15 @@ void CDrivingAI::ProcessPhysicsControl(CVehicle&) {}
 void CDrivingAI::WarnPedsAhead(CVehicle&) {}
 
 void CTrafficManager::AddModelToClassList(int, eVehicleClass) {}
+
+int CRoadGraph::FindNearestNode(const CVector&, RoadNetwork, float, const RoadNodeFilter&) {
+    return -1;
+}
+
+CVector CRoadGraph::NodePosition(int) {
+    return {};
+}
+
+void CTrafficLightControl::DrawLightHeads(CEntity&) {}
+
+void CTrafficManager::ForgetPlayerVehicle(CVehicle*) {}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CVehicle;
 enum class eVehicleClass : uint8_t;
 
 /// Keeps the roads filled with traffic.
@@ -9,4 +10,6 @@ class CTrafficManager {
 public:
     /// Lets the model appear as random traffic of its class.
     static void AddModelToClassList(int modelIndex, eVehicleClass vehicleClass);
+    /// Takes the vehicle off the list of those that the player has lately driven.
+    static void ForgetPlayerVehicle(CVehicle* vehicle);
 };

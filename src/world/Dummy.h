@@ -20,7 +20,7 @@ public:
     /// Whether the entity is a dummy that its pool has handed out and that is linked into the sectors.
     static bool IsValidPoolEntry(const CEntity* entity);
 
-    void LinkIntoSectors() override;
+    bool LinkIntoSectors() override;
     void UnlinkFromSectors() override;
 
     virtual void WriteToImage(cRelocBlobWriter& writer);

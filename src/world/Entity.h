@@ -52,7 +52,8 @@ public:
     static bool IsLiveEntity(const CEntity* entity);
 
     // Sectors. Everyone else goes through CWorldGrid::AddEntity and RemoveEntity.
-    virtual void LinkIntoSectors();
+    /// False, with nothing linked, when the list pools are exhausted.
+    virtual bool LinkIntoSectors();
     virtual void UnlinkFromSectors();
 
     // Model and render object.
@@ -110,6 +111,9 @@ public:
 
     /// Nulls every WatchedPtr that points here.
     void ClearWatchedPointers();
+
+    /// From the camera to the nearest tree drawn, in world units. The wind's sound reads it and puts it back.
+    static inline float nearestSwayingBuildingDistance = 999999.9f;
 
     EntityType type = EntityType::None;            ///< Set once, by the kind's constructor.
     EntityStatus status = EntityStatus::Abandoned; ///< Control status.

@@ -44,6 +44,8 @@ struct CSectorRange {
     /// The sectors of the grid under an area; empty when the area lies outside it.
     static CSectorRange Within(float minX, float minY, float maxX, float maxY);
 
+    /// Without the rows and columns below 0 or above `lastIndex`.
+    CSectorRange Clipped(int lastIndex) const;
     int Count() const;
 
     int firstRow = 0;    ///< Of the smallest y.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/Convert.h"
 #include "base/Matrix.h"
 #include "world/Entity.h"
 #include "world/Sector.h"
 #include "world/collision/CollisionContact.h"
 #include "world/collision/Shapes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -44,9 +46,20 @@ public:
     static constexpr float kHalfExtent = 2000.0f;
     static constexpr int kNumLevelLists = 5;
 
+    static constexpr int kNumSectors = kSectorsPerSide * kSectorsPerSide;
+    /// How many rows and columns beyond the edge sector indices may go.
+    static constexpr int kIndexMargin = 10;
+
+    /// Plain data, so that it can come from a relocatable image.
+    struct Data {
+        std::array<CSector, kNumSectors> sectors;           ///< Row by row.
+        std::array<CEntityList, kNumLevelLists> levelLists; ///< By level.
+    };
+
     // The grid.
-    /// Starts with an empty world.
-    static void Initialise();
+    /// Starts with an empty world, or with that of an image.
+    static void Initialise(Data* adopted = nullptr);
+    static Data& GetData() { return *s_data; }
     /// Removes and deletes every entity, so that the pools can go.
     static void Shutdown();
     /// False when the list pools are exhausted; the entity is then in no list.
@@ -57,9 +70,15 @@ public:
     static void RemoveAllForRestart();
 
     /// The column of an x or the row of a y. It is not clamped to the grid, but stays within a bounded margin.
-    static int SectorIndex(float coordinate);
+    static int SectorIndex(float coordinate) {
+        const int index = SaturatingCast<int>(coordinate * (1.0f / kSectorSize) + kHalfExtent / kSectorSize);
+        return std::clamp(index, -kIndexMargin, kSectorsPerSide - 1 + kIndexMargin);
+    }
     /// Indices outside the grid give the sector at its edge.
-    static CSector& GetSector(int row, int column);
+    static CSector& GetSector(int row, int column) {
+        constexpr int kLast = kSectorsPerSide - 1;
+        return s_data->sectors[std::clamp(row, 0, kLast) * kSectorsPerSide + std::clamp(column, 0, kLast)];
+    }
     static CSector& GetSectorAt(const CVector& point) { return GetSector(SectorIndex(point.y), SectorIndex(point.x)); }
     /// The buildings seen from afar; list 0 holds those of every level.
     static CEntityList& GetLevelList(int level);
@@ -161,6 +180,18 @@ public:
     static inline bool cutsceneOnly = false;        ///< Only the cutscene's objects move.
     static inline CContactBuffer sphereContacts;    ///< Of the last successful FindEntityTouchingSphere.
     static inline CContactBuffer scratchContacts;   ///< For the vehicles' own model tests.
+
+private:
+    friend class CSectorLinks;
+
+    static constexpr int kSectorsPerWord = 64;
+
+    static void MarkOccupied(const CSector& sector);
+    static void StepFades();
+
+    static Data* s_data;
+    /// One bit for each sector that may hold more than buildings, which spares the fade step the empty ones.
+    static inline std::array<uint64_t, kNumSectors / kSectorsPerWord + 1> s_occupied = {};
 };
 
 /// Switches line options on until the end of the scope; those that are already on stay on.

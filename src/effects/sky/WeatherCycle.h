@@ -20,4 +20,6 @@ class CWeatherCycle {
 public:
     static inline WeatherType oldType = WeatherType::ExtraSunny; ///< Blended from.
     static inline WeatherType newType = WeatherType::ExtraSunny; ///< Blended to.
+    static inline float wetness = 0.0f;                          ///< Of the ground, 0 to 1.
+    static inline float wind = 0.0f;                             ///< 0 is calm and 2 a storm.
 };

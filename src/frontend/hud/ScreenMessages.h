@@ -4,4 +4,6 @@ class CScreenMessages {
 public:
     /// Empties every queue. Messages point into the game text, so this precedes every change of it.
     static void ClearAll();
+    /// Lets messages expire, once a frame.
+    static void Process();
 };

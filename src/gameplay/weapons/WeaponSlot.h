@@ -21,6 +21,9 @@ class CWeaponSlot {
 public:
     static constexpr int32_t kMaxAmmo = 99'999;
 
+    /// Sets off a barrel or a pump, once; any other entity is left alone.
+    static void ExplodeIfExplosiveObject(CEntity* entity);
+
     /// Starts and steps everything that weapons leave in the world: shots, explosions, projectiles and bullets.
     static void InitAll();
     static void UpdateAll();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/scene/SceneElement.h"
+#include "render/scene/SceneElementGroup.h"
 
 #include <cstdint>
 
@@ -29,6 +29,27 @@ class CRenderVisibility {
 public:
     /// Records the model with the group's root frame and picks the group's visibility callback.
     static void SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model);
+
+    /// Of an element, or of a group's first element; opaque for null and for an empty group.
+    static int GetAlpha(SceneObject* object) {
+        if (object == nullptr) {
+            return SceneElement::kOpaque;
+        }
+        const SceneElementGroup* group = object->AsGroup();
+        const SceneElement* element = group != nullptr ? group->GetFirstElement() : object->AsElement();
+        return element != nullptr ? element->alpha : SceneElement::kOpaque;
+    }
+    /// Of an element, or of every element of a group; null is allowed.
+    static void SetAlpha(SceneObject* object, int alpha) {
+        if (object == nullptr) {
+            return;
+        }
+        if (SceneElement* element = object->AsElement()) {
+            element->alpha = alpha;
+        } else if (const SceneElementGroup* group = object->AsGroup()) {
+            group->ForAllElements([alpha](SceneElement* member) { member->alpha = alpha; });
+        }
+    }
 
     static void SetElementFlags(SceneElement* element, uint16_t mask) { element->visibilityFlags |= mask; }
     static void ClearElementFlags(SceneElement* element, uint16_t mask) { element->visibilityFlags &= ~mask; }

@@ -160,6 +160,8 @@ public:
 
     /// Adds the arrays, and if asked the model itself, to a relocatable image.
     void WriteImage(cRelocBlobWriter& writer, bool withModel);
+    /// For a model that came out of an image: its arrays belong to that image and are never freed.
+    void MarkLoadedFromImage();
 
     CSphere3D boundingSphere = {{}, 0.0001f};        ///< Holds every primitive.
     CBox3D boundingBox;                              ///< Holds every primitive.
@@ -172,6 +174,15 @@ public:
     uint8_t areaSlot = 0;                            ///< The collision area that streams it in, 0 for none.
 
 private:
+    template <class Visit>
+    void ForEachArray(Visit visit) {
+        visit(spheres);
+        visit(lines);
+        visit(boxes);
+        visit(groups);
+        visit(vertices);
+        visit(triangles);
+    }
     void CalculatePlanes() const;
 
     mutable int8_t m_planeCacheSlot = -1; ///< Its entry in the plane cache, -1 for none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/FlagSet.h"
+#include "gameplay/weapons/WeaponType.h"
 #include "world/physics/Physical.h"
 
 #include <cstddef>
@@ -124,8 +125,8 @@ public:
     CollisionResponseKind specialResponse = CollisionResponseKind::Ordinary; ///< How it is sub-stepped.
     uint8_t lineOfSightClass = 0;                                            ///< See kSolidSightClass.
 
-    int8_t lastDamageWeapon = -1; ///< Weapon type that last hit it, -1 for none.
-    uint8_t kickCounter = 0;      ///< Touches of a beach ball since it last met the ground.
+    WeaponType lastDamageWeapon = WeaponType::NoDamage; ///< What last hit it.
+    uint8_t kickCounter = 0;                            ///< Touches of a beach ball since it last met the ground.
 
     // Shown above a pickup.
     uint8_t outfitNumber = 0;    ///< Of a clothes or bonus pickup.

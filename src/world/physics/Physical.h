@@ -39,7 +39,7 @@ public:
 
     // Sectors and the moving list.
     CRect2D Bounds2D() const override;
-    void LinkIntoSectors() override;
+    bool LinkIntoSectors() override;
     void UnlinkFromSectors() override;
     /// Follows a move; brings vehicles and random peds back that have left the grid.
     void RelinkIntoSectors();

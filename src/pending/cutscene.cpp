@@ -1,0 +1,7 @@
+#include "streaming/cutscene/Cutscene.h"
+
+void Cutscene_Delete() {}
+
+std::span<CObject* const> Cutscene_GetObjects() {
+    return {};
+}

@@ -1,0 +1,9 @@
+#include "peds/Ped.h"
+#include "peds/population/PedPopulation.h"
+#include "world/WorldGrid.h"
+
+void CPedPopulation::DestroyPed(CPed* ped) {
+    CWorldGrid::DestroyEntity(ped);
+}
+
+void CPedPopulation::ConvertAllObjectsToDummies() {}

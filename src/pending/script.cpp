@@ -1,0 +1,5 @@
+#include "script/ScriptEngine.h"
+
+int32_t CScriptEngine::GetGlobalInt(int32_t) {
+    return 0;
+}
