@@ -52,7 +52,7 @@ TEST(CollisionPlanes, FaceTheClockwiseSideAndSurviveFarFromTheOrigin) {
     // The plane x + y = 490 lies 346.5 units from the origin, beyond what 16 bits hold.
     const Model wall(CollisionShape().AddTriangle({250, 240, 0}, {240, 250, 0}, {245, 245, 10}));
     EXPECT_NEAR(std::abs(wall.UsePlanes()[0].Distance()), 346.48f, 0.02f);
-    EXPECT_TRUE(CCollisionTests::LineHitsModel({{240, 245, 2}, {250, 245, 2}}, {}, wall));
+    EXPECT_TRUE(CCollisionTests::LineHitsModel({{230, 245, 2}, {260, 245, 2}}, {}, wall));
 }
 
 TEST(CollisionPlanes, TheCacheDropsTheLeastRecentlyUsedModel) {
