@@ -16,6 +16,7 @@
 #include "render/renderer/ShadowMap.h"
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
+#include "render/scene/SceneMeshSet.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/cutscene/Cutscene.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -235,6 +236,7 @@ void CEntity::SwayTree() {
 }
 
 void CEntity::Draw() {
+    gEntityTypeBeingDrawn = type;
     // Only what moves about casts a shadow into the shadow map.
     if (gShadowPassActive && (!IsPhysical() || IsObject())) {
         return;

@@ -173,7 +173,8 @@ void FollowCarrier(CPhysical& entity) {
 
 /// Without a node the entity stays where it is.
 void PutOnNearestNode(CPhysical& entity, RoadNetwork network, float lift) {
-    const int node = CRoadGraph::FindNearestNode(entity.GetPosition(), network, CRoadGraph::kAnyDistance);
+    const int node = CRoadGraph::FindNearestNode(entity.GetPosition(), network, CRoadGraph::kAnyDistance,
+                                                 {.skipSwitchedOff = true, .skipAvoid = true});
     if (node >= 0) {
         entity.Teleport(CRoadGraph::NodePosition(node) + CVector(0.0f, 0.0f, lift));
         entity.moveSpeed = {};
