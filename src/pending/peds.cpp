@@ -1,8 +1,54 @@
-#include "peds/CopPed.h"
-#include "peds/player/PlayerInfo.h"
 // Stand-ins for pedestrian and player behaviour that is not written yet.
 
+#include <new>
+
+#include "peds/CivilianPed.h"
+#include "peds/CopPed.h"
+#include "peds/EmergencyPed.h"
+#include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+
+CPed::CPed(ePedType kind) : pedType(kind) {
+    type = EntityType::Ped;
+}
+CPed::~CPed() = default;
+void* CPed::operator new(size_t size) noexcept {
+    return ::operator new(size, std::nothrow);
+}
+void CPed::operator delete(void* slot) noexcept {
+    ::operator delete(slot);
+}
+void CPed::SetModelIndex(int index) {
+    CPhysical::SetModelIndex(index);
+}
+void CPed::UpdateControl() {}
+void CPed::Teleport(CVector) {}
+void CPed::BeforeDraw() {}
+void CPed::Draw() {}
+bool CPed::PrepareLighting() {
+    return false;
+}
+void CPed::RestoreLighting(bool) {}
+void CPed::ScheduleRemoval() {}
+int CPed::CollideWithEntity(CEntity&, CContactBuffer&) {
+    return 0;
+}
+void CPed::SelectMoveAnim() {}
+
+CCivilianPed::CCivilianPed(ePedType kind, int) : CPed(kind) {}
+void CCivilianPed::UpdateControl() {}
+
+CCopPed::CCopPed(CopKind kind, int) : CPed(ePedType::Cop), copKind(kind) {}
+CCopPed::~CCopPed() = default;
+void CCopPed::UpdateControl() {}
+
+CEmergencyPed::CEmergencyPed(ePedType kind) : CPed(kind) {}
+void CEmergencyPed::UpdateControl() {}
+
+CPlayerPed::CPlayerPed() : CPed(ePedType::Player1) {}
+CPlayerPed::~CPlayerPed() = default;
+void CPlayerPed::UpdateControl() {}
 
 CVector GetPlayerFocusPoint(int playerIndex) {
     return gPlayers[playerIndex].GetPosition();

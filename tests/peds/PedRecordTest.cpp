@@ -31,6 +31,31 @@ TEST(PedRecord, OnlyTwoHandedWeaponsAreLongGuns) {
     }
 }
 
+TEST(PedRecord, IsActiveOnlyOnItsFeetAndAlive) {
+    struct Case {
+        ePedState state;
+        PedFlags flags;
+        float health;
+        bool active;
+    };
+    const Case cases[] = {
+        {ePedState::Idle, {}, 100.0f, true},
+        {ePedState::StandInGroup, {PedFlag::Ducking}, 0.5f, true},
+        {ePedState::RopeDescent, {}, 100.0f, false},
+        {ePedState::InVehicle, {}, 100.0f, false},
+        {ePedState::Wander, {PedFlag::Falling}, 100.0f, false},
+        {ePedState::Wander, {PedFlag::Landing}, 100.0f, false},
+        {ePedState::Idle, {}, 0.0f, false},
+    };
+    CPed ped(ePedType::CivMale);
+    for (const Case& c : cases) {
+        ped.state = c.state;
+        ped.pedFlags = c.flags;
+        ped.health = c.health;
+        EXPECT_EQ(ped.IsAliveAndActive(), c.active) << &c - cases;
+    }
+}
+
 TEST(PedRecord, FindingThePlayerIsSafeBeforeHeExists) {
     EXPECT_EQ(GetCurrentPlayerVehicle(), nullptr);
     EXPECT_EQ(GetCurrentPlayerTrain(), nullptr);
