@@ -12,16 +12,6 @@
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/bike/Bike.h"
 
-#include <new>
-
-void* CVehicle::operator new(size_t size) noexcept {
-    return ::operator new(size, std::nothrow);
-}
-
-void CVehicle::operator delete(void* slot) noexcept {
-    ::operator delete(slot);
-}
-
 void CGearBox::BuildGears() {}
 
 float CGearBox::ProcessGear(float, uint8_t&, float, float*, float*, bool, eEngineBoost) {
@@ -437,3 +427,209 @@ void CFerry::OpenRamps() {}
 void CFerry::CloseRamps() {}
 
 void CFerry::SetRampsOpen(float) {}
+
+CVehicle::CVehicle(eVehicleType kind, eVehicleCreationType creation) : vehicleType(kind), creationType(creation) {
+    static CHandlingData blankHandling;
+    type = EntityType::Vehicle;
+    handling = &blankHandling;
+}
+
+CVehicle::~CVehicle() = default;
+
+CAutomobile::CAutomobile(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Car, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Bike, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Boat, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CHeli::CHeli(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Heli, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CPlane::CPlane(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Plane, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CTrain::CTrain(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Train, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+CFerry::CFerry(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Ferry, creation) {
+    modelIndex = static_cast<int16_t>(model);
+}
+
+void CVehicle::SetModelIndex(int) {}
+
+bool CVehicle::PrepareLighting() {
+    return false;
+}
+
+void CVehicle::RestoreLighting(bool) {}
+
+float CVehicle::GetHeightAboveRoad() const {
+    return 0.0f;
+}
+
+bool CVehicle::IsSpaceAheadClear() {
+    return false;
+}
+
+void CWheeledVehicle::ForgetWheelContact(const CEntity*) {}
+
+void CAutomobile::SetModelIndex(int) {}
+
+void CAutomobile::Teleport(CVector) {}
+
+void CAutomobile::UpdateControl() {}
+
+void CAutomobile::ProcessPlayerControls(int) {}
+
+int CAutomobile::CollideWithEntity(CEntity&, CContactBuffer&) {
+    return 0;
+}
+
+bool CAutomobile::BuildWheelCollisionModel(CCollisionModel&) {
+    return false;
+}
+
+void CAutomobile::UpdateRandomHorn() {}
+
+void CAutomobile::BeforeDraw() {}
+
+void CAutomobile::Draw() {}
+
+bool CAutomobile::HasComponent(int) const {
+    return false;
+}
+
+void CAutomobile::GetComponentWorldPosition(int, CVector&) const {}
+
+void CAutomobile::SetComponentRotation(int, const CVector&) {}
+
+void CAutomobile::OpenDoor(int, int, float) {}
+
+void CAutomobile::OpenDoorFromAnimation(int, AnimId, float) {}
+
+bool CAutomobile::CanUseDoor(int) const {
+    return false;
+}
+
+bool CAutomobile::IsDoorFullyOpen(int) const {
+    return false;
+}
+
+bool CAutomobile::IsDoorClosed(int) const {
+    return false;
+}
+
+bool CAutomobile::IsDoorMissing(int) const {
+    return false;
+}
+
+bool CAutomobile::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
+    return false;
+}
+
+bool CAutomobile::HasOpenRoof() const {
+    return false;
+}
+
+void CAutomobile::BurstTyre(int, bool) {}
+
+void CAutomobile::BlowUp(CEntity*) {}
+
+void CAutomobile::Fix() {}
+
+void CBike::SetModelIndex(int) {}
+
+void CBike::Teleport(CVector) {}
+
+void CBike::UpdateControl() {}
+
+void CBike::ProcessPlayerControls(int) {}
+
+int CBike::CollideWithEntity(CEntity&, CContactBuffer&) {
+    return 0;
+}
+
+bool CBike::BuildWheelCollisionModel(CCollisionModel&) {
+    return false;
+}
+
+void CBike::UpdateRandomHorn() {}
+
+void CBike::BeforeDraw() {}
+
+void CBike::Draw() {}
+
+bool CBike::HasComponent(int) const {
+    return false;
+}
+
+void CBike::GetComponentWorldPosition(int, CVector&) const {}
+
+void CBike::SetComponentRotation(int, const CVector&) {}
+
+bool CBike::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
+    return false;
+}
+
+void CBike::BurstTyre(int, bool) {}
+
+void CBike::BlowUp(CEntity*) {}
+
+void CBike::Fix() {}
+
+void CBoat::SetModelIndex(int) {}
+
+void CBoat::Teleport(CVector) {}
+
+void CBoat::GetComponentWorldPosition(int, CVector&) const {}
+
+void CBoat::UpdateControl() {}
+
+void CBoat::ProcessPlayerControls(int) {}
+
+void CBoat::BlowUp(CEntity*) {}
+
+void CBoat::BeforeDraw() {}
+
+void CBoat::Draw() {}
+
+void CHeli::SetModelIndex(int) {}
+
+void CHeli::UpdateControl() {}
+
+void CHeli::BeforeDraw() {}
+
+void CHeli::Draw() {}
+
+void CPlane::DestroyInstance() {}
+
+void CPlane::UpdateControl() {}
+
+void CPlane::BeforeDraw() {}
+
+void CPlane::Draw() {}
+
+void CPlane::ScheduleRemoval() {}
+
+void CTrain::SetModelIndex(int) {}
+
+void CTrain::UpdateControl() {}
+
+void CTrain::BeforeDraw() {}
+
+void CFerry::SetModelIndex(int) {}
+
+void CFerry::UpdateControl() {}
+
+void CFerry::BeforeDraw() {}
+
+void CFerry::Draw() {}
