@@ -9,6 +9,7 @@
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneHooks.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/anim/ElementGroupAnimData.h"
 #include "streaming/anim/ElementGroupAnimation.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"

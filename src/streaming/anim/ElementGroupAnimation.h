@@ -1,9 +1,7 @@
 #pragma once
 
-class CAnimAssoc;
 class SceneElementGroup;
 
-/// Null when the group plays nothing.
-CAnimAssoc* GetFirstAssoc(SceneElementGroup* group);
-/// Advances the group's animations; only a group that is on screen is posed.
+/// Fades the group's associations, poses its nodes by their clocks as they stand, and then advances the clocks.
+/// Off screen only the root motion is worked out.
 void UpdateElementGroupAnimation(SceneElementGroup* group, bool onScreen, float seconds);
