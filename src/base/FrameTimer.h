@@ -26,7 +26,7 @@ public:
     static inline int32_t frameLimitMode = 0; ///< 1 and 2 hold back on-demand streaming. The game never sets it.
     static inline int32_t suspendCount = 0;   ///< Long operations under way.
 
-    // The timer lies below the weapons and the sound, so the game shell supplies these two.
+    // The timer lies below the effects and the sound, so the host supplies these two.
     /// Whether a photo is being taken, in which case a step below the minimum is kept.
     static inline bool (*isCameraFlashActive)() = nullptr;
     /// Called last by `Reset` with the new game time, to stop the sounds that were timed by the old one.

@@ -46,6 +46,10 @@ void CPickupSystem::GlowBarrelObject(CObject&) {}
 
 void CProjectileList::RemoveAll() {}
 
+bool CProjectileList::RemoveObject(CObject*) {
+    return false;
+}
+
 void CProjectileList::DetonateRemote(int) {}
 
 void CWeaponSlot::ExplodeIfExplosiveObject(CEntity*) {}

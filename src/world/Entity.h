@@ -26,7 +26,6 @@ class CEntity : public CPlaceable {
 public:
     CEntity();
     CEntity(const CEntity&) = delete;
-    CEntity& operator=(const CEntity&) = delete;
     virtual ~CEntity();
 
     // Kind. The casts give null for an entity of another kind.
@@ -126,8 +125,13 @@ public:
     uint8_t level = kEveryLevel;                   ///< The level it belongs to, 1 to 4.
     uint8_t areaCode = 0;                          ///< The interior it shows in; 0 is outdoors.
 
+protected:
+    /// Copies even what only one entity can own. It serves `CPools::FreeObjectSlot` alone, which sorts that out.
+    CEntity& operator=(const CEntity&) = default;
+
 private:
     friend class CPointerWatch;
+    friend class CPools;
 
     void AddPointerWatch(CPointerWatch& watch) const;
     void RemovePointerWatch(CPointerWatch& watch) const;

@@ -1,6 +1,7 @@
 #include "world/Pools.h"
 
 #include "audio/PositionalSound.h"
+#include "gameplay/weapons/ProjectileList.h"
 #include "peds/CivilianPed.h"
 #include "peds/CopPed.h"
 #include "peds/EmergencyPed.h"
@@ -17,9 +18,11 @@
 #include "world/Dummy.h"
 #include "world/EntityList.h"
 #include "world/Sector.h"
+#include "world/WorldGrid.h"
 #include "world/objects/Object.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -80,4 +83,35 @@ void CPools::Shutdown() {
     DropPool(DummyPool, gOwnsLevelPools);
     DropPool(AudioScriptObjectPool);
     gOwnsLevelPools = false;
+}
+
+bool CPools::FreeObjectSlot(int32_t index) {
+    CObject* object = ObjectPool->GetAt(index);
+    if (object == nullptr) {
+        return true;
+    }
+    if (object->ownerKind == ObjectOwnerKind::Temporary) {
+        CWorldGrid::DestroyEntity(object);
+        return true;
+    }
+    if (CProjectileList::RemoveObject(object)) {
+        return true;
+    }
+
+    // The derived kinds have fields that a plain object cannot take over.
+    CObject* moved = typeid(*object) == typeid(CObject) ? new CObject : nullptr;
+    if (moved == nullptr) {
+        return false;
+    }
+    CWorldGrid::RemoveEntity(object);
+    *moved = *object;
+    moved->m_firstWatch = nullptr;
+    moved->matrix.TakeAttachment(object->matrix);
+    CWorldGrid::AddEntity(moved);
+
+    // The instance and the references on the two models now belong to the copy.
+    object->renderObject = nullptr;
+    object->colourSourceModel = -1;
+    delete object;
+    return true;
 }

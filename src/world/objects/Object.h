@@ -143,5 +143,8 @@ public:
     CVector attachOffset;              ///< In that entity's model space.
 
 protected:
+    friend class CPools;
+
+    CObject& operator=(const CObject&) = default;
     void InitCommon();
 };
