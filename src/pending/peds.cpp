@@ -13,12 +13,6 @@ CPed::CPed(ePedType kind) : pedType(kind) {
     type = EntityType::Ped;
 }
 CPed::~CPed() = default;
-void* CPed::operator new(size_t size) noexcept {
-    return ::operator new(size, std::nothrow);
-}
-void CPed::operator delete(void* slot) noexcept {
-    ::operator delete(slot);
-}
 void CPed::SetModelIndex(int index) {
     CPhysical::SetModelIndex(index);
 }
