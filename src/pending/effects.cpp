@@ -42,10 +42,6 @@ float CGameClock::DaylightFactor() {
 
 CTimeCycle* gTimeCycle = nullptr;
 
-RgbaColour CTimeCycle::GetFogColour() const {
-    return {0, 0, 0};
-}
-
 SceneTexture* CGroundShadows::GetTexture(ShadowTexture) {
     return nullptr;
 }
