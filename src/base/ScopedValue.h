@@ -5,7 +5,7 @@
 
 /// Gives a variable another value until the end of the scope:
 ///
-///     const ScopedValue ignore(CWorldGrid::ignoredEntity, this);
+///     const ScopedValue subStep(CFrameTimer::timeStep, 0.5f);
 template <typename T>
 class [[nodiscard]] ScopedValue {
 public:
