@@ -3,5 +3,8 @@
 /// The scan-line look of a camera's picture, with its noise and its photo flash.
 class CScanLines {
 public:
+    static void Render();
+
     static inline bool flashActive = false; ///< Set by taking a photo; cleared when the flash has been drawn out.
+    static inline bool enabled = false;     ///< Set by the script.
 };

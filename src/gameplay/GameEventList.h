@@ -31,6 +31,9 @@ enum class EventEntityKind : int32_t { None = 0, Ped = 1, Vehicle = 2, Object = 
 /// What has lately happened in the streets, for people and the police to react to.
 class CGameEventList {
 public:
+    static void Clear();
+    static void ExpireEvents();
+
     /// Adds or refreshes an event, and reports a crime when the offender is the player.
     static void AddEntityEvent(GameEventKind kind, EventEntityKind entityKind, CEntity* entity, CEntity* offender,
                                uint32_t durationMs);

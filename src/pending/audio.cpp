@@ -1,5 +1,8 @@
 #include "audio/PositionalSound.h"
 #include "audio/SoundFrontEnd.h"
+#include "audio/device/SampleManager.h"
+#include "audio/music/MusicManager.h"
+#include "audio/music/UserMusic.h"
 
 void CSoundFrontEnd::Initialise(bool) {}
 
@@ -104,3 +107,17 @@ void CSoundFrontEnd::SetPlayerVoiceSet(int, uint32_t) {}
 void CSoundFrontEnd::SetPlayerSilent(bool) {}
 
 void CPositionalSound::Create(ePositionalSoundId, const CVector&) {}
+
+void CMusicManager::DrawStationName() {}
+
+void CMusicManager::ResetStations() {}
+
+void CSampleManager::Suspend() {}
+
+void CSampleManager::Resume() {}
+
+void UserMusic_FindPlaylist(std::string_view) {}
+
+void UserMusic_OnEnterBackground() {}
+
+void UserMusic_OnEnterForeground() {}

@@ -1,10 +1,18 @@
 #include "effects/GameClock.h"
+#include "effects/ScanLines.h"
 #include "effects/TimeCycle.h"
 #include "effects/marks/GroundShadows.h"
+#include "effects/marks/SkidTrails.h"
 #include "effects/marks/SwingTrails.h"
+#include "effects/marks/WhipLines.h"
+#include "effects/marks/WorldMarkers.h"
 #include "effects/particles/EffectEmitters.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/scenery/GlassShards.h"
+#include "effects/scenery/ScrollingBoards.h"
+#include "effects/scenery/SplineMover.h"
+#include "effects/scenery/WindBlownLitter.h"
+#include "effects/scenery/WorldMovers.h"
 #include "effects/sky/CoronaList.h"
 #include "effects/sky/DynamicLights.h"
 #include "effects/water/RotorWash.h"
@@ -83,3 +91,63 @@ bool CWaterSurface::GetWaterLevelNoWaves(float&, float, float) {
 void CEffectEmitters::CreateSimple(EmitterType, const CVector&, bool) {}
 
 void CEffectEmitters::CreateFromModelEffects(CEntity&) {}
+
+void CEffectEmitters::ReleaseTimed() {}
+
+void CGlassShards::Init() {}
+
+void CGlassShards::Update() {}
+
+void CGlassShards::Render() {}
+
+void CGroundShadows::Init() {}
+
+void CGroundShadows::UpdateTimed() {}
+
+void CGroundShadows::UpdateCache() {}
+
+void CGroundShadows::RenderFrameShadows() {}
+
+void CGroundShadows::RenderCachedShadows() {}
+
+void CSwingTrails::Update() {}
+
+void CSkidTrails::Init() {}
+
+void CSkidTrails::Update() {}
+
+void CSkidTrails::Render() {}
+
+void CWhipLines::Init() {}
+
+void CWhipLines::Update() {}
+
+void CWhipLines::Render() {}
+
+void CWorldMarkers::Init() {}
+
+void CWorldMarkers::Shutdown() {}
+
+void CWorldMarkers::RenderAll() {}
+
+void CWorldMarkers::RenderMarkers() {}
+
+void CScrollingBoards::HideAll() {}
+
+void CScrollingBoards::RenderAll() {}
+
+void CSplineMover::ClearAll() {}
+
+void CSplineMover::UpdateAll() {}
+
+void CWindBlownLitter::Init() {}
+
+void CWindBlownLitter::Update() {}
+
+void CWindBlownLitter::Render() {}
+
+void CWorldMovers::Init() {}
+
+void CWorldMovers::Update() {}
+
+void CScanLines::Render() {}

@@ -1,4 +1,7 @@
 #include "frontend/menus/FrontEnd.h"
+#include "frontend/CreditsRoll.h"
+#include "frontend/hud/HudRenderer.h"
+#include "frontend/hud/HudTrackers.h"
 #include "frontend/hud/ScreenMessages.h"
 
 void CScreenMessages::ClearAll() {}
@@ -14,3 +17,27 @@ void FrontEnd_EnterGame(CFrontEnd&) {}
 void FrontEnd_SwapPages(CFrontEnd&) {}
 
 void CScreenMessages::Process() {}
+
+void CCreditsRoll::Init() {}
+
+void CCreditsRoll::Stop() {}
+
+void CCreditsRoll::Render() {}
+
+void CHudRenderer::Init() {}
+
+void CHudRenderer::Shutdown() {}
+
+void CHudRenderer::Draw() {}
+
+void CHudRenderer::DrawAfterFade() {}
+
+void CHudTrackers::Init() {}
+
+void CHudTrackers::Process() {}
+
+void CScreenMessages::Init() {}
+
+void CScreenMessages::Display() {}
+
+void CScreenMessages::RefreshBrief() {}

@@ -1,9 +1,19 @@
+#include "gameplay/CarCranes.h"
 #include "gameplay/Fires.h"
 #include "gameplay/GameEventList.h"
+#include "gameplay/MissionHudCounters.h"
+#include "gameplay/MissionTaxiRide.h"
+#include "gameplay/Payphones.h"
+#include "gameplay/PlayerRespawnLogic.h"
+#include "gameplay/Rampage.h"
+#include "gameplay/RemoteVehicle.h"
+#include "gameplay/RespawnPoints.h"
+#include "gameplay/Ropes.h"
 #include "gameplay/garages/GarageSystem.h"
 #include "gameplay/pickups/PickupSystem.h"
 #include "gameplay/weapons/ExplosionList.h"
 #include "gameplay/weapons/ProjectileList.h"
+#include "gameplay/weapons/TargetMarker.h"
 #include "gameplay/weapons/WeaponSlot.h"
 
 void CExplosionList::Init() {}
@@ -53,3 +63,71 @@ bool CProjectileList::RemoveObject(CObject*) {
 void CProjectileList::DetonateRemote(int) {}
 
 void CWeaponSlot::ExplodeIfExplosiveObject(CEntity*) {}
+
+void CCarCranes::Init() {}
+
+void CCarCranes::UpdateAll() {}
+
+void CFires::TickAll() {}
+
+void CGameEventList::Clear() {}
+
+void CGameEventList::ExpireEvents() {}
+
+void CGarageSystem::Init() {}
+
+void CGarageSystem::Shutdown() {}
+
+void CGarageSystem::ResetDoorsForRestart() {}
+
+void CGarageSystem::UpdateAll() {}
+
+void CGarageSystem::DrawMessage() {}
+
+void CGarageSystem::SaveCars(ByteWriter&) {}
+
+bool CGarageSystem::LoadCars(ByteReader&) {
+    return true;
+}
+
+void CMissionHudCounters::PrepareStrings() {}
+
+void CMissionTaxiRide::Init() {}
+
+void CMissionTaxiRide::Abort() {}
+
+void CPayphones::BindToBuildings() {}
+
+void CPayphones::Update() {}
+
+void CPickupSystem::Init() {}
+
+void CPickupSystem::UpdateAll() {}
+
+void CPickupSystem::DrawMessages() {}
+
+void CPlayerRespawnLogic::Update() {}
+
+void CPlayerRespawnLogic::AdvanceGameClock(int) {}
+
+void CRampage::Init() {}
+
+void CRampage::Update() {}
+
+void CRampage::DrawHud() {}
+
+void GameTiming_ClearMode() {}
+
+void GameTiming_ClearFixedStep() {}
+
+void CRespawnPoints::Init() {}
+
+void CRopes::Initialise() {}
+
+void CRopes::Update() {}
+
+void CRopes::Render() {}
+
+void CTargetMarker::Init() {}
+
+void CTargetMarker::Render() {}

@@ -1,3 +1,5 @@
+#include "peds/GangTable.h"
+#include "peds/PedRouteTable.h"
 // Stand-ins for pedestrian and player behaviour that is not written yet.
 
 #include <new>
@@ -92,3 +94,7 @@ void CCopPed::LeavePursuit() {}
 void CPlayerInfo::Reset() {}
 
 void CPlayerInfo::Tick() {}
+
+void CGangTable::Init() {}
+
+void CPedRouteTable::Clear() {}

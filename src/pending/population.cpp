@@ -7,3 +7,7 @@ void CPedPopulation::DestroyPed(CPed* ped) {
 }
 
 void CPedPopulation::ConvertAllObjectsToDummies() {}
+
+void CPedPopulation::Init() {}
+
+void CPedPopulation::Update(bool) {}

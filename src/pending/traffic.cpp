@@ -1,7 +1,11 @@
+#include "traffic/AccidentList.h"
 #include "traffic/DrivingAI.h"
+#include "traffic/LiftBridge.h"
+#include "traffic/PoliceRoadblocks.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/TrafficLightControl.h"
 #include "traffic/TrafficManager.h"
+#include "traffic/VehicleGenerators.h"
 
 void CDrivingAI::Update(CVehicle&) {}
 
@@ -68,3 +72,35 @@ CVector CRoadGraph::NodePosition(int) {
 void CTrafficLightControl::DrawLightHeads(CEntity&) {}
 
 void CTrafficManager::ForgetPlayerVehicle(CVehicle*) {}
+
+void CAccidentList::Update() {}
+
+void CLiftBridge::Init() {}
+
+void CLiftBridge::Update() {}
+
+void CPoliceRoadblocks::Init() {}
+
+void CPoliceRoadblocks::Update() {}
+
+void CVehicleGenerators::Reset() {}
+
+void CVehicleGenerators::Update() {}
+
+void CRoadGraph::Init() {}
+
+void CRoadGraph::AllocSegmentDefs(int) {}
+
+void CRoadGraph::BuildRuntimeGraph() {}
+
+void CTrafficLightControl::FlagLightControlledLinks() {}
+
+void CTrafficManager::Init() {}
+
+void CTrafficManager::Reinit() {}
+
+void CTrafficManager::UpdateSpawning() {}
+
+void CTrafficManager::CullFarCars() {}
+
+void CTrafficManager::KeepPoolSlotsFree() {}

@@ -19,6 +19,10 @@ class CRoadGraph {
 public:
     static constexpr float kAnyDistance = 999999.9f;
 
+    static void Init();
+    static void AllocSegmentDefs(int numModels);
+    static void BuildRuntimeGraph();
+
     /// The node's index, or -1.
     static int FindNearestNode(const CVector& position, RoadNetwork network, float radius,
                                const RoadNodeFilter& filter = {});

@@ -44,6 +44,12 @@ struct ShadowShape {
 /// Shadows and pools of light on the ground.
 class CGroundShadows {
 public:
+    static void Init();
+    static void UpdateTimed();
+    static void UpdateCache();
+    static void RenderFrameShadows();
+    static void RenderCachedShadows();
+
     static SceneTexture* GetTexture(ShadowTexture which);
 
     /// For this frame only.

@@ -7,6 +7,10 @@ class CObject;
 /// Draws, cracks and shatters window panes.
 class CGlassShards {
 public:
+    static void Init();
+    static void Update();
+    static void Render();
+
     /// For this frame only.
     static void RegisterWindowForDraw(CObject& window);
     static void BreakWindowsNearExplosion(CObject& window, const CVector& explosion);

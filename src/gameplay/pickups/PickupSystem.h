@@ -6,6 +6,13 @@ class CObject;
 
 class CPickupSystem {
 public:
+    static void Init();
+    static void UpdateAll();
+    static void DrawMessages();
+    /// Points at which the pickups have nothing to do.
+    static void StartupHook() {}
+    static void FrameHook() {}
+
     /// Removes the money and the dropped weapons there.
     static void RemoveInRadius(const CVector& centre, float radius);
 

@@ -1,0 +1,7 @@
+#pragma once
+
+/// The clock and the counters that a mission shows on the HUD.
+class CMissionHudCounters {
+public:
+    static void PrepareStrings();
+};

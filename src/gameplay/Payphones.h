@@ -1,0 +1,8 @@
+#pragma once
+
+/// The public telephones.
+class CPayphones {
+public:
+    static void BindToBuildings();
+    static void Update();
+};

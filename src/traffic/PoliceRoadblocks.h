@@ -1,0 +1,8 @@
+#pragma once
+
+/// Police cars parked across the roads ahead of a wanted player.
+class CPoliceRoadblocks {
+public:
+    static void Init();
+    static void Update();
+};
