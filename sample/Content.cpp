@@ -12,11 +12,16 @@ void AddShaders(Bundle& bundle) {
     bundle.AddSourceFolder("shaders", ".glsl", "");
 }
 
+void AddSurfaceGrip(Bundle& bundle) {
+    bundle.AddFile("Data/SURFACE.DAT", bundle.ReadSource("sample/data/surface.dat"));
+}
+
 } // namespace
 
 // One call for each topic.
 void AddContent(Bundle& bundle) {
     AddShaders(bundle);
+    AddSurfaceGrip(bundle);
 
     // The topics that define or place models are handed the level.
     Level level(bundle);

@@ -78,6 +78,11 @@ void Level::CheckReferences() const {
             throw std::invalid_argument("Model '" + id.name + "' lacks its dictionary '" + id.dictionary + "'");
         }
     }
+    for (const ObjectRow& row : objects.GetRows()) {
+        if (definitions.Find(row.model) == nullptr) {
+            throw std::invalid_argument("Model '" + row.model + "' has object data but is not defined");
+        }
+    }
     for (const Placement& placement : placements.GetPlacements()) {
         if (!definitions.GetModels().contains(placement.model)) {
             throw std::invalid_argument(FormatString("Model %d is placed but not defined", placement.model));
@@ -96,6 +101,7 @@ void Level::Finish() {
     // The game reloads draw distances and effects from a definition file of this very name.
     AddListedFile(files.definitions, "Data/Maps/ZRK3.IDE", definitions.Write());
     AddListedFile(files.placements, "Data/Maps/ZRK3.IPL", placements.Write());
+    bundle.AddFile(ObjectDataWriter::kPath, objects.Write());
     bundle.AddFile(kLevelFile, WriteLevelFile(files));
 }
 

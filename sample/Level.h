@@ -3,6 +3,7 @@
 #include "sample/Bytes.h"
 #include "sample/writers/DefinitionWriter.h"
 #include "sample/writers/LevelFileWriter.h"
+#include "sample/writers/ObjectDataWriter.h"
 #include "sample/writers/PlacementWriter.h"
 
 #include <map>
@@ -58,6 +59,8 @@ public:
 
     DefinitionWriter definitions;
     PlacementWriter placements;
+    /// What can be knocked about or broken: `level.objects.Add({.model = "crate", .mass = 30.0f, .turnMass = 30.0f})`.
+    ObjectDataWriter objects;
 
 private:
     void CheckReferences() const;

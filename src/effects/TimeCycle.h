@@ -62,6 +62,8 @@ public:
     float coronaSize = 0.0f;       ///< Scales every corona.
     float coronaBrightness = 0.0f; ///< Of lamps and traffic lights.
     float lightPoolBrightness = 0.0f;
+    CVector ambientColour;           ///< Red, green and blue, 0 to 1.
+    CVector directionalColour;       ///< Of the sun or moon, likewise.
     int16_t shadowStrength = 0;      ///< Of the ground shadows of peds, vehicles and objects, 0 to 255.
     int16_t lightShadowStrength = 0; ///< Of the shadows that point lights cast of the player's vehicle.
     int16_t poleShadowStrength = 0;

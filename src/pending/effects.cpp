@@ -1,3 +1,4 @@
+#include "effects/FloatingTexts.h"
 #include "effects/GameClock.h"
 #include "effects/ScanLines.h"
 #include "effects/TimeCycle.h"
@@ -57,6 +58,12 @@ SceneTexture* CGroundShadows::GetTexture(ShadowTexture) {
 void CGroundShadows::StoreLightShadow(const ShadowShape&) {}
 
 void CGroundShadows::StorePoleShadow(const CEntity&, int, const CVector&, float, float) {}
+
+void CFloatingTexts::Add(const CVector&, std::string_view, RgbaColour, float, float) {}
+
+void CGlassShards::CrackWindow(CObject&, float) {}
+
+void CGlassShards::BreakWindowAt(CObject&, const CVector&, const CVector&, bool, float) {}
 
 void CGroundShadows::ClearTimedShadows() {}
 

@@ -2,6 +2,7 @@
 #include "frontend/CreditsRoll.h"
 #include "frontend/hud/HudRenderer.h"
 #include "frontend/hud/HudTrackers.h"
+#include "frontend/hud/Radar.h"
 #include "frontend/hud/ScreenMessages.h"
 
 void CScreenMessages::ClearAll() {}
@@ -11,6 +12,8 @@ void FrontEnd_RequestOpen(CFrontEnd&) {}
 void FrontEnd_Init(CFrontEnd&) {}
 
 void FrontEnd_Process(CFrontEnd&) {}
+
+void CRadar::RemoveEntityBlips(BlipKind, int32_t) {}
 
 void FrontEnd_EnterGame(CFrontEnd&) {}
 

@@ -44,6 +44,8 @@ bool CGarageSystem::IsDoorModel(int) {
 
 void CGarageSystem::RetryDoorSearch() {}
 
+void CPickupSystem::DropMoney(const CVector&, int) {}
+
 void CPickupSystem::RemoveInRadius(const CVector&, float) {}
 
 void CPickupSystem::PreRenderGlow(CObject&) {}

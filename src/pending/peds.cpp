@@ -20,6 +20,8 @@ void CPed::SetModelIndex(int index) {
 }
 void CPed::UpdateControl() {}
 void CPed::Teleport(CVector) {}
+void CPed::KillPedWithCar(CVehicle*, float) {}
+void CPed::LeaveRoute() {}
 void CPed::BeforeDraw() {}
 void CPed::Draw() {}
 bool CPed::PrepareLighting() {

@@ -1,5 +1,6 @@
 #include "render/renderer/RenderVisibility.h"
 #include "render/renderer/SceneLights.h"
+#include "world/objects/Object.h"
 
 void CRenderVisibility::SetGroupModelInfo(SceneElementGroup*, CBaseModelInfo*) {}
 
@@ -24,6 +25,12 @@ void CRenderVisibility::RenderIfFar(SceneElement*) {}
 void CRenderVisibility::RenderPlanePartLowDetail(SceneElement*) {}
 
 void CRenderVisibility::RenderPlanePartHiDetail(SceneElement*) {}
+
+bool CObject::PrepareLighting() {
+    return false;
+}
+
+void CObject::RestoreLighting(bool) {}
 
 void CRenderVisibility::RenderPlanePartLowDetailAlpha(SceneElement*) {}
 

@@ -43,6 +43,10 @@ void CDrivingAI::StampMoveTimer(CVehicle&) {}
 
 void CDrivingAI::ResetTimers(CVehicle&) {}
 
+CVector CRoadGraph::NodeLanePosition(int) {
+    return {};
+}
+
 void CDrivingAI::ClearWayForSiren(CVehicle&) {}
 
 void CDrivingAI::StartRouteFromNearestNode(CVehicle&) {}

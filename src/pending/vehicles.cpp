@@ -1,4 +1,5 @@
 #include "vehicles/Boat.h"
+#include "vehicles/BuoyancyProbe.h"
 #include "vehicles/Ferry.h"
 #include "vehicles/GearBox.h"
 #include "vehicles/HandlingTable.h"
@@ -337,6 +338,10 @@ void CBike::ApplyCollisionDamage(float) {}
 void CBoat::ApplyWaterResistance() {}
 
 void CBoat::DrawWaterMask() {}
+
+bool CBuoyancyProbe::Process(CPhysical&, CVector&, CVector&, float) {
+    return false;
+}
 
 void CBoat::AddWakePoint(const CVector&) {}
 

@@ -27,4 +27,6 @@ public:
     static int FindNearestNode(const CVector& position, RoadNetwork network, float radius,
                                const RoadNodeFilter& filter = {});
     static CVector NodePosition(int node);
+    /// Beside the node, in its lane.
+    static CVector NodeLanePosition(int node);
 };

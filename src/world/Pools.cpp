@@ -19,7 +19,8 @@
 #include "world/EntityList.h"
 #include "world/Sector.h"
 #include "world/WorldGrid.h"
-#include "world/objects/Object.h"
+#include "world/objects/Projectile.h"
+#include "world/objects/SpikeStrip.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -60,7 +61,7 @@ void CPools::Initialise() {
     Shutdown();
     PedPool = NewPool<CPed, CCivilianPed, CCopPed, CEmergencyPed, CPlayerPed>(kNumPeds);
     VehiclePool = NewPool<CVehicle, CAutomobile, CBike, CBoat, CFerry, CHeli, CPlane, CTrain>(kNumVehicles);
-    ObjectPool = NewPool<CObject>(kNumObjects);
+    ObjectPool = NewPool<CObject, CProjectile, CStingerSegment>(kNumObjects);
     if (gDataMode.loadFromTextFiles) {
         EntityListNodePool = NewPool<CEntityListNode>(kNumListNodes);
         EntitySectorLinkPool = NewPool<CSectorEntry>(kNumSectorLinks);

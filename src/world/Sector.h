@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 /// An entity is in the plain list of the sector that holds its centre, and in the overlap list of every other
 /// sector that its bounds reach.
@@ -31,6 +32,10 @@ struct CSector {
     CEntityList& operator[](SectorList list) { return lists[static_cast<size_t>(list)]; }
     const CEntityList& operator[](SectorList list) const { return lists[static_cast<size_t>(list)]; }
 
+    /// The lists of all that a moving body can run into, which is everything but the dummies.
+    std::span<const CEntityList> CollidingLists() const {
+        return std::span(lists).first(static_cast<size_t>(SectorList::Dummies));
+    }
     /// The list in which that kind belongs; null for a kind that has none.
     CEntityList* ListFor(EntityType type, bool holdsCentre);
 

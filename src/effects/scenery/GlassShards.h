@@ -13,5 +13,8 @@ public:
 
     /// For this frame only.
     static void RegisterWindowForDraw(CObject& window);
+    static void CrackWindow(CObject& window, float impulse);
+    static void BreakWindowAt(CObject& window, const CVector& velocity, const CVector& point, bool oneCell,
+                              float impulse);
     static void BreakWindowsNearExplosion(CObject& window, const CVector& explosion);
 };

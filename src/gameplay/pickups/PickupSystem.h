@@ -13,6 +13,8 @@ public:
     static void StartupHook() {}
     static void FrameHook() {}
 
+    /// Scatters the amount over a few pickups around the point.
+    static void DropMoney(const CVector& position, int amount);
     /// Removes the money and the dropped weapons there.
     static void RemoveInRadius(const CVector& centre, float radius);
 

@@ -75,9 +75,12 @@ public:
     static constexpr float kUprightLimit = 0.66f;
     /// The line-of-sight class of objects that block queries for solid objects only.
     static constexpr uint8_t kSolidSightClass = 1;
+    static constexpr int16_t kNoColourSource = -1;
+    /// The physics does not hand on a smaller impulse as damage.
+    static constexpr float kMinHarmfulImpulse = 20.0f;
 
     CObject();
-    CObject(int modelIndex, bool createInstance);
+    CObject(int model, bool createInstance);
     explicit CObject(CDummy& dummy);
     ~CObject() override;
 
@@ -104,6 +107,7 @@ public:
         return objectFlags.Test(ObjectFlag::SpecialFurniture) && GetUp().z < kUprightLimit;
     }
     void SetColourSourceModel(int vehicleModelIndex);
+    bool IsHarmedBy(float impulse) const { return damageEffect != DamageEffect::None && impulse > kMinHarmfulImpulse; }
     /// Breaks the object when the impulse is large enough. The contact may be null.
     void ApplyCollisionDamage(const CCollisionContact* contact, float impulse);
 
@@ -133,9 +137,9 @@ public:
     int16_t displayedAmount = 0; ///< Price or revenue.
 
     // Paint of a part that came off a vehicle.
-    int16_t colourSourceModel = -1; ///< The vehicle's model, on which it holds a reference; -1 for none.
-    uint8_t primaryColour = 0;      ///< Index into the car colours.
-    uint8_t secondaryColour = 0;    ///< Index into the car colours.
+    int16_t colourSourceModel = kNoColourSource; ///< The vehicle's model, on which it holds a reference.
+    uint8_t primaryColour = 0;                   ///< Index into the car colours.
+    uint8_t secondaryColour = 0;                 ///< Index into the car colours.
 
     WatchedPtr<CEntity> groundEntity;  ///< The building found below it at construction.
     WatchedPtr<CEntity> ignoredEntity; ///< The one entity that it does not collide with.
@@ -147,4 +151,6 @@ protected:
 
     CObject& operator=(const CObject&) = default;
     void InitCommon();
+    /// For the small things that are thrown: light, bouncy and untouched by explosions.
+    void InitAsThrown(int model);
 };
