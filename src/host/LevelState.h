@@ -2,7 +2,22 @@
 
 #include <cstdint>
 
+class SceneCamera;
+
+constexpr int32_t kOutdoorArea = 0;
+
 /// The level of the city that is loaded, 1 to 4; 0 after a failed load.
 inline int32_t gCurrentLevel = 1;
 /// The interior that is shown; 0 outdoors.
-inline int32_t gCurrentArea = 0;
+inline int32_t gCurrentArea = kOutdoorArea;
+/// Set by the first level start-up.
+inline bool gLevelInitialised = false;
+/// The camera through which every picture is drawn. Null until the first start-up stage.
+inline SceneCamera* gSceneCamera = nullptr;
+
+/// The name of a level's world-geometry files; "UNKNOWN" for a level that does not exist.
+const char* GetLevelName(int32_t level);
+
+/// Whether the sky, or the water near the camera, can be seen from the current area.
+bool Game_AreaHasClouds();
+bool Game_AreaHasWater();
