@@ -28,6 +28,11 @@ struct CRect2D {
         bottom = y > bottom ? y : bottom;
     }
 
+    constexpr void Include(const CRect2D& other) {
+        Include(other.left, other.top);
+        Include(other.right, other.bottom);
+    }
+
     /// The edges count as inside.
     constexpr bool Contains(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 

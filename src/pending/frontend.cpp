@@ -44,3 +44,5 @@ void CScreenMessages::Init() {}
 void CScreenMessages::Display() {}
 
 void CScreenMessages::RefreshBrief() {}
+
+void CRadar::StreamTilesAtPosition(const CVector&) {}

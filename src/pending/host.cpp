@@ -4,6 +4,7 @@
 #include "host/LoadingImage.h"
 #include "host/LoadingScreen.h"
 #include "host/Telemetry.h"
+#include "host/TickThread.h"
 #include "host/save/SaveGame.h"
 
 bool Game_SaveForScript(SaveReason) {
@@ -182,3 +183,5 @@ SaveError SaveGame_GetLastError() {
 }
 
 void SaveGame_InitCloud() {}
+
+void GameTick_RequestThreadMode(bool, bool) {}

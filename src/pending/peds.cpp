@@ -1,5 +1,7 @@
 #include "peds/GangTable.h"
 #include "peds/PedRouteTable.h"
+#include "peds/PedStats.h"
+#include "peds/PedTypeTable.h"
 // Stand-ins for pedestrian and player behaviour that is not written yet.
 
 #include <new>
@@ -100,3 +102,11 @@ void CPlayerInfo::Tick() {}
 void CGangTable::Init() {}
 
 void CPedRouteTable::Clear() {}
+
+ePedType CPedTypeTable::FindTypeByName(const char*) {
+    return ePedType::Invalid;
+}
+
+int CPedStatTable::FindByName(const char*) {
+    return PedStatIndex::Default;
+}

@@ -11,3 +11,7 @@ void CPedPopulation::ConvertAllObjectsToDummies() {}
 void CPedPopulation::Init() {}
 
 void CPedPopulation::Update(bool) {}
+
+int CPedPopulation::GetGroupModel(int, int) {
+    return -1;
+}

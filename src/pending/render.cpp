@@ -1,3 +1,6 @@
+#include "render/renderer/AttributeZones.h"
+#include "render/renderer/BromRenderer.h"
+#include "render/renderer/OccluderSet.h"
 #include "render/renderer/RenderVisibility.h"
 #include "render/renderer/SceneLights.h"
 #include "world/objects/Object.h"
@@ -55,3 +58,11 @@ void CSceneLights::SetAmbientWhite() {}
 void CSceneLights::SetupElementLighting(const SceneElement*) {}
 
 void CSceneLights::ClearShaderLighting() {}
+
+void CBromRenderer::ClearLists() {}
+
+void CAttributeZones::AddZone(float, float, float, float, float, float, int, int) {}
+
+void COccluderSet::Add(float, float, float, float, float, float, float) {}
+
+void CRenderVisibility::SetElementModel(SceneElement*, const CBaseModelInfo*) {}

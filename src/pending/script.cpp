@@ -6,3 +6,5 @@ int32_t CScriptEngine::GetGlobalInt(int32_t) {
 }
 
 void RemoveEntitiesOverlapping(const CVector&, CEntity&) {}
+
+void CScriptEngine::DeletePed(CPed*) {}

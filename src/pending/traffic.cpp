@@ -108,3 +108,29 @@ void CTrafficManager::UpdateSpawning() {}
 void CTrafficManager::CullFarCars() {}
 
 void CTrafficManager::KeepPoolSlotsFree() {}
+
+int CTrafficManager::PickModelFromClassList(eVehicleClass) {
+    return -1;
+}
+
+eVehicleClass CTrafficManager::PickCarClassWeighted(const CPopulationInfo&) {
+    return {};
+}
+
+void CTrafficManager::AddModelToGroup(int, eVehicleClass, int) {}
+
+void CTrafficManager::RemoveModelFromGroup(int, eVehicleClass) {}
+
+void CRoadGraph::StoreCarSegmentNode(int, int, const RoadSegmentLine&) {}
+
+void CRoadGraph::StorePedSegmentNode(int, int, const RoadSegmentLine&) {}
+
+void CRoadGraph::StoreDynamicCarSegmentNode(int, const RoadSegmentLine&, bool) {}
+
+void CRoadGraph::StoreDynamicPedSegmentNode(int, const RoadSegmentLine&) {}
+
+bool CRoadGraph::HasModelSegment(int) {
+    return false;
+}
+
+void CRoadGraph::RegisterRoadPiece(CEntity*) {}

@@ -5,12 +5,41 @@
 #include <string_view>
 
 class CCollisionModel;
+class SceneElement;
+class SceneElementGroup;
+class SceneStream;
+class SceneTexDict;
+class SceneTexture;
 
-/// Turns the level's text files into model information and placed entities.
+/// Turns the level's text files into model information and placed entities. Loading goes on through every fault:
+/// a file that does not open reads as empty, and a bad line is logged and skipped.
 class CDataFileLoader {
 public:
+    /// Reads the level file and all that it names, and sets the streamer up. The stores must be ready and empty.
+    static void ReadLevelFile(std::string_view fileName);
+    static void ReadObjectDefinitionFile(std::string_view fileName);
+    static void ReadPlacementFile(std::string_view fileName);
+    /// Takes new draw distances, flags and effects from a definition file of the maps folder. Defines nothing.
+    static void ReadMapDataFile(std::string_view fileName);
+    static void ClearStreamBasePath();
     /// Defines a vehicle model from a line of a "cars" section. A bad line is logged and defines nothing.
     static void ReadVehicleLine(std::string_view line);
+
+    // Model files. What belongs to no known model is dropped.
+    /// One group whose elements are named after simple models.
+    static void LoadModelFile(std::string_view fileName);
+    static void AttachModelFileElement(SceneElement* element, SceneElementGroup& group);
+    /// Groups whose root frames are named after their models.
+    static void LoadHierarchyFile(std::string_view fileName);
+    /// The file's first group, for the caller to own; null when it has none.
+    static SceneElementGroup* LoadElementGroupFile(std::string_view fileName);
+    // For the streamer. A file without a group is a sound simple model with nothing to draw.
+    static bool LoadSimpleModel(SceneStream& stream, int modelIndex);
+    static bool LoadElementGroupModel(SceneStream& stream, int modelIndex);
+
+    /// For the caller to own; empty when the file cannot be read.
+    static SceneTexDict* LoadTexDictionaryFile(std::string_view fileName);
+    static void MoveTextureToDictionary(SceneTexture* texture, SceneTexDict* dictionary);
 
     // Collision files. Records of unknown models are skipped; a bad record is logged and changes no model.
     static void LoadCollisionFile(std::string_view fileName, int area);

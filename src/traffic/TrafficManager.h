@@ -1,13 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class CVehicle;
+struct CPopulationInfo;
 enum class eVehicleClass : uint8_t;
 
 /// Keeps the roads filled with traffic.
 class CTrafficManager {
 public:
+    static constexpr int kNumVehicleClasses = 11;
+
     static void Init();
     /// For a new game: the density and the counters only.
     static void Reinit();
@@ -19,4 +23,15 @@ public:
     static void AddModelToClassList(int modelIndex, eVehicleClass vehicleClass);
     /// Takes the vehicle off the list of those that the player has lately driven.
     static void ForgetPlayerVehicle(CVehicle* vehicle);
+
+    /// Any model of the class, loaded or not; -1 when it has none.
+    static int PickModelFromClassList(eVehicleClass vehicleClass);
+    /// A class of land vehicles, by its share of the zone's traffic.
+    static eVehicleClass PickCarClassWeighted(const CPopulationInfo& population);
+    // A class's group holds those of its models that are loaded.
+    static void AddModelToGroup(int modelIndex, eVehicleClass vehicleClass, int weight);
+    static void RemoveModelFromGroup(int modelIndex, eVehicleClass vehicleClass);
+
+    /// How often a model of each group has been asked for: the demand that the streamer answers.
+    static inline std::array<int32_t, kNumVehicleClasses> pickCounters = {};
 };

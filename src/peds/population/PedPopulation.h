@@ -11,4 +11,7 @@ public:
     /// Takes the ped out of the world and deletes it.
     static void DestroyPed(CPed* ped);
     static void ConvertAllObjectsToDummies();
+
+    /// One of the 16 models of a ped group; -1 for none, and for a group that does not exist.
+    static int GetGroupModel(int group, int slot);
 };

@@ -29,6 +29,8 @@ class CRenderVisibility {
 public:
     /// Records the model with the group's root frame and picks the group's visibility callback.
     static void SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model);
+    /// Records the model's number with the element; null changes nothing.
+    static void SetElementModel(SceneElement* element, const CBaseModelInfo* model);
 
     /// Of an element, or of a group's first element; opaque for null and for an empty group.
     static int GetAlpha(SceneObject* object) {

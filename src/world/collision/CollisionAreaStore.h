@@ -72,6 +72,8 @@ public:
 
     /// Loads at once the areas of an island (0: that of the position) and drops the others.
     static void UpdateAreasForPosition(const CVector& position, int island);
+    /// Where the player stands while he steers another vehicle. Areas go by whole islands, so it changes nothing.
+    static void SetFocusPoint(const CVector& /*position*/) {}
     static void RequestAreasForPosition(const CVector& position);
     static void RequestAllAreas();
     static void ReleaseUnusedAreas();

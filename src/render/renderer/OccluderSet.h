@@ -1,0 +1,8 @@
+#pragma once
+
+/// Boxes that hide what lies behind them.
+class COccluderSet {
+public:
+    /// The position is that of the box's centre.
+    static void Add(float x, float y, float z, float lengthB, float lengthA, float height, float degrees);
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+/// Finds the visible entities and draws them.
+class CRenderer {
+public:
+    /// The model of an entity near the camera was not loaded in this frame.
+    static inline bool centreModelMissing = false;
+};
