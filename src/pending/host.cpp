@@ -4,7 +4,6 @@
 #include "host/LoadingImage.h"
 #include "host/LoadingScreen.h"
 #include "host/Telemetry.h"
-#include "host/TickThread.h"
 #include "host/save/SaveGame.h"
 
 bool Game_SaveForScript(SaveReason) {
@@ -184,4 +183,3 @@ SaveError SaveGame_GetLastError() {
 
 void SaveGame_InitCloud() {}
 
-void GameTick_RequestThreadMode(bool, bool) {}
