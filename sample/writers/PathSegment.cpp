@@ -2,7 +2,7 @@
 
 #include "base/Convert.h"
 #include "base/StringUtil.h"
-#include "sample/writers/TextFile.h"
+#include "sample/writers/DataColumns.h"
 
 #include <algorithm>
 #include <cmath>

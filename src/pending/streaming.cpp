@@ -1,4 +1,3 @@
-#include "streaming/ResourceStreamer.h"
 #include "streaming/SceneImage.h"
 
 void RelocWrite_Element(SceneElement*, cRelocBlobWriter&) {}
@@ -8,5 +7,3 @@ void RelocWrite_ElementGroup(SceneElementGroup*, cRelocBlobWriter&) {}
 void SnapshotRestoreElementTextures(SceneElement*) {}
 
 void SnapshotRestoreTextures(SceneElementGroup*) {}
-
-void CResourceStreamer::RemoveResource(int) {}

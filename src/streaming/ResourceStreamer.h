@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RelocBlob.h"
 #include "base/Vector.h"
 #include "streaming/ResourceTable.h"
 
@@ -75,7 +76,7 @@ public:
 
     // Reading.
 
-    /// Reads and converts every request now. False when one of them could not be loaded; the others still are.
+    /// Reads and converts every request now. False when one of them failed on the way; the others still load.
     static bool LoadAllRequested(bool priorityFirst);
     /// The request to read when the read head is at this sector, or -1.
     static int GetNextRequested(uint32_t position, bool priorityMode);
@@ -83,9 +84,9 @@ public:
     /// True when the channel has finished; false while it is busy and after it has failed.
     static bool ProcessChannel(int channel);
     static void RetryFailedChannel(int channel);
-    /// Turns the bytes of a resource that is being read into the resource. On failure it is requested again, until it
+    /// Turns the sectors of a resource that is being read into the resource. On failure it is requested again, until it
     /// has failed too often.
-    static bool ConvertResource(std::span<const uint8_t> data, int resource);
+    static bool ConvertResource(RelocBlobPtr buffer, int resource);
     /// `target` is a resource number or a dictionary slot. The dictionary is copied out of the blob.
     static bool InstallTexDictionaryBlob(std::span<uint8_t> blob, int target, bool isResourceNumber);
     /// The blob must outlive the model's render object.

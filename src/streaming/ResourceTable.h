@@ -60,6 +60,7 @@ struct CResourceSlot {
     LoadState state = LoadState::NotLoaded;
     ResourceFlags flags;
     uint8_t numFailures = 0; ///< Failed attempts to load its file since it last loaded.
+    bool unusable = false;   ///< Its file has been given up on; requests are ignored.
     uint32_t position = 0;   ///< Its first sector in the archive.
     uint32_t size = 0;       ///< Sectors; 0 when the archive has no file for it.
 };
@@ -77,7 +78,7 @@ struct CResourceTable {
     /// Takes it off that list and drops its priority.
     void TakeRequest(int resource, LoadState newState);
     /// Joins the removable list as its most recently used member, or leaves it. Nothing happens when that is so.
-    void SetRemovable(int resource, bool removable);
+    void SetRemovable(int resource, bool isRemovable);
 
     std::array<CResourceSlot, kNumResources> slots;
     CResourceList requested;   ///< Every resource in state Requested.

@@ -9,6 +9,7 @@
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneHooks.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/StreamingHooks.h"
 #include "streaming/anim/ElementGroupAnimData.h"
 #include "streaming/anim/ElementGroupAnimation.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -128,6 +129,7 @@ void CEntity::DestroyInstance() {
     SceneElementGroup* group = GetElementGroup();
     SceneElement* element = GetElement();
     matrix.Detach();
+    ElementGroupDestroyedHook(group);
     SceneElementGroup::Destroy(group);
     if (element != nullptr) {
         SceneFrame* frame = element->GetFrame();

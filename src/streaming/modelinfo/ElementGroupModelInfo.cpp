@@ -1,4 +1,5 @@
 #include "streaming/modelinfo/ElementGroupModelInfo.h"
+#include "streaming/StreamingHooks.h"
 
 #include "base/RelocBlobWriter.h"
 #include "base/StringUtil.h"
@@ -68,8 +69,10 @@ bool CElementGroupModelInfo::SetElementGroup(SceneElementGroup* newGroup) {
 void CElementGroupModelInfo::DeleteRenderObject() {
     SceneElementGroup* old = std::exchange(group, nullptr);
     if (gDataMode.imageData) {
+        ElementGroupUnregisterHook(old);
         FreeName();
     } else {
+        ElementGroupDestroyedHook(old);
         SceneElementGroup::Destroy(old);
     }
     if (old != nullptr) {
@@ -82,6 +85,7 @@ SceneObject* CElementGroupModelInfo::CreateInstance() {
         return nullptr;
     }
     SceneElementGroup* instance = group->Clone();
+    ElementGroupCreatedHook(instance);
     if (SceneSkinHierarchy* skeleton = BindSkeleton(instance)) {
         skeleton->SetKeyframes(skeleton->CreateRestKeyframes());
     }
@@ -145,6 +149,7 @@ void CElementGroupModelInfo::WriteToBlob(cRelocBlobWriter& writer) {
 void CElementGroupModelInfo::RestoreAfterLoad(void* record, std::string_view modelName) {
     SetName(modelName);
     group = static_cast<SceneElementGroup*>(record);
+    ElementGroupRegisterHook(group);
     AddRenderObjectRefs();
     SnapshotRestoreTextures(group);
 }

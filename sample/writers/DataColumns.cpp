@@ -1,4 +1,4 @@
-#include "sample/writers/TextFile.h"
+#include "sample/writers/DataColumns.h"
 
 #include "base/StringUtil.h"
 

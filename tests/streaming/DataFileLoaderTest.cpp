@@ -1,0 +1,238 @@
+#include "streaming/DataFileLoader.h"
+
+#include "render/scene/SceneTexture.h"
+#include "sample/writers/TexDictionaryWriter.h"
+#include "streaming/ModelIndices.h"
+#include "streaming/ResourceStreamer.h"
+#include "streaming/modelinfo/ElementGroupModelInfo.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/PedModelInfo.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
+#include "support/LevelFixture.h"
+#include "support/LogCapture.h"
+#include "world/Pools.h"
+#include "world/collision/CollisionAreaStore.h"
+
+#include <gmock/gmock.h>
+
+#include <numbers>
+
+namespace {
+
+using sample::CollisionShape;
+using sample::CollisionWriter;
+using sample::ObjectDefinition;
+using sample::Placement;
+using test::IsNear;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class DataFileLoaderThreadTest : public test::LevelFixture {
+protected:
+    void ReadDefinitions(std::string_view text) {
+        folder.WriteText("test.ide", text);
+        CDataFileLoader::ReadObjectDefinitionFile("test.ide");
+    }
+
+    static const CBuilding* FindBuilding(int model) {
+        for (const CBuilding* building : *CPools::BuildingPool) {
+            if (building->modelIndex == model) {
+                return building;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(DataFileLoaderThreadTest, GeneratedLevelLoadsWithoutAWarning) {
+    const CVector centre(1060.0f, -800.0f, 10.0f);
+    const int road = AddProp("road");
+    const int lamp = AddProp("lamppost1");
+    const int banner = AddProp("banner");
+    const int crane = level.definitions.Add(sample::HierarchyDefinition{{level.NewMapModel(), "crane"}});
+    level.AddHierarchyFile("cranes", BoxModelFile("crane"));
+    level.AddGenericTextures("shared", sample::WriteTexDictionary({{"tar"}}));
+    const CollisionShape tarmac = CollisionShape().AddFloor({-20, -10}, {20, 10}, 0.0f, SurfaceKind::Road);
+    level.AddStreamedCollision("docks", CollisionWriter().Add("road", tarmac).GetBytes());
+    level.AddCollision(CollisionWriter().Add("lamppost1", CollisionShape().AddBox({-1, -1, 0}, {1, 1, 5})).GetBytes());
+    level.objects.Add({.model = "lamppost1", .mass = 600.0f, .turnMass = 4000.0f});
+    level.placements.Add(Placement{road, centre, std::numbers::pi_v<float> / 2});
+    level.placements.Add(Placement{lamp, centre});
+    level.placements.Add(Placement{.model = banner, .position = centre, .area = 4});
+    level.placements.Add(sample::ZonePlacement{"QUAY", ZoneType::Level, {900, -900, -50}, {1200, -700, 50}, 2});
+    level.placements.Add(sample::AttributeBox{{0, 0, 0}, {10, 10, 10}, 1});
+    level.placements.Add(sample::OccluderPlacement{centre, 10.0f, 10.0f, 10.0f});
+    level.placements.AddPath({RoadSegmentKind::Car, {{.next = 1, .position = centre}, {.position = centre * 1.01f}}});
+    CModelEffect steam;
+    steam.type = ModelEffectType::Particle;
+    steam.particle = {2, {0.0f, 0.0f, 1.0f}, 0.5f};
+    for (const int model : {lamp, road, lamp}) {
+        level.definitions.Add(sample::EffectDefinition{model, steam});
+    }
+
+    const LogCapture log;
+    LoadLevel();
+    EXPECT_THAT(log.lines, ElementsAre());
+
+    const CBuilding* building = FindBuilding(road);
+    ASSERT_NE(building, nullptr);
+    EXPECT_TRUE(IsNear(building->GetPosition(), centre));
+    EXPECT_TRUE(IsNear(building->GetForward(), {-1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(building->level, 2);
+    EXPECT_TRUE(building->IsCollidable());
+    EXPECT_TRUE(CModelInfoStore::GetSimple(road)->flags.Test(SimpleModelFlag::Road));
+    EXPECT_FALSE(FindBuilding(banner)->IsCollidable());
+    EXPECT_EQ(FindBuilding(banner)->areaCode, 4);
+    EXPECT_EQ(FindBuilding(lamp), nullptr);
+    EXPECT_EQ(CPools::DummyPool->CountUsed(), 1);
+    EXPECT_EQ(CModelIndices::Get(ModelEntry::LampPost1), lamp);
+    EXPECT_EQ(CModelIndices::Get(ModelEntry::LampPost1Again), lamp);
+    ASSERT_EQ(CModelInfoStore::Get(lamp)->GetEffects().size(), 2u);
+    EXPECT_EQ(CModelInfoStore::Get(lamp)->GetEffects()[1].particle.scale, 0.5f);
+    EXPECT_TRUE(CResourceStreamer::IsLoaded(crane));
+    EXPECT_NE(SceneTexDict::GetCurrent()->FindTexture("tar"), nullptr);
+
+    // The area covers its turned building and the margin, and is out of memory until somebody comes.
+    const CCollisionArea& docks = CCollisionAreaStore::GetArea(CCollisionAreaStore::FindArea("docks"));
+    EXPECT_NEAR(docks.bounds.left, 1060.0f - 10.0f - 120.0f, 0.01f);
+    EXPECT_NEAR(docks.bounds.bottom, -800.0f + 20.0f + 120.0f, 0.01f);
+    EXPECT_FALSE(docks.loaded);
+    CResourceStreamer::LoadCollisionAround(centre + CVector(0.0f, 150.0f, 0.0f));
+    EXPECT_NEAR(CWorldGrid::GroundHeightAt(1065.0f, -785.0f), 10.0f, 0.01f);
+}
+
+TEST_F(DataFileLoaderThreadTest, ReadsEveryKindOfDefinition) {
+    ReadDefinitions("# comment\r\n"
+                    "objs\r\n"
+                    "  300, wall, brick, 2, 50, 30, 10\r\n"
+                    "301\tgate\tbrick\t2\t40\t40\t1536\r\n"
+                    "302, fence, brick, 3, 20, 60, 60, 0\r\n"
+                    "end\r\n"
+                    "tobj\n"
+                    "310, sign_nt, neon, 2, 40, 40, 0, 20, 6\n"
+                    "311, sign_dy, neon, 1, 40, 0, 6, 20\n"
+                    "end\n"
+                    "weap\n274, pistol, guns, null, 1, 35\nend\n"
+                    "peds\n7, docker, people, CIVMALE, STAT_WORKER, man, 1f, null, 3, 4\nend\n"
+                    "2dfx\n"
+                    "300, 1, 2, 3, 255, 128, 0, 200, 0, \"\", \"\", 100, 18, 1.5, 8, 40, 1, 1, 0, 6\n"
+                    "300, 0, 0, 0, 0, 0, 0, 0, 3, 5, 1, 0, 0, 0, -1, 0\n"
+                    "end\n");
+
+    const CSimpleModelInfo& wall = *CModelInfoStore::GetSimple(300);
+    EXPECT_THAT(wall.lodDistances, ElementsAre(50.0f, 30.0f, 0.0f));
+    EXPECT_EQ(wall.flags.Raw(), 0x20 | 0x40 | 0x80);
+    EXPECT_EQ(CModelInfoStore::GetSimple(301)->flags.Raw(), 0x2000 | 0x4000);
+    for (const auto& [model, firstDamaged] : {std::pair{300, 1}, {301, 1}, {302, 2}, {310, 0}}) {
+        EXPECT_EQ(CModelInfoStore::GetSimple(model)->firstDamagedElement, firstDamaged) << model;
+    }
+    EXPECT_EQ(CModelInfoStore::GetTime(310)->hourOn, 20);
+    EXPECT_EQ(CModelInfoStore::GetTime(310)->otherTimeModel, 311);
+    EXPECT_EQ(CModelInfoStore::GetTime(311)->otherTimeModel, 310);
+    EXPECT_EQ(CModelInfoStore::GetWeapon(274)->lodDistances[0], 35.0f);
+    const CPedModelInfo& docker = *CModelInfoStore::GetPed(7);
+    EXPECT_NE(docker.animGroup, CPedModelInfo::kNoAnimGroup);
+    EXPECT_EQ(docker.carDrivingFlags, 0x1Fu);
+    EXPECT_EQ(docker.secondRadioStation, 4);
+
+    ASSERT_EQ(wall.GetEffects().size(), 2u);
+    const CModelEffect& light = wall.GetEffects()[0];
+    EXPECT_TRUE(IsNear(light.position, {1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(light.colour.alpha, 200);
+    EXPECT_EQ(light.light.coronaSize, 1.5f);
+    EXPECT_EQ(light.light.shadowIntensity, 40);
+    EXPECT_EQ(light.light.flash, LightFlashKind::SteadyAtNight);
+    EXPECT_EQ(light.light.flags.Raw(), 4);
+    EXPECT_TRUE(IsNear(wall.GetEffects()[1].attractor.useDirection, {0.0f, -1.0f, 0.0f}));
+}
+
+TEST_F(DataFileLoaderThreadTest, BadDefinitionsAreLoggedAndSkipped) {
+    const std::string tooLong(300, 'x');
+    const std::vector<std::string> cases = {
+        "objs\n300, wall, brick",
+        "objs\n300, wall, brick, 0, 50, 0",
+        "objs\n300, wall, brick, 4, 1, 2, 3, 4, 0",
+        "objs\n300, wall, brick, 3, 50",
+        "objs\n4900, wall, brick, 1, 50, 0",
+        "objs\n300, " + tooLong + ", brick, 1, 50, 0",
+        "tobj\n-1, wall, brick, 1, 50, 0, 1, 2",
+        "weap\n300, pistol",
+        "peds\n300, docker, people, CIV",
+        "2dfx\n300, 0, 0, 0, 0, 0, 0, 0, 4",
+        "2dfx\n240, 0, 0, 0, 0, 0, 0, 0, 0, \"open, 1, 2, 3, 4, 5, 6, 7, 8, 9",
+        "path\n1, 4900, road\n2, -1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1",
+    };
+    for (const std::string& text : cases) {
+        const LogCapture log;
+        ReadDefinitions(text);
+        EXPECT_EQ(log.lines.size(), 1u) << text;
+        EXPECT_EQ(CModelInfoStore::Get(300), nullptr) << text;
+        EXPECT_TRUE(CModelInfoStore::GetEffectStore().empty()) << text;
+    }
+}
+
+TEST_F(DataFileLoaderThreadTest, PlacesWithOrWithoutAnAreaUntilThePoolIsFull) {
+    ReadDefinitions("objs\n300, wall, brick, 1, 50, 144\n301, blocker, brick, 1, 1, 0\nend\n");
+    std::string text = "inst\n"
+                       "300, wall, 10, 20, 30, 1, 1, 1, 0, 0, 0.7071068, 0.7071068\n"
+                       "301, blocker, 13, 1, 2, 3, 1, 1, 1, 0, 0, 0, 1.5\n"
+                       "302, missing, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1\n";
+    for (int i = 0; i < CPools::BuildingPool->CountFree() - 1; ++i) {
+        text += "240, filler, 0, 500, 500, 0, 1, 1, 1, 0, 0, 0, 1\n";
+    }
+    folder.WriteText("test.ipl", text);
+    const LogCapture log;
+    CDataFileLoader::ReadPlacementFile("test.ipl");
+    EXPECT_THAT(log.lines, ElementsAre(HasSubstr("missing"), HasSubstr("full")));
+
+    const CBuilding& wall = *FindBuilding(300);
+    EXPECT_TRUE(IsNear(wall.GetPosition(), {10.0f, 20.0f, 30.0f}));
+    EXPECT_TRUE(IsNear(wall.GetForward(), {1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(wall.areaCode, 0);
+    EXPECT_TRUE(wall.flags.TestAll({EntityFlag::Visible, EntityFlag::Underground, EntityFlag::NoShadowsOnto}));
+    const CBuilding& blocker = *FindBuilding(301);
+    EXPECT_TRUE(IsNear(blocker.GetForward(), {0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(blocker.areaCode, kEveryArea);
+    EXPECT_FALSE(blocker.flags.Test(EntityFlag::Visible));
+}
+
+TEST_F(DataFileLoaderThreadTest, LevelFileTrimsItsArgumentsAndNeedsNoPlacements) {
+    folder.WriteText("first.ide", "objs\n300, wall, generic, 1, 50, 0\nend\n");
+    folder.WriteText("second.ide", "objs\n301, gate, generic, 1, 50, 0\nend\n");
+    folder.WriteText("level.dat", "IDE   first.ide \r\nCOLFILE 0\nEXIT\nIDE second.ide\n");
+    const LogCapture log;
+    CDataFileLoader::ReadLevelFile("level.dat");
+    EXPECT_THAT(log.lines, testing::Contains(HasSubstr("COLFILE")));
+    EXPECT_NE(CModelInfoStore::Get(300), nullptr);
+    EXPECT_EQ(CModelInfoStore::Get(301), nullptr);
+    EXPECT_TRUE(CResourceStreamer::IsInitialised());
+}
+
+TEST_F(DataFileLoaderThreadTest, ElementsGoToTheLevelOfDetailThatTheirNameGives) {
+    const int wheel = level.definitions.Add(ObjectDefinition{{level.NewMapModel(), "big_lid"}, {20.0f, 70.0f}});
+    sample::Model file("parts");
+    for (const char* name : {"big_lid_L1", "big_lid_l0", "big_lid_l7", "stranger_l0"}) {
+        file.AddPart(name, sample::Mesh().AddBox({0, 0, 0}, {1, 1, 1}));
+    }
+    level.AddModelFile("parts", WriteModel(file));
+    const LogCapture log;
+    LoadLevel();
+    EXPECT_THAT(CModelInfoStore::GetSimple(wheel)->elements,
+                ElementsAre(testing::NotNull(), testing::NotNull(), testing::IsNull()));
+}
+
+TEST_F(DataFileLoaderThreadTest, MapDataUpdatesOnlyModelsThatStillMatch) {
+    const int wall = AddProp("wall");
+    const int gate = AddProp("gate");
+    level.definitions.Add(sample::EffectDefinition{wall, {}});
+    bundle.AddFile("Data/Maps/new.ide", sample::ToBytes("objs\n300, WALL, x, 1, 75, 2\n301, door, x, 1, 75, 0\nend\n"
+                                                        "2dfx\n301, 0, 0, 0, 0, 0, 0, 0, 4\nend\n"));
+    LoadLevel();
+    CDataFileLoader::ReadMapDataFile("NEW.IDE");
+    EXPECT_EQ(CModelInfoStore::GetSimple(wall)->lodDistances[0], 75.0f);
+    EXPECT_EQ(CModelInfoStore::GetSimple(gate)->lodDistances[0], 100.0f);
+    EXPECT_TRUE(CModelInfoStore::Get(wall)->GetEffects().empty());
+    EXPECT_EQ(CModelInfoStore::Get(gate)->GetEffects().size(), 1u);
+}
+
+} // namespace
