@@ -13,10 +13,44 @@ enum class GameLanguage : int32_t {
     Korean = 7, ///< Has a font but no texts of its own.
 };
 
+/// How vehicles are steered on the touch screen.
+enum class SteeringScheme : uint8_t {
+    Analogue = 0,
+    Buttons = 1,
+    PressureButtons = 2, ///< Needs force touch.
+    Flick = 3,
+};
+
+enum class TiltSteering : uint8_t { Off = 0, Light = 1, Strong = 2 };
+
+/// Whether the attack button also locks on.
+enum class AutoTarget : uint8_t { Off = 0, On = 1, OnHardPress = 2 };
+
+/// How the drive-by look buttons work. With `Pressure` they toggle, and a hard press fires.
+enum class LookButtonMode : uint8_t { Toggle = 0, Hold = 1, Pressure = 2 };
+
 /// What the player has chosen in the menus. Everything reads these; only the front end changes them.
 struct GameOptions {
     GameLanguage language = GameLanguage::English;
     bool wideScreen = false; ///< Projects for 16:9 whatever the display's shape.
+    bool showHud = true;     ///< Off hides the touch controls too.
+
+    // Controls.
+    SteeringScheme steeringScheme = SteeringScheme::Analogue;
+    TiltSteering tiltSteering = TiltSteering::Off;
+    AutoTarget autoTarget = AutoTarget::On;
+    LookButtonMode lookButtonMode = LookButtonMode::Toggle;
+    bool accelerateZone = false;  ///< A whole corner of the screen stands in for the run and throttle buttons.
+    bool mirroredLayout = false;  ///< For the left hand.
+    bool invertLook = false;      ///< Vertically.
+    bool autoFire = false;        ///< A finger held on the right of the screen attacks.
+    bool forceTouchRun = false;   ///< Pressing the stick hard runs.
+    bool forceTouchBrake = false; ///< Pressing the brake hard pulls the handbrake.
+    bool showPadInput = false;    ///< The touch controls show what the pad does. Not stored.
+    float lookSensitivity = 0.5f; ///< 0 to 1.
+    float cameraPitch = 0.6f;     ///< 0 to 1; camera drags move it.
+
+    float LookFactor() const { return lookSensitivity + 0.5f; }
 };
 
 inline GameOptions gOptions;

@@ -174,8 +174,7 @@ void DrawCharacter(TextChar code, CTextRun& run) {
 
 void DrawIcon(const TextChar* name, CTextRun& run) {
     constexpr float kSmallIconScale = 0.75f;
-    TouchscreenControls& controls = TouchscreenControls::Get();
-    CScreenSprite* sprite = controls.GetTextIconSprite(name);
+    CScreenSprite* sprite = gTouchControls != nullptr ? gTouchControls->GetTextIconSprite(name) : nullptr;
     if (name[0] == u'*') {
         gBuffer.iconSize = kSmallIconScale * FullIconSize();
     }
@@ -190,8 +189,8 @@ void DrawIcon(const TextChar* name, CTextRun& run) {
                         static_cast<float>(GetScreenWidth());
     if (!run.shadowPass && !IsBlack(run.colour)) {
         const float top = run.position.y + state.iconOffset.y + (kTallCellHeight * run.scale.y - height) / 2.0f;
-        controls.QueueIconSprite(sprite, {run.position.x - state.iconOffset.x, top, width, height},
-                                 run.colour.alpha / 255.0f);
+        gTouchControls->QueueIconSprite(sprite, {run.position.x - state.iconOffset.x, top, width, height},
+                                        run.colour.alpha / 255.0f);
     }
     run.position.x += width;
 }

@@ -1,5 +1,6 @@
 #include "render/scene/SceneCamera.h"
 
+#include "control/Cheats.h"
 #include "display/Culling.h"
 #include "display/Display.h"
 #include "display/RenderState.h"
@@ -15,7 +16,6 @@ CVector gSceneFogColour;
 CVector gSceneFogParameters;
 CVector gRenderOffset{0.0f, 0.0f, 0.0f, 1.0f};
 float gDrawDistance = 0.75f;
-bool gViewFlip = false;
 
 namespace {
 
@@ -42,7 +42,7 @@ CMatrix MakeProjection(const CVector2D& recipViewWindow, float nearClip) {
 
 /// GL's eye space has x to the right and looks along -z; a camera's frame has both the other way round.
 CMatrix MakeView(const SceneMatrix& worldToCamera) {
-    const float flip = gViewFlip ? -1.0f : 1.0f;
+    const float flip = CCheats::InvertControls ? -1.0f : 1.0f;
     SceneMatrix view = worldToCamera;
     view.Scale({-flip, flip, -1.0f}, SceneCombine::PostMultiply);
     return view.ToMatrix();

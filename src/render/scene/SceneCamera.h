@@ -66,5 +66,3 @@ extern CVector gSceneFogParameters;
 extern CVector gRenderOffset;
 /// The setting that scales far clip and fog distance, 0 to 1.
 extern float gDrawDistance;
-/// A cheat: turns the picture half a turn.
-extern bool gViewFlip;

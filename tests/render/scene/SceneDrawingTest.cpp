@@ -1,4 +1,5 @@
 #include "base/ScopedValue.h"
+#include "control/Cheats.h"
 #include "display/Culling.h"
 #include "display/RenderState.h"
 #include "display/Shader.h"
@@ -74,7 +75,7 @@ TEST(SceneCamera, ProjectsTo2000ButCullsAndFogsAtTheDrawDistance) {
     EXPECT_FALSE(isCulled(373.0f));
     EXPECT_TRUE(isCulled(377.0f));
 
-    const ScopedValue flip(gViewFlip, true);
+    const ScopedValue flip(CCheats::InvertControls, true);
     camera.BeginUpdate();
     EXPECT_TRUE(IsNear(project({2010, 2020, 1030}), {-1, -1, 1}));
 }
