@@ -35,6 +35,18 @@ public:
         return copy.get();
     }
 
+    /// The same for an array, followed in the image by `trailer` bytes of zeros, at most an element's worth. Null when
+    /// that makes no bytes.
+    template <typename T>
+    T* AddArray(std::vector<T> values, size_t alignment, size_t trailer = 0) {
+        const size_t size = values.size() * sizeof(T) + trailer;
+        values.emplace_back();
+        const auto copy = std::make_shared<std::vector<T>>(std::move(values));
+        copies.push_back(copy);
+        AddObject(copy->data(), size, alignment);
+        return size > 0 ? copy->data() : nullptr;
+    }
+
     bool ContainsAddress(const void* address) const;
     /// The sum of the sizes of the objects added.
     size_t GetRunningSize() const { return runningSize; }

@@ -29,8 +29,8 @@ public:
     static float DaylightFactor();
 
     /// From the first hour up to, but not including, the second; the range may pass midnight.
-    static bool HourInRange(int from, int to) {
-        return from <= to ? hours >= from && hours < to : hours >= from || hours < to;
+    static bool HourInRange(int from, int to, int hour = hours) {
+        return from <= to ? hour >= from && hour < to : hour >= from || hour < to;
     }
 
     static inline uint32_t msPerGameMinute = 0;

@@ -45,4 +45,3 @@ void CScreenMessages::Display() {}
 
 void CScreenMessages::RefreshBrief() {}
 
-void CRadar::StreamTilesAtPosition(const CVector&) {}

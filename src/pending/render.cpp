@@ -1,6 +1,8 @@
 #include "render/renderer/AttributeZones.h"
 #include "render/renderer/BromRenderer.h"
 #include "render/renderer/OccluderSet.h"
+
+#include "render/renderer/PvsZones.h"
 #include "render/renderer/RenderVisibility.h"
 #include "render/renderer/SceneLights.h"
 #include "world/objects/Object.h"
@@ -66,3 +68,17 @@ void CAttributeZones::AddZone(float, float, float, float, float, float, int, int
 void COccluderSet::Add(float, float, float, float, float, float, float) {}
 
 void CRenderVisibility::SetElementModel(SceneElement*, const CBaseModelInfo*) {}
+
+void CSceneLights::RestoreAmbient() {}
+
+void PvsZones::LoadAll() {}
+
+bool PvsZones::IsInVisibleZone(const PvsZoneMask&) {
+    return true;
+}
+
+void PvsZones::AssignZoneMask(int32_t, PvsZoneMask&, const CMatrix&) {}
+
+uint32_t CAttributeZones::GetFlagsAt(const CVector&, int32_t*) {
+    return 0;
+}

@@ -83,6 +83,8 @@ void CLiftBridge::Init() {}
 
 void CLiftBridge::Update() {}
 
+void CLiftBridge::SetState(LiftBridgeState) {}
+
 void CPoliceRoadblocks::Init() {}
 
 void CPoliceRoadblocks::Update() {}

@@ -86,6 +86,11 @@ pglWorldMesh* pglWorldMeshCache::Find(uint64_t key) const {
     return found != meshes.end() ? found->second.get() : nullptr;
 }
 
+bool pglWorldMeshCache::Holds(uint64_t key) {
+    const std::lock_guard lock(mutex);
+    return Find(key) != nullptr || Find(key | kUnpinnedBit) != nullptr;
+}
+
 pglWorldMesh* pglWorldMeshCache::Acquire(uint64_t key, const pglModelData& modelData, bool keep, bool lookupOnly) {
     const std::lock_guard lock(mutex);
     pglWorldMesh* pinned = lookupOnly ? nullptr : Find(key);

@@ -94,6 +94,9 @@ public:
     /// a pinned mesh whose build has not started.
     pglWorldMesh* Acquire(uint64_t key, const pglModelData& modelData, bool keep, bool lookupOnly);
 
+    /// Whether Acquire would do without the model's data.
+    bool Holds(uint64_t key);
+
     /// Moves the meshes to the release queue, from where Acquire can take them back for two frames.
     void ReleaseAll(bool keepPinned);
 

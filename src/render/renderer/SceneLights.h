@@ -10,6 +10,8 @@ public:
     static void Create();
     static void DirectionalOff();
     static void SetAmbientWhite();
+    /// Gives the ambient light its colour of this frame back.
+    static void RestoreAmbient();
 
     /// Fills `shaderLighting` from the lights, according to the element's geometry.
     static void SetupElementLighting(const SceneElement* element);
@@ -17,6 +19,7 @@ public:
     static void ClearShaderLighting();
 
     static inline Display::ModelLighting shaderLighting; ///< Copied into the draw entry of every model batch.
+    static inline uint32_t packedAmbient = 0; ///< This frame's ambient colour, as 0x00RRGGBB.
     static inline bool flatLight = false;                ///< The entity being drawn is scorched and reflects nothing.
     static inline bool environmentOverride = false;      ///< Reflections are at full strength, whatever the material.
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Matrix.h"
+
 /// The light camera's view box. The scene camera resets it at the start of every picture.
 struct ShadowLightParameters {
     float scaleX = 1.0f;
@@ -9,6 +11,12 @@ struct ShadowLightParameters {
 };
 
 inline ShadowLightParameters gShadowLightParameters;
+
+/// The light camera of the last shadow pass. Its view takes world positions.
+inline CMatrix gShadowViewMatrix;
+inline CMatrix gShadowProjectionMatrix;
+/// The middle of what the shadow map covers, in world space: where the player is.
+inline CVector gShadowFocus{0.0f, 0.0f, 0.0f, 1.0f};
 
 /// Set while the scene is drawn into the shadow map.
 inline bool gShadowPassActive = false;

@@ -130,6 +130,11 @@ void SceneTexture::SetDisplayTexture(Display::Texture* image) {
     displayTexture = image;
 }
 
+void SceneTexture::WriteImageRecord(ByteWriter& writer) const {
+    writer.WriteFixedString(name, kNameFieldSize);
+    writer.WriteFixedString(maskName, kNameFieldSize);
+}
+
 SceneTexDict* SceneTexDict::Create() {
     auto* dictionary = new SceneTexDict;
     dictionary->nextDictionary = gNewestDictionary;
@@ -171,8 +176,7 @@ std::vector<uint8_t> SceneTexDict::ToImageRecord() const {
     writer.WriteFixedString(CutName(name), kNameFieldSize);
     writer.WriteU32(static_cast<uint32_t>(textures.size()));
     for (const SceneTexture* texture : textures) {
-        writer.WriteFixedString(texture->name, kNameFieldSize);
-        writer.WriteFixedString(texture->maskName, kNameFieldSize);
+        texture->WriteImageRecord(writer);
     }
     return writer.Take();
 }

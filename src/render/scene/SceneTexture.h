@@ -12,6 +12,7 @@
 namespace Display {
 struct Texture;
 }
+class ByteWriter;
 class SceneTexDict;
 
 /// Whether an image file is read before the call returns or by the loader thread. The values are the lookup's flag.
@@ -41,6 +42,8 @@ public:
     void SetDisplayTexture(Display::Texture* image);
     /// What the image file is named after: the mask name when there is one, else the name.
     const std::string& GetFileStem() const { return maskName.empty() ? name : maskName; }
+    /// The two names as fixed fields, the form in which relocatable images store a texture.
+    void WriteImageRecord(ByteWriter& writer) const;
 
     std::string name;
     std::string maskName;

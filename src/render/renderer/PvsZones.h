@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CMatrix;
+
+/// The area zones that something overlaps, one bit each. It is stored in the level files.
+struct PvsZoneMask {
+    /// The last bit says that it lies in no zone, and is always drawn. A new mask has only that one.
+    static constexpr uint32_t kNoZoneBit = 0x80000000;
+
+    std::array<uint32_t, 8> words = {0, 0, 0, 0, 0, 0, 0, kNoZoneBit};
+};
+
+/// Rectangles of the city, and which of them can be seen from where.
+namespace PvsZones {
+
+/// Reads the zone files of the three islands.
+void LoadAll();
+/// Whether the holder of the mask is drawn from where the camera is.
+bool IsInVisibleZone(const PvsZoneMask& mask);
+/// Sets the bits of the zones that the matrix's image of the square from (-1, -1) to (1, 1) overlaps.
+void AssignZoneMask(int32_t level, PvsZoneMask& mask, const CMatrix& footprint);
+
+} // namespace PvsZones
