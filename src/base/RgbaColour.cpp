@@ -69,3 +69,8 @@ CVector RgbaColour::ToHsv() const {
     const float hue = sector * kDegreesPerSector;
     return {hue < 0.0f ? hue + 360.0f : hue, spread / value, value};
 }
+
+RgbaColour MixColours(RgbaColour from, RgbaColour to, float share) {
+    const auto mix = [share](uint8_t a, uint8_t b) { return SaturatingCast<uint8_t>((1.0f - share) * a + share * b); };
+    return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue), to.alpha};
+}

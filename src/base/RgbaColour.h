@@ -26,3 +26,6 @@ struct RgbaColour {
 
     constexpr bool operator==(const RgbaColour& other) const = default;
 };
+
+/// `from` at share 0 and `to` at 1, with the alpha of `to`.
+RgbaColour MixColours(RgbaColour from, RgbaColour to, float share);

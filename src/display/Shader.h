@@ -40,6 +40,9 @@ public:
     bool Build(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource,
                uint32_t flags = 0);
 
+    /// AddDefines and Build, unless the shader has been given a name already.
+    void BuildOnce(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines);
+
     /// Appends lines such as "#define _TEX\n" to both preambles.
     void AddDefines(std::string_view defines);
 

@@ -3,7 +3,11 @@
 #include "base/Vector.h"
 
 class CEntity;
-class CFire;
+
+class CFire {
+public:
+    CVector position;
+};
 
 /// Every fire that burns.
 class CFires {
@@ -12,5 +16,9 @@ public:
 
     /// Sets a vehicle or a ped alight; null when it does not catch or no fire is free.
     static CFire* IgniteEntity(CEntity* entity, CEntity* source, float size);
+    /// Weakens the first fire in reach; false when there is none.
+    static bool HoseFiresInRadius(const CVector& point, float radius);
+    /// Distances are on the ground plane. The script's fires do not count.
+    static CFire* FarthestFireInBand(const CVector& point, float nearest, float farthest);
     static void ExtinguishInRadius(const CVector& point, float radius);
 };

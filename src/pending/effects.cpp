@@ -1,7 +1,5 @@
 #include "effects/FloatingTexts.h"
-#include "effects/GameClock.h"
 #include "effects/ScanLines.h"
-#include "effects/TimeCycle.h"
 #include "effects/marks/GroundShadows.h"
 #include "effects/marks/SkidTrails.h"
 #include "effects/marks/SwingTrails.h"
@@ -14,12 +12,20 @@
 #include "effects/scenery/SplineMover.h"
 #include "effects/scenery/WindBlownLitter.h"
 #include "effects/scenery/WorldMovers.h"
-#include "effects/sky/CoronaList.h"
-#include "effects/sky/DynamicLights.h"
-#include "effects/water/RotorWash.h"
-#include "effects/water/WaterSurface.h"
 
 void CParticlePool::Init() {}
+
+SceneTexture* CParticlePool::GetRainTexture() {
+    return nullptr;
+}
+
+SceneTexture* CParticlePool::GetGlowTexture() {
+    return nullptr;
+}
+
+SceneTexture* CParticlePool::GetHoseTexture() {
+    return nullptr;
+}
 
 void CParticlePool::Reset() {}
 
@@ -45,14 +51,13 @@ void CParticlePool::AddExplosionSmoke(const CVector&, float, float) {}
 
 void CParticlePool::RemoveAllOfSystem(eParticleType) {}
 
-float CGameClock::DaylightFactor() {
-    return 1.0f;
-}
-
-CTimeCycle* gTimeCycle = nullptr;
 
 SceneTexture* CGroundShadows::GetTexture(ShadowTexture) {
     return nullptr;
+}
+
+bool CGroundShadows::StoreShadow(OwnerKey, const ShadowShape&, const ShadowCaching&) {
+    return true;
 }
 
 void CGroundShadows::StoreLightShadow(const ShadowShape&) {}
@@ -72,28 +77,6 @@ void CSwingTrails::AddPoints(OwnerKey, uint8_t, uint8_t, uint8_t, const CVector&
 void CGlassShards::RegisterWindowForDraw(CObject&) {}
 
 void CGlassShards::BreakWindowsNearExplosion(CObject&, const CVector&) {}
-
-SceneTexture* CCoronaList::GetTexture(CoronaTexture) {
-    return nullptr;
-}
-
-void CCoronaList::RegisterCoronaFull(const CoronaRequest&, SceneTexture*) {}
-
-void CCoronaList::DoLightsOfEntity(CEntity&) {}
-
-void CDynamicLights::AddLight(LightType, const CVector&, const CVector&, float, const CVector&, LightGlow, bool) {}
-
-bool CRotorWash::GetPush(const CVector&, float&, float&) {
-    return false;
-}
-
-bool CWaterSurface::GetWaterLevel(float&, bool, const CVector&) {
-    return false;
-}
-
-bool CWaterSurface::GetWaterLevelNoWaves(float&, float, float) {
-    return false;
-}
 
 void CEffectEmitters::CreateSimple(EmitterType, const CVector&, bool) {}
 

@@ -34,6 +34,14 @@ CFire* CFires::IgniteEntity(CEntity*, CEntity*, float) {
     return nullptr;
 }
 
+bool CFires::HoseFiresInRadius(const CVector&, float) {
+    return false;
+}
+
+CFire* CFires::FarthestFireInBand(const CVector&, float, float) {
+    return nullptr;
+}
+
 void CFires::ExtinguishInRadius(const CVector&, float) {}
 
 void CGameEventList::AddEntityEvent(GameEventKind, EventEntityKind, CEntity*, CEntity*, uint32_t) {}

@@ -5,6 +5,7 @@
 #include "render/renderer/PvsZones.h"
 #include "render/renderer/RenderVisibility.h"
 #include "render/renderer/SceneLights.h"
+#include "render/renderer/ShadowMap.h"
 #include "world/objects/Object.h"
 
 void CRenderVisibility::SetGroupModelInfo(SceneElementGroup*, CBaseModelInfo*) {}
@@ -82,3 +83,20 @@ void PvsZones::AssignZoneMask(int32_t, PvsZoneMask&, const CMatrix&) {}
 uint32_t CAttributeZones::GetFlagsAt(const CVector&, int32_t*) {
     return 0;
 }
+bool CAttributeZones::IsPlayerSheltered() {
+    return false;
+}
+
+bool CAttributeZones::IsCameraSheltered() {
+    return false;
+}
+
+bool COccluderSet::IsBoxOccluded(const CVector&, const CVector&) {
+    return false;
+}
+
+void CSceneLights::AddExtraLight(const CVector&, const CVector&) {}
+
+void CSceneLights::ClearExtraLights() {}
+
+void ShadowMap_SetLightDirection(const CVector&) {}

@@ -79,6 +79,10 @@ void CTrafficManager::ForgetPlayerVehicle(CVehicle*) {}
 
 void CAccidentList::Update() {}
 
+bool CLiftBridge::IsNotDown() {
+    return false;
+}
+
 void CLiftBridge::Init() {}
 
 void CLiftBridge::Update() {}

@@ -18,4 +18,5 @@ public:
     static void Init();
     static void Update();
     static void SetState(LiftBridgeState newState);
+    static bool IsNotDown();
 };

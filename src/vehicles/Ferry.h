@@ -23,12 +23,22 @@ enum class eFerrySkip : uint8_t {
 
 enum class eBoardingPoint : int32_t { OnFoot = 0, Car = 1 };
 
+/// The foam behind a ferry, newest point first.
+struct FerryWake {
+    static constexpr int kMaxPoints = 64;
+
+    uint16_t count = 0;
+    std::array<CVector2D, kMaxPoints> points{};
+    std::array<float, kMaxPoints> timers{}; ///< Time steps that each point has left.
+};
+
 /// One of the two double-ended car ferries, which follow a closed route to a schedule.
 class CFerry : public CVehicle {
 public:
     CFerry(int model, eVehicleCreationType creation);
 
     // Both ferries.
+    static inline std::array<FerryWake, 2> wakes{}; ///< By ferry index.
     /// Adopts a prepared route; with null, reads the route file.
     static void LoadRoutes(FerrySystem* prepared);
     static void InitFerries();

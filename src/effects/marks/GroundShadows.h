@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/RgbaColour.h"
+#include "effects/OwnerKey.h"
 #include "base/Vector.h"
 
 #include <cstdint>
 
 class CEntity;
 class SceneTexture;
+struct SunShadowVectors;
 
 enum class ShadowType : uint8_t { Dark = 1, LightPool = 2 };
 
@@ -41,6 +43,13 @@ struct ShadowShape {
     bool secondPass = false; ///< Drawn twice when it has a fade.
 };
 
+/// How long a projected shadow is kept.
+struct ShadowCaching {
+    float drawDistance = 0.0f;  ///< From the camera.
+    float moveTolerance = 0.0f; ///< How far its centre may move before it is projected again.
+    bool linger = false;        ///< Outlives a frame in which its owner does not renew it.
+};
+
 /// Shadows and pools of light on the ground.
 class CGroundShadows {
 public:
@@ -52,6 +61,10 @@ public:
 
     static SceneTexture* GetTexture(ShadowTexture which);
 
+    static SunShadowVectors CalcShadowVectors(const CVector& sunDirection);
+
+    /// Projects the shape once and keeps it while its owner renews it. False when it falls on nothing.
+    static bool StoreShadow(OwnerKey owner, const ShadowShape& shape, const ShadowCaching& caching);
     /// For this frame only.
     static void StoreLightShadow(const ShadowShape& shape);
     /// The sun's shadow of a pole that stands at `offset` in the entity's model.

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/RgbaColour.h"
 #include "base/Vector.h"
 #include "effects/particles/ParticleType.h"
 
+class SceneTexture;
 struct CParticleInstance;
 
 /// How one particle differs from its system. A zero keeps the system's own value.
@@ -22,6 +25,16 @@ struct ParticleOptions {
 /// Every live particle of the game. Velocities are in units per time step.
 class CParticlePool {
 public:
+    static constexpr size_t kTableSize = 1024; ///< Steps of a turn.
+    static const std::array<float, kTableSize> SinTable;
+    static const std::array<float, kTableSize> CosTable;
+    static size_t TableIndexOf(float radians);
+
+    // Textures that other effects borrow.
+    static SceneTexture* GetRainTexture();
+    static SceneTexture* GetGlowTexture();
+    static SceneTexture* GetHoseTexture();
+
     static void Init();
     static void Reset();
     static void AssignTextures();

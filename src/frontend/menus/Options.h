@@ -32,6 +32,7 @@ enum class LookButtonMode : uint8_t { Toggle = 0, Hold = 1, Pressure = 2 };
 /// What the player has chosen in the menus. Everything reads these; only the front end changes them.
 struct GameOptions {
     GameLanguage language = GameLanguage::English;
+    bool invertLook = false; ///< Up and down are swapped when looking and aiming.
     bool wideScreen = false; ///< Projects for 16:9 whatever the display's shape.
     bool showHud = true;     ///< Off hides the touch controls too.
 

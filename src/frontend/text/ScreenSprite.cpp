@@ -1,8 +1,8 @@
 #include "frontend/text/ScreenSprite.h"
 
-#include "base/Convert.h"
 #include "base/Log.h"
 #include "display/Shader.h"
+#include "frontend/text/QuadBatch.h"
 #include "render/scene/SceneImmediate.h"
 #include "render/scene/SceneRenderState.h"
 #include "render/scene/SceneTexture.h"
@@ -28,14 +28,6 @@ struct Corners {
     T topRight{};
 };
 
-struct GlyphBatch {
-    static constexpr size_t kMaxQuads = 96;
-
-    std::array<SceneVertex2D, kMaxQuads * 4> vertices{};
-    std::array<uint16_t, kMaxQuads * 6> indices{};
-    size_t quadCount = 0;
-};
-
 struct SpriteShaders {
     Display::Shader plain;
     Display::Shader textured;
@@ -44,7 +36,7 @@ struct SpriteShaders {
 };
 
 std::array<SceneVertex2D, CScreenSprite::kMaxQuadVertices> gQuadBuffer;
-GlyphBatch gGlyphs;
+QuadBatch gGlyphs;
 CVector2D gScale{1.0f, 1.0f};
 
 SpriteShaders& Shaders() {
@@ -52,23 +44,8 @@ SpriteShaders& Shaders() {
     return shaders;
 }
 
-void BuildShader(Display::Shader& shader, const char* name, const char* defines) {
-    if (shader.name.empty()) {
-        shader.AddDefines(defines);
-        shader.Build(name, "Sprite2DVs", "Sprite2DPs");
-    }
-}
-
 SceneVertex2D MakeVertex(CVector2D position, CVector2D uv, RgbaColour colour) {
-    constexpr float kUvRange = 65535.0f;
-    SceneVertex2D vertex;
-    vertex.u = SaturatingCast<uint16_t>(uv.x * kUvRange);
-    vertex.v = SaturatingCast<uint16_t>(uv.y * kUvRange);
-    vertex.colour = colour;
-    vertex.x = SaturatingCast<int16_t>(position.x * gScale.x);
-    vertex.y = SaturatingCast<int16_t>(position.y * gScale.y);
-    vertex.z = kScreenDepth;
-    return vertex;
+    return MakeScreenVertex({position.x * gScale.x, position.y * gScale.y}, uv, colour, kScreenDepth);
 }
 
 Corners<CVector2D> CornersOf(const CRect2D& rect) {
@@ -166,11 +143,11 @@ void CScreenSprite::BindTexture() const {
 
 void CScreenSprite::BeginFrame() {
     SpriteShaders& shaders = Shaders();
-    BuildShader(shaders.plain, "Sprite2D", "");
-    BuildShader(shaders.textured, "Sprite2D_Textured", "#define _TEXTURED\n");
-    BuildShader(shaders.hud, "Sprite2D_HUD", "#define _TEXTURED\n#define _HUD\n");
-    BuildShader(shaders.hudHack, "Sprite2D_HUD_Hack", "#define _TEXTURED\n#define _HUD\n#define _HACK\n");
-    gGlyphs.quadCount = 0;
+    shaders.plain.BuildOnce("Sprite2D", "Sprite2DVs", "Sprite2DPs", "");
+    shaders.textured.BuildOnce("Sprite2D_Textured", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n");
+    shaders.hud.BuildOnce("Sprite2D_HUD", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n#define _HUD\n");
+    shaders.hudHack.BuildOnce("Sprite2D_HUD_Hack", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n#define _HUD\n#define _HACK\n");
+    gGlyphs.Clear();
     ResetScale();
 }
 
@@ -262,21 +239,17 @@ std::span<SceneVertex2D> CScreenSprite::SetQuadVertices(const CRect2D& rect, Rgb
 }
 
 void CScreenSprite::AddGlyphQuad(const CRect2D& rect, RgbaColour colour, const QuadUvs& uvs) {
-    constexpr size_t kQuadIndices[] = {0, 1, 2, 3, 0, 2};
-    const size_t firstVertex = gGlyphs.quadCount * 4;
-    WriteFan(&gGlyphs.vertices[firstVertex], CornersOf(rect), CornersOf(colour), uvs);
-    std::transform(std::begin(kQuadIndices), std::end(kQuadIndices), &gGlyphs.indices[gGlyphs.quadCount * 6],
-                   [firstVertex](size_t index) { return static_cast<uint16_t>(firstVertex + index); });
-    if (++gGlyphs.quadCount == GlyphBatch::kMaxQuads) {
+    ScreenQuad quad;
+    WriteFan(quad.data(), CornersOf(rect), CornersOf(colour), uvs);
+    gGlyphs.Add(quad);
+    if (gGlyphs.IsFull()) {
         FlushGlyphQuads();
     }
 }
 
 void CScreenSprite::FlushGlyphQuads() {
-    const size_t quads = std::exchange(gGlyphs.quadCount, 0);
-    if (quads > 0) {
+    if (!gGlyphs.IsEmpty()) {
         UseShader();
-        SceneImmediate2D::DrawIndexed(ScenePrimitive::TriangleList, std::span(gGlyphs.vertices).first(quads * 4),
-                                      std::span(gGlyphs.indices).first(quads * 6));
+        gGlyphs.Draw();
     }
 }

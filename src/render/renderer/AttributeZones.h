@@ -14,6 +14,8 @@ enum Mask : uint32_t {
 /// Boxes of the map that change how the camera and the renderer behave inside them.
 class CAttributeZones {
 public:
+    static bool IsPlayerSheltered();
+    static bool IsCameraSheltered();
     static void AddZone(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int flags, int extra);
     /// The flags of all zones that hold the point. `extra` receives the largest of their extra values.
     static uint32_t GetFlagsAt(const CVector& point, int32_t* extra = nullptr);

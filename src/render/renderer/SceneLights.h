@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Vector.h"
 #include "display/DrawListEntries.h"
 
 class SceneElement;
@@ -7,6 +8,9 @@ class SceneElement;
 /// The ambient light, the sun and the three extra lights that shine on every model.
 class CSceneLights {
 public:
+    /// `direction` points towards the light. The three brightest are kept.
+    static void AddExtraLight(const CVector& direction, const CVector& colour);
+    static void ClearExtraLights();
     static void Create();
     static void DirectionalOff();
     static void SetAmbientWhite();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Matrix.h"
+#include "base/Vector.h"
 
 /// The light camera's view box. The scene camera resets it at the start of every picture.
 struct ShadowLightParameters {
@@ -20,3 +21,6 @@ inline CVector gShadowFocus{0.0f, 0.0f, 0.0f, 1.0f};
 
 /// Set while the scene is drawn into the shadow map.
 inline bool gShadowPassActive = false;
+
+/// A unit vector towards the light, for the next shadow pass.
+void ShadowMap_SetLightDirection(const CVector& direction);

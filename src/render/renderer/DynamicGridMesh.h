@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/Matrix.h"
+#include "base/RgbaColour.h"
+#include "display/VertexBuffer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Display {
+struct IndexBuffer;
+}
+
+/// A grid of vertices that the water edits and then places many times a frame. All copies go out in one draw.
+class cDynamicGridMesh {
+public:
+    /// The copies together must stay within 65,536 vertices.
+    cDynamicGridMesh(int32_t rows, int32_t columns, uint32_t capacity, bool hasNormals);
+    cDynamicGridMesh(const cDynamicGridMesh&) = delete;
+    cDynamicGridMesh& operator=(const cDynamicGridMesh&) = delete;
+    ~cDynamicGridMesh();
+
+    /// Chooses the vertex that the next four setters write. Outside the grid they write nothing.
+    void SetCursor(int32_t row, int32_t column);
+    void SetPosition(const CVector& position);
+    void SetPositionComponent(int32_t axis, float value);
+    void SetTexCoord(CVector2D uv);
+    void SetNormal(const CVector& normal);
+
+    /// The box of one copy, for culling.
+    void SetBounds(const CVector& min, const CVector& max);
+    /// 127 is full.
+    void SetColour(RgbaColour newColour) { colour = newColour; }
+
+    /// Whether the copy is in view. One beyond the capacity is dropped all the same.
+    bool QueueInstance(const CMatrix& transform);
+    uint32_t GetQueuedTriangleCount() const { return static_cast<uint32_t>(instances.size()) * trianglesPerCopy; }
+    /// With the bound textures. Empties the queue.
+    void Draw();
+
+    float distanceParam = 0.0f; ///< About where the waves have faded out, in units from the camera.
+
+private:
+    struct Vertex {
+        CVector position;
+        CVector2D uv;
+        CVector normal;
+    };
+
+    void FillIndices();
+    void WriteVertices(uint8_t* out) const;
+    bool Upload();
+    void SetWaterConstants() const;
+
+    int32_t rows = 0;
+    int32_t columns = 0;
+    uint32_t capacity = 0;
+    bool hasNormals = false;
+    uint32_t trianglesPerCopy = 0;
+    uint32_t stride = 0; ///< Bytes.
+    std::vector<Vertex> vertices; ///< Row by row.
+    Vertex* cursor = nullptr;
+    CVector boundsMin;
+    CVector boundsMax;
+    RgbaColour colour{255, 255, 255, 255};
+
+    std::vector<CMatrix> instances;
+    std::vector<uint8_t> cpuVertices; ///< What a recorded upload reads.
+    Display::VertexBufferRing vertexRing;
+    Display::IndexBuffer* indexBuffer = nullptr;
+};
