@@ -2,6 +2,7 @@
 
 #include "sample/Bundle.h"
 #include "sample/Level.h"
+#include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
 
 namespace sample {
@@ -22,6 +23,8 @@ void AddSurfaceGrip(Bundle& bundle) {
 void AddContent(Bundle& bundle) {
     AddShaders(bundle);
     AddSurfaceGrip(bundle);
+    AddTimeCycle(bundle);
+    AddEffectTextures(bundle);
 
     // The topics that define or place models are handed the level.
     Level level(bundle);

@@ -43,7 +43,6 @@ struct GameOptions {
     LookButtonMode lookButtonMode = LookButtonMode::Toggle;
     bool accelerateZone = false;  ///< A whole corner of the screen stands in for the run and throttle buttons.
     bool mirroredLayout = false;  ///< For the left hand.
-    bool invertLook = false;      ///< Vertically.
     bool autoFire = false;        ///< A finger held on the right of the screen attacks.
     bool forceTouchRun = false;   ///< Pressing the stick hard runs.
     bool forceTouchBrake = false; ///< Pressing the brake hard pulls the handbrake.
