@@ -27,14 +27,16 @@ Display::Float4 ToShaderColour(RgbaColour colour, float full) {
 /// 1 by day, rising to 9 at midnight.
 float GlintNarrowness() {
     constexpr float kNightMinutes = 300.0f;
-    const auto fromMidnight = static_cast<float>(std::min(CGameClock::MinutesUntil(0, 0), CGameClock::MinutesSince(0, 0)));
+    const auto fromMidnight =
+        static_cast<float>(std::min(CGameClock::MinutesUntil(0, 0), CGameClock::MinutesSince(0, 0)));
     return 1.0f + 8.0f * std::max((kNightMinutes - fromMidnight) / kNightMinutes, 0.0f);
 }
 
 } // namespace
 
 cDynamicGridMesh::cDynamicGridMesh(int32_t rows, int32_t columns, uint32_t capacity, bool hasNormals)
-    : rows(rows), columns(columns), capacity(capacity), hasNormals(hasNormals), trianglesPerCopy(2 * (rows - 1) * (columns - 1)), vertices(static_cast<size_t>(rows) * columns) {
+    : rows(rows), columns(columns), capacity(capacity), hasNormals(hasNormals),
+      trianglesPerCopy(2 * (rows - 1) * (columns - 1)), vertices(static_cast<size_t>(rows) * columns) {
     const Display::EVertexFormat format = hasNormals ? Display::EVertexFormat::WaterLit : Display::EVertexFormat::Water;
     stride = Display::GetVertexStride(format);
     cursor = vertices.data();
@@ -100,7 +102,7 @@ void cDynamicGridMesh::SetBounds(const CVector& min, const CVector& max) {
 
 bool cDynamicGridMesh::QueueInstance(const CMatrix& transform) {
     Display::SetCullObjectMatrix(transform);
-    if (Display::PerformAABoundingBoxCullCheck(boundsMin, boundsMax, Display::ECullSpace::Object) == Display::ECullResult::Outside) {
+    if (PerformAABoundingBoxCullCheck(boundsMin, boundsMax, ECullSpace::Object) == ECullResult::Outside) {
         return false;
     }
     if (instances.size() < capacity) {
@@ -113,8 +115,10 @@ void cDynamicGridMesh::WriteVertices(uint8_t* out) const {
     for (const CMatrix& transform : instances) {
         for (const Vertex& vertex : vertices) {
             const CVector position = transform.TransformPoint(vertex.position);
-            const CVector normal = hasNormals ? RotateVectorByTranspose(vertex.normal, transform).Normalised() : CVector();
-            const float packed[] = {position.x, position.y, position.z, vertex.uv.x, vertex.uv.y, normal.x, normal.y, normal.z};
+            const CVector normal =
+                hasNormals ? RotateVectorByTranspose(vertex.normal, transform).Normalised() : CVector();
+            const float packed[] = {position.x,  position.y, position.z, vertex.uv.x,
+                                    vertex.uv.y, normal.x,   normal.y,   normal.z};
             std::memcpy(out, packed, stride);
             out += stride;
         }
@@ -148,8 +152,10 @@ void cDynamicGridMesh::SetWaterConstants() const {
     Display::SetSceneConstant(EVertexConstant::View, gWorldViewMatrix.Data(), 16);
     Display::SetSceneConstant(EVertexConstant::Projection, gSceneProjectionMatrix.Data(), 16);
     Display::SetSceneConstant(EVertexConstant::Custom0, ToShaderColour(colour, 127.0f));
-    Display::SetSceneConstant(EVertexConstant::Custom1, ToShaderColour(CSkyBackground::upperColour.WithAlpha(255), 255.0f));
-    Display::SetSceneConstant(EVertexConstant::AmbientColour, ToShaderColour(CSkyBackground::lowerColour.WithAlpha(255), 255.0f));
+    Display::SetSceneConstant(EVertexConstant::Custom1,
+                              ToShaderColour(CSkyBackground::upperColour.WithAlpha(255), 255.0f));
+    Display::SetSceneConstant(EVertexConstant::AmbientColour,
+                              ToShaderColour(CSkyBackground::lowerColour.WithAlpha(255), 255.0f));
     // The shader sources say what these three mean.
     Display::SetSceneConstant(EVertexConstant::Custom2, {-165.0f, 435.0f, 0.0f, GlintNarrowness()});
     Display::SetSceneConstant(EVertexConstant::Custom3, {distanceParam - 45.0f, distanceParam + 5.0f, 0.0f, 0.0f});
@@ -162,14 +168,19 @@ void cDynamicGridMesh::SetWaterConstants() const {
 
 void cDynamicGridMesh::Draw() {
     const bool uploaded = Upload();
-    Display::Shader* shader = Display::GetShaderVariant({.kind = hasNormals ? Display::EShader::WaveyWater : Display::EShader::WaveyWaterSimple, .textured = true, .environmentMap = hasNormals});
+    Display::Shader* shader = Display::GetShaderVariant(
+        {.kind = hasNormals ? Display::EShader::WaveyWater : Display::EShader::WaveyWaterSimple,
+         .textured = true,
+         .environmentMap = hasNormals});
     if (shader) {
         shader->Apply();
     }
     SetWaterConstants();
     if (shader && uploaded) {
         const ScopedValue streamed(Display::gStreamedDraw, true);
-        Display::DrawIndexedTriangles(vertexRing.GetCurrent(), indexBuffer, static_cast<int32_t>(instances.size() * vertices.size()), static_cast<int32_t>(GetQueuedTriangleCount()), 0);
+        Display::DrawIndexedTriangles(vertexRing.GetCurrent(), indexBuffer,
+                                      static_cast<int32_t>(instances.size() * vertices.size()),
+                                      static_cast<int32_t>(GetQueuedTriangleCount()), 0);
     }
     instances.clear();
 }
