@@ -18,6 +18,7 @@
 #include "world/objects/Object.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,8 +64,9 @@ CVector FindReferencePosition(const CEntity& entity, const CSimpleModelInfo& mod
         return reference;
     }
     std::array<CEntity*, kMaxPartnersFound> found{};
-    const int count = CWorldGrid::CollectEntitiesOfModelNearPoint(
-        CModelInfoStore::IndexOf(model.partner), entity.GetPosition(), kPartnerSearchRadius, {.buildings = true}, found);
+    const int count =
+        CWorldGrid::CollectEntitiesOfModelNearPoint(CModelInfoStore::IndexOf(model.partner), entity.GetPosition(),
+                                                    kPartnerSearchRadius, {.buildings = true}, found);
     float nearest = kNoPartnerDistance;
     for (const CEntity* partner : std::span(found).first(count)) {
         const float distance = Distance(partner->GetPosition(), entity.GetPosition());

@@ -16,6 +16,7 @@
 #include "streaming/UmdStream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "render/world/WorldStream.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -23,7 +25,7 @@ using Display::EVertexConstant;
 
 constexpr int32_t kHoldOffFrames = 3;
 constexpr uint8_t kOpaque = 255;
-constexpr int32_t kFadeInBase = 512; ///< Less the counter, this is the alpha of what fades in.
+constexpr int32_t kFadeInBase = 512;      ///< Less the counter, this is the alpha of what fades in.
 constexpr float kFarPolygonOffset = 1.0f; ///< Lets the detailed city win where a stand-in coincides with it.
 constexpr float kNearModelRange = 100.0f;
 constexpr int32_t kMatrixFloats = 16;
@@ -264,7 +266,8 @@ void cWorldStream::DrawGroup(const WorldCellSet& set, WorldGroup group) {
     }
 
     UseCameraOf(current);
-    for (int16_t index = nearModelHeads[ToUnderlying(group)]; index != NearModel::kEnd; index = nearModels[index].next) {
+    for (int16_t index = nearModelHeads[ToUnderlying(group)]; index != NearModel::kEnd;
+         index = nearModels[index].next) {
         const NearModel& model = nearModels[index];
         if (atOnce) {
             DrawNearModel(model);

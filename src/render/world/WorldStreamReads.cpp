@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -49,7 +51,9 @@ bool IsTileNeeded(uint32_t index) {
 }
 
 const WorldChunkRef* FindNearestCopy(std::span<const WorldChunkRef> blocks, uint32_t tile, int64_t position) {
-    const auto distance = [position](const WorldChunkRef& block) { return std::abs(block.GetImageOffset() - position); };
+    const auto distance = [position](const WorldChunkRef& block) {
+        return std::abs(block.GetImageOffset() - position);
+    };
     const WorldChunkRef* nearest = nullptr;
     for (const WorldChunkRef& block : blocks) {
         if (block.header.version == tile && (nearest == nullptr || distance(block) < distance(*nearest))) {
