@@ -26,6 +26,8 @@ VARYING float v_glint;
 // The mesh leans every normal by this much.
 const vec3 kNormalLean = vec3(0.2, 0.2, 0.0);
 
+const float kDeepestTrough = 0.75;
+
 // The fog's colour and its amount, which is clamped per pixel so that large triangles fog evenly.
 vec4 Fog(float depth) {
     vec4 fog = vc_scn_vec4_fog_parameters;
@@ -34,6 +36,9 @@ vec4 Fog(float depth) {
 
 void main() {
     vec3 eye = (vc_scn_mat4_view * vec4(in_position, 1.0)).xyz;
+    // The farthest waves are lifted above the flat patches beyond them, or their troughs would open a gap.
+    float farness = smoothstep(0.0, 20.0, length(eye) - vc_ins_vec4_custom3.x);
+    eye += vc_scn_mat4_view[2].xyz * (kDeepestTrough * farness * step(1.0, vc_ins_vec4_custom3.x));
     gl_Position = vc_scn_mat4_projection * vec4(eye, 1.0);
     v_texcoord = in_texcoord0;
     v_colour = vc_ins_vec4_custom0.rgb;

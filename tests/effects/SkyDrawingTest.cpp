@@ -1,0 +1,217 @@
+#include "base/FrameTimer.h"
+#include "control/camera/Camera.h"
+#include "display/DrawCalls.h"
+#include "effects/GameClock.h"
+#include "effects/TimeCycle.h"
+#include "effects/WorldSprite.h"
+#include "effects/sky/CloudLayer.h"
+#include "effects/sky/CoronaList.h"
+#include "effects/sky/DynamicLights.h"
+#include "effects/sky/SkyBackground.h"
+#include "effects/sky/WeatherCycle.h"
+#include "effects/water/WaterSurface.h"
+#include "frontend/text/DrawSettings.h"
+#include "render/renderer/DynamicGridMesh.h"
+#include "render/scene/SceneFrame.h"
+#include "render/scene/SceneRenderState.h"
+#include "render/world/WorldRender.h"
+#include "streaming/TexDictionaryPool.h"
+#include "streaming/modelinfo/BaseModelInfo.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "support/TestWorld.h"
+#include "support/TextFixture.h"
+#include "world/Building.h"
+
+namespace {
+
+int Brightness(const Desktop::Pixel& pixel) {
+    return pixel[0] + pixel[1] + pixel[2];
+}
+
+/// The sample's sky over an open sea.
+class SkyDrawing : public testing::Test {
+protected:
+    static constexpr CVector kEye{0.0f, 0.0f, 8.0f};
+    static constexpr CVector kNorth{0.0f, 1.0f, 0.0f};
+
+    SkyDrawing() {
+        CTexDictionaryPool::LoadDictionaryFile(CTexDictionaryPool::AddSlot("particle"), "Models/particle.txd");
+        gTimeCycle = &cycle;
+        EXPECT_TRUE(cycle.LoadTable());
+        CWorldSprite::InitShaders();
+        CCoronaList::Init();
+        CCloudLayer::Init();
+        CWaterSurface::Init(&sea);
+        screen.FinishLoading();
+        CDrawSettings::SetFieldOfView(70.0f);
+        gCamera.m_renderCamera = screen.camera.get();
+        screen.camera->SetViewWindow({0.7f, 0.49f});
+        screen.camera->SetNearClip(0.9f);
+        Look(kNorth);
+        SetSky(12, WeatherType::Sunny);
+    }
+
+    ~SkyDrawing() override {
+        CWaterSurface::Shutdown();
+        CCloudLayer::Shutdown();
+        CCoronaList::Shutdown();
+    }
+
+    void Look(const CVector& direction) {
+        screen.LookAt(kEye, kEye + direction);
+        const SceneMatrix& frame = screen.camera->frame->localMatrix;
+        gCamera.m_matrix = {frame.right, frame.at, frame.up, kEye};
+        gCamera.m_viewMatrix = CMatrix(frame.right, frame.up, frame.at, kEye).InverseOrthonormal();
+        gCamera.m_renderPosition = kEye;
+        gCamera.m_forward2D = direction.XY().Normalised();
+    }
+
+    void SetSky(uint32_t hour, WeatherType weather) {
+        CGameClock::SetTime(hour, 0);
+        CWeatherCycle::ForceWeatherNow(weather);
+        cycle.Interpolate();
+        CWeatherCycle::Update();
+        screen.camera->SetFarClip(cycle.farClip);
+        screen.camera->SetFogDistance(cycle.fogStart);
+    }
+
+    /// `update` registers the frame's lights.
+    void DrawFrames(
+        int count, const std::function<void()>& update = [] {}) {
+        for (int frame = 0; frame < count; ++frame) {
+            CFrameTimer::gameTime += 33;
+            CDynamicLights::Clear();
+            update();
+            CCoronaList::UpdateSun();
+            CCoronaList::UpdateAll();
+
+            screen.Begin2D();
+            gWorldViewMatrix = gSceneViewMatrix;
+            CSkyBackground::Render(cycle.skyTop, cycle.skyBottom);
+            CCloudLayer::Render();
+            CSkyBackground::RenderHorizon();
+            SetDefaultRenderStates();
+            CWaterSurface::Render();
+            CWaterSurface::RenderNear();
+            CCoronaList::RenderReflections();
+            CCoronaList::Render();
+            CWeatherCycle::RenderRain();
+            screen.EndFrame();
+        }
+    }
+
+    CBuilding* AddStreetLamp(const CVector& position) {
+        const int model = world.AddModel({});
+        CModelEffect& bulb = *CModelInfoStore::AddEffect(*CModelInfoStore::Get(model));
+        bulb.colour = {255, 220, 160};
+        bulb.light = {.coronaDistance = 100.0f,
+                      .outerRange = 10.0f,
+                      .coronaSize = 2.0f,
+                      .flash = LightFlashKind::SteadyAtNight,
+                      .wetReflection = 1,
+                      .flags = {LightEffectFlag::TestLineOfSight},
+                      .coronaTexture = CCoronaList::GetTexture(CoronaTexture::Star)};
+        return world.Place(new CBuilding, model, position);
+    }
+
+    test::TestWorld world;
+    test::TextFixture screen;
+    CTimeCycle cycle;
+    WaterMap sea;
+};
+
+TEST_F(SkyDrawing, DayShowsSkyOverWaterAndNightShowsTheMoon) {
+    DrawFrames(2);
+    const Desktop::Pixel noonSky = screen.PixelAt(320, 2);
+    const Desktop::Pixel noonWater = screen.PixelAt(320, 440);
+    EXPECT_GT(noonSky[2], 200);
+    EXPECT_GT(noonWater[2], noonWater[0] + 40);
+    EXPECT_EQ(CWaterSurface::GetWaterSeenAmount(), 3);
+
+    SetSky(3, WeatherType::ExtraSunny);
+    Look(-kNorth);
+    DrawFrames(1);
+    const Desktop::Pixel moon = screen.PixelOf(kEye + CVector(0.0f, -100.0f, 15.0f));
+    EXPECT_LT(Brightness(screen.PixelAt(20, 2)), 120);
+    EXPECT_LT(Brightness(screen.PixelAt(320, 440)), Brightness(noonWater) / 2);
+    EXPECT_GT(moon[0], 140);
+}
+
+TEST_F(SkyDrawing, TheSunDimsTheLightsWhileItIsInView) {
+    SetSky(17, WeatherType::ExtraSunny);
+    Look(cycle.GetSunDirection() + CVector(0.25f, 0.0f, -0.2f));
+    DrawFrames(20);
+    EXPECT_FLOAT_EQ(CCoronaList::sunDazzleScale, 0.6f);
+
+    Look(-kNorth);
+    DrawFrames(16);
+    EXPECT_FLOAT_EQ(CCoronaList::sunDazzleScale, 1.0f);
+}
+
+TEST_F(SkyDrawing, ALampShinesAtNightMirrorsInTheWetAndFadesBehindAWall) {
+    constexpr CVector kBulb{0.0f, 20.0f, 6.0f};
+    constexpr CVector kMirrored{0.0f, 20.0f, 2.0f};
+    world.AddGround(100.0f, {0.0f, 0.0f, 4.0f});
+    CBuilding* lamp = AddStreetLamp(kBulb);
+    const auto shine = [lamp] { CCoronaList::DoLightsOfEntity(*lamp); };
+
+    SetSky(18, WeatherType::Sunny);
+    DrawFrames(2, shine);
+    EXPECT_EQ(CCoronaList::GetIntensity(OwnerKeyOf(lamp)), 0);
+    EXPECT_TRUE(CDynamicLights::GetLights().empty());
+
+    SetSky(23, WeatherType::Sunny);
+    DrawFrames(18, shine);
+    EXPECT_EQ(CCoronaList::GetIntensity(OwnerKeyOf(lamp)), 255);
+    EXPECT_EQ(CDynamicLights::GetLights().size(), 1u);
+    EXPECT_GT(screen.PixelOf(kBulb)[0], 220);
+    const int dry = screen.PixelOf(kMirrored)[0];
+
+    CWeatherCycle::wetness = 1.0f;
+    DrawFrames(1, shine);
+    EXPECT_GT(screen.PixelOf(kMirrored)[0], dry + 50);
+
+    world.AddBlock({-5.0f, 10.0f, 0.0f}, {5.0f, 11.0f, 20.0f});
+    DrawFrames(3, shine);
+    EXPECT_EQ(CCoronaList::GetIntensity(OwnerKeyOf(lamp)), 255 - 3 * 15);
+}
+
+TEST_F(SkyDrawing, RainBrightensThePictureUnlessTheSkyIsCovered) {
+    SetSky(0, WeatherType::Rainy);
+    cycle.coverCounter = CTimeCycle::kFullCover;
+    DrawFrames(1);
+    const int covered = Brightness(screen.Centre());
+    cycle.coverCounter = 0;
+    DrawFrames(30);
+    EXPECT_GT(Brightness(screen.Centre()), covered + 20);
+}
+
+TEST_F(SkyDrawing, AGridMeshDropsCopiesBeyondItsCapacityButCallsThemVisible) {
+    screen.Begin2D();
+    cDynamicGridMesh mesh(17, 17, 100, true);
+    mesh.SetBounds({}, {1.0f, 1.0f, 1.0f});
+    mesh.SetCursor(17, 0);
+    mesh.SetPosition({1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(mesh.QueueInstance(CMatrix::Translation(kEye - kNorth * 20.0f)));
+    for (int copy = 0; copy < 101; ++copy) {
+        EXPECT_TRUE(mesh.QueueInstance(CMatrix::Translation(kEye + kNorth * 20.0f)));
+    }
+    EXPECT_EQ(mesh.GetQueuedTriangleCount(), 51200u);
+    Display::gDrawCounter = 0;
+    mesh.Draw();
+    EXPECT_EQ(Display::gDrawCounter, 1);
+    EXPECT_EQ(mesh.GetQueuedTriangleCount(), 0u);
+}
+
+TEST(DynamicLights, FadeOutTowardsTheirReachAndDarkenByDistance) {
+    for (const float distance : {10.0f, 21.9f, 22.0f}) {
+        CDynamicLights::AddLight(LightType::Dark, {distance, 0.0f, 0.0f}, {}, 4.0f, {1.0f, 1.0f, 1.0f}, LightGlow::None,
+                                 false);
+    }
+    ASSERT_EQ(CDynamicLights::GetLights().size(), 2u);
+    EXPECT_EQ(CDynamicLights::GetLights()[0].colour.x, 1.0f);
+    EXPECT_NEAR(CDynamicLights::GetLights()[1].colour.x, 0.018f, 0.001f);
+    EXPECT_EQ(CDynamicLights::LightEntityAtPoint({11.0f, 0.0f, 0.0f}), 0.25f);
+}
+
+} // namespace
