@@ -67,6 +67,14 @@ void CFixedPoolBase::AddToImage(cRelocBlobWriter& writer) {
     writer.AddPointer(&flags);
 }
 
+void CFixedPoolBase::ResetFreeSlots() {
+    for (int32_t index = 1; index < capacity; ++index) {
+        if (!IsUsed(index)) {
+            flags[index] = kFreeBit;
+        }
+    }
+}
+
 void* CFixedPoolBase::Occupy(int32_t index, int counter) {
     flags[index] = static_cast<uint8_t>(counter & kCounterMask);
     ++numUsed;

@@ -32,6 +32,9 @@ public:
     /// Frees the record's slot without destructing it. Null and foreign pointers are ignored.
     void Delete(const void* record);
 
+    /// Sets the reuse counters of the free slots back to zero. Old handles of those slots may become valid again.
+    void ResetFreeSlots();
+
     int32_t GetCapacity() const { return capacity; }
     size_t GetRecordSize() const { return recordSize; }
     /// Records handed out; slot 0 is not one.

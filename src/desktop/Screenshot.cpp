@@ -11,6 +11,9 @@
 namespace Desktop {
 namespace {
 
+/// Pixels. A few bytes of PNG could otherwise ask for gigabytes.
+constexpr png_uint_32 kMaxPngSide = 8192;
+
 /// GL counts rows from the bottom.
 void FlipRows(Picture& picture) {
     const auto row = [&](int y) { return picture.pixels.begin() + ptrdiff_t{y} * picture.width; };
@@ -59,6 +62,23 @@ bool SavePng(const Picture& picture, const std::string& path) {
     }
     encoded.resize(size);
     return Platform::ReplaceFile(path, encoded);
+}
+
+std::optional<Picture> LoadPng(const std::string& path) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) != 0 &&
+        std::max(image.width, image.height) <= kMaxPngSide) {
+        image.format = PNG_FORMAT_RGBA;
+        Picture picture{static_cast<int>(image.width), static_cast<int>(image.height),
+                        std::vector<Pixel>(size_t{image.width} * image.height)};
+        if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) != 0) {
+            return picture;
+        }
+    }
+    LogError("%s: cannot be read: %s", path.c_str(), PNG_IMAGE_FAILED(image) ? image.message : "too large");
+    png_image_free(&image);
+    return std::nullopt;
 }
 
 } // namespace Desktop

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,7 @@ Picture CaptureFramebuffer(int width, int height);
 
 /// Saves the picture as the screen shows it, without alpha. Logs a failure.
 bool SavePng(const Picture& picture, const std::string& path);
+/// Logs a failure.
+std::optional<Picture> LoadPng(const std::string& path);
 
 } // namespace Desktop

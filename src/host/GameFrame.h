@@ -7,10 +7,6 @@
 
 #include <optional>
 
-namespace Display {
-struct Texture;
-}
-
 /// Added to the whole 3D picture while it is set.
 inline std::optional<Display::Float4> gScreenTint;
 
@@ -19,6 +15,13 @@ void Game_Frame(bool menuMode);
 
 /// The 3D pass and, except into the shadow map, the 2D pass.
 void RenderScene();
+
+/// Gives the scene camera the present field of view, on a picture of this width over height.
+void SetSceneProjection(float aspectRatio);
+/// The default render states, and the time cycle's far clip and fog.
+void SetSceneDefaults();
+/// Tells the 2D shaders the sizes of the real and the virtual screen.
+void SetVirtualScreenConstant();
 
 // Both are false when the scene camera cannot begin.
 bool BeginWorldFrame();
@@ -34,9 +37,3 @@ RgbaColour GetOverlayColour(int32_t brightness, RgbaColour fadeColour, int32_t f
 
 /// Whether the view is from the seat or the bonnet of a vehicle.
 bool Render_IsCameraMode16();
-
-/// Makes the two off-screen scene targets anew for the present render scale; without `force`, only if they exist.
-void RecreateRenderTargets(bool force);
-void DestroyRenderTargets();
-/// The world as drawn so far in this frame, for reflections. Null until it is captured, and without the effects.
-Display::Texture* GetCapturedScene();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class SceneCamera;
 
@@ -10,6 +11,8 @@ constexpr int32_t kOutdoorArea = 0;
 inline int32_t gCurrentLevel = 1;
 /// The interior that is shown; 0 outdoors.
 inline int32_t gCurrentArea = kOutdoorArea;
+/// In a run that builds world geometry, the level to build. The game starts in that level.
+inline std::optional<int32_t> gBuildWorldLevel;
 /// Set by the first level start-up.
 inline bool gLevelInitialised = false;
 /// The camera through which every picture is drawn. Null until the first start-up stage.

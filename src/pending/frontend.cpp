@@ -1,4 +1,6 @@
 #include "frontend/menus/FrontEnd.h"
+#include "base/FrameTimer.h"
+#include "control/Pad.h"
 #include "frontend/CreditsRoll.h"
 #include "frontend/hud/HudRenderer.h"
 #include "frontend/hud/HudTrackers.h"
@@ -7,15 +9,27 @@
 
 void CScreenMessages::ClearAll() {}
 
-void FrontEnd_RequestOpen(CFrontEnd&) {}
+void FrontEnd_RequestOpen(CFrontEnd& frontEnd) {
+    frontEnd.openRequest = true;
+}
 
 void FrontEnd_Init(CFrontEnd&) {}
 
-void FrontEnd_Process(CFrontEnd&) {}
+// Just enough of a menu to play: it opens when asked to, and A starts a new game from it.
+void FrontEnd_Process(CFrontEnd& frontEnd) {
+    frontEnd.menuActive |= std::exchange(frontEnd.openRequest, false);
+    if (frontEnd.menuActive && CPad::Player().NewState.ButtonA != 0 && CPad::Player().OldState.ButtonA == 0) {
+        FrontEnd_EnterGame(frontEnd);
+    }
+}
 
 void CRadar::RemoveEntityBlips(BlipKind, int32_t) {}
 
-void FrontEnd_EnterGame(CFrontEnd&) {}
+void FrontEnd_EnterGame(CFrontEnd& frontEnd) {
+    frontEnd.menuActive = false;
+    frontEnd.startGame = true;
+    CFrameTimer::ClearUserPause();
+}
 
 void FrontEnd_SwapPages(CFrontEnd&) {}
 
@@ -45,3 +59,24 @@ void CScreenMessages::Display() {}
 
 void CScreenMessages::RefreshBrief() {}
 
+void CRadar::Initialise() {}
+
+void CRadar::LoadSprites() {}
+
+void CRadar::ReleaseAllTiles() {}
+
+void CRadar::AddWaypointBlip(const CVector&) {}
+
+void CScreenMessages::InsertNumbers(const TextChar*, std::initializer_list<int32_t>, std::span<TextChar>) {}
+
+void FrontEnd_Draw(CFrontEnd&) {}
+
+void FrontEnd_DrawLoadingMessage(const char*) {}
+
+void FrontEnd_ReleaseSprites(CFrontEnd&) {}
+
+void FrontEnd_UpdateRenderScale(CFrontEnd&) {}
+
+void Settings_Load(CFrontEnd&) {}
+
+void Settings_Save(CFrontEnd&) {}

@@ -141,3 +141,7 @@ void CRopes::Render() {}
 void CTargetMarker::Init() {}
 
 void CTargetMarker::Render() {}
+
+void CWeaponSlot::InitAll() {}
+
+void CWeaponSlot::UpdateAll() {}

@@ -110,3 +110,7 @@ ePedType CPedTypeTable::FindTypeByName(const char*) {
 int CPedStatTable::FindByName(const char*) {
     return PedStatIndex::Default;
 }
+
+void CPed::InitData() {}
+
+void CPedStatTable::Init(PedStatRecords*) {}

@@ -1,6 +1,10 @@
 #include "render/renderer/AttributeZones.h"
 #include "render/renderer/BromRenderer.h"
+#include "render/renderer/DrawListPasses.h"
 #include "render/renderer/OccluderSet.h"
+#include "render/renderer/Renderer.h"
+#include "render/renderer/ScreenFilter.h"
+#include "render/renderer/ShadowMap.h"
 
 #include "render/renderer/PvsZones.h"
 #include "render/renderer/RenderVisibility.h"
@@ -83,6 +87,11 @@ void PvsZones::AssignZoneMask(int32_t, PvsZoneMask&, const CMatrix&) {}
 uint32_t CAttributeZones::GetFlagsAt(const CVector&, int32_t*) {
     return 0;
 }
+
+void CAttributeZones::Init() {}
+
+void CAttributeZones::Update() {}
+
 bool CAttributeZones::IsPlayerSheltered() {
     return false;
 }
@@ -100,3 +109,39 @@ void CSceneLights::AddExtraLight(const CVector&, const CVector&) {}
 void CSceneLights::ClearExtraLights() {}
 
 void ShadowMap_SetLightDirection(const CVector&) {}
+
+void COccluderSet::Init() {}
+
+void CBromRenderer::RenderFrame() {}
+
+void CRenderer::AllocateSortNodes() {}
+
+void CRenderer::RenderFloatingVehicles() {}
+
+void CRenderer::DrawVisibleLists() {}
+
+void CRenderer::RenderFirstPersonVehicle() {}
+
+void CRenderVisibility::Init() {}
+
+void CRenderVisibility::SetupFrame(SceneCamera*) {}
+
+void CSceneLights::SetFromTimeCycle() {}
+
+void ShadowMap_Create() {}
+
+bool ShadowMap_BeginPass() {
+    return false;
+}
+
+void ShadowMap_EndPass() {}
+
+void CloseModelListPass() {}
+
+void CloseWorldListPass() {}
+
+void RenderModelDrawList() {}
+
+void RenderWorldDrawList(int) {}
+
+void CScreenFilter::ReleaseTexture() {}

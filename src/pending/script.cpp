@@ -1,3 +1,4 @@
+#include "host/save/SaveGame.h"
 #include "script/ClearPlace.h"
 #include "script/ScriptEngine.h"
 
@@ -8,3 +9,25 @@ int32_t CScriptEngine::GetGlobalInt(int32_t) {
 void RemoveEntitiesOverlapping(const CVector&, CEntity&) {}
 
 void CScriptEngine::DeletePed(CPed*) {}
+
+bool CScriptEngine::Init(bool fromSave) {
+    return !fromSave || SaveGame_ReadBlocks();
+}
+
+void CScriptEngine::StartMainThread() {}
+
+void CScriptEngine::Process() {}
+
+void CScriptEngine::MissionCleanup() {}
+
+void CScriptEngine::UndoModelSwaps() {}
+
+void CScriptEngine::RestoreHiddenEntities() {}
+
+void CScriptEngine::ClearScriptRectangles() {}
+
+void CScriptEngine::SaveState(ByteWriter&) {}
+
+bool CScriptEngine::LoadState(ByteReader&) {
+    return true;
+}

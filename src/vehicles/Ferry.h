@@ -3,15 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleDoor.h"
 
 class SceneFrame;
 struct FerrySystem;
-
-namespace FerryPart {
-enum Id : int { FrontDoor = 1, FrontRamp = 2, BackDoor = 3, BackRamp = 4, Count = 5 };
-}
 
 enum class eRampState : int16_t { Closed = 0, Opening = 1, Open = 2, Closing = 3 };
 

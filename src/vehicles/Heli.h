@@ -3,23 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/Vehicle.h"
 
 class CObject;
 class SceneFrame;
-
-namespace HeliPart {
-enum Id : int {
-    Chassis = 1,
-    MainRotor = 2,
-    TailRotor = 3,
-    Tail = 4,
-    RotorHub = 5,
-    LeftSkid = 6,
-    RightSkid = 7,
-    Count = 8
-};
-}
 
 enum class eHeliState : uint8_t {
     Hover = 0,

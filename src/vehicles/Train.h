@@ -3,15 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleDoor.h"
 
 class SceneFrame;
 struct TrainSystem;
-
-namespace TrainPart {
-enum Id : int { LeftDoor = 1, RightDoor = 2, Count = 3 };
-}
 
 enum class eTrainDoorState : int16_t { Closed = 0, Opening = 1, Open = 2, Closing = 3 };
 

@@ -85,11 +85,15 @@ void CWorldGrid::Initialise(Data* adopted) {
     }
 }
 
-void CWorldGrid::Shutdown() {
+void CWorldGrid::DestroyAllMovers() {
     DestroyPlayerPed();
     DestroyAllInPool(CPools::PedPool);
     DestroyAllInPool(CPools::VehiclePool);
     DestroyAllInPool(CPools::ObjectPool);
+}
+
+void CWorldGrid::Shutdown() {
+    DestroyAllMovers();
     DestroyAllInPool(CPools::DummyPool);
     DestroyAllInPool(CPools::BuildingPool);
     DestroyAllInPool(CPools::TreadablePool);

@@ -62,6 +62,8 @@ public:
     static Data& GetData() { return *s_data; }
     /// Removes and deletes every entity, so that the pools can go.
     static void Shutdown();
+    /// Deletes every pedestrian, vehicle and object, whether it is in the world or not.
+    static void DestroyAllMovers();
     /// False when the list pools are exhausted; the entity is then in no list.
     static bool AddEntity(CEntity* entity);
     static void RemoveEntity(CEntity* entity);

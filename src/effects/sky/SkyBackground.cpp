@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kGradientHeight = 224.0f;
 constexpr float kHorizonBandHeight = 4.0f;
-constexpr CRect2D kWholeScreen{0.0f, 0.0f, kVirtualScreenWidth, kVirtualScreenHeight};
 
 struct Horizon {
     float y = 0.0f;     ///< At the middle of the screen.
@@ -38,7 +37,9 @@ Edge BelowHorizon(float distance) {
 }
 
 void DrawBand(Edge top, Edge bottom, RgbaColour topColour, RgbaColour bottomColour) {
-    CScreenSprite::DrawSolidQuad4Colours(bottomColour, bottomColour, topColour, topColour, {0.0f, bottom.left}, {kVirtualScreenWidth, bottom.right}, {0.0f, top.left}, {kVirtualScreenWidth, top.right});
+    CScreenSprite::DrawSolidQuad4Colours(bottomColour, bottomColour, topColour, topColour, {0.0f, bottom.left},
+                                         {kVirtualScreenWidth, bottom.right}, {0.0f, top.left},
+                                         {kVirtualScreenWidth, top.right});
 }
 
 float MeasureRoll() {

@@ -2,7 +2,6 @@
 
 #include "base/Vector.h"
 
-
 #include <array>
 #include <cstdint>
 
@@ -28,5 +27,10 @@ public:
 
     static std::array<CRadarTile, kNumTiles> tiles; ///< Row by row, from the north-west.
 
+    static void Initialise();
+    static void LoadSprites();
+    static void ReleaseAllTiles();
+
+    static void AddWaypointBlip(const CVector& position);
     static void RemoveEntityBlips(BlipKind kind, int32_t entityHandle);
 };

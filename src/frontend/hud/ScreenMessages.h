@@ -1,7 +1,12 @@
 #pragma once
 
+#include "frontend/text/TextString.h"
+
 class CScreenMessages {
 public:
+    /// Copies the text with each "~1~" replaced by the next number.
+    static void InsertNumbers(const TextChar* text, std::initializer_list<int32_t> numbers, std::span<TextChar> output);
+
     static void Init();
     static void Display();
     static void RefreshBrief();

@@ -55,9 +55,11 @@ struct CFrontEnd {
     // The pause map.
     bool drawingMap = false; ///< The radar is drawing the map rather than itself.
     bool showMapLegend = true;
-    float mapScale = 330.0f;   ///< Screen units for half the map.
-    float mapCentreX = 280.0f; ///< Screen units.
-    float mapCentreY = 244.0f; ///< Screen units.
+    float mapScale = 330.0f;        ///< Screen units for half the map.
+    float mapCentreX = 280.0f;      ///< Screen units.
+    float mapCentreY = 244.0f;      ///< Screen units.
+    bool resumeSlotValid = false;   ///< The title menu can go on from the slot used last.
+    bool retryAfterFailure = false; ///< The menu offers to try a failed mission again.
 };
 
 inline CFrontEnd gFrontEnd;
@@ -69,3 +71,12 @@ void FrontEnd_Process(CFrontEnd& frontEnd);
 void FrontEnd_EnterGame(CFrontEnd& frontEnd);
 /// Goes back to the previous page and saves the settings.
 void FrontEnd_SwapPages(CFrontEnd& frontEnd);
+
+void FrontEnd_Draw(CFrontEnd& frontEnd);
+/// A box with the text of the key, over the loading picture.
+void FrontEnd_DrawLoadingMessage(const char* key);
+void FrontEnd_ReleaseSprites(CFrontEnd& frontEnd);
+/// Once a tick; acts on `displayDirty`.
+void FrontEnd_UpdateRenderScale(CFrontEnd& frontEnd);
+void Settings_Load(CFrontEnd& frontEnd);
+void Settings_Save(CFrontEnd& frontEnd);

@@ -51,6 +51,15 @@ struct GameOptions {
     float cameraPitch = 0.6f;     ///< 0 to 1; camera drags move it.
 
     float LookFactor() const { return lookSensitivity + 0.5f; }
+    int32_t brightness = 336; ///< 180 to 700.
+    bool subtitles = true;
+    int32_t radarMode = 0;
+    bool screenFilter = true;
+    int32_t musicVolume = 102;   ///< 0 to 127.
+    int32_t effectsVolume = 102; ///< 0 to 127.
+    uint8_t radioStation = 0;    ///< 0 to 10.
+    int32_t lastSaveSlot = 8;    ///< 0 to 8; automatic saves go there.
+    uint32_t launchCount = 0;    ///< Starts of the title menu.
 };
 
 inline GameOptions gOptions;

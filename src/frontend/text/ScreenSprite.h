@@ -13,6 +13,7 @@ struct SceneVertex2D;
 // All flat drawing works on this screen, which is stretched over the real one.
 constexpr float kVirtualScreenWidth = 640.0f;
 constexpr float kVirtualScreenHeight = 448.0f;
+constexpr CRect2D kWholeScreen(0.0f, 0.0f, kVirtualScreenWidth, kVirtualScreenHeight);
 
 /// Texture coordinates for the corners of a rectangle.
 struct QuadUvs {

@@ -16,6 +16,10 @@ class CAttributeZones {
 public:
     static bool IsPlayerSheltered();
     static bool IsCameraSheltered();
+
+    static void Init();
+    static void Update();
+
     static void AddZone(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int flags, int extra);
     /// The flags of all zones that hold the point. `extra` receives the largest of their extra values.
     static uint32_t GetFlagsAt(const CVector& point, int32_t* extra = nullptr);

@@ -5,6 +5,8 @@
 /// Draws the world in each frame.
 class CBromRenderer final : public base::cSingleton<CBromRenderer> {
 public:
+    static void RenderFrame();
+
     /// Lets go of every entity that it holds.
     void ClearLists();
 };

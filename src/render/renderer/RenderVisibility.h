@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class SceneCamera;
+
 class CBaseModelInfo;
 
 /// Masks in an element's `visibilityFlags`: what kind of vehicle part it is.
@@ -27,6 +29,10 @@ enum Mask : uint16_t {
 /// Decides which elements of a model are drawn, and in what order.
 class CRenderVisibility {
 public:
+    static void Init();
+    /// Once for each picture, before anything is drawn.
+    static void SetupFrame(SceneCamera* camera);
+
     /// Records the model with the group's root frame and picks the group's visibility callback.
     static void SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model);
     /// Records the model's number with the element; null changes nothing.

@@ -11,6 +11,9 @@ public:
     /// `direction` points towards the light. The three brightest are kept.
     static void AddExtraLight(const CVector& direction, const CVector& colour);
     static void ClearExtraLights();
+
+    static void SetFromTimeCycle();
+
     static void Create();
     static void DirectionalOff();
     static void SetAmbientWhite();
@@ -23,7 +26,7 @@ public:
     static void ClearShaderLighting();
 
     static inline Display::ModelLighting shaderLighting; ///< Copied into the draw entry of every model batch.
-    static inline uint32_t packedAmbient = 0; ///< This frame's ambient colour, as 0x00RRGGBB.
+    static inline uint32_t packedAmbient = 0;            ///< This frame's ambient colour, as 0x00RRGGBB.
     static inline bool flatLight = false;                ///< The entity being drawn is scorched and reflects nothing.
     static inline bool environmentOverride = false;      ///< Reflections are at full strength, whatever the material.
 };

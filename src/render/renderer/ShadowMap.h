@@ -3,6 +3,8 @@
 #include "base/Matrix.h"
 #include "base/Vector.h"
 
+#include <optional>
+
 /// The light camera's view box. The scene camera resets it at the start of every picture.
 struct ShadowLightParameters {
     float scaleX = 1.0f;
@@ -24,3 +26,11 @@ inline bool gShadowPassActive = false;
 
 /// A unit vector towards the light, for the next shadow pass.
 void ShadowMap_SetLightDirection(const CVector& direction);
+
+/// Radians from the vertical; a lower sun casts its shadows from there. None leaves the sun where it is.
+inline std::optional<float> gShadowElevationLimit;
+
+void ShadowMap_Create();
+/// False when there is no shadow map.
+bool ShadowMap_BeginPass();
+void ShadowMap_EndPass();

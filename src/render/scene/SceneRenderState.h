@@ -56,3 +56,6 @@ extern bool gSceneTextureBound;
 extern RgbaColour gFogColour;
 /// Loaded by the game's initialisation; stands in for no texture.
 extern Display::Texture* gNullWhiteTexture;
+
+/// Loaded with it; what vehicles mirror when there is no picture of the scene.
+inline Display::Texture* gVehicleEnvironmentTexture = nullptr;

@@ -17,3 +17,6 @@ inline bool CutsceneRunning = false;
 void Cutscene_Delete();
 /// In the order of their creation.
 std::span<CObject* const> Cutscene_GetObjects();
+
+void Cutscene_LoadDirectory();
+void Cutscene_Process();

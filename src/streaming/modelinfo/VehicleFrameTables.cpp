@@ -62,10 +62,10 @@ constexpr VehicleFrameRole kTrainFrames[] = {
 
 constexpr VehicleFrameRole kHeliFrames[] = {
     {"chassis_dummy", HeliPart::Chassis, Damageable},
-    {"toprotor", HeliPart::TopRotor},
-    {"backrotor", HeliPart::BackRotor},
+    {"toprotor", HeliPart::MainRotor},
+    {"backrotor", HeliPart::TailRotor},
     {"tail", HeliPart::Tail},
-    {"topknot", HeliPart::TopKnot},
+    {"topknot", HeliPart::RotorHub},
     {"skid_left", HeliPart::LeftSkid},
     {"skid_right", HeliPart::RightSkid},
 };

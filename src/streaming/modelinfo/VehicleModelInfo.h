@@ -71,10 +71,10 @@ enum Id : int { LeftDoor = 1, RightDoor = 2, Count = 3 };
 namespace HeliPart {
 enum Id : int {
     Chassis = 1,
-    TopRotor = 2,
-    BackRotor = 3,
+    MainRotor = 2,
+    TailRotor = 3,
     Tail = 4,
-    TopKnot = 5,
+    RotorHub = 5,
     LeftSkid = 6,
     RightSkid = 7,
     Count = 8

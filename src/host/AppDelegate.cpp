@@ -1,0 +1,184 @@
+#include "host/AppDelegate.h"
+
+#include "audio/device/SampleManager.h"
+#include "audio/music/UserMusic.h"
+#include "base/Log.h"
+#include "base/StringUtil.h"
+#include "desktop/Application.h"
+#include "desktop/FrameLoop.h"
+#include "desktop/InputEvent.h"
+#include "desktop/Window.h"
+#include "host/GameTick.h"
+#include "host/GameViewController.h"
+#include "host/HostBridge.h"
+#include "host/Movies.h"
+#include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/ios/LinkAccountHolder.h"
+
+namespace {
+
+constexpr std::string_view kUrlPrefix = "razererovivureravor://";
+constexpr std::string_view kLinkStatusKey = "linkstatus=";
+
+/// In lower case; empty when the address is not the application's own or has none.
+std::string FindLinkStatus(std::string_view url) {
+    const std::string text = ToLower(url.substr(0, url.find('#')));
+    if (!text.starts_with(kUrlPrefix)) {
+        return {};
+    }
+    for (size_t separator = text.find('?'); separator != std::string::npos;) {
+        const size_t start = separator + 1;
+        separator = text.find('&', start);
+        const std::string parameter = text.substr(start, separator - start);
+        if (parameter.starts_with(kLinkStatusKey)) {
+            return parameter.substr(kLinkStatusKey.size());
+        }
+    }
+    return {};
+}
+
+void CompleteLink(const char* result, const char* completion) {
+    LinkAccountHolder::setLinkAccountResult(result);
+    LinkAccountHolder::onLinkComplete(completion);
+    LinkAccountHolder::setLinkingAccounts(false);
+}
+
+void BecomeActive() {
+    Game_OnAppResume();
+    CSampleManager::Resume();
+    UserMusic_OnEnterForeground();
+    hal::Main::resume();
+    // Back without an answer: the player has abandoned the link.
+    if (LinkAccountHolder::isLinkingAccounts()) {
+        AppDelegate::OpenUrl(std::string(kUrlPrefix) + "?linkStatus=CANCEL");
+    }
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Desktop::Window& appWindow) : window(appWindow) {}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::Launch() {
+    attribution = {HALDEN_ATTRIBUTION_TOKEN, "production"};
+    StartTaviraGui();
+}
+
+void AppDelegate::StartTaviraGui() {
+    // First, because the service may hand straight back.
+    accountGuiActive = true;
+    navigation.initGame(*this, window.GetWidth(), window.GetHeight());
+}
+
+void AppDelegate::StartMainGame() {
+    accountGuiActive = false;
+    if (game == nullptr && !failed) {
+        game = GameViewController::Create(window);
+        failed = game == nullptr;
+    }
+    if (failed) {
+        Desktop::RequestQuit();
+    }
+}
+
+void AppDelegate::signedIn() {
+    // The game first: the scan of the save slots needs its folders and its texts.
+    StartMainGame();
+    if (!failed) {
+        Account_OnSignedIn();
+    }
+}
+
+void AppDelegate::startGui(std::string_view language) {
+    hal::Main::setLanguage(std::string(language), hal::Main::getLocale());
+    StartTaviraGui();
+}
+
+bool AppDelegate::OpenUrl(std::string_view url) {
+    const std::string status = LinkAccountHolder::isLinkingAccounts() ? FindLinkStatus(url) : "";
+    if (status == "success") {
+        CompleteLink("SUCCESS", "SUCCESS");
+        return true;
+    }
+    if (status == "failed") {
+        CompleteLink("FAILED", "FAILED");
+    } else if (status == "cancel") {
+        CompleteLink("FAILED", nullptr);
+    } else {
+        LogError("error : invalid url data sent to openUrl function?!");
+    }
+    return false;
+}
+
+void AppDelegate::OnAudioInterruption(bool began) {
+    if (began) {
+        CSampleManager::Suspend();
+    } else {
+        CSampleManager::Resume();
+    }
+}
+
+void AppDelegate::OnAudioRouteLost() {
+    Movie_Pause(true);
+}
+
+void AppDelegate::OnAppEvent(Desktop::AppEvent event) {
+    switch (event) {
+    case Desktop::AppEvent::ResignActive:
+        Game_OnAppPause();
+        UserMusic_OnEnterBackground();
+        CSampleManager::Suspend();
+        navigation.resignFirstResponder();
+        hal::Main::pause();
+        break;
+    case Desktop::AppEvent::EnterBackground:
+        Game_OnAppPause();
+        CSampleManager::Suspend();
+        Movie_Pause(true);
+        break;
+    case Desktop::AppEvent::EnterForeground:
+        Game_OnAppResume();
+        CSampleManager::Resume();
+        Movie_Pause(false);
+        break;
+    case Desktop::AppEvent::BecomeActive:
+        BecomeActive();
+        break;
+    }
+}
+
+void AppDelegate::OnTouch(const Desktop::TouchEvent& touch) {
+    if (IsGameInFront()) {
+        game->OnTouch(touch);
+    } else {
+        navigation.onTouch(touch);
+    }
+}
+
+void AppDelegate::OnText(std::string_view text) {
+    if (accountGuiActive) {
+        navigation.onText(text);
+    }
+}
+
+void AppDelegate::Update(double seconds) {
+    navigation.update(seconds);
+    if (IsGameInFront()) {
+        game->Update(seconds);
+    }
+}
+
+void AppDelegate::Draw(double seconds) {
+    if (IsGameInFront()) {
+        game->Draw(seconds);
+    } else {
+        navigation.draw();
+    }
+}
+
+void AppDelegate::WaitForWorkers() {
+    if (game != nullptr) {
+        game->WaitForWorkers();
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+/// The life cycle of a level, and its update. Main thread only.
+class CGame {
+public:
+    // Once each, while the game initialises.
+    /// False when there is no scene camera to be had.
+    static bool StartUpStage1();
+    static void StartUpStage2();
+
+    // Both take a saved game when asked to, and are false only when that could not be read.
+    /// Builds the level. The front end's `loadPending` asks for the saved game.
+    static bool InitialiseLevel(std::string_view levelFile);
+    static bool ResetForNewGame(bool fromSave);
+
+    /// Removes all that play has put into the level.
+    static void ReleaseLevelForRestart();
+    /// Starts again in the released level: from the chosen save, or as a new game when there is none or it is damaged.
+    static void RestartLevel();
+
+    /// The world update of one frame.
+    static void Process();
+
+    /// Frees what the two start-up stages and the level hold, while the display library still runs.
+    static void Shutdown();
+};

@@ -1,0 +1,53 @@
+#include "host/Language.h"
+
+#include "desktop/System.h"
+#include "frontend/menus/Options.h"
+#include "frontend/text/Text.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct LanguageRow {
+    std::string_view code;
+    SystemLanguage system = SystemLanguage::Other;
+    GameLanguage game = GameLanguage::English;
+};
+
+constexpr LanguageRow kLanguages[] = {
+    {"en", SystemLanguage::English},
+    {"es", SystemLanguage::Spanish, GameLanguage::Spanish},
+    {"fr", SystemLanguage::French, GameLanguage::French},
+    {"de", SystemLanguage::German, GameLanguage::German},
+    {"pt", SystemLanguage::Portuguese},
+    {"it", SystemLanguage::Italian, GameLanguage::Italian},
+    {"ru", SystemLanguage::Russian, GameLanguage::Russian},
+    {"zh", SystemLanguage::Chinese},
+    {"ar", SystemLanguage::Arabic},
+    {"ja", SystemLanguage::Japanese, GameLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},
+    {"sk", SystemLanguage::Slovak},
+    {"no", SystemLanguage::Norwegian},
+    {"nb", SystemLanguage::Norwegian},
+    {"nn", SystemLanguage::Norwegian},
+};
+
+LanguageRow FindPreferredLanguage() {
+    const std::string code = Desktop::GetPreferredLanguage().substr(0, 2);
+    const auto row = std::ranges::find(kLanguages, code, &LanguageRow::code);
+    return row != std::end(kLanguages) ? *row : LanguageRow();
+}
+
+} // namespace
+
+SystemLanguage System_GetLanguageCode() {
+    return FindPreferredLanguage().system;
+}
+
+void Game_DetectLanguage() {
+    gOptions.language = FindPreferredLanguage().game;
+    CText::Global().Unload();
+    CText::Global().Load();
+}

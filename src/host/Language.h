@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+enum class SystemLanguage : int32_t {
+    English = 0,
+    Spanish = 5,
+    French = 7,
+    German = 8,
+    Portuguese = 9,
+    Italian = 10,
+    Russian = 11,
+    Chinese = 12,
+    Arabic = 13,
+    Japanese = 14,
+    Korean = 15,
+    Slovak = 18,
+    Norwegian = 19,
+    Other = 20,
+};
+
+SystemLanguage System_GetLanguageCode();
+
+/// Loads the texts of the user's language, or the English ones where the game has none.
+void Game_DetectLanguage();

@@ -1,0 +1,161 @@
+#include "host/save/SaveGame.h"
+
+#include "audio/SoundFrontEnd.h"
+#include "audio/music/MusicManager.h"
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Log.h"
+#include "control/Cheats.h"
+#include "frontend/CreditsRoll.h"
+#include "frontend/Stats.h"
+#include "frontend/menus/FrontEnd.h"
+#include "frontend/menus/Options.h"
+#include "gameplay/PlayerRespawnLogic.h"
+#include "gameplay/garages/GarageSystem.h"
+#include "gameplay/weapons/ProjectileList.h"
+#include "host/save/CloudSaves.h"
+#include "host/save/SaveFile.h"
+#include "host/save/SaveSlots.h"
+#include "host/save/SimpleVars.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "platform/Paths.h"
+#include "script/ScriptEngine.h"
+#include "streaming/ResourceStreamer.h"
+#include "world/objects/Object.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace {
+
+constexpr int kMinutesSpentSaving = 360;
+
+SaveError gLastError = SaveError::None;
+std::string gFileToLoad;
+/// The hours have passed, but the save has not been written yet. The menu tries again in every frame.
+bool gHoursSpent = false;
+
+/// Saving from the menu is a night's sleep.
+void SaveGame_PrepareForSave() {
+    if (std::exchange(gHoursSpent, true)) {
+        return;
+    }
+    CPlayerRespawnLogic::AdvanceGameClock(kMinutesSpentSaving);
+    if (CPlayerPed* player = GetCurrentPlayerPed()) {
+        player->stamina.current = player->stamina.maximum;
+    }
+    CMusicManager::ResetStations();
+}
+
+std::optional<std::vector<uint8_t>> SaveGame_WriteBlocks(int32_t cloudVersion) {
+    CResourceStreamer::MakeSpaceFor(kMaxSaveFileSize);
+    SimpleVars vars = SaveGame_BuildSimpleVars();
+    vars.cloudVersion = cloudVersion;
+
+    ByteWriter script;
+    ByteWriter garages;
+    ByteWriter player;
+    ByteWriter stats;
+    CScriptEngine::SaveState(script);
+    CGarageSystem::SaveCars(garages);
+    GetCurrentPlayerInfo().WriteSaveBlock(player);
+    gStats.WriteBlock(stats);
+    return JoinSaveBlocks({vars.Write(), script.Bytes(), garages.Bytes(), player.Bytes(), stats.Bytes()});
+}
+
+/// The script comes first because it alone can tell a save of another game, and changes nothing when it does.
+bool RestoreBlocks(const SaveBlocks& blocks) {
+    const SimpleVars vars = SimpleVars::Read(blocks.simpleVars);
+    ByteReader script(blocks.script);
+    if (!vars.IsInRange() || (!script.AtEnd() && !CScriptEngine::LoadState(script))) {
+        return false;
+    }
+    SaveGame_RestoreSimpleVars(vars);
+
+    ByteReader garages(blocks.garages);
+    if (!garages.AtEnd() && !CGarageSystem::LoadCars(garages)) {
+        return false;
+    }
+    CProjectileList::RemoveAll();
+    CObject::RemoveTemporaryObjects();
+
+    ByteReader player(blocks.player);
+    ByteReader stats(blocks.stats);
+    return GetCurrentPlayerInfo().ReadSaveBlock(player) && gStats.ReadBlock(stats);
+}
+
+} // namespace
+
+bool SaveGame_SaveToSlot(int32_t slot, bool byScript) {
+    const std::optional<std::string> name = SaveGame_MakeSlotFileName(slot);
+    if (!name) {
+        return false;
+    }
+    if (!byScript) {
+        SaveGame_PrepareForSave();
+    }
+    const int32_t cloudSlot = slot - kFirstCloudSlot;
+    std::optional<std::vector<uint8_t>> file =
+        SaveGame_WriteBlocks(IsCloudSlot(slot) ? gPcSave.GetNextVersion(cloudSlot) : 0);
+    if (!file) {
+        LogError("%s: the game's state does not fit into a save", name->c_str());
+    }
+    if (!file || !Platform::ReplaceDataFile(*name, *file)) {
+        gLastError = SaveError::NotWritten;
+        return false;
+    }
+
+    gLastError = SaveError::None;
+    gHoursSpent = false;
+    gOptions.lastSaveSlot = slot;
+    if (IsCloudSlot(slot)) {
+        gPcSave.Upload(cloudSlot, std::move(*file));
+    }
+    return true;
+}
+
+bool SaveGame_DeleteSlot(int32_t slot) {
+    const std::optional<std::string> name = SaveGame_MakeSlotFileName(slot);
+    if (!name || (!Platform::RemoveDataFile(*name) && errno != ENOENT)) {
+        return false;
+    }
+    gLastError = SaveError::None;
+    if (slot == gOptions.lastSaveSlot) {
+        gFrontEnd.resumeSlotValid = false;
+    }
+    return true;
+}
+
+bool SaveGame_SelectLoadSlot(int32_t slot) {
+    const std::optional<std::string> name = SaveGame_CheckSlotFile(slot);
+    gLastError = name ? SaveError::None : SaveError::NotOpened;
+    if (name) {
+        gFileToLoad = *name;
+    }
+    return name.has_value();
+}
+
+bool SaveGame_ReadBlocks() {
+    CCreditsRoll::Stop();
+    CCheats::ResetAll();
+
+    const std::optional<std::vector<uint8_t>> file = ReadSaveFile(gFileToLoad);
+    const std::optional<SaveBlocks> blocks = file ? SplitSaveBlocks(*file) : std::nullopt;
+    if (!blocks || !RestoreBlocks(*blocks)) {
+        LogError("%s: is not a save that this game can load", gFileToLoad.c_str());
+        return false;
+    }
+    CResourceStreamer::ReleaseAllUnflagged();
+    CSoundFrontEnd::SetMusicMasterVolume(static_cast<uint8_t>(gOptions.musicVolume));
+    CSoundFrontEnd::SetEffectsMasterVolume(static_cast<uint8_t>(gOptions.effectsVolume));
+    return true;
+}
+
+void SaveGame_FinishLoad() {
+    gHoursSpent = false;
+}
+
+SaveError SaveGame_GetLastError() {
+    return gLastError;
+}

@@ -1,0 +1,92 @@
+#include "tavira/Tavira.h"
+#include "analytics/Analytics.h"
+#include "tavira/TaviraDelegate.h"
+#include "tavira/TaviraServices.h"
+#include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/ios/LinkAccountHolder.h"
+#include "tavira/hal/ios/NavigationController.h"
+#include "tavira/tvbackend/Account.h"
+#include "tavira/tvbackend/CloudSave.h"
+#include "tavira/tvbackend/Http.h"
+
+void iosNavigationController::initGame(TaviraDelegate& delegate, int, int) {
+    delegate.startMainGame();
+}
+
+void iosNavigationController::update(double) {}
+
+void iosNavigationController::draw() {}
+
+void iosNavigationController::onTouch(const Desktop::TouchEvent&) {}
+
+void iosNavigationController::onText(std::string_view) {}
+
+void iosNavigationController::resignFirstResponder() {}
+
+void LinkAccountHolder::onLinkComplete(const char*) {}
+
+void hal::Main::pause() {}
+
+void hal::Main::resume() {}
+
+void hal::Main::setInGame(bool) {}
+
+void hal::Main::setLanguage(const std::string&, const std::string&) {}
+
+std::string hal::Main::getLocale() {
+    return {};
+}
+
+Tavira* Tavira::instance() {
+    return nullptr;
+}
+
+bool Tavira::isGuiActive() const {
+    return false;
+}
+
+void Tavira::returnToGui(bool, const char*) {}
+
+TaviraServices& TaviraServices::instance() {
+    static TaviraServices services;
+    return services;
+}
+
+void TaviraServices::submitTelemetry(const std::string&, const std::string&, int32_t) {}
+
+const char* accountGetAccountId() {
+    return nullptr;
+}
+
+bool tvIsNetworkReachable() {
+    return false;
+}
+
+void cloudsaveSetDelegate(TvServices::TvServicesCloudDelegate*) {}
+
+void cloudsaveSetHardwareId(const char*) {}
+
+bool cloudsaveRequestManifest() {
+    return false;
+}
+
+bool cloudsaveUploadSlot(std::span<const uint8_t>, int32_t) {
+    return false;
+}
+
+bool cloudsaveDownloadSlot(int32_t) {
+    return false;
+}
+
+GAEventTracking::GAEventTracking(const std::string&, const std::string&) {}
+
+GAEventTracking::GAEventTracking(const std::string&, const std::string&, int32_t) {}
+
+GAEventTracking::GAEventTracking(const std::string&, const std::string&, const std::string&) {}
+
+NTRGAnalytics& NTRGAnalytics::instance() {
+    static NTRGAnalytics analytics;
+    return analytics;
+}
+
+void NTRGAnalytics::queueAction(const GAEventTracking&) {}

@@ -1,0 +1,7 @@
+#pragma once
+
+/// Scene constants cannot be set from here until the list is drawn.
+void CloseModelListPass();
+void CloseWorldListPass();
+void RenderModelDrawList();
+void RenderWorldDrawList(int pass);

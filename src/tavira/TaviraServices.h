@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// The one door to the account service's back end.
+class TaviraServices {
+public:
+    static TaviraServices& instance();
+
+    void submitTelemetry(const std::string& name, const std::string& json, int32_t type);
+
+    bool signedIn = false;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Null while signed out.
+const char* accountGetAccountId();

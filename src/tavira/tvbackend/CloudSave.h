@@ -1,0 +1,30 @@
+#pragma once
+
+// The account's two saves in the cloud, slots 0 and 1. One operation runs at a time.
+
+#include <cstdint>
+#include <span>
+
+namespace TvServices {
+
+/// Hears of successes only, on the main thread.
+class TvServicesCloudDelegate {
+public:
+    virtual ~TvServicesCloudDelegate() = default;
+
+    /// The manifest has arrived.
+    virtual void OnSyncChoice(bool firstPresent, bool secondPresent, int32_t firstVersion, int32_t secondVersion) = 0;
+    virtual void OnTransferDone(int32_t slot, int32_t newVersion) = 0;
+    /// The bytes last only for the call.
+    virtual void OnDownloadComplete(std::span<const uint8_t> file, int32_t slot) = 0;
+};
+
+} // namespace TvServices
+
+void cloudsaveSetDelegate(TvServices::TvServicesCloudDelegate* delegate);
+void cloudsaveSetHardwareId(const char* id);
+
+// Each is false when it cannot start.
+bool cloudsaveRequestManifest();
+bool cloudsaveUploadSlot(std::span<const uint8_t> file, int32_t slot);
+bool cloudsaveDownloadSlot(int32_t slot);

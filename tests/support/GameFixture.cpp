@@ -1,0 +1,162 @@
+#include "support/GameFixture.h"
+
+#include "desktop/Controller.h"
+#include "desktop/InputEvent.h"
+#include "desktop/Screenshot.h"
+#include "frontend/menus/FrontEnd.h"
+#include "host/AppDelegate.h"
+#include "host/CommandLine.h"
+#include "host/GameHost.h"
+#include "host/GameState.h"
+#include "host/GameTick.h"
+#include "host/Movies.h"
+#include "host/save/SaveGame.h"
+#include "platform/Platform.h"
+#include "support/Paths.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+namespace {
+
+/// Enough for a press to be noticed as a controller's, and then to count.
+constexpr int kPressFrames = 3;
+
+LaunchOptions ToLaunchOptions(const GameSettings& settings, const TempDir& freshFolder) {
+    LaunchOptions options;
+    options.bundleFolder = settings.bundle.empty() ? SampleBundleDir() : settings.bundle;
+    options.userFolder = settings.userFolder.empty() ? freshFolder.Path() : settings.userFolder;
+    options.window = {.width = settings.width, .height = settings.height, .headless = true};
+    options.language = settings.language;
+    options.device = settings.device.empty() ? Platform::kDefaultMachineName : settings.device;
+    return options;
+}
+
+} // namespace
+
+GameFixture::GameFixture(const GameSettings& settings) {
+    static bool used = false;
+    if (std::exchange(used, true)) {
+        throw std::logic_error("this process has run a game already; run each case by itself, as ctest does");
+    }
+    if (!settings.pixels) {
+        setenv("GALLIUM_NOOP", "1", 1);
+        // With its own thread, the driver that draws nothing crashes when a buffer is mapped.
+        setenv("GALLIUM_THREAD", "0", 1);
+    }
+    gMoviesEnabled = settings.movies;
+    host = GameHost::Create(ToLaunchOptions(settings, userFolder));
+    if (host == nullptr) {
+        throw std::runtime_error("the game does not start");
+    }
+    // Past the account screens.
+    host->GetApplication().StartMainGame();
+}
+
+GameFixture::~GameFixture() = default;
+
+void GameFixture::Step(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        host->GetFrameLoop().Step();
+    }
+}
+
+bool GameFixture::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 0; frame < maxFrames && !condition(); ++frame) {
+        Step();
+    }
+    return condition();
+}
+
+void GameFixture::StepToState(eGameState state) {
+    if (!StepUntil([state] { return gGameState == state; })) {
+        throw std::runtime_error("the game stays in state " + std::to_string(gGameState));
+    }
+}
+
+void GameFixture::StartNewGame() {
+    if (!Game_IsInGame()) {
+        StepToState(GAMESTATE_MAIN_MENU);
+    }
+    LeaveMenu(false);
+}
+
+bool GameFixture::LoadGame(int32_t slot) {
+    if (!Game_IsInGame()) {
+        StepToState(GAMESTATE_MAIN_MENU);
+    }
+    if (!SaveGame_SelectLoadSlot(slot)) {
+        return false;
+    }
+    LeaveMenu(true);
+    return true;
+}
+
+void GameFixture::LeaveMenu(bool load) {
+    // The requests may be raised only within a tick.
+    gAfterNextFrame = [load] {
+        FrontEnd_EnterGame(gFrontEnd);
+        gFrontEnd.openRequest = false;
+        gFrontEnd.loadPending = gSaveLoadPending = load;
+    };
+    Step();
+    StepToState(GAMESTATE_IN_GAME);
+    Step();
+}
+
+void GameFixture::Post(const Desktop::InputEvent& event) {
+    host->GetFrameLoop().Post(event);
+}
+
+void GameFixture::Press(Desktop::Button button) {
+    for (const bool down : {true, false}) {
+        Post(Desktop::ButtonEvent{button, down});
+        Step(kPressFrames);
+    }
+}
+
+void GameFixture::Tap(float x, float y) {
+    for (const Desktop::TouchPhase phase : {Desktop::TouchPhase::Began, Desktop::TouchPhase::Ended}) {
+        Post(Desktop::TouchEvent{0, phase, x, y});
+        Step(kPressFrames);
+    }
+}
+
+void GameFixture::SetStick(float x, float y) {
+    Post(Desktop::AxisEvent{Desktop::Axis::LeftX, x});
+    Post(Desktop::AxisEvent{Desktop::Axis::LeftY, y});
+}
+
+Desktop::Picture GameFixture::Capture() const {
+    return Desktop::CaptureFramebuffer(host->GetWindow().GetWidth(), host->GetWindow().GetHeight());
+}
+
+void GameFixture::SaveScreenshot(const std::string& path) const {
+    EXPECT_TRUE(Desktop::SavePng(Capture(), path));
+}
+
+AppDelegate& GameFixture::Application() {
+    return host->GetApplication();
+}
+
+bool RunInChildProcess(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        EXPECT_NO_THROW(body());
+        std::fflush(nullptr);
+        // Without unwinding: the folders that the test has made are still the parent's.
+        _exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+} // namespace test
