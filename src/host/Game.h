@@ -17,8 +17,9 @@ public:
 
     /// Removes all that play has put into the level.
     static void ReleaseLevelForRestart();
-    /// Starts again in the released level: from the chosen save, or as a new game when there is none or it is damaged.
-    static void RestartLevel();
+    /// Starts again in the released level, from the chosen save if there is one. False when that was damaged: the frame
+    /// then says so, and a new game has begun.
+    static bool RestartLevel();
 
     /// The world update of one frame.
     static void Process();

@@ -171,7 +171,7 @@ bool Game_Reinit() {
 
 void Game_Start() {
     CFrameTimer::Reset();
-    CGame::InitialiseLevel("Data/ZRK_KT.DAT");
+    CGame::InitialiseLevel(kLevelFileName);
     LoadingBar_Step("Loading the Game", "");
     if (gSaveLoadPending) {
         LoadingScreen_Show(LoadingScreen_LevelSplashName());

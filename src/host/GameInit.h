@@ -4,6 +4,9 @@
 
 #include "render/scene/RenderEngine.h"
 
+/// A bundle without this file is none of this game's.
+constexpr const char* kLevelFileName = "Data/ZRK_KT.DAT";
+
 /// Once, from the game view's set-up. Logs the reason and returns false when the game cannot run.
 bool Game_Reinit();
 /// Loads the level; from the state machine, within one tick.

@@ -180,8 +180,9 @@ void Reload() {
         const bool fromSave = gSaveLoadPending;
         gFrontEnd.loadPending = fromSave;
         CGame::ReleaseLevelForRestart();
-        CGame::RestartLevel();
-        LoadingImage_Show(fromSave, 0.0f);
+        const bool loaded = CGame::RestartLevel();
+        // The picture would cover the message of a failed load.
+        LoadingImage_Show(fromSave && loaded, 0.0f);
         CSoundFrontEnd::ChangeMusicMode(eMusicMode::Game);
     }
     gFrontEnd.startGame = false;

@@ -23,6 +23,8 @@
 #include "host/Movies.h"
 #include "platform/DetailSettings.h"
 #include "platform/DeviceCaps.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "streaming/CdStream.h"
 #include "streaming/TextureDatabase.h"
@@ -72,6 +74,10 @@ bool GameViewController::Load() {
     window.MakeCurrent();
 
     Platform::Initialise();
+    if (FileSystem_Open(kLevelFileName) == nullptr) {
+        LogError("%s: is not a bundle of this game: it has no %s", Platform::GetBundlePath().c_str(), kLevelFileName);
+        return false;
+    }
     TextureDb_LoadMapping();
     TextureDb_LoadMissingList();
 

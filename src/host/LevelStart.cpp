@@ -468,7 +468,7 @@ void CGame::ReleaseLevelForRestart() {
     EmptyMovingPools();
 }
 
-void CGame::RestartLevel() {
+bool CGame::RestartLevel() {
     CFrameTimer::Reset();
     CScreenSprite::InitPerFrame();
     gCamera.ResetAll();
@@ -489,4 +489,5 @@ void CGame::RestartLevel() {
     gFrontEnd.loadPending = true;
     CFrameTimer::Update();
     CSoundFrontEnd::ChangeMusicMode(eMusicMode::Game);
+    return loaded;
 }

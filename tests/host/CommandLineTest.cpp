@@ -43,6 +43,7 @@ TEST_F(CommandLineTest, EachMistakeGetsOneLineAndAFailingStatus) {
         {"--replay bad.replay", "bad.replay:2"},
         {"--bundle nowhere", "nowhere"},
         {"--bundle empty", "empty"},
+        {"--headless --bundle .", "not a bundle"},
         {"--user-dir bad.replay/saves", "bad.replay/saves"},
         {"--frames 1", "no display"},
     };
@@ -58,6 +59,13 @@ TEST_F(CommandLineTest, EachMistakeGetsOneLineAndAFailingStatus) {
 TEST_F(CommandLineTest, ScreenshotThatCannotBeSavedFailsTheRun) {
     EXPECT_GT(Run("--headless --frames 1 --size 64x64 --screenshot nowhere/a.png"), 0);
     EXPECT_THAT(folder.ReadText("err"), HasSubstr("nowhere/a.png"));
+}
+
+TEST_F(CommandLineTest, BuildWorldWritesTheChosenLevelIntoTheBundle) {
+    std::filesystem::copy(test::SampleBundleDir(), folder.Path("bundle"), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(folder.Path("bundle/Models/commer.lvz"));
+    ASSERT_EQ(Run("--headless --size 64x64 --bundle bundle --build-world 2"), 0) << folder.ReadText("err");
+    EXPECT_TRUE(folder.Contains("bundle/Models/commer.lvz"));
 }
 
 TEST_F(CommandLineTest, HelpIsNoMistake) {

@@ -17,10 +17,13 @@
 #include "host/GameTick.h"
 #include "host/GraphicsSettings.h"
 #include "host/Language.h"
+#include "host/LevelState.h"
 #include "host/LoadingImage.h"
 #include "host/LoadingScreen.h"
 #include "host/Movies.h"
 #include "host/SceneTargets.h"
+#include "render/scene/SceneCamera.h"
+#include "render/scene/SceneFrame.h"
 #include "support/CityFixture.h"
 #include "support/DisplayFixture.h"
 #include "support/FakeOnlineService.h"
@@ -177,7 +180,11 @@ TEST(Shell, TheOffScreenTargetsDoNotChangeThePicture) {
     game.StartNewGame();
     game.Step(20);
     const auto drawWith = [&](bool effects) {
-        CFrameTimer::timeScale = 0.0f;
+        CFrameTimer::SetUserPause();
+        gCamera.m_matrix = CMatrix();
+        gCamera.m_forward2D = {0.0f, 1.0f};
+        gSceneCamera->frame->Transform({{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 20}}, SceneCombine::Replace);
+        gCamera.m_viewMatrix = SceneMatrix::Invert(gSceneCamera->frame->GetWorldMatrix()).ToMatrix();
         gCamera.m_fading = false;
         gCamera.m_fadeAlpha = 0.0f;
         gGraphicsSettings.effectsOn = effects;
@@ -187,7 +194,7 @@ TEST(Shell, TheOffScreenTargetsDoNotChangeThePicture) {
     const Desktop::Picture direct = drawWith(false);
     const Desktop::Picture copied = drawWith(true);
     EXPECT_NE(GetCapturedScene(), nullptr);
-    EXPECT_GT(Brightness(direct), 0);
+    EXPECT_GT(Brightness(direct), 100) << "the sky is drawn";
     const auto alike = [](const Desktop::Pixel& a, const Desktop::Pixel& b) -> int {
         return bool(ColourIs(a, b[0], b[1], b[2], 24));
     };

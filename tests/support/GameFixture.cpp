@@ -23,6 +23,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+/// For the leak sanitizer: the driver that draws nothing never frees its own memory.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\n";
+}
+
 namespace test {
 namespace {
 
