@@ -2,6 +2,7 @@
 
 #include "sample/Bundle.h"
 #include "sample/Level.h"
+#include "sample/art/TouchPictures.h"
 #include "sample/shell/ShellContent.h"
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
@@ -31,6 +32,7 @@ void AddContent(Bundle& bundle) {
     Level level(bundle);
     level.Finish();
     AddTextsAndFonts(bundle);
+    AddTouchPictures(bundle);
     AddShellContent(bundle);
 }
 

@@ -59,6 +59,8 @@ public:
 
     // Radio and music.
     static void ChangeMusicMode(eMusicMode mode);
+    /// Whether the player sits in a vehicle whose radio he can tune.
+    static bool IsRadioAvailable();
     static uint8_t GetRadioStation();
     static void SetRadioStation(uint8_t station);
     static void SetVehicleRadioStation(uint8_t station);

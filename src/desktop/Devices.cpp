@@ -64,7 +64,22 @@ float ToFraction(int position, int extent) {
     return std::clamp(static_cast<float>(position) / static_cast<float>(std::max(extent, 1)), 0.0f, 1.0f);
 }
 
+std::array<float, 3> gGravity = {};
+
+/// It stays open until the sensor subsystem ends.
+void OpenAccelerometer() {
+    for (int index = 0; index < SDL_NumSensors(); ++index) {
+        if (SDL_SensorGetDeviceType(index) == SDL_SENSOR_ACCEL && SDL_SensorOpen(index) != nullptr) {
+            return;
+        }
+    }
+}
+
 } // namespace
+
+std::array<float, 3> GetGravity() {
+    return gGravity;
+}
 
 Devices::Devices(const Window& source, InputRouter& inputRouter, IApplication& receiver)
     : window(source), router(inputRouter), application(receiver) {
@@ -72,11 +87,18 @@ Devices::Devices(const Window& source, InputRouter& inputRouter, IApplication& r
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // A headless run must not depend on what happens to be plugged in.
     controllersStarted = !window.IsHeadless() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    sensorsStarted = !window.IsHeadless() && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+    if (sensorsStarted) {
+        OpenAccelerometer();
+    }
 }
 
 Devices::~Devices() {
     while (!controllerIds.empty()) {
         RemoveController(controllerIds.back());
+    }
+    if (sensorsStarted) {
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
     }
     if (controllersStarted) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -114,6 +136,12 @@ void Devices::HandleEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         HandleWindow(event);
+        break;
+    case SDL_SENSORUPDATE:
+        // The sensor reports the force that holds the device up.
+        for (size_t axis = 0; axis < gGravity.size(); ++axis) {
+            gGravity[axis] = -event.sensor.data[axis] / SDL_STANDARD_GRAVITY;
+        }
         break;
     case SDL_CONTROLLERDEVICEADDED:
         AddController(event.cdevice.which);

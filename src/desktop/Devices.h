@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,10 +43,14 @@ private:
     InputRouter& router;
     IApplication& application;
     bool controllersStarted = false;
+    bool sensorsStarted = false;
     std::vector<int32_t> controllerIds; ///< SDL's instance ids of the open controllers.
     bool active = true;
     bool minimised = false;
 };
+
+/// The pull of gravity in g: x to the screen's right, y to its top, z out of it. Zero without an accelerometer.
+std::array<float, 3> GetGravity();
 
 /// While it is on, keys type text and are no longer a controller.
 void SetTextInputActive(bool active);

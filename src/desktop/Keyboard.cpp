@@ -33,6 +33,8 @@ constexpr ButtonKey kButtonKeys[] = {
     {SDL_SCANCODE_RSHIFT, Button::RightShoulder},
     {SDL_SCANCODE_UP, Button::DPadUp},
     {SDL_SCANCODE_DOWN, Button::DPadDown},
+    {SDL_SCANCODE_C, Button::DPadUp},   // Camera.
+    {SDL_SCANCODE_H, Button::DPadDown}, // Horn.
     {SDL_SCANCODE_LEFT, Button::DPadLeft},
     {SDL_SCANCODE_RIGHT, Button::DPadRight},
 };
@@ -40,12 +42,28 @@ constexpr ButtonKey kButtonKeys[] = {
 constexpr AxisKey kAxisKeys[] = {
     {SDL_SCANCODE_W, Axis::LeftY, -1.0f},      {SDL_SCANCODE_S, Axis::LeftY, 1.0f},
     {SDL_SCANCODE_A, Axis::LeftX, -1.0f},      {SDL_SCANCODE_D, Axis::LeftX, 1.0f},
+    {SDL_SCANCODE_T, Axis::LeftY, -1.0f},      {SDL_SCANCODE_G, Axis::LeftY, 1.0f},
     {SDL_SCANCODE_I, Axis::RightY, -1.0f},     {SDL_SCANCODE_K, Axis::RightY, 1.0f},
     {SDL_SCANCODE_J, Axis::RightX, -1.0f},     {SDL_SCANCODE_L, Axis::RightX, 1.0f},
     {SDL_SCANCODE_Q, Axis::LeftTrigger, 1.0f}, {SDL_SCANCODE_E, Axis::RightTrigger, 1.0f},
 };
 
+/// While driving, these replace what the keys otherwise do. T and G still lean a motorbike.
+constexpr ButtonKey kDrivingKeys[] = {
+    {SDL_SCANCODE_W, Button::A},
+    {SDL_SCANCODE_S, Button::X},
+    {SDL_SCANCODE_SPACE, Button::RightShoulder},
+};
+
+bool gDriving = false;
+
 void ApplyKey(int32_t scancode, ControllerState& state) {
+    for (const ButtonKey& binding : kDrivingKeys) {
+        if (gDriving && binding.key == scancode) {
+            state[binding.button] = 1.0f;
+            return;
+        }
+    }
     for (const ButtonKey& binding : kButtonKeys) {
         if (binding.key == scancode) {
             state[binding.button] = 1.0f;
@@ -59,6 +77,10 @@ void ApplyKey(int32_t scancode, ControllerState& state) {
 }
 
 } // namespace
+
+void SetDrivingKeys(bool driving) {
+    gDriving = driving;
+}
 
 void PressLatch::Set(bool isDown) {
     if (isDown && !down) {

@@ -22,6 +22,9 @@ private:
     int pollsOwed = 0;
 };
 
+/// A player expects W and S to be the pedals at the wheel, and to move the stick everywhere else.
+void SetDrivingKeys(bool driving);
+
 /// The keyboard as a game controller.
 class Keyboard {
 public:

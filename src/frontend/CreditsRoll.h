@@ -6,4 +6,5 @@ public:
     static void Init();
     static void Stop();
     static void Render();
+    static void Start(int part);
 };

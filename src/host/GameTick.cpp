@@ -8,7 +8,9 @@
 #include "control/Pad.h"
 #include "control/camera/Camera.h"
 #include "control/camera/CameraTypes.h"
+#include "control/touch/TouchSituation.h"
 #include "control/touch/TouchscreenControls.h"
+#include "desktop/Keyboard.h"
 #include "display/DrawList.h"
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/Options.h"
@@ -22,6 +24,7 @@
 #include "host/Movies.h"
 #include "host/Telemetry.h"
 #include "host/save/SaveGame.h"
+#include "peds/player/PlayerInfo.h"
 #include "render/world/BuildMode.h"
 #include "script/ScriptEngine.h"
 #include "tavira/hal/common/HalMain.h"
@@ -134,11 +137,19 @@ void RunTitleMenu(float seconds) {
     }
 }
 
+/// Aircraft keep the usual keys, with which the stick pitches them.
+bool IsPlayerDriving() {
+    const bool hasVehicle = GetCurrentPlayerVehicle() != nullptr || TouchSituation::HasRemoteVehicle();
+    return hasVehicle && !TouchSituation::FliesAircraft() && !TouchSituation::IsFirstPersonAiming() &&
+           CPad::Player().ControlsEnabled() && !gFrontEnd.menuActive && !CFrameTimer::IsPaused();
+}
+
 void RunGame(float seconds) {
     RunFrame(false);
     gTouchControls->Update(seconds);
     SessionStats_Tick(seconds);
     gTouchControls->FeedPlayerPad();
+    Desktop::SetDrivingKeys(IsPlayerDriving());
 }
 
 void RunState(float seconds) {

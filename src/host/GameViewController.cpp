@@ -6,6 +6,7 @@
 #include "base/Singleton.h"
 #include "control/GamePad.h"
 #include "control/Input.h"
+#include "desktop/Devices.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/InputEvent.h"
 #include "desktop/PictureLayer.h"
@@ -124,6 +125,8 @@ void GameViewController::Update(double seconds) {
         atMenuFrameRate = gFrontEnd.menuActive;
         Desktop::SetPreferredFrameRate(atMenuFrameRate ? kMenuFrameRate : DeviceCaps_GetTargetFrameRate());
     }
+    const auto [gravityX, gravityY, gravityZ] = Desktop::GetGravity();
+    Input_SetAcceleration(gravityX, -gravityY, gravityZ);
     GamePad_Poll();
     Input_AgeHostTouches(static_cast<float>(seconds));
     Movie_Update(seconds);

@@ -7,4 +7,6 @@ class CPedTypeTable {
 public:
     /// `Invalid` for a name that no type has.
     static ePedType FindTypeByName(const char* name);
+    /// The `ePedRelationBit`s that new people of the type fear.
+    static uint32_t& ThreatMask(ePedType type);
 };

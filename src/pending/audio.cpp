@@ -121,3 +121,7 @@ void UserMusic_FindPlaylist(std::string_view) {}
 void UserMusic_OnEnterBackground() {}
 
 void UserMusic_OnEnterForeground() {}
+
+bool CSoundFrontEnd::IsRadioAvailable() {
+    return false;
+}

@@ -1,8 +1,5 @@
-#include "control/Cheats.h"
-#include "control/Pad.h"
 #include "control/camera/Camera.h"
 #include "control/camera/CameraView.h"
-#include "control/touch/TouchscreenControls.h"
 
 void CCameraView::RunMode() {}
 
@@ -127,42 +124,3 @@ void CCamera::RunBoatSequence() {}
 void CCamera::EnterTrainMode() {}
 
 void CCamera::LoadNodeFile(std::string_view) {}
-
-TouchscreenControls::TouchscreenControls() = default;
-
-TouchscreenControls& TouchscreenControls::CreateControls() {
-    gTouchControls = new TouchscreenControls;
-    return *gTouchControls;
-}
-
-void TouchscreenControls::Destroy() {}
-
-void TouchscreenControls::Update(float) {}
-
-void TouchscreenControls::FeedPlayerPad() {}
-
-void TouchscreenControls::Draw() {}
-
-void TouchscreenControls::FlushQueuedSprites() {}
-
-void TouchscreenControls::SetSkipPrompt(bool) {}
-
-void TouchscreenControls::SetShoulderPrompt(bool) {}
-
-float TouchscreenControls::ControlPressValue(TouchControl::Id) {
-    return 0.0f;
-}
-
-bool TouchscreenControls::WeaponAllowsLockOn() {
-    return false;
-}
-
-void CPad::FeedCheatHistory() {}
-
-void CCheats::ResetAll() {}
-
-CScreenSprite* TouchscreenControls::GetTextIconSprite(const TextChar*) {
-    return nullptr;
-}
-
-void TouchscreenControls::QueueIconSprite(CScreenSprite*, const CRect2D&, float) {}

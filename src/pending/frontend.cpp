@@ -6,6 +6,7 @@
 #include "frontend/hud/HudTrackers.h"
 #include "frontend/hud/Radar.h"
 #include "frontend/hud/ScreenMessages.h"
+#include "frontend/menus/MapView.h"
 
 void CScreenMessages::ClearAll() {}
 
@@ -80,3 +81,11 @@ void FrontEnd_UpdateRenderScale(CFrontEnd&) {}
 void Settings_Load(CFrontEnd&) {}
 
 void Settings_Save(CFrontEnd&) {}
+
+void CHudRenderer::SetHelpMessage(const TextChar*, bool, bool) {}
+
+void CCreditsRoll::Start(int) {}
+
+void MapView_Update(CMapView&, float) {}
+
+void MapView_Draw(CMapView&) {}

@@ -14,6 +14,7 @@
 #include "gameplay/weapons/ExplosionList.h"
 #include "gameplay/weapons/ProjectileList.h"
 #include "gameplay/weapons/TargetMarker.h"
+#include "gameplay/weapons/WeaponData.h"
 #include "gameplay/weapons/WeaponSlot.h"
 
 void CExplosionList::Init() {}
@@ -145,3 +146,12 @@ void CTargetMarker::Render() {}
 void CWeaponSlot::InitAll() {}
 
 void CWeaponSlot::UpdateAll() {}
+
+void CRemoteVehicle::End(bool) {}
+
+const CWeaponDataEntry& CWeaponData::Get(WeaponType) {
+    static const CWeaponDataEntry entry;
+    return entry;
+}
+
+void CWeaponData::Load(WeaponTables*) {}

@@ -114,3 +114,34 @@ int CPedStatTable::FindByName(const char*) {
 void CPed::InitData() {}
 
 void CPedStatTable::Init(PedStatRecords*) {}
+
+uint32_t& CPedTypeTable::ThreatMask(ePedType type) {
+    static std::array<uint32_t, kNumPedTypes> masks = {};
+    return masks.at(static_cast<size_t>(type));
+}
+
+int CPed::AddWeapon(WeaponType, int32_t) {
+    return kUnarmedSlot;
+}
+
+int CPed::GetWeaponSlot(WeaponType) {
+    return kUnarmedSlot;
+}
+
+void CPed::SetTargetEntity(CEntity*) {}
+
+void CPed::SetObjectiveWithTarget(ePedObjective, CEntity*) {}
+
+bool CPlayerPed::FindTargetOnScreen(bool, float, float) {
+    return false;
+}
+
+bool CPlayerPed::IsTargetLocked() const {
+    return false;
+}
+
+bool CPlayerInfo::FindVehicleInReach() {
+    return false;
+}
+
+void CWantedState::SetLevelAndCap(int) {}

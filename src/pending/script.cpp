@@ -31,3 +31,11 @@ void CScriptEngine::SaveState(ByteWriter&) {}
 bool CScriptEngine::LoadState(ByteReader&) {
     return true;
 }
+
+bool CScriptEngine::IsOnMission() {
+    return false;
+}
+
+std::string_view CScriptEngine::GetFirstThreadName() {
+    return {};
+}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 class ByteWriter;
 
@@ -24,6 +25,10 @@ public:
     /// False, with nothing changed, when the block is not of the loaded script.
     static bool LoadState(ByteReader& in);
 
+    /// Whether the script has raised its on-mission variable.
+    static bool IsOnMission();
+    /// Of the thread at the head of the active list; empty when there is none.
+    static std::string_view GetFirstThreadName();
     /// The variable at that byte offset of script memory.
     static int32_t GetGlobalInt(int32_t offset);
     /// Takes the ped out of its vehicle and deletes it. Null is allowed.
@@ -33,4 +38,5 @@ public:
     /// Two islands, each of which keeps the other's collision loaded; 0 for none.
     static inline std::array<int32_t, 2> collisionIslandPair = {};
     static inline bool MissionRunning = false;
+    static inline bool hornJumpModelsOn = false; ///< The player's taxi jumps when he sounds its horn.
 };

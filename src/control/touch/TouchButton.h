@@ -4,6 +4,16 @@
 #include "control/touch/TouchLayout.h"
 #include "frontend/text/ScreenSprite.h"
 
+inline constexpr RgbaColour kTouchWhite{255, 255, 255};
+
+/// On the virtual screen. A picture that did not load leaves no trace.
+void DrawTouchPicture(const CScreenSprite& sprite, CRect2D place, RgbaColour colour, bool mirrored = false);
+/// A rectangle in design units as it is drawn on the virtual screen.
+CRect2D DrawnRectOf(const TouchRect& rect);
+/// The back buffer's size in pixels.
+CVector2D GetTouchScreenSize();
+CVector2D PixelsToVirtualScreen(CVector2D point);
+
 /// A picture that can be pressed. The manager decides when it is.
 class TouchscreenButton {
 public:
@@ -18,8 +28,6 @@ public:
     const CScreenSprite& GetTexture() const { return *shownTexture; }
     /// Shows the other's picture from now on. That one must outlive every draw.
     void BorrowTexture(const TouchscreenButton& other) { shownTexture = other.shownTexture; }
-    /// Where it is drawn, on the virtual screen.
-    CRect2D GetDrawnRect() const;
 
     TouchRect rect;
     eTouchGroup group = eTouchGroup::Hidden;
@@ -58,6 +66,7 @@ private:
 /// The analogue stick that appears where a finger lands. Everything is in pixels.
 struct TouchStick {
     static constexpr int kNoTouch = -1;
+    static constexpr const char* kNubTexture = "hud_analognub";
 
     void Create(float screenScale);
     void Draw(float alpha, float scale);

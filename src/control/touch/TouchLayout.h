@@ -26,10 +26,10 @@ enum class eTouchGroup : int32_t {
 namespace TouchControl {
 enum Id : int32_t {
     EnterVehicle = 0,
-    Jump = 1, ///< Lends its picture and mask; the jump itself is a double tap on `Run`.
+    Jump = 1, ///< Lends its picture and mask; the jump itself is a double tap on `Sprint`.
     Attack = 2,
     AttackLeft = 3, ///< While locked on.
-    Run = 4,
+    Sprint = 4,
     CameraOnFoot = 5,
     LockOn = 6,
     PauseOnFoot = 7,
@@ -82,6 +82,15 @@ enum Id : int32_t {
     None = 54,
 };
 inline constexpr int Count = None;
+
+/// Every id, for loops.
+inline constexpr std::array<Id, Count> kAll = [] {
+    std::array<Id, Count> ids = {};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ids[i] = static_cast<Id>(i);
+    }
+    return ids;
+}();
 
 /// These are no buttons: they tell the HUD where its parts go.
 inline constexpr Id kHudAreas[] = {RadarArea, SummaryArea, HelpBoxArea, TimerArea};

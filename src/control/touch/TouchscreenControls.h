@@ -17,7 +17,6 @@
 
 class ByteReader;
 class ByteWriter;
-enum class SteeringScheme : uint8_t;
 
 /// The force from which a press counts as hard, where the screen can tell.
 inline constexpr float kHardPressForce = 0.8f;
@@ -155,13 +154,16 @@ public:
 
 private:
     static constexpr float kNotRunning = -1.0f;
+    static constexpr float kDoubleTapSeconds = 0.55f; ///< From one release to the next.
     static constexpr size_t kMaxQueuedIcons = 5;
+    static constexpr std::string_view kDriveByPicture = "hud_driveby_target_left";
 
     /// What is remembered of a touch slot. Points are in pixels, times in seconds.
     struct TouchTrack {
-        CVector2D touchStart;             ///< Where it began; a camera drag pulls this after the finger.
-        float touchHoldTime = 0.0f;       ///< Of a press that is a gesture; else `kNotRunning`.
-        float touchTapTime = kNotRunning; ///< Since the slot's last tap.
+        CVector2D touchStart;              ///< Where it began; a camera drag pulls this after the finger.
+        CVector2D touchLast;               ///< Where it was in the last frame.
+        float touchHoldTime = kNotRunning; ///< Of a press that is a gesture; else `kNotRunning`.
+        float touchTapTime = kNotRunning;  ///< Since the slot's last tap.
         TouchControl::Id touchPressedControl = TouchControl::None; ///< The one it came down on.
         TouchControl::Id touchControl = TouchControl::None;        ///< The attack button that it aims from.
         bool touchLeftControl = false;                             ///< It has slid off that one.
@@ -215,6 +217,8 @@ private:
     TouchscreenControls();
 
     // Layout and hit tests.
+    TouchTrack& TrackOf(const TouchSample& touch) { return tracks[static_cast<size_t>(touch.slot)]; }
+    bool IsEdited(const TouchscreenButton& control) const;
     bool TakesPart(const TouchscreenButton& control) const;
     bool IsOnArea(TouchControl::Id area, CVector2D point) const;
     bool IsOnHudArea(CVector2D point) const;
@@ -244,12 +248,12 @@ private:
     void HandleTouch(const TouchSample& touch, FrameTouches& frame);
     void DriveStick(const TouchSample& touch, float seconds);
     bool TrackAimDrag(const TouchSample& touch);
-    bool IsInMoveZone(CVector2D point) const;
     void BeginGesture(const TouchSample& touch);
     void HandleFreeTouch(const TouchSample& touch, FrameTouches& frame);
     void ContinueGesture(const TouchSample& touch, FrameTouches& frame);
     void HandleTap(const TouchSample& touch, FrameTouches& frame);
     void HandleMiddleTap(CVector2D start);
+    void PressControl(const TouchSample& touch, TouchControl::Id hit);
     void HandleTouchOnControl(const TouchSample& touch, TouchControl::Id hit, FrameTouches& frame);
     void FinishTouches(const FrameTouches& frame);
     void UpdateLockOnTouched();
@@ -298,12 +302,14 @@ private:
     // The layout editor.
     void UpdateEditor(float seconds);
     void HandleEditorTouch(const TouchSample& touch, FrameTouches& frame);
+    void ReleaseEditorTouch(const TouchSample& touch);
     void DragControl(const TouchSample& touch);
     bool TryMoveControl(TouchControl::Id id, float dx, float dy);
     void StepControlSize(TouchControl::Id id);
     void UpdateEditorButtons();
     void PressEditorButton(EditorButton button);
     void DrawEditedControl(TouchControl::Id id, float fade);
+    void DrawEditorButtons() const;
 
     TouchLayout layout; ///< The defaults, fitted to the screen.
     std::array<std::unique_ptr<TouchscreenButton>, TouchControl::Count> controls;

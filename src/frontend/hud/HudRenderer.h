@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontend/text/TextString.h"
+
 /// Draws the HUD.
 class CHudRenderer {
 public:
@@ -9,4 +11,8 @@ public:
     static void Draw();
     /// The messages that stay readable over a screen fade.
     static void DrawAfterFade();
+    /// Null clears the box. An `unrecorded` text stays out of the help history.
+    static void SetHelpMessage(const TextChar* text, bool unrecorded, bool permanent);
+
+    static inline bool hudShown = true; ///< Off under the widescreen bars, and at the script's wish.
 };

@@ -46,6 +46,7 @@ struct CFrontEnd {
     uint32_t pageChangeTime = 0; ///< Game milliseconds.
     int32_t pageFade = 0;        ///< Alpha of the page; counts on past 255.
     int32_t carouselFade = 0;    ///< Alpha of a carousel's cards.
+    float scroll = 0.0f;         ///< Of the statistics, the briefs or the help history, in screen units.
     bool pageHasBack = false;    ///< The page shows a touch button for going back.
     bool sliderMoved = false;    ///< The settings are to be saved when the slider is let go.
     bool spritesLoaded = false;
@@ -54,6 +55,7 @@ struct CFrontEnd {
 
     // The pause map.
     bool drawingMap = false; ///< The radar is drawing the map rather than itself.
+    bool mapBlocked = false; ///< Set by the script: a tap on the radar does not open the map.
     bool showMapLegend = true;
     float mapScale = 330.0f;        ///< Screen units for half the map.
     float mapCentreX = 280.0f;      ///< Screen units.

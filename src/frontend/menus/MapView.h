@@ -3,7 +3,8 @@
 /// The map of the whole city in the pause menu.
 class CMapView {
 public:
-    float zoom = 1.5f; ///< 1 to 3.
+    bool active = false; ///< The map is open.
+    float zoom = 1.5f;   ///< 1 to 3.
     bool waypointSet = false;
     float waypointX = 0.0f; ///< World units.
     float waypointY = 0.0f;
@@ -16,3 +17,7 @@ inline float MapView_GetSpriteZoom(const CMapView& view) {
 
 /// Null until the radar's sprites are loaded.
 inline CMapView* gMapView = nullptr;
+
+/// The touch controls call these two while the map is open.
+void MapView_Update(CMapView& view, float seconds);
+void MapView_Draw(CMapView& view);

@@ -118,6 +118,16 @@ void CScreenSprite::LoadPng(const char* name) {
     }
 }
 
+std::unique_ptr<CScreenSprite> CScreenSprite::NewFromName(const char* name) {
+    auto sprite = std::make_unique<CScreenSprite>();
+    sprite->LoadPng(name);
+    return sprite;
+}
+
+bool CScreenSprite::HasPicture() const {
+    return texture != nullptr && texture->displayTexture != nullptr;
+}
+
 void CScreenSprite::LoadFromFile(const char* folder, const char* name, const char* extension) {
     if (CreateNamedTexture(name)) {
         texture->SetDisplayTexture(Texture_Load(folder, name, extension, false));
@@ -146,7 +156,8 @@ void CScreenSprite::BeginFrame() {
     shaders.plain.BuildOnce("Sprite2D", "Sprite2DVs", "Sprite2DPs", "");
     shaders.textured.BuildOnce("Sprite2D_Textured", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n");
     shaders.hud.BuildOnce("Sprite2D_HUD", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n#define _HUD\n");
-    shaders.hudHack.BuildOnce("Sprite2D_HUD_Hack", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n#define _HUD\n#define _HACK\n");
+    shaders.hudHack.BuildOnce("Sprite2D_HUD_Hack", "Sprite2DVs", "Sprite2DPs",
+                              "#define _TEXTURED\n#define _HUD\n#define _HACK\n");
     gGlyphs.Clear();
     ResetScale();
 }

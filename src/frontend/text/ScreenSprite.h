@@ -5,6 +5,7 @@
 #include "base/Vector.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
 
 class SceneTexture;
@@ -50,6 +51,11 @@ public:
     void LoadPng(const char* name);
     void LoadFromFile(const char* folder, const char* name, const char* extension);
 
+    /// A sprite with that PNG picture, or without one when it does not load.
+    static std::unique_ptr<CScreenSprite> NewFromName(const char* name);
+
+    /// Whether there is a texture, and its image has loaded.
+    bool HasPicture() const;
     SceneTexture* GetTexture() const { return texture; }
     void BindTexture() const;
 

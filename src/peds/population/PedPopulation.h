@@ -14,4 +14,6 @@ public:
 
     /// One of the 16 models of a ped group; -1 for none, and for a group that does not exist.
     static int GetGroupModel(int group, int slot);
+
+    static inline bool pedsArmed = false; ///< A cheat: new civilians carry weapons.
 };
