@@ -19,12 +19,18 @@ void AddSurfaceGrip(Bundle& bundle) {
     bundle.AddFile("Data/SURFACE.DAT", bundle.ReadSource("sample/data/surface.dat"));
 }
 
+void AddPedTables(Bundle& bundle) {
+    bundle.AddFile("Data/PED.DAT", bundle.ReadSource("sample/data/ped.dat"));
+    bundle.AddFile("Data/PEDSTATS.DAT", bundle.ReadSource("sample/data/pedstats.dat"));
+}
+
 } // namespace
 
 // One call for each topic.
 void AddContent(Bundle& bundle) {
     AddShaders(bundle);
     AddSurfaceGrip(bundle);
+    AddPedTables(bundle);
     AddTimeCycle(bundle);
     AddEffectTextures(bundle);
 

@@ -6,6 +6,9 @@ class CEntity;
 
 class CFire {
 public:
+    /// Also clears the burning entity's pointer to it.
+    void PutOut();
+
     CVector position;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Vector.h"
+
 #include <cstdint>
 
 class CEntity;
@@ -28,6 +30,13 @@ enum class GameEventKind : int32_t {
 
 enum class EventEntityKind : int32_t { None = 0, Ped = 1, Vehicle = 2, Object = 3 };
 
+struct CGameEvent {
+    GameEventKind kind = GameEventKind::None; ///< `None` marks a free record.
+    EventEntityKind entityKind = EventEntityKind::None;
+    int32_t entityHandle = 0; ///< In the pool of that kind.
+    CVector position;         ///< Where it happened.
+};
+
 /// What has lately happened in the streets, for people and the police to react to.
 class CGameEventList {
 public:
@@ -37,4 +46,8 @@ public:
     /// Adds or refreshes an event, and reports a crime when the offender is the player.
     static void AddEntityEvent(GameEventKind kind, EventEntityKind entityKind, CEntity* entity, CEntity* offender,
                                uint32_t durationMs);
+    /// The nearest event of the kind within 60 units; false when there is none.
+    static bool ClosestOfKind(GameEventKind kind, const CVector& position, int& index);
+    static const CGameEvent& Get(int index);
+    static void MarkHandled(int index);
 };

@@ -17,6 +17,7 @@
 class CAnimAssoc;
 class CFire;
 class CPedAttractor;
+class CPlayerPed;
 struct CAccident;
 struct CFightMove;
 struct CPedStatRecord;
@@ -157,6 +158,9 @@ public:
     // ---- Questions ----
 
     bool IsPlayer() const { return pedType == ePedType::Player1; }
+    /// Null for anybody but the player.
+    CPlayerPed* AsPlayer();
+    const CPlayerPed* AsPlayer() const;
     bool IsCop() const { return pedType == ePedType::Cop; }
     bool IsGangType() const { return IsGangPedType(pedType); }
     bool IsMissionPed() const { return createdBy == ePedCreationType::Mission; }
@@ -175,6 +179,9 @@ public:
         return state <= ePedState::LastOnFoot && !pedFlags.Test(PedFlag::Falling) && !pedFlags.Test(PedFlag::Landing) &&
                health > 0.0f;
     }
+    bool IsFleeing() const { return state == ePedState::FleeFromPoint || state == ePedState::FleeFromEntity; }
+    /// The frame counter shifted by its seed, so that periodic work is spread over the pedestrians.
+    uint32_t FramePhase() const;
     bool HasAttractor() const { return attractor != nullptr; }
     /// The vehicle it sits in, or null on foot.
     CVehicle* OccupiedVehicle() const { return inVehicle ? vehicle.Get() : nullptr; }
@@ -189,8 +196,20 @@ public:
     /// `ePedState::None` for anything but a pedestrian.
     static ePedState GetStateOfEntity(const CEntity* entity);
 
+    // ---- Animations; each answers null when there is no such animation ----
+
+    CAnimAssoc* FindAnim(AnimId anim) const;
+    /// Starts it at full weight, beside those that play.
+    CAnimAssoc* AddAnim(AnimId anim, AnimGroupId group = AnimGroupId::Man);
+    /// Fades it in, and the others of its kind out.
+    CAnimAssoc* BlendAnim(AnimId anim, float delta, AnimGroupId group = AnimGroupId::Man);
+
     // ---- States and movement ----
 
+    /// Leaves the node route, if it is on one, and takes the state.
+    void SetState(ePedState newState);
+    /// Sets the target heading, expressed within half a turn of the present heading.
+    void SetTargetHeading(float wanted);
     void SetGait(ePedGait newGait) { gait = newGait; }
     void UpdateHeading();
     void ApplyAnimMoveSpeed();
@@ -268,6 +287,8 @@ public:
     /// Stops to look: a state of its own.
     void StartLookingAt(CEntity* entity);
     void ClearLookAt();
+    /// Seated, ducking and with some ways of walking, a look leaves the torso alone.
+    bool LooksWithHeadOnly() const;
     /// Has no effect while a hold is running.
     void HoldLook(uint32_t durationMs);
     /// True when it faces the look target.
@@ -566,6 +587,9 @@ public:
     static void OnTrainGetOutAnimDone(CAnimAssoc* assoc, void* ped);
     static void TurnAboutAnimCB(CAnimAssoc* assoc, void* ped);
 };
+
+/// Reads, from the door animations, how far each carries a pedestrian. A ready table is adopted instead.
+void InitVehicleAnimOffsets(CVector* table = nullptr);
 
 /// The side of something with this heading that `direction` points to.
 HitQuadrant GetHitQuadrantForHeading(const CVector2D& direction, float heading);

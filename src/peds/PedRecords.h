@@ -13,6 +13,7 @@
 #include "peds/combat/FightMoveId.h"
 #include "peds/objectives/PedObjective.h"
 #include "world/PointerWatch.h"
+#include "world/collision/CollisionContact.h"
 
 class CEntity;
 class CObject;
@@ -33,11 +34,10 @@ inline constexpr int kMaxPedRouteStops = 8;
 
 /// What the pedestrian stands on.
 struct PedGround {
-    WatchedPtr<CPhysical> entity;    ///< A vehicle or object that carries it along; null on fixed ground.
-    CVector offset;                  ///< The contact point, relative to that entity's position.
-    std::array<CVector, 3> triangle; ///< The last ground triangle, which spares a full test on most frames.
-    bool hasTriangle = false;        ///< `triangle` is valid.
-    float distanceSinceTest = 0.0f;  ///< World units walked since the last full ground test.
+    WatchedPtr<CPhysical> entity;   ///< A vehicle or object that carries it along; null on fixed ground.
+    CVector offset;                 ///< The contact point, relative to that entity's position.
+    CStoredTriangle triangle;       ///< The last ground triangle, which spares a full test on most frames.
+    float distanceSinceTest = 0.0f; ///< World units walked since the last full ground test.
 };
 
 /// A fall or a jump.

@@ -45,6 +45,9 @@ public:
     /// Adopts a ready table, or reads the file.
     static void Init(PedStatRecords* table = nullptr);
     static void LoadFromFile();
+    /// The default temperament for a name that none has.
     static int FindByName(const char* name);
+    /// The default temperament for an index outside the table.
     static CPedStatRecord& Get(int index);
+    static PedStatRecords& GetRecords();
 };

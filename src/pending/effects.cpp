@@ -51,7 +51,6 @@ void CParticlePool::AddExplosionSmoke(const CVector&, float, float) {}
 
 void CParticlePool::RemoveAllOfSystem(eParticleType) {}
 
-
 SceneTexture* CGroundShadows::GetTexture(ShadowTexture) {
     return nullptr;
 }
@@ -141,3 +140,9 @@ void CWorldMovers::Init() {}
 void CWorldMovers::Update() {}
 
 void CScanLines::Render() {}
+
+void CEffectEmitters::Create(EmitterType, const CVector&, const CVector&, uint32_t, RgbaColour, bool, float) {}
+
+void CGroundShadows::StorePedShadowIfVisible(const CPed&, const SunShadowVectors&) {}
+
+void CGroundShadows::AddTimedShadow(const ShadowShape&, uint32_t) {}

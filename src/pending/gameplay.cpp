@@ -155,3 +155,20 @@ const CWeaponDataEntry& CWeaponData::Get(WeaponType) {
 }
 
 void CWeaponData::Load(WeaponTables*) {}
+
+bool CGameEventList::ClosestOfKind(GameEventKind, const CVector&, int&) {
+    return false;
+}
+
+const CGameEvent& CGameEventList::Get(int) {
+    static const CGameEvent none;
+    return none;
+}
+
+void CGameEventList::MarkHandled(int) {}
+
+void CFire::PutOut() {}
+
+void CPickupSystem::DropPedMoney(CPed&) {}
+
+void CPickupSystem::DropPedWeapons(CPed&) {}

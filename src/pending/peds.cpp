@@ -1,7 +1,5 @@
 #include "peds/GangTable.h"
-#include "peds/PedRouteTable.h"
-#include "peds/PedStats.h"
-#include "peds/PedTypeTable.h"
+#include "peds/attractors/PedAttractorRegistry.h"
 // Stand-ins for pedestrian and player behaviour that is not written yet.
 
 #include <new>
@@ -101,24 +99,7 @@ void CPlayerInfo::Tick() {}
 
 void CGangTable::Init() {}
 
-void CPedRouteTable::Clear() {}
-
-ePedType CPedTypeTable::FindTypeByName(const char*) {
-    return ePedType::Invalid;
-}
-
-int CPedStatTable::FindByName(const char*) {
-    return PedStatIndex::Default;
-}
-
 void CPed::InitData() {}
-
-void CPedStatTable::Init(PedStatRecords*) {}
-
-uint32_t& CPedTypeTable::ThreatMask(ePedType type) {
-    static std::array<uint32_t, kNumPedTypes> masks = {};
-    return masks.at(static_cast<size_t>(type));
-}
 
 int CPed::AddWeapon(WeaponType, int32_t) {
     return kUnarmedSlot;
@@ -145,3 +126,18 @@ bool CPlayerInfo::FindVehicleInReach() {
 }
 
 void CWantedState::SetLevelAndCap(int) {}
+
+CPedAttractorRegistry& CPedAttractorRegistry::Instance() {
+    static CPedAttractorRegistry registry;
+    return registry;
+}
+
+bool CPedAttractorRegistry::DeregisterPed(CPed*, CPedAttractor*) {
+    return false;
+}
+
+bool CPedAttractorRegistry::IsPedInQueue(const CPed*, const CPedAttractor*) const {
+    return false;
+}
+
+void InitVehicleAnimOffsets(CVector*) {}

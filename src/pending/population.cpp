@@ -15,3 +15,5 @@ void CPedPopulation::Update(bool) {}
 int CPedPopulation::GetGroupModel(int, int) {
     return -1;
 }
+
+void CPedPopulation::ChangeTypeCounter(ePedType, bool) {}

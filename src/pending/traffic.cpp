@@ -140,3 +140,16 @@ bool CRoadGraph::HasModelSegment(int) {
 }
 
 void CRoadGraph::RegisterRoadPiece(CEntity*) {}
+
+const CRoadGraphNode* CRoadGraph::GetNode(int) {
+    return nullptr;
+}
+
+CVector CRoadGraph::NodeSpreadPosition(const CRoadGraphNode& node, uint8_t) {
+    return node.GetPosition();
+}
+
+void CRoadGraph::ChooseLinkByDirection(RoadNetwork, const CVector&, const CRoadGraphNode*&,
+                                       const CRoadGraphNode*& chosen, int, uint8_t&) {
+    chosen = nullptr;
+}

@@ -199,7 +199,7 @@ void ReadPedLine(const CDataTextFile& file, std::string_view text) {
         line.Identify(*model);
         model->SetAnimFileName(animFile);
         ShareCollision(*model, BuiltinCollision::StandingPed);
-        model->pedType = CPedTypeTable::FindTypeByName(std::string(pedType).c_str());
+        model->pedType = CPedTypeTable::FindTypeByName(pedType);
         model->statsIndex = CPedStatTable::FindByName(std::string(stats).c_str());
         model->animGroup = FindAnimGroup(animGroup);
         model->carDrivingFlags = carDrivingFlags;

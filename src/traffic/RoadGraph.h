@@ -9,6 +9,17 @@ struct RoadSegmentLine;
 
 enum class RoadNetwork : uint8_t { Cars = 0, Peds = 1 };
 
+/// A junction or a bend of a road or a footpath.
+struct CRoadGraphNode {
+    static constexpr float kStepsPerUnit = 8.0f;
+
+    CVector GetPosition() const { return {x / kStepsPerUnit, y / kStepsPerUnit, z / kStepsPerUnit}; }
+
+    int16_t x = 0; ///< In eighths of a unit, like y and z.
+    int16_t y = 0;
+    int16_t z = 0;
+};
+
 /// The nodes that a search passes over.
 struct RoadNodeFilter {
     bool skipSwitchedOff = false;
@@ -40,7 +51,15 @@ public:
     /// The node's index, or -1.
     static int FindNearestNode(const CVector& position, RoadNetwork network, float radius,
                                const RoadNodeFilter& filter = {});
+    /// Null for an index without a node.
+    static const CRoadGraphNode* GetNode(int node);
     static CVector NodePosition(int node);
+    /// The node's position, moved across the path's width by a pedestrian's own byte.
+    static CVector NodeSpreadPosition(const CRoadGraphNode& node, uint8_t spread);
+    /// Picks the neighbour of `current` that lies most nearly in the compass direction, 0 to 7. A missing or distant
+    /// `current` first becomes the nearest node; with none, `chosen` becomes null.
+    static void ChooseLinkByDirection(RoadNetwork network, const CVector& position, const CRoadGraphNode*& current,
+                                      const CRoadGraphNode*& chosen, int direction, uint8_t& chosenDirection);
     /// Beside the node, in its lane.
     static CVector NodeLanePosition(int node);
 };

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "base/RgbaColour.h"
-#include "effects/OwnerKey.h"
 #include "base/Vector.h"
+#include "effects/OwnerKey.h"
 
 #include <cstdint>
 
 class CEntity;
+class CPed;
 class SceneTexture;
 struct SunShadowVectors;
 
@@ -70,5 +71,9 @@ public:
     /// The sun's shadow of a pole that stands at `offset` in the entity's model.
     static void StorePoleShadow(const CEntity& entity, int lightIndex, const CVector& offset, float height,
                                 float width);
+    /// Nothing for a hidden or seated ped, or while the time cycle has no shadows.
+    static void StorePedShadowIfVisible(const CPed& ped, const SunShadowVectors& sun);
+    /// A mark that stays, and fades in the last quarter of its life.
+    static void AddTimedShadow(const ShadowShape& shape, uint32_t lifetimeMs);
     static void ClearTimedShadows();
 };

@@ -3,6 +3,7 @@
 #include "base/Vector.h"
 
 class CObject;
+class CPed;
 
 class CPickupSystem {
 public:
@@ -15,6 +16,8 @@ public:
 
     /// Scatters the amount over a few pickups around the point.
     static void DropMoney(const CVector& position, int amount);
+    static void DropPedMoney(CPed& ped);
+    static void DropPedWeapons(CPed& ped);
     /// Removes the money and the dropped weapons there.
     static void RemoveInRadius(const CVector& centre, float radius);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peds/PedType.h"
+
 class CPed;
 
 /// Keeps the streets filled with people, and with the objects that dummies stand for.
@@ -15,5 +17,9 @@ public:
     /// One of the 16 models of a ped group; -1 for none, and for a group that does not exist.
     static int GetGroupModel(int group, int slot);
 
-    static inline bool pedsArmed = false; ///< A cheat: new civilians carry weapons.
+    /// Every pedestrian counts itself in when it is made, and out when it is destroyed.
+    static void ChangeTypeCounter(ePedType type, bool remove);
+
+    static inline int32_t trafficPassengers = 0; ///< Pedestrians that were made as passengers of random traffic.
+    static inline bool pedsArmed = false;        ///< A cheat: new civilians carry weapons.
 };
