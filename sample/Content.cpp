@@ -2,7 +2,9 @@
 
 #include "sample/Bundle.h"
 #include "sample/Level.h"
+#include "sample/Progress.h"
 #include "sample/art/TouchPictures.h"
+#include "sample/city/City.h"
 #include "sample/shell/ShellContent.h"
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
@@ -13,6 +15,11 @@ namespace {
 /// The display library looks for its sources at the root of the file system.
 void AddShaders(Bundle& bundle) {
     bundle.AddSourceFolder("shaders", ".glsl", "");
+}
+
+/// The lists of the textures that are drawn in special ways. Each entry ends with a comma.
+void AddTextureLists(Bundle& bundle) {
+    bundle.AddSourceFolder("sample/data", ".csv", "");
 }
 
 void AddSurfaceGrip(Bundle& bundle) {
@@ -28,15 +35,20 @@ void AddPedTables(Bundle& bundle) {
 
 // One call for each topic.
 void AddContent(Bundle& bundle) {
+    ReportStage("shaders, tables and sky");
     AddShaders(bundle);
     AddSurfaceGrip(bundle);
+    AddTextureLists(bundle);
     AddPedTables(bundle);
     AddTimeCycle(bundle);
     AddEffectTextures(bundle);
 
     // The topics that define or place models are handed the level.
     Level level(bundle);
+    ReportStage("town");
+    AddCity(bundle, level);
     level.Finish();
+    ReportStage("texts, pictures and movie");
     AddTextsAndFonts(bundle);
     AddTouchPictures(bundle);
     AddShellContent(bundle);

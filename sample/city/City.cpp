@@ -1,0 +1,72 @@
+#include "sample/city/City.h"
+
+#include "sample/Bundle.h"
+#include "sample/Level.h"
+#include "sample/city/Props.h"
+#include "sample/city/Topics.h"
+#include "sample/writers/WaterMapWriter.h"
+
+namespace sample {
+namespace city {
+namespace {
+
+constexpr float kZoneFloor = -100.0f;
+constexpr float kZoneCeiling = 500.0f;
+/// The town is drawn only from within its level, so the level takes in the sea round it.
+constexpr float kLevelMargin = 250.0f;
+constexpr CRect2D kCoast = kIsland.Grown(100.0f);
+
+struct District {
+    const char* name = nullptr; ///< Its text key.
+    CRect2D area;
+};
+
+constexpr District kDistricts[] = {
+    {"QUAYS", {kCoast.left, kCoast.top, kColumns[4], kRows[1]}},
+    {"DOCKS", {kColumns[4], kCoast.top, kCoast.right, kRows[2]}},
+    {"MARKET", {kCoast.left, kRows[1], kColumns[4], kRows[2]}},
+    {"GARDENS", {kCoast.left, kRows[2], kColumns[3], kRows[3]}},
+    {"EXCHNGE", {kColumns[3], kRows[2], kCoast.right, kRows[4]}},
+    {"ROPEWLK", {kCoast.left, kRows[3], kColumns[3], kRows[4]}},
+    {"HILL", {kCoast.left, kRows[4], kCoast.right, kCoast.bottom}},
+};
+
+void AddZone(Level& level, const char* name, ZoneType type, const CRect2D& area) {
+    level.placements.Add(
+        ZonePlacement{name, type, {area.left, area.top, kZoneFloor}, {area.right, area.bottom, kZoneCeiling}});
+}
+
+void AddZones(Level& level) {
+    AddZone(level, "HALDEN", ZoneType::Level, kIsland.Grown(kLevelMargin));
+    for (const District& district : kDistricts) {
+        AddZone(level, district.name, ZoneType::Map, district.area);
+        AddZone(level, district.name, ZoneType::Population, district.area);
+    }
+}
+
+void AddSea(Bundle& bundle) {
+    bundle.AddFile("Data/waterpro.dat", WriteWaterMap([](const CRect2D& cell) {
+                       return !kIsland.Contains(cell.left, cell.top) || !kIsland.Contains(cell.right, cell.bottom);
+                   }));
+}
+
+} // namespace
+} // namespace city
+
+void AddCity(Bundle& bundle, Level& level) {
+    city::AddTextures(bundle, level);
+    city::AddProps(level);
+
+    city::Town town(level);
+    city::BuildStreets(town);
+    city::BuildBlocks(town);
+    city::BuildWaterfront(town);
+    town.Complete();
+
+    city::AddPaths(level);
+    city::AddZones(level);
+    city::AddSea(bundle);
+    city::AddMaps(bundle, level, town.map);
+}
+
+} // namespace sample

@@ -1,0 +1,160 @@
+#include "sample/city/Town.h"
+
+#include "base/Convert.h"
+#include "base/StringUtil.h"
+#include "sample/Level.h"
+#include "sample/city/Props.h"
+#include "sample/writers/ModelWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sample::city {
+namespace {
+
+constexpr const char* kCollisionArea = "town";
+constexpr float kShellDistance = 250.0f;
+constexpr float kDistantShellDistance = 1200.0f;
+constexpr float kTrimDistance = 110.0f;
+constexpr float kLightsDistance = 295.0f;
+constexpr ShownHours kLitHours{19, 6};
+/// The night's dim light falls on the glow too, so that one layer would hardly show.
+constexpr int kGlowLayers = 2;
+
+template <size_t Count>
+size_t SpanAt(const std::array<float, Count>& lines, float coordinate) {
+    return static_cast<size_t>(std::upper_bound(lines.begin() + 1, lines.end() - 1, coordinate) - lines.begin() - 1);
+}
+
+float WholeRepeats(float length, float repeat) {
+    return std::max(std::round(length / repeat), 1.0f);
+}
+
+void AddModel(Level& level, const Site& site, const std::string& name, const Bytes& file, ObjectDefinition definition,
+              const CollisionShape& collision) {
+    definition.id = {level.NewMapModel(), name, kDictionary};
+    level.placements.Add(Placement{level.definitions.Add(definition), site.origin});
+    level.AddStreamedModel(name, file);
+    level.AddStreamedCollision(kCollisionArea, CollisionWriter().Add(name, collision).GetBytes());
+}
+
+void AddSite(Level& level, Site& site, const std::string& number) {
+    CollisionShape boundsOnly;
+    const CBox3D bounds = site.collision.GetBoundingBox();
+    boundsOnly.IncludeInBounds(bounds.min).IncludeInBounds(bounds.max);
+    const auto write = [](Mesh& mesh) { return WriteModel(Model::Simple("site", std::move(mesh))); };
+
+    // The game pairs a model with its distant stand-in by all but the first three letters of their names.
+    const Bytes shell = write(site.shell.Shade(InDaylight));
+    AddModel(level, site, "twn_site" + number, shell, {.drawDistances = {kShellDistance}}, site.collision);
+    AddModel(level, site, "far_site" + number, shell, {.drawDistances = {kDistantShellDistance}}, boundsOnly);
+    if (!site.trim.strips.empty()) {
+        AddModel(level, site, "twn_trim" + number, write(site.trim.Shade(InDaylight)),
+                 {.drawDistances = {kTrimDistance}}, boundsOnly);
+    }
+    if (!site.lights.strips.empty()) {
+        ObjectDefinition lights{.drawDistances = {kLightsDistance}, .hours = kLitHours};
+        lights.flags.Set(ObjectDefinitionFlag::Additive);
+        AddModel(level, site, "twn_glow" + number, write(site.lights), lights, boundsOnly);
+    }
+}
+
+} // namespace
+
+Town::Town(Level& level) : level(level) {
+    for (const city::Block& block : ListBlocks()) {
+        sites.emplace_back().origin = OnRoad(block.plot.Centre());
+    }
+}
+
+Site& Town::SiteAt(CVector2D point) {
+    return sites[SpanAt(kRows, point.y) * kBlocksAcross + SpanAt(kColumns, point.x)];
+}
+
+void Town::Lay(const CRect2D& area, const Ground& ground) {
+    LayPatch(area, ground, Compass::North, WholeRepeats(area.Width(), ground.finish.repeat));
+}
+
+void Town::LayRoad(const CRect2D& area, const Ground& ground, Compass direction) {
+    LayPatch(area, ground, direction, 1.0f);
+}
+
+void Town::LayPatch(const CRect2D& area, const Ground& ground, Compass direction, float repeatsAcross) {
+    map.push_back({area, ground.onMap});
+    const std::vector<float> breaks = SlopeBreaks(area.top, area.bottom);
+    for (size_t i = 0; i + 1 < breaks.size(); ++i) {
+        const CVector centre(area.Centre().x, (breaks[i] + breaks[i + 1]) / 2.0f, 0.0f);
+        const auto corner = [&](float x, float y) { return CVector(x, y, GroundHeight(y) + ground.lift) - centre; };
+        std::array corners = {corner(area.left, breaks[i]), corner(area.right, breaks[i]),
+                              corner(area.right, breaks[i + 1]), corner(area.left, breaks[i + 1])};
+        std::rotate(corners.begin(), corners.begin() + ToUnderlying(direction), corners.end());
+
+        Mason mason(*this, centre);
+        const float repeatsAlong = WholeRepeats(Distance(corners[1], corners[2]), ground.finish.repeat);
+        mason.Shell(ground.finish)
+            .MapTo({{}, {repeatsAcross, repeatsAlong}})
+            .AddQuad(corners[0], corners[1], corners[2], corners[3]);
+        mason.CollideQuad(corners, ground.surface);
+    }
+}
+
+void Town::Put(std::string_view prop, CVector2D point, float heading, float lift) {
+    const CVector position = OnPavement(point) + CVector(0.0f, 0.0f, lift + GetPropOriginHeight(prop));
+    level.placements.Add(Placement{level.GetModel(prop), position, heading});
+}
+
+void Town::Complete() {
+    for (size_t i = 0; i < sites.size(); ++i) {
+        AddSite(level, sites[i], FormatString("%02zu", i));
+    }
+}
+
+Mason::Mason(Town& town, const CVector& position, Compass forward)
+    : town(town), site(town.SiteAt(position.XY())),
+      toSite({DirectionOf(TurnLeft(forward, -1)), 0.0f}, {DirectionOf(forward), 0.0f}, {0.0f, 0.0f, 1.0f},
+             position - site.origin) {}
+
+Mesh& Mason::Prepare(Mesh& mesh, const Finish& finish) const {
+    return mesh.Use({finish.texture}).Tint(finish.tint).Tile(finish.repeat, finish.repeat).Place(toSite);
+}
+
+void Mason::Block(const CVector& min, const CVector& max, const Finish& finish, SurfaceKind surface) {
+    Shell(finish).AddBox(min, max);
+    Collide(min, max, surface);
+}
+
+void Mason::Collide(const CVector& min, const CVector& max, SurfaceKind surface) {
+    const CVector a = toSite.TransformPoint(min);
+    const CVector b = toSite.TransformPoint(max);
+    const CRect2D base = Between(a.XY(), b.XY());
+    site.collision.AddBox({base.left, base.top, a.z}, {base.right, base.bottom, b.z}, surface);
+}
+
+void Mason::CollideQuad(const std::array<CVector, 4>& corners, SurfaceKind surface) {
+    const auto at = [&](size_t index) { return toSite.TransformPoint(corners[index]); };
+    site.collision.AddQuad(at(3), at(2), at(1), at(0), surface);
+}
+
+void Mason::Glow(const CVector& from, const CVector& to, RgbaColour colour, const UvRect& area) {
+    Mesh& mesh = Prepare(site.lights, {texture::kWindowGlow, colour}).MapTo(area);
+    mesh.AddQuad(from, {to.XY(), from.z}, to, {from.XY(), to.z});
+    for (int layer = 1; layer < kGlowLayers; ++layer) {
+        mesh.strips.push_back(MeshStrip(mesh.strips.back()));
+    }
+}
+
+void Mason::MarkOnMap(CVector2D min, CVector2D max, RgbaColour colour) {
+    town.map.push_back({Between(ToWorld(min), ToWorld(max)), colour});
+}
+
+CVector2D Mason::ToWorld(CVector2D point) const {
+    return (toSite.TransformPoint({point, 0.0f}) + site.origin).XY();
+}
+
+RgbaColour InDaylight(const MeshVertex& vertex) {
+    const CVector& normal = vertex.normal;
+    const float light = 0.8f + 0.22f * normal.z - 0.09f * normal.x - 0.16f * normal.y;
+    return Scaled(vertex.colour, std::min(light, 1.0f));
+}
+
+} // namespace sample::city
