@@ -22,7 +22,8 @@ void AddTextureLists(Bundle& bundle) {
     bundle.AddSourceFolder("sample/data", ".csv", "");
 }
 
-void AddSurfaceGrip(Bundle& bundle) {
+void AddPhysicsTables(Bundle& bundle) {
+    bundle.AddFile("Data/HANDLING.CFG", bundle.ReadSource("sample/data/handling.cfg"));
     bundle.AddFile("Data/SURFACE.DAT", bundle.ReadSource("sample/data/surface.dat"));
 }
 
@@ -37,8 +38,8 @@ void AddPedTables(Bundle& bundle) {
 void AddContent(Bundle& bundle) {
     ReportStage("shaders, tables and sky");
     AddShaders(bundle);
-    AddSurfaceGrip(bundle);
     AddTextureLists(bundle);
+    AddPhysicsTables(bundle);
     AddPedTables(bundle);
     AddTimeCycle(bundle);
     AddEffectTextures(bundle);

@@ -22,6 +22,12 @@ constexpr T Square(T value) {
     return value * value;
 }
 
+/// Whether the value equals one of the choices.
+template <typename T, typename... Choices>
+constexpr bool IsAnyOf(const T& value, const Choices&... choices) {
+    return ((value == choices) || ...);
+}
+
 /// `from` at t = 0, `to` at t = 1. Serves numbers and vectors alike.
 template <typename T>
 constexpr T Lerp(const T& from, const T& to, float t) {

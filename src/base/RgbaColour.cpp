@@ -74,3 +74,8 @@ RgbaColour MixColours(RgbaColour from, RgbaColour to, float share) {
     const auto mix = [share](uint8_t a, uint8_t b) { return SaturatingCast<uint8_t>((1.0f - share) * a + share * b); };
     return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue), to.alpha};
 }
+
+RgbaColour RgbaColour::FromLevels(const CVector& levels, uint8_t alpha) {
+    return {SaturatingCast<uint8_t>(levels.x), SaturatingCast<uint8_t>(levels.y), SaturatingCast<uint8_t>(levels.z),
+            alpha};
+}

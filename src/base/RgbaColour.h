@@ -15,6 +15,9 @@ struct RgbaColour {
     constexpr RgbaColour(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255)
         : red(red), green(green), blue(blue), alpha(alpha) {}
 
+    /// From red, green and blue (x, y, z) on the scale of the bytes; what lies outside it is cut off.
+    static RgbaColour FromLevels(const CVector& levels, uint8_t alpha);
+
     constexpr RgbaColour WithAlpha(uint8_t newAlpha) const { return {red, green, blue, newAlpha}; }
     /// This colour with its alpha scaled by fade / 255.
     constexpr RgbaColour Faded(uint8_t fade) const { return WithAlpha(static_cast<uint8_t>(alpha * fade / 255)); }

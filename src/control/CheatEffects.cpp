@@ -94,7 +94,7 @@ void ChangeThreatMasks(Change change) {
 
 void CreateVehicleOnRoad(int model) {
     const int node = CRoadGraph::FindNearestNode(GetCurrentPlayerPosition(), RoadNetwork::Cars, kSpawnSearchRadius);
-    if (node < 0) {
+    if (node < 0 || !CVehicle::CanBeBuilt(model)) {
         return;
     }
     const bool isBike = CModelInfoStore::IsBikeModel(model);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "gameplay/weapons/WeaponType.h"
+
+class CPed;
+
 /// A timed killing spree.
 class CRampage {
 public:
     static void Init();
     static void Update();
     static void DrawHud();
+    static void RegisterPedKill(CPed& ped, WeaponType weapon, bool headShot = false);
 };

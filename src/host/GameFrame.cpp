@@ -207,6 +207,9 @@ bool BeginWorldFrame() {
 }
 
 bool BeginScreenFrame(RgbaColour bottom, RgbaColour top, uint8_t alpha) {
+    if (gSceneCamera == nullptr) {
+        return false;
+    }
     bottom = bottom.WithAlpha(alpha);
     top = top.WithAlpha(alpha);
     ProjectOntoScreen();

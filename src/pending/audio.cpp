@@ -125,3 +125,11 @@ void UserMusic_OnEnterForeground() {}
 bool CSoundFrontEnd::IsRadioAvailable() {
     return false;
 }
+
+uint8_t CSampleManager::GetMusicFadeVolume() {
+    return 0;
+}
+
+void CSampleManager::SetMusicFadeVolume(uint8_t) {}
+
+void CMusicManager::ForgetVehicle(const CVehicle*) {}

@@ -172,3 +172,17 @@ void CFire::PutOut() {}
 void CPickupSystem::DropPedMoney(CPed&) {}
 
 void CPickupSystem::DropPedWeapons(CPed&) {}
+
+void CRampage::RegisterPedKill(CPed&, WeaponType, bool) {}
+
+bool CWeaponSlot::FireInstantHit(CEntity*, const CVector&) {
+    return false;
+}
+
+bool CWeaponSlot::FireProjectileFromVehicle(CEntity*, const CVector&) {
+    return false;
+}
+
+void CWeaponSlot::AutoAimAlongLine(CEntity*, const CVector&, CVector&) {}
+
+void AddGunfireParticle(CEntity*, const CVector&, const CVector2D&, float) {}

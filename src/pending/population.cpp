@@ -17,3 +17,7 @@ int CPedPopulation::GetGroupModel(int, int) {
 }
 
 void CPedPopulation::ChangeTypeCounter(ePedType, bool) {}
+
+CPed* CPedPopulation::SpawnPedInVehicle(CVehicle&, bool) {
+    return nullptr;
+}

@@ -153,3 +153,5 @@ void CRoadGraph::ChooseLinkByDirection(RoadNetwork, const CVector&, const CRoadG
                                        const CRoadGraphNode*& chosen, int, uint8_t&) {
     chosen = nullptr;
 }
+
+void CTrafficManager::OnCarRemoved(const CVehicle&, bool) {}

@@ -13,259 +13,11 @@
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/bike/Bike.h"
 
-void CGearBox::BuildGears() {}
-
-float CGearBox::ProcessGear(float, uint8_t&, float, float*, float*, bool, eEngineBoost) {
-    return 0.0f;
-}
-
-void CGearBox::ChooseGear(uint8_t&, float) {}
-
-void CHandlingTable::Init() {}
-
-void CHandlingTable::LoadFile() {}
-
-void CVehicleDamageState::Reset() {}
-
-void CVehicleDamageState::SetWrecked() {}
-
-bool CVehicleDamageState::ApplyComponentDamage(int, float) {
-    return false;
-}
-
-void CVehicleDamageState::SetEngineStatus(int) {}
-
-eWheelStatus CVehicleDamageState::GetWheelStatus(int) const {
-    return {};
-}
-
-void CVehicleDamageState::SetWheelStatus(int, eWheelStatus) {}
-
-eDoorStatus CVehicleDamageState::GetDoorStatus(int) const {
-    return {};
-}
-
-void CVehicleDamageState::SetDoorStatus(int, eDoorStatus) {}
-
-eLightStatus CVehicleDamageState::GetLightStatus(int) const {
-    return {};
-}
-
-ePanelStatus CVehicleDamageState::GetPanelStatus(int) const {
-    return {};
-}
-
-bool CVehicleDamageState::WorsenPanel(int) {
-    return false;
-}
-
-void CVehicleDoor::Open(float) {}
-
-void CVehicleDoor::Process(const CVehicle&) {}
-
-float CVehicleDoor::GetRatio() const {
-    return 0.0f;
-}
-
-float CVehicleDoor::GetClosedAngle() const {
-    return 0.0f;
-}
-
-float CVehicleDoor::GetOpenAngle() const {
-    return 0.0f;
-}
-
-bool CVehicleDoor::IsClosed() const {
-    return false;
-}
-
-bool CVehicleDoor::IsFullyOpen() const {
-    return false;
-}
-
-void CTrainDoor::Open(float) {}
-
-float CTrainDoor::GetClosedPosition() const {
-    return 0.0f;
-}
-
-bool CTrainDoor::IsClosed() const {
-    return false;
-}
-
-bool CTrainDoor::IsFullyOpen() const {
-    return false;
-}
-
-eHandlingClass CVehicle::GetHandlingClass() const {
-    return eHandlingClass::Car;
-}
-
-bool CVehicle::IsSirenModel() const {
-    return false;
-}
-
-bool CVehicle::IsPoliceModel() const {
-    return false;
-}
-
-bool CVehicle::CanPassengersPanic() const {
-    return false;
-}
-
-void CVehicle::SetComponentAlpha(SceneElement&, uint8_t) {}
-
-bool CVehicle::HasClosedRoof() const {
-    return false;
-}
-
-bool CVehicle::CanPedsOpenDoors() const {
-    return false;
-}
-
-bool CVehicle::IsUnlocked() const {
-    return false;
-}
-
-void CVehicle::ProcessWheel(const WheelLoad&, eWheelState&) {}
-
-void CVehicle::ProcessBikeWheel(const WheelLoad&, float, bool, eWheelState&) {}
-
-float CVehicle::WheelRotationStep(eWheelState, const CVector&, const CVector&, float) {
-    return 0.0f;
-}
-
 void CVehicle::CheckWheelsOverPed(CPed&) {}
-
-void CVehicle::FlyingControl(eFlightModel) {}
-
-void CVehicle::RotorBladeHitTest(const CVector&, const CMatrix&, int, float, float) {}
-
-void CVehicle::DoRotorDownwash(CEntity*, int, float, float) {}
-
-void CVehicle::SetDriver(CPed*) {}
-
-void CVehicle::ClearDriver() {}
-
-bool CVehicle::SeatPassenger(CPed*, int) {
-    return false;
-}
-
-bool CVehicle::SeatPassengerAnywhere(CPed*) {
-    return false;
-}
-
-void CVehicle::UnseatPassenger(CPed*) {}
-
-CPed* CVehicle::CreateDriver() {
-    return nullptr;
-}
-
-CPed* CVehicle::CreatePassenger(int) {
-    return nullptr;
-}
-
-bool CVehicle::ShufflePassengers() {
-    return false;
-}
-
-JackOutcome CVehicle::OnDriverJacked(CPed*, CPed*) {
-    return {};
-}
-
-void CVehicle::KillOccupants() {}
-
-void CVehicle::DestroyWithOccupants() {}
-
-bool CVehicle::IsPassenger(const CPed*) const {
-    return false;
-}
-
-bool CVehicle::HasPassengers() const {
-    return false;
-}
-
-bool CVehicle::HasDriverOnly() const {
-    return false;
-}
-
-bool CVehicle::HasDriverOfModel(int) const {
-    return false;
-}
-
-bool CVehicle::HasPassengerOfModel(int) const {
-    return false;
-}
-
-void CVehicle::TakeWeaponDamage(CEntity*, WeaponType, const CVector&, float) {}
-
-void CVehicle::ReactToDamage(CEntity*) {}
-
-void CVehicle::ExtinguishAndPatchUp() {}
-
-bool CVehicle::IsOverturned() const {
-    return false;
-}
-
-bool CVehicle::IsLyingOnSide() const {
-    return false;
-}
-
-bool CVehicle::IsAtRest(bool) const {
-    return false;
-}
-
-bool CVehicle::IsUprightAndNearlyStill() const {
-    return false;
-}
-
-bool CVehicle::IsUprightAndMovingModerately() const {
-    return false;
-}
-
-bool CVehicle::IsMovingWithFrontSeatFree() const {
-    return false;
-}
-
-bool CVehicle::IsPointInsideBounds(const CVector&, float) const {
-    return false;
-}
-
-bool CVehicle::IsRemovable() const {
-    return false;
-}
-
-bool CVehicle::IsPresentInWorld(const CVehicle*) {
-    return false;
-}
-
-void CVehicle::SetIsPursuer(bool) {}
-
-void CVehicle::UpdateBombTimer() {}
-
-void CVehicle::UpdateAlarmTimer() {}
-
-void CVehicle::UpdateFade() {}
-
-void CVehicle::RecountPassengers() {}
 
 void CAutomobile::BuildSuspensionLines() {}
 
 void CAutomobile::SettleOnGround() {}
-
-void CAutomobile::UpdateInWater() {}
-
-void CAutomobile::FindGroundOnWater() {}
-
-void CAutomobile::CheckAlarmForPolice() {}
-
-void CAutomobile::UpdateTankTurret() {}
-
-void CAutomobile::CrushTouchedVehicles() {}
-
-bool CAutomobile::IsTouchedByVehicle() {
-    return false;
-}
 
 bool CAutomobile::AddWheelDirt(const CCollisionContact&, bool) {
     return false;
@@ -338,10 +90,6 @@ void CBike::ApplyCollisionDamage(float) {}
 void CBoat::ApplyWaterResistance() {}
 
 void CBoat::DrawWaterMask() {}
-
-bool CBuoyancyProbe::Process(CPhysical&, CVector&, CVector&, float) {
-    return false;
-}
 
 void CBoat::AddWakePoint(const CVector&) {}
 
@@ -433,14 +181,6 @@ void CFerry::CloseRamps() {}
 
 void CFerry::SetRampsOpen(float) {}
 
-CVehicle::CVehicle(eVehicleType kind, eVehicleCreationType creation) : vehicleType(kind), creationType(creation) {
-    static CHandlingData blankHandling;
-    type = EntityType::Vehicle;
-    handling = &blankHandling;
-}
-
-CVehicle::~CVehicle() = default;
-
 CAutomobile::CAutomobile(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Car, creation) {
     modelIndex = static_cast<int16_t>(model);
 }
@@ -469,21 +209,11 @@ CFerry::CFerry(int model, eVehicleCreationType creation) : CVehicle(eVehicleType
     modelIndex = static_cast<int16_t>(model);
 }
 
-void CVehicle::SetModelIndex(int) {}
-
 bool CVehicle::PrepareLighting() {
     return false;
 }
 
 void CVehicle::RestoreLighting(bool) {}
-
-float CVehicle::GetHeightAboveRoad() const {
-    return 0.0f;
-}
-
-bool CVehicle::IsSpaceAheadClear() {
-    return false;
-}
 
 void CWheeledVehicle::ForgetWheelContact(const CEntity*) {}
 
@@ -638,3 +368,7 @@ void CFerry::UpdateControl() {}
 void CFerry::BeforeDraw() {}
 
 void CFerry::Draw() {}
+
+bool CAutomobile::IsRunOverByCarInList(const CEntityList&) {
+    return false;
+}

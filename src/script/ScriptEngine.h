@@ -38,5 +38,7 @@ public:
     /// Two islands, each of which keeps the other's collision loaded; 0 for none.
     static inline std::array<int32_t, 2> collisionIslandPair = {};
     static inline bool MissionRunning = false;
-    static inline bool hornJumpModelsOn = false; ///< The player's taxi jumps when he sounds its horn.
+    static inline bool hornJumpModelsOn = false;           ///< The player's taxi jumps when he sounds its horn.
+    static inline bool remoteFireDetonationOff = false;    ///< The fire button spares a remote-controlled car.
+    static inline bool remoteContactDetonationOff = false; ///< The toy car survives wheels and water.
 };

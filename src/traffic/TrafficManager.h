@@ -15,6 +15,8 @@ public:
     static void Init();
     /// For a new game: the density and the counters only.
     static void Reinit();
+    /// Counts a vehicle in or out under its creation type.
+    static void OnCarRemoved(const CVehicle& vehicle, bool removing);
     static void UpdateSpawning();
     static void CullFarCars();
     static void KeepPoolSlotsFree();
@@ -34,4 +36,7 @@ public:
 
     /// How often a model of each group has been asked for: the demand that the streamer answers.
     static inline std::array<int32_t, kNumVehicleClasses> pickCounters = {};
+    static inline int32_t numPursuers = 0;
+    static inline int32_t numAmbulancesOnDuty = 0;
+    static inline int32_t numFireEnginesOnDuty = 0;
 };

@@ -16,6 +16,13 @@ struct CHandlingTable {
     /// Clears the table and reads the file.
     void Init();
     void LoadFile();
+    /// Reads the file's text. A line that cannot be used is logged and leaves its record empty.
+    void Parse(std::string_view text);
+    bool IsFilled(int id) const;
+    // An id of another kind gets the first record.
+    CBikeHandlingData& GetBikeRecord(int id);
+    CBoatHandlingData& GetBoatRecord(int id);
+    CFlyingHandlingData& GetFlyingRecord(int id);
     static int FindId(std::string_view name);
     /// The name by which the data files refer to a record; empty for a bad id.
     static std::string_view GetName(int id);

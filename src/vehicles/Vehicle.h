@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "audio/SoundEvent.h"
 #include "base/FlagSet.h"
@@ -66,6 +67,8 @@ public:
     static void* operator new(size_t size) noexcept;
     static void operator delete(void* slot) noexcept;
     ~CVehicle() override;
+    /// Whether the model is a vehicle with a filled handling record. Ask before making one.
+    static bool CanBeBuilt(int model);
 
     // Kind. The casts give null for a vehicle of another kind.
     bool IsCar() const { return vehicleType == eVehicleType::Car; }
@@ -159,6 +162,20 @@ public:
     void KillOccupants();
     /// Deletes the vehicle.
     void DestroyWithOccupants();
+    /// The passenger seats that its model has.
+    std::span<const WatchedPtr<CPed>> Seats() const { return {passengers.data(), maxPassengers}; }
+    /// Calls `visit(CPed&)` for the driver and then for each passenger.
+    template <class Visit>
+    void ForEachOccupant(Visit visit) const {
+        if (driver) {
+            visit(*driver);
+        }
+        for (const WatchedPtr<CPed>& passenger : Seats()) {
+            if (passenger) {
+                visit(*passenger);
+            }
+        }
+    }
     bool IsDriver(const CPed* ped) const { return ped != nullptr && driver.Get() == ped; }
     bool IsPassenger(const CPed* ped) const;
     bool HasPassengers() const;
@@ -198,6 +215,11 @@ public:
     void UpdateAlarmTimer();
     void UpdateFade();
     void RecountPassengers();
+
+    // Shared by all. Once any wheel has slid, the first frame of every later slide keeps its full grip.
+    static inline bool carWheelSlid = false;
+    static inline bool bikeWheelSlid = false;
+    static inline float toyRotorHeightLimit = 60.0f; ///< Toy helicopters lose lift above it; the script sets it.
 
     // What it is.
     eVehicleType vehicleType = eVehicleType::Car;

@@ -7,7 +7,7 @@
 
 class CEntity;
 
-enum class EmitterType : int32_t { HydrantSpout = 5, HydrantSpray = 6, PedSplash = 8, Ripple = 9 };
+enum class EmitterType : int32_t { HydrantSpout = 5, HydrantSpray = 6, CarSplash = 7, PedSplash = 8, Ripple = 9 };
 
 /// Standing sources of particles.
 class CEffectEmitters {

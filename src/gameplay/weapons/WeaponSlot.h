@@ -7,6 +7,7 @@
 class CEntity;
 class CPed;
 struct CVector;
+struct CVector2D;
 
 enum class WeaponState : int32_t {
     Ready = 0,
@@ -35,6 +36,10 @@ public:
     void Reload();
     /// Without a muzzle the shot starts from the shooter's chest. True when a shot was fired.
     bool Fire(CEntity* shooter, const CVector* muzzle);
+    bool FireInstantHit(CEntity* shooter, const CVector& muzzle);
+    bool FireProjectileFromVehicle(CEntity* vehicle, const CVector& muzzle);
+    /// Raises or lowers the target towards whatever stands near the line.
+    static void AutoAimAlongLine(CEntity* shooter, const CVector& source, CVector& target);
     /// A negative audio entity means none; the owner may be null.
     void Update(int32_t audioEntity, CPed* owner);
 
@@ -54,3 +59,5 @@ public:
     bool muzzleForward = false; ///< The muzzle is moved a little along the shooter's heading.
     int32_t soundCountdown = 0; ///< Between the sounds of a chainsaw's blade.
 };
+
+void AddGunfireParticle(CEntity* shooter, const CVector& position, const CVector2D& direction, float size);

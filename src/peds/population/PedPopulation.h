@@ -3,6 +3,7 @@
 #include "peds/PedType.h"
 
 class CPed;
+class CVehicle;
 
 /// Keeps the streets filled with people, and with the objects that dummies stand for.
 class CPedPopulation {
@@ -22,4 +23,7 @@ public:
 
     static inline int32_t trafficPassengers = 0; ///< Pedestrians that were made as passengers of random traffic.
     static inline bool pedsArmed = false;        ///< A cheat: new civilians carry weapons.
+
+    /// Somebody who suits the vehicle, not yet seated; null when the pool is full.
+    static CPed* SpawnPedInVehicle(CVehicle& vehicle, bool asDriver);
 };

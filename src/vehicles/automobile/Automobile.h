@@ -7,6 +7,7 @@
 #include "vehicles/VehicleDoor.h"
 #include "vehicles/WheeledVehicle.h"
 
+class CEntityList;
 class CObject;
 class SceneFrame;
 
@@ -17,7 +18,10 @@ enum class eFlyingPartKind : int32_t { Bumper = 0, Wheel = 1, Door = 2, Bonnet =
 class CAutomobile : public CWheeledVehicle {
 public:
     static constexpr float kNoTargetHeading = -1.0f;
-    static constexpr float kFullRotorSpeed = 0.22f; ///< Radians per time step.
+    // Rotor speeds, in radians per time step.
+    static constexpr float kIdleRotorSpeed = 0.075f;  ///< Above this it stirs the air.
+    static constexpr float kFlyingRotorSpeed = 0.15f; ///< Above this it lifts the craft.
+    static constexpr float kFullRotorSpeed = 0.22f;
 
     template <typename T>
     using PerWheel = std::array<T, CarWheel::Count>;
@@ -44,6 +48,18 @@ public:
     void CrushTouchedVehicles();
     /// Whether another car's wheel is on top of this one.
     bool IsTouchedByVehicle();
+    bool IsRunOverByCarInList(const CEntityList& list);
+    /// For a remote-controlled car: blows it up at the fire button, and the toy car on contact too.
+    void CheckRemoteDetonation();
+    /// For a car that is allowed to jump.
+    void JumpOnHorn();
+    void UpdateEngineFire();
+    // These four do nothing for a car of another sort.
+    void AddRotorWash() const;
+    /// Flies the car or drives its rotor.
+    void UpdateFlight();
+    void UpdateGunshipWeapons();
+    void UpdateRotorsAndCrash();
 
     // Drawing.
     void BeforeDraw() override;
