@@ -53,6 +53,8 @@ bool CGarageSystem::IsDoorModel(int) {
 
 void CGarageSystem::RetryDoorSearch() {}
 
+void CWeaponSlot::Init(WeaponType, int) {}
+
 void CPickupSystem::DropMoney(const CVector&, int) {}
 
 void CPickupSystem::RemoveInRadius(const CVector&, float) {}

@@ -41,12 +41,18 @@ CCopPed::CCopPed(CopKind kind, int) : CPed(ePedType::Cop), copKind(kind) {}
 CCopPed::~CCopPed() = default;
 void CCopPed::UpdateControl() {}
 
+void CPed::AddWeaponAmmo(WeaponType, int) {}
+
 CEmergencyPed::CEmergencyPed(ePedType kind) : CPed(kind) {}
 void CEmergencyPed::UpdateControl() {}
 
 CPlayerPed::CPlayerPed() : CPed(ePedType::Player1) {}
 CPlayerPed::~CPlayerPed() = default;
 void CPlayerPed::UpdateControl() {}
+
+bool CPlayerPed::CanTakeWeapon(WeaponType, bool) const {
+    return false;
+}
 
 CVector GetPlayerFocusPoint(int playerIndex) {
     return gPlayers[playerIndex].GetPosition();
@@ -93,7 +99,13 @@ void CPed::SetFleeFromPoint(const CVector2D&, int32_t) {}
 
 void CCopPed::LeavePursuit() {}
 
+void CPed::SetStateDead() {}
+
 void CPlayerInfo::Reset() {}
+
+void CPlayerPed::RaiseWantedLevel(int) {}
+
+void CPed::RequestSpeech(SpeechPhrase) {}
 
 void CPlayerInfo::Tick() {}
 
@@ -110,6 +122,8 @@ int CPed::GetWeaponSlot(WeaponType) {
 }
 
 void CPed::SetTargetEntity(CEntity*) {}
+
+void CPed::StartDying(AnimId, float, float) {}
 
 void CPed::SetObjectiveWithTarget(ePedObjective, CEntity*) {}
 
