@@ -17,13 +17,12 @@ constexpr float kFrontWidth = 14.0f;
 constexpr float kFootingDepth = 2.5f;
 /// How far a glow or a board stands off its wall, so that the two never flicker.
 constexpr float kStandOff = 0.06f;
-constexpr float kLitShare = 0.35f;
+constexpr float kLitShare = 0.3f;
 constexpr float kRoofPitch = 0.7f;
 constexpr float kRoofOverhang = 0.5f;
 
 constexpr Finish kFooting{texture::kMasonry, kStone, 2.0f};
-constexpr RgbaColour kWindowLights[] = {
-    {255, 190, 80}, {255, 170, 60}, {230, 190, 110}, {200, 140, 56}, {170, 170, 130}};
+constexpr RgbaColour kWindowLights[] = {{255, 206, 80}, {255, 184, 56}, {255, 226, 120}, {230, 160, 48}};
 
 /// An upright rectangle, seen with `left` on the left.
 struct Wall {
@@ -96,7 +95,7 @@ void BuildFront(Mason& mason, const Wall& wall, const Building& building) {
     }
     for (float across = 0.0f; across < repeats; ++across) {
         for (const UvRect& glass : kShopWindows) {
-            LightWindow(mason, wall, {repeats, 1.0f}, {across, 0.0f}, glass, {200, 150, 70},
+            LightWindow(mason, wall, {repeats, 1.0f}, {across, 0.0f}, glass, {240, 180, 64},
                         {{0.0f, 0.45f}, {1.0f, 0.95f}});
         }
     }
@@ -234,14 +233,14 @@ void ErectWarehouse(Town& town, const Lot& lot, RgbaColour paint) {
 void ErectGarages(Town& town, const Lot& lot, int bays) {
     constexpr float kHeadroom = 4.5f;
     constexpr float kWall = 0.5f;
-    constexpr Finish kBlockwork{texture::kMasonry, kChalk, 2.0f};
+    constexpr Finish kBlockwork{texture::kMasonry, kStone, 2.0f};
     Mason mason = MasonFor(town, lot);
     const float half = lot.width / 2.0f;
     for (int wall = 0; wall <= bays; ++wall) {
         const float x = -half + (lot.width - kWall) * static_cast<float>(wall) / static_cast<float>(bays);
         mason.Block({x, 0.0f, 0.0f}, {x + kWall, lot.depth - kWall, kHeadroom}, kBlockwork);
     }
-    mason.Block({-half, lot.depth - kWall, 0.0f}, {half, lot.depth, kHeadroom}, kBlockwork);
+    mason.Block({-half, lot.depth - kWall, 0.0f}, {half, lot.depth, kHeadroom}, {texture::kMasonry, kSlate, 2.0f});
     mason.Block({-half, 0.0f, kHeadroom}, {half, lot.depth, kHeadroom + 1.8f}, {texture::kSheeting, kSlate});
     mason.MarkOnMap({-half, 0.0f}, {half, lot.depth});
     HangSign(mason, Sign::Garage, kHeadroom + 0.25f, 10.0f);

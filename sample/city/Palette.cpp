@@ -9,6 +9,12 @@ RgbaColour Scaled(RgbaColour colour, float factor) {
     return {scale(colour.red), scale(colour.green), scale(colour.blue), colour.alpha};
 }
 
+RgbaColour Filtered(RgbaColour colour, RgbaColour glass) {
+    const auto filter = [](uint8_t value, uint8_t share) { return static_cast<uint8_t>(value * share / 255); };
+    return {filter(colour.red, glass.red), filter(colour.green, glass.green), filter(colour.blue, glass.blue),
+            colour.alpha};
+}
+
 float Dice::Next() {
     state += 0x9E3779B9u;
     uint32_t mixed = (state ^ state >> 16) * 0x85EBCA6Bu;

@@ -27,6 +27,9 @@ constexpr RgbaColour kLamplight{255, 206, 130};
 /// The colour with its brightness multiplied.
 RgbaColour Scaled(RgbaColour colour, float factor);
 
+/// The colour as it looks through a glass of the other.
+RgbaColour Filtered(RgbaColour colour, RgbaColour glass);
+
 /// Chance that comes out the same on every machine. Never throw it twice in the arguments of one call.
 class Dice {
 public:

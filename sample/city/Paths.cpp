@@ -11,6 +11,7 @@ constexpr float kConnectorDistance = 15.0f;
 constexpr float kFirstNodeDistance = 2.0f * kConnectorDistance;
 constexpr float kFootpathLine = 10.0f;
 constexpr float kFootpathWidth = 2.0f;
+constexpr float kGateway = 0.5f; ///< How far outside an open block its paths meet the pavement's.
 /// Open blocks have something in their middle, which people walk round.
 constexpr float kCentrepieceClearance = 10.0f;
 
@@ -90,7 +91,8 @@ PathSegment Pavement(const Street& street, float side) {
     segment.nodes.push_back(FootConnector(at(kConnectorDistance), 0));
     segment.nodes.push_back(FootConnector(at(street.length - kConnectorDistance), kNodes - 1));
     // Meets another only where the block is open.
-    segment.nodes.push_back(FootConnector(street.At(street.length / 2.0f, side * kBuildingLine), kNodes / 2));
+    segment.nodes.push_back(
+        FootConnector(street.At(street.length / 2.0f, side * (kBuildingLine - kGateway)), kNodes / 2));
     return segment;
 }
 
@@ -104,7 +106,7 @@ PathSegment OpenBlockFootpaths(const Block& block) {
         const auto at = [&](float ahead) { return Offset(block.plot.Centre(), side, ahead, 0.0f); };
         segment.nodes[ring] = FootNode(at(kCentrepieceClearance), ToUnderlying(TurnLeft(side)));
         segment.nodes[kSides + ring] = FootNode(at((kCentrepieceClearance + edge) / 2.0f), ring);
-        segment.nodes[2 * kSides + ring] = FootConnector(at(edge), kSides + ring);
+        segment.nodes[2 * kSides + ring] = FootConnector(at(edge + kGateway), kSides + ring);
     }
     return segment;
 }

@@ -250,13 +250,13 @@ constexpr PropKind kProps[] = {
     {"tlight_walk", BuildWalkSign, 0.25f, 60.0f},
     {"tlight_box1", BuildSignalHead, 0.68f, 60.0f},
     {"tlight_box2", BuildSignalHead, 0.68f, 60.0f},
-    {prop::kLimeTree, [](Prop& tree) { BuildBroadleaf(tree, kLeaf); }, 0.0f, 120.0f},
+    {prop::kLimeTree, [](Prop& tree) { BuildBroadleaf(tree, kLeaf); }, 0.0f, 90.0f},
     {prop::kMapleTree,
      [](Prop& tree) {
          BuildBroadleaf(tree, {190, 142, 60});
      },
-     0.0f, 120.0f},
-    {prop::kPineTree, BuildPine, 0.0f, 120.0f},
+     0.0f, 90.0f},
+    {prop::kPineTree, BuildPine, 0.0f, 90.0f},
     {prop::kBeacon, BuildBeacon, 0.0f, 295.0f},
     {prop::kHydrant, BuildHydrant, 0.4f, 50.0f, {150.0f, 100.0f, 150.0f}},
     {prop::kBin, BuildBin, 0.5f, 50.0f, {25.0f, 20.0f, 0.0f, DamageEffect::None, CollisionResponseKind::Small}},

@@ -9,10 +9,13 @@
 #include "sample/writers/PvrWriter.h"
 #include "sample/writers/TexDictionaryWriter.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sample::city {
 namespace {
 
-constexpr RgbaColour kTarmac{88, 90, 96};
+constexpr RgbaColour kTarmac{98, 99, 104};
 constexpr RgbaColour kRoadPaint{226, 224, 212};
 constexpr RgbaColour kPale{238, 238, 238};
 constexpr RgbaColour kGlassTop{112, 146, 172};
@@ -270,25 +273,29 @@ Image PaintWindowGlow() {
 struct Picture {
     const char* name = nullptr;
     Image (*paint)() = nullptr;
+    StandIn standIn = {};
 };
 
 constexpr Picture kPictures[] = {
-    {texture::kAsphalt, PaintAsphalt},
-    {texture::kTwoWayRoad, PaintTwoWayRoad},
-    {texture::kOneWayRoad, PaintOneWayRoad},
-    {texture::kCrossing, PaintCrossing},
+    {texture::kAsphalt, PaintAsphalt, {.tint = kTarmac}},
+    {texture::kTwoWayRoad, PaintTwoWayRoad, {.tint = {106, 107, 110}}},
+    {texture::kOneWayRoad, PaintOneWayRoad, {.tint = {106, 107, 110}}},
+    {texture::kCrossing, PaintCrossing, {.tint = {136, 136, 136}}},
     {texture::kPaving,
      [] {
          return Coursed({196, 190, 178}, {160, 154, 144}, 16, 16, 0.04f);
-     }},
+     },
+     {.tint = {198, 192, 180}}},
     {texture::kGrass,
      [] {
          return Mottled(64, {108, 148, 74}, 0.08f, 0.06f);
-     }},
+     },
+     {.tint = {112, 152, 76}}},
     {texture::kMasonry,
      [] {
          return Coursed({226, 224, 220}, {150, 148, 144}, 32, 16, 0.08f);
-     }},
+     },
+     {.tint = {226, 224, 220}}},
     {texture::kPlain,
      [] {
          return Mottled(32, {246, 246, 246}, 0.012f, 0.015f);
@@ -296,24 +303,28 @@ constexpr Picture kPictures[] = {
     {texture::kPlanks,
      [] {
          return Coursed(kPale, {140, 140, 140}, 64, 8, 0.07f);
-     }},
+     },
+     {.tint = {232, 232, 232}}},
     {texture::kLeaves,
      [] {
          return Mottled(64, {206, 206, 206}, 0.08f, 0.2f, 2);
-     }},
-    {texture::kSheeting, PaintSheeting},
-    {texture::kRoofTiles, PaintRoofTiles},
-    {texture::kPlasterBay, PaintPlasterBay},
+     },
+     {.tint = {212, 212, 212}}},
+    {texture::kSheeting, PaintSheeting, {.tint = {224, 224, 224}}},
+    {texture::kRoofTiles, PaintRoofTiles, {.tint = {212, 212, 212}}},
+    {texture::kPlasterBay, PaintPlasterBay, {texture::kPlasterBay}},
     {texture::kBoardedBay,
      [] {
          return WithWindow(Coursed({226, 226, 226}, {176, 176, 176}, 64, 4, 0.02f));
-     }},
+     },
+     {texture::kPlasterBay, {244, 244, 244}}},
     {texture::kBrickBay,
      [] {
          return WithWindow(Coursed({172, 92, 70}, {176, 146, 126}, 8, 4, 0.1f));
-     }},
-    {texture::kOfficeBay, PaintOfficeBay},
-    {texture::kFronts, PaintFronts},
+     },
+     {texture::kPlasterBay, {198, 128, 106}}},
+    {texture::kOfficeBay, PaintOfficeBay, {texture::kOfficeBay}},
+    {texture::kFronts, PaintFronts, {.tint = {164, 160, 158}}},
     {texture::kSigns, PaintSigns},
     {texture::kWindowGlow, PaintWindowGlow},
 };
@@ -334,6 +345,11 @@ UvRect AreaOf(Front front) {
 
 UvRect AreaOf(Sign sign) {
     return Strip(ToUnderlying(sign), std::size(kSigns));
+}
+
+StandIn GetStandIn(std::string_view name) {
+    const Picture* picture = std::ranges::find(kPictures, name, &Picture::name);
+    return picture != std::end(kPictures) ? picture->standIn : StandIn();
 }
 
 void AddTextures(Bundle& bundle, Level& level) {

@@ -2,6 +2,9 @@
 
 #include "sample/writers/Mesh.h"
 
+#include <array>
+#include <string_view>
+
 namespace sample {
 class Bundle;
 class Level;
@@ -47,6 +50,13 @@ UvRect AreaOf(Front front);
 
 enum class Sign { Hospital, Police, Garage, Harbour };
 UvRect AreaOf(Sign sign);
+
+/// What takes the place of a texture far away, where every draw counts for more than the detail.
+struct StandIn {
+    const char* texture = texture::kPlain; ///< Or a plaster or office bay.
+    RgbaColour tint = kWhite;
+};
+StandIn GetStandIn(std::string_view name);
 
 void AddTextures(Bundle& bundle, Level& level);
 

@@ -13,13 +13,14 @@ namespace sample::city {
 namespace {
 
 constexpr const char* kCollisionArea = "town";
-constexpr float kShellDistance = 250.0f;
+constexpr float kShellDistance = 100.0f;
 constexpr float kDistantShellDistance = 1200.0f;
-constexpr float kTrimDistance = 110.0f;
-constexpr float kLightsDistance = 295.0f;
+constexpr float kTrimDistance = 70.0f;
+constexpr float kNearLightsDistance = 70.0f;
+constexpr float kLightsDistance = 220.0f;
+constexpr float kHarbourMiddle = kIsland.top - 15.0f;
+constexpr float kSmallestDistantWall = 22.0f; ///< Square units.
 constexpr ShownHours kLitHours{19, 6};
-/// The night's dim light falls on the glow too, so that one layer would hardly show.
-constexpr int kGlowLayers = 2;
 
 template <size_t Count>
 size_t SpanAt(const std::array<float, Count>& lines, float coordinate) {
@@ -28,6 +29,53 @@ size_t SpanAt(const std::array<float, Count>& lines, float coordinate) {
 
 float WholeRepeats(float length, float repeat) {
     return std::max(std::round(length / repeat), 1.0f);
+}
+
+/// Undersides, kerbs and the like.
+bool IsLostInDistance(const MeshStrip& strip) {
+    const std::vector<MeshVertex>& corners = strip.vertices;
+    if (corners.size() != 4) {
+        return false;
+    }
+    const float area =
+        CrossProduct(corners[1].position - corners[0].position, corners[2].position - corners[0].position).Length();
+    return corners[0].normal.z < -0.9f || (corners[0].normal.z == 0.0f && area < kSmallestDistantWall);
+}
+
+/// The shell in few draws: walls with windows share one texture, and all else is plain colour.
+Mesh SimplifyForDistance(const Mesh& shell) {
+    Mesh distant(PackedMeshKind::Coloured);
+    distant.materials = {{texture::kPlain}, {texture::kPlasterBay}, {texture::kOfficeBay}};
+    for (MeshStrip strip : shell.strips) {
+        if (IsLostInDistance(strip)) {
+            continue;
+        }
+        const StandIn standIn = GetStandIn(shell.materials[strip.material].texture);
+        strip.material = static_cast<size_t>(std::ranges::find(distant.materials, standIn.texture, &Material::texture) -
+                                             distant.materials.begin());
+        for (MeshVertex& vertex : strip.vertices) {
+            vertex.colour = Filtered(vertex.colour, standIn.tint);
+        }
+        distant.strips.push_back(std::move(strip));
+    }
+    return distant;
+}
+
+/// The night's dim light falls on the glow too, so from near by it is laid on twice.
+Model MakeLights(const Mesh& lights) {
+    Model model("lights");
+    model.AddPart("lights_l0", Mesh(lights).Place({}).Add(lights));
+    model.AddPart("lights_l1", lights);
+    return model;
+}
+
+/// Walls are darker at their foot, which stands in for the light that the street keeps from them.
+void BakeLight(Mesh& mesh, const CVector& origin) {
+    mesh.Shade([&origin](const MeshVertex& vertex) {
+        const bool atFoot =
+            vertex.normal.z < 0.5f && origin.z + vertex.position.z < GroundHeight(origin.y + vertex.position.y) + 0.5f;
+        return Scaled(InDaylight(vertex), atFoot ? 0.8f : 1.0f);
+    });
 }
 
 void AddModel(Level& level, const Site& site, const std::string& name, const Bytes& file, ObjectDefinition definition,
@@ -42,20 +90,21 @@ void AddSite(Level& level, Site& site, const std::string& number) {
     CollisionShape boundsOnly;
     const CBox3D bounds = site.collision.GetBoundingBox();
     boundsOnly.IncludeInBounds(bounds.min).IncludeInBounds(bounds.max);
-    const auto write = [](Mesh& mesh) { return WriteModel(Model::Simple("site", std::move(mesh))); };
+    const auto write = [](Mesh mesh) { return WriteModel(Model::Simple("site", std::move(mesh))); };
+    BakeLight(site.shell, site.origin);
+    BakeLight(site.trim, site.origin);
 
     // The game pairs a model with its distant stand-in by all but the first three letters of their names.
-    const Bytes shell = write(site.shell.Shade(InDaylight));
-    AddModel(level, site, "twn_site" + number, shell, {.drawDistances = {kShellDistance}}, site.collision);
-    AddModel(level, site, "far_site" + number, shell, {.drawDistances = {kDistantShellDistance}}, boundsOnly);
+    AddModel(level, site, "twn_site" + number, write(site.shell), {.drawDistances = {kShellDistance}}, site.collision);
+    AddModel(level, site, "far_site" + number, write(SimplifyForDistance(site.shell)),
+             {.drawDistances = {kDistantShellDistance}}, boundsOnly);
     if (!site.trim.strips.empty()) {
-        AddModel(level, site, "twn_trim" + number, write(site.trim.Shade(InDaylight)),
-                 {.drawDistances = {kTrimDistance}}, boundsOnly);
+        AddModel(level, site, "twn_trim" + number, write(site.trim), {.drawDistances = {kTrimDistance}}, boundsOnly);
     }
     if (!site.lights.strips.empty()) {
-        ObjectDefinition lights{.drawDistances = {kLightsDistance}, .hours = kLitHours};
+        ObjectDefinition lights{.drawDistances = {kNearLightsDistance, kLightsDistance}, .hours = kLitHours};
         lights.flags.Set(ObjectDefinitionFlag::Additive);
-        AddModel(level, site, "twn_glow" + number, write(site.lights), lights, boundsOnly);
+        AddModel(level, site, "twn_glow" + number, WriteModel(MakeLights(site.lights)), lights, boundsOnly);
     }
 }
 
@@ -65,10 +114,15 @@ Town::Town(Level& level) : level(level) {
     for (const city::Block& block : ListBlocks()) {
         sites.emplace_back().origin = OnRoad(block.plot.Centre());
     }
+    for (int column = 0; column < kBlocksAcross; ++column) {
+        sites.emplace_back().origin = OnRoad({(kColumns[column] + kColumns[column + 1]) / 2.0f, kHarbourMiddle});
+    }
 }
 
 Site& Town::SiteAt(CVector2D point) {
-    return sites[SpanAt(kRows, point.y) * kBlocksAcross + SpanAt(kColumns, point.x)];
+    // The harbour's sites follow the last row of blocks.
+    const size_t row = point.y < kRows.front() - kBuildingLine ? kBlocksUp : SpanAt(kRows, point.y);
+    return sites[row * kBlocksAcross + SpanAt(kColumns, point.x)];
 }
 
 void Town::Lay(const CRect2D& area, const Ground& ground) {
@@ -138,9 +192,6 @@ void Mason::CollideQuad(const std::array<CVector, 4>& corners, SurfaceKind surfa
 void Mason::Glow(const CVector& from, const CVector& to, RgbaColour colour, const UvRect& area) {
     Mesh& mesh = Prepare(site.lights, {texture::kWindowGlow, colour}).MapTo(area);
     mesh.AddQuad(from, {to.XY(), from.z}, to, {from.XY(), to.z});
-    for (int layer = 1; layer < kGlowLayers; ++layer) {
-        mesh.strips.push_back(MeshStrip(mesh.strips.back()));
-    }
 }
 
 void Mason::MarkOnMap(CVector2D min, CVector2D max, RgbaColour colour) {
@@ -153,7 +204,7 @@ CVector2D Mason::ToWorld(CVector2D point) const {
 
 RgbaColour InDaylight(const MeshVertex& vertex) {
     const CVector& normal = vertex.normal;
-    const float light = 0.8f + 0.22f * normal.z - 0.09f * normal.x - 0.16f * normal.y;
+    const float light = 0.84f + 0.2f * normal.z - 0.11f * normal.x - 0.17f * normal.y;
     return Scaled(vertex.colour, std::min(light, 1.0f));
 }
 

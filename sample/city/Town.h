@@ -31,12 +31,12 @@ constexpr RgbaColour kMapBuilding{160, 150, 136};
 constexpr RgbaColour kMapRoad{66, 70, 80};
 
 constexpr Ground kPavement{{texture::kPaving}, SurfaceKind::Pavement, kMapLand};
-constexpr Ground kSetts{{texture::kPaving, {236, 206, 184}, 2.5f}, SurfaceKind::Pavement, {214, 196, 168}};
+constexpr Ground kSetts{{texture::kPaving, {240, 222, 206}, 2.5f}, SurfaceKind::Pavement, {214, 196, 168}};
 constexpr Ground kLawn{{texture::kGrass, kWhite, 6.0f}, SurfaceKind::Grass, {126, 168, 100}};
 constexpr Ground kGravel{{texture::kLeaves, {250, 226, 180}, 2.0f}, SurfaceKind::Gravel, {214, 196, 168}};
 constexpr Ground kHardstanding{{texture::kAsphalt, kWhite, 8.0f}, SurfaceKind::Road, {176, 174, 168}};
 
-/// One block with the streets and shore beside it: the unit in which the town is drawn and collided with.
+/// A block with the streets beside it, or a stretch of harbour: the unit in which the town is drawn and collided with.
 struct Site {
     CVector origin;
     Mesh shell{PackedMeshKind::Coloured};  ///< Seen from any distance.

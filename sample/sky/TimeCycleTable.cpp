@@ -28,8 +28,8 @@ struct Palette {
 // clang-format off
 constexpr Palette kClearDay[] = {
     // hour  ambient          sunlight         sky: top        horizon          sun              clouds           water
-    {0,  {34, 40, 62},    {40, 50, 84},    {4, 7, 22},     {20, 28, 56},    {0, 0, 0},       {26, 30, 48},    {16, 30, 52},   0.0f},
-    {4,  {34, 40, 62},    {40, 50, 84},    {5, 9, 28},     {26, 32, 62},    {0, 0, 0},       {28, 32, 52},    {16, 30, 52},   0.0f},
+    {0,  {40, 42, 56},    {40, 50, 84},    {4, 7, 22},     {20, 28, 56},    {0, 0, 0},       {26, 30, 48},    {16, 30, 52},   0.0f},
+    {4,  {40, 42, 56},    {40, 50, 84},    {5, 9, 28},     {26, 32, 62},    {0, 0, 0},       {28, 32, 52},    {16, 30, 52},   0.0f},
     {5,  {46, 46, 66},    {70, 62, 86},    {20, 30, 72},   {120, 84, 96},   {200, 80, 30},   {96, 72, 92},    {32, 46, 72},   0.1f},
     {6,  {76, 66, 70},    {210, 140, 96},  {62, 92, 152},  {250, 166, 112}, {255, 150, 60},  {246, 176, 150}, {70, 90, 116},  0.5f},
     {8,  {98, 94, 92},    {226, 206, 170}, {68, 128, 206}, {196, 212, 222}, {255, 226, 160}, {250, 242, 232}, {62, 130, 160}, 1.0f},
@@ -38,33 +38,43 @@ constexpr Palette kClearDay[] = {
     {18, {90, 74, 66},    {232, 152, 88},  {70, 96, 160},  {255, 170, 96},  {255, 140, 44},  {252, 182, 134}, {84, 104, 124}, 0.7f},
     {19, {64, 54, 68},    {140, 88, 84},   {40, 46, 108},  {216, 104, 84},  {240, 80, 24},   {170, 100, 112}, {56, 62, 96},   0.3f},
     {20, {44, 44, 66},    {58, 56, 88},    {14, 20, 56},   {72, 56, 96},    {0, 0, 0},       {58, 52, 80},    {26, 38, 66},   0.05f},
-    {22, {34, 40, 62},    {40, 50, 84},    {4, 7, 22},     {22, 28, 58},    {0, 0, 0},       {26, 30, 48},    {16, 30, 52},   0.0f},
+    {22, {40, 42, 56},    {40, 50, 84},    {4, 7, 22},     {22, 28, 58},    {0, 0, 0},       {26, 30, 48},    {16, 30, 52},   0.0f},
 };
 // clang-format on
 
 struct Weather {
     const char* name = nullptr;
-    float greyness = 0.0f;   ///< How much of the colour is washed out.
+    float greyness = 0.0f; ///< How much of the colour is washed out.
     float brightness = 1.0f;
-    float sunShare = 1.0f;   ///< Of the sun's light, disc and shadows.
+    float sunShare = 1.0f; ///< Of the sun's light, disc and shadows.
     float farClip = 0.0f;
     float fogStart = 0.0f;
 };
 
 /// In the order of the game's weather types.
 constexpr Weather kWeathers[] = {
-    {"Sunny", 0.0f, 1.0f, 1.0f, 900.0f, 260.0f},       {"Cloudy", 0.5f, 0.92f, 0.55f, 760.0f, 160.0f},
-    {"Rainy", 0.8f, 0.72f, 0.25f, 560.0f, 60.0f},      {"Foggy", 0.9f, 0.95f, 0.3f, 260.0f, 10.0f},
+    {"Sunny", 0.0f, 1.0f, 1.0f, 900.0f, 260.0f},          {"Cloudy", 0.5f, 0.92f, 0.55f, 760.0f, 160.0f},
+    {"Rainy", 0.8f, 0.72f, 0.25f, 560.0f, 60.0f},         {"Foggy", 0.9f, 0.95f, 0.3f, 260.0f, 10.0f},
     {"Extra sunny", -0.08f, 1.0f, 1.0f, 1100.0f, 400.0f}, {"Storm", 0.8f, 0.55f, 0.15f, 460.0f, 30.0f},
-    {"Overcast", 0.7f, 0.85f, 0.35f, 700.0f, 120.0f},  {"Wet fog", 0.95f, 0.8f, 0.2f, 220.0f, 10.0f},
+    {"Overcast", 0.7f, 0.85f, 0.35f, 700.0f, 120.0f},     {"Wet fog", 0.95f, 0.8f, 0.2f, 220.0f, 10.0f},
 };
 
 Palette PaletteAt(int hour) {
-    const Palette* after = std::find_if(std::begin(kClearDay), std::end(kClearDay), [hour](const Palette& key) { return key.hour > hour; });
+    const Palette* after = std::find_if(std::begin(kClearDay), std::end(kClearDay),
+                                        [hour](const Palette& key) { return key.hour > hour; });
     const Palette& a = after[-1];
     const Palette& b = after == std::end(kClearDay) ? kClearDay[0] : *after;
-    const float t = static_cast<float>(hour - a.hour) / static_cast<float>((b.hour - a.hour + kHoursPerDay) % kHoursPerDay);
-    return {hour, Lerp(a.ambient, b.ambient, t), Lerp(a.sunlight, b.sunlight, t), Lerp(a.skyTop, b.skyTop, t), Lerp(a.skyBottom, b.skyBottom, t), Lerp(a.sun, b.sun, t), Lerp(a.clouds, b.clouds, t), Lerp(a.water, b.water, t), Lerp(a.daylight, b.daylight, t)};
+    const float t =
+        static_cast<float>(hour - a.hour) / static_cast<float>((b.hour - a.hour + kHoursPerDay) % kHoursPerDay);
+    return {hour,
+            Lerp(a.ambient, b.ambient, t),
+            Lerp(a.sunlight, b.sunlight, t),
+            Lerp(a.skyTop, b.skyTop, t),
+            Lerp(a.skyBottom, b.skyBottom, t),
+            Lerp(a.sun, b.sun, t),
+            Lerp(a.clouds, b.clouds, t),
+            Lerp(a.water, b.water, t),
+            Lerp(a.daylight, b.daylight, t)};
 }
 
 std::string Colour(const CVector& colour) {
@@ -86,7 +96,8 @@ std::string Line(const Palette& palette, const Weather& weather) {
     line += Colour(dulled(palette.skyTop)) + Colour(dulled(palette.skyBottom));
     line += Colour(palette.sun * weather.sunShare) + Colour(palette.sun * (0.3f * Square(weather.sunShare)));
     line += FormatString("%.1f 1.0 %.1f  ", 1.9f - 0.9f * palette.daylight, 1.0f - 0.7f * palette.daylight);
-    line += FormatString("%.0f %.0f %.0f  ", 90.0f + 90.0f * sunShadow, 120.0f * (1.0f - palette.daylight), 130.0f * sunShadow);
+    line += FormatString("%.0f %.0f %.0f  ", 90.0f + 90.0f * sunShadow, 120.0f * (1.0f - palette.daylight),
+                         130.0f * sunShadow);
     line += FormatString("%.0f %.0f %.1f  ", weather.farClip, weather.fogStart, 1.0f - 0.8f * palette.daylight);
     line += Colour(clouds * 0.3f) + Colour(clouds) + Colour(Lerp(clouds, dulled(palette.skyBottom), 0.5f) * 0.85f);
     return line + Colour({}) + Colour(dulled(palette.water)) + "255\n";
