@@ -4,13 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int kNumCrates = 100;
-/// Three seconds, by when nearly all of them lie still.
-constexpr int kFramesPerDrop = 150;
+/// Five seconds: the fall, the tumbling and the coming to rest.
+constexpr int kFramesPerDrop = 250;
 
 /// Drops the crates, tilted and spinning, over a crossing and the street that leads to it.
 void Drop(const std::vector<CObject*>& crates) {
@@ -48,6 +49,7 @@ void Settling(benchmark::State& state) {
         }
     }
     state.counters["moving"] = benchmark::Counter(moving, benchmark::Counter::kAvgIterations);
+    state.counters["restingAtEnd"] = static_cast<double>(std::ranges::count_if(crates, &CObject::IsStatic));
 }
 
 } // namespace
