@@ -1,8 +1,11 @@
 #pragma once
 
+class CVehicle;
+
 /// The cranes that lift cars.
 class CCarCranes {
 public:
     static void Init();
     static void UpdateAll();
+    static bool IsVehicleHeld(const CVehicle& vehicle);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Vector.h"
+#include "world/PointerWatch.h"
 
 #include <cstdint>
 
@@ -30,11 +31,17 @@ enum class GameEventKind : int32_t {
 
 enum class EventEntityKind : int32_t { None = 0, Ped = 1, Vehicle = 2, Object = 3 };
 
+/// An event that has been handled lasts through one more frame.
+enum class GameEventState : int32_t { Active = 0, Spent = 1, Handled = 2 };
+
 struct CGameEvent {
     GameEventKind kind = GameEventKind::None; ///< `None` marks a free record.
     EventEntityKind entityKind = EventEntityKind::None;
     int32_t entityHandle = 0; ///< In the pool of that kind.
     CVector position;         ///< Where it happened.
+    WatchedPtr<CEntity> offender;
+    uint32_t expiryTime = 0; ///< Game time in milliseconds.
+    GameEventState state = GameEventState::Active;
 };
 
 /// What has lately happened in the streets, for people and the police to react to.
@@ -50,4 +57,8 @@ public:
     static bool ClosestOfKind(GameEventKind kind, const CVector& position, int& index);
     static const CGameEvent& Get(int index);
     static void MarkHandled(int index);
+    static void AddPositionEvent(GameEventKind kind, const CVector& position, uint32_t durationMs);
+    static bool FirstOfKind(GameEventKind kind, int& index);
+    /// Turns an event that the player caused into a crime.
+    static void HandleCrimeReport(GameEventKind kind, CEntity* victim);
 };

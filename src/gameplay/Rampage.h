@@ -11,4 +11,7 @@ public:
     static void Update();
     static void DrawHud();
     static void RegisterPedKill(CPed& ped, WeaponType weapon, bool headShot = false);
+    static bool IsRunning();
+    /// Fails the rampage, if one is running.
+    static void Abort();
 };

@@ -44,6 +44,8 @@ void CCreditsRoll::Render() {}
 
 void CHudRenderer::Init() {}
 
+void CScreenMessages::AddBigMessage(const char16_t*, uint32_t, int) {}
+
 void CHudRenderer::Shutdown() {}
 
 void CHudRenderer::Draw() {}
@@ -57,6 +59,10 @@ void CHudTrackers::Process() {}
 void CScreenMessages::Init() {}
 
 void CScreenMessages::Display() {}
+
+bool CHudRenderer::IsBigMessageShowing(int) {
+    return false;
+}
 
 void CScreenMessages::RefreshBrief() {}
 

@@ -45,8 +45,6 @@ CFire* CFires::FarthestFireInBand(const CVector&, float, float) {
 
 void CFires::ExtinguishInRadius(const CVector&, float) {}
 
-void CGameEventList::AddEntityEvent(GameEventKind, EventEntityKind, CEntity*, CEntity*, uint32_t) {}
-
 bool CGarageSystem::IsDoorModel(int) {
     return false;
 }
@@ -63,6 +61,8 @@ void CPickupSystem::PreRenderGlow(CObject&) {}
 
 void CPickupSystem::GlowPackage(CObject&) {}
 
+void CRampage::Abort() {}
+
 void CPickupSystem::GlowMoneyObject(CObject&) {}
 
 void CPickupSystem::GlowBarrelObject(CObject&) {}
@@ -77,15 +77,13 @@ void CProjectileList::DetonateRemote(int) {}
 
 void CWeaponSlot::ExplodeIfExplosiveObject(CEntity*) {}
 
+void CTargetMarker::Set(const CVector&, RgbaColour, CEntity*, float) {}
+
 void CCarCranes::Init() {}
 
 void CCarCranes::UpdateAll() {}
 
 void CFires::TickAll() {}
-
-void CGameEventList::Clear() {}
-
-void CGameEventList::ExpireEvents() {}
 
 void CGarageSystem::Init() {}
 
@@ -113,11 +111,21 @@ void CPayphones::BindToBuildings() {}
 
 void CPayphones::Update() {}
 
+bool CRampage::IsRunning() {
+    return false;
+}
+
 void CPickupSystem::Init() {}
+
+void CWeaponSlot::Update(int, CPed*) {}
 
 void CPickupSystem::UpdateAll() {}
 
 void CPickupSystem::DrawMessages() {}
+
+bool CCarCranes::IsVehicleHeld(const CVehicle&) {
+    return false;
+}
 
 void CPlayerRespawnLogic::Update() {}
 
@@ -133,7 +141,13 @@ void GameTiming_ClearMode() {}
 
 void GameTiming_ClearFixedStep() {}
 
+void CTargetMarker::Clear() {}
+
 void CRespawnPoints::Init() {}
+
+bool CWeaponSlot::Fire(CEntity*, const CVector*) {
+    return false;
+}
 
 void CRopes::Initialise() {}
 
@@ -149,6 +163,12 @@ void CWeaponSlot::InitAll() {}
 
 void CWeaponSlot::UpdateAll() {}
 
+void CGarageSystem::ShowMessage(const char*, int, uint32_t, int) {}
+
+bool CMissionTaxiRide::IsRideTaxi(const CVehicle&) {
+    return false;
+}
+
 void CRemoteVehicle::End(bool) {}
 
 const CWeaponDataEntry& CWeaponData::Get(WeaponType) {
@@ -157,17 +177,6 @@ const CWeaponDataEntry& CWeaponData::Get(WeaponType) {
 }
 
 void CWeaponData::Load(WeaponTables*) {}
-
-bool CGameEventList::ClosestOfKind(GameEventKind, const CVector&, int&) {
-    return false;
-}
-
-const CGameEvent& CGameEventList::Get(int) {
-    static const CGameEvent none;
-    return none;
-}
-
-void CGameEventList::MarkHandled(int) {}
 
 void CFire::PutOut() {}
 

@@ -10,6 +10,7 @@
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "peds/population/PedPopulation.h"
 
 CPed::CPed(ePedType kind) : pedType(kind) {
     type = EntityType::Ped;
@@ -34,32 +35,29 @@ int CPed::CollideWithEntity(CEntity&, CContactBuffer&) {
 }
 void CPed::SelectMoveAnim() {}
 
+void CPed::FinishAttack() {}
+
+void CPed::RevertObjective() {}
+
+void CPed::ClearFightAndAim() {}
+
 CCivilianPed::CCivilianPed(ePedType kind, int) : CPed(kind) {}
 void CCivilianPed::UpdateControl() {}
+
+void CPed::StopDucking(bool) {}
 
 CCopPed::CCopPed(CopKind kind, int) : CPed(ePedType::Cop), copKind(kind) {}
 CCopPed::~CCopPed() = default;
 void CCopPed::UpdateControl() {}
 
+void CPed::RevertState() {}
+
+void CPed::HoldLook(uint32_t) {}
+
 void CPed::AddWeaponAmmo(WeaponType, int) {}
 
 CEmergencyPed::CEmergencyPed(ePedType kind) : CPed(kind) {}
 void CEmergencyPed::UpdateControl() {}
-
-CPlayerPed::CPlayerPed() : CPed(ePedType::Player1) {}
-CPlayerPed::~CPlayerPed() = default;
-void CPlayerPed::UpdateControl() {}
-
-bool CPlayerPed::CanTakeWeapon(WeaponType, bool) const {
-    return false;
-}
-
-CVector GetPlayerFocusPoint(int playerIndex) {
-    return gPlayers[playerIndex].GetPosition();
-}
-float GetCurrentPlayerHeading() {
-    return 0.0f;
-}
 
 bool CPed::IsPresentInWorld(const CPed*) {
     return false;
@@ -69,15 +67,41 @@ void CPed::UpdateAttachedPosition() {}
 
 void CPed::UpdateBeingPulledOut() {}
 
+void CPed::ArriveAtVehicleDoor(CVehicle*) {}
+
+void CPed::StartFight(uint8_t) {}
+
+bool CPed::StartWandering(int) {
+    return false;
+}
+
 void CPed::UpdateLeavingVehicle() {}
+
+bool CPed::ProcessSeek() {
+    return false;
+}
+
+bool CPed::HasClearViewOf(const CEntity*, bool) const {
+    return false;
+}
+
+void CPed::ClearLookAt() {}
 
 void CPed::UpdateEntryPhase() {}
 
+void CPed::OnRollDoorAnimDone(CAnimAssoc*, void*) {}
+
 void CPed::UpdatePlayerTrainPhase() {}
+
+void CPed::SelectWeapon(WeaponType) {}
 
 void CPed::PlaceOnSeat() {}
 
 void CPed::AbortEnterVehicle() {}
+
+void CPed::StartDucking() {}
+
+void CPed::SetLookAtHeading(float, bool, bool) {}
 
 void CPed::SetKnockedDown(int32_t, AnimId, bool) {}
 
@@ -91,25 +115,53 @@ bool CPed::ApplyWeaponDamage(CEntity*, WeaponType, HitPart, HitQuadrant, float) 
 
 void CPed::SetObjective(ePedObjective) {}
 
+void CPed::StepOutOfVehicle(CVehicle*) {}
+
 void CPed::LearnThreatFrom(CEntity*) {}
+
+void CPed::GetTargetExtents(CVector&, CVector&, bool) const {}
 
 void CPed::GoIdle() {}
 
+void CPed::StartAttack(CEntity*) {}
+
+void CPed::ResetTurnRateAnimCB(CAnimAssoc*, void*) {}
+
 void CPed::SetFleeFromPoint(const CVector2D&, int32_t) {}
+
+void CPed::EvadeVehicle(CEntity*, bool) {}
 
 void CCopPed::LeavePursuit() {}
 
+void CPed::UpdateNearbyPeds() {}
+
 void CPed::SetStateDead() {}
 
-void CPlayerInfo::Reset() {}
+bool CPedPopulation::IsModelInSetA(int) {
+    return false;
+}
 
-void CPlayerPed::RaiseWantedLevel(int) {}
+void CPed::SetSeekEmptyVehicle(CVehicle*) {}
+
+bool CPedPopulation::IsModelInSetB(int) {
+    return false;
+}
+
+bool CPed::SnapToGround(CVector&, bool) {
+    return false;
+}
 
 void CPed::RequestSpeech(SpeechPhrase) {}
 
-void CPlayerInfo::Tick() {}
-
 void CGangTable::Init() {}
+
+CVector CPed::GetBonePosition(PedBodyPart) const {
+    return {};
+}
+
+void CPed::DropObjective() {}
+
+void CPed::BlendOutWeaponAnims(WeaponType, float) {}
 
 void CPed::InitData() {}
 
@@ -125,21 +177,21 @@ void CPed::SetTargetEntity(CEntity*) {}
 
 void CPed::StartDying(AnimId, float, float) {}
 
+void CPed::SetAimWeapon(CEntity*) {}
+
+void CPed::PlayerLandAnimDone(CAnimAssoc*, void*) {}
+
+bool CPed::IsPositionClear(const CVector&, float, int, CEntity**) {
+    return false;
+}
+
 void CPed::SetObjectiveWithTarget(ePedObjective, CEntity*) {}
 
-bool CPlayerPed::FindTargetOnScreen(bool, float, float) {
-    return false;
-}
+void CPed::StartJump() {}
 
-bool CPlayerPed::IsTargetLocked() const {
-    return false;
-}
+void CPed::SetFleeFromEntity(CEntity*, int) {}
 
-bool CPlayerInfo::FindVehicleInReach() {
-    return false;
-}
-
-void CWantedState::SetLevelAndCap(int) {}
+void CPed::StorePreviousState() {}
 
 CPedAttractorRegistry& CPedAttractorRegistry::Instance() {
     static CPedAttractorRegistry registry;

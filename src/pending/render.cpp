@@ -24,11 +24,15 @@ void CRenderVisibility::RenderBigVehiclePartHiDetail(SceneElement*) {}
 
 void CRenderVisibility::RenderBigVehiclePartHiDetailAlpha(SceneElement*) {}
 
+void CScreenFilter::SetEffectAmount(float) {}
+
 void CRenderVisibility::RenderElementByLodDistance(SceneElement*) {}
 
 void CRenderVisibility::RenderTopRotor(SceneElement*) {}
 
 void CRenderVisibility::RenderRearRotor(SceneElement*) {}
+
+void CScreenFilter::ClearEffectAmount() {}
 
 void CRenderVisibility::RenderIfFar(SceneElement*) {}
 
@@ -60,11 +64,19 @@ void CSceneLights::Create() {}
 
 void CSceneLights::DirectionalOff() {}
 
+int32_t CAttributeZones::GetPlayerExtra() {
+    return {};
+}
+
 void CSceneLights::SetAmbientWhite() {}
 
 void CSceneLights::SetupElementLighting(const SceneElement*) {}
 
 void CSceneLights::ClearShaderLighting() {}
+
+bool CAttributeZones::PlayerBit4() {
+    return false;
+}
 
 void CBromRenderer::ClearLists() {}
 
@@ -72,7 +84,13 @@ void CAttributeZones::AddZone(float, float, float, float, float, float, int, int
 
 void COccluderSet::Add(float, float, float, float, float, float, float) {}
 
+void CRenderer::RequestModelsInView() {}
+
 void CRenderVisibility::SetElementModel(SceneElement*, const CBaseModelInfo*) {}
+
+bool CAttributeZones::PlayerBit8() {
+    return false;
+}
 
 void CSceneLights::RestoreAmbient() {}
 

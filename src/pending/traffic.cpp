@@ -125,6 +125,8 @@ eVehicleClass CTrafficManager::PickCarClassWeighted(const CPopulationInfo&) {
 
 void CTrafficManager::AddModelToGroup(int, eVehicleClass, int) {}
 
+void CTrafficManager::CullOne(CVehicle&) {}
+
 void CTrafficManager::RemoveModelFromGroup(int, eVehicleClass) {}
 
 void CRoadGraph::StoreCarSegmentNode(int, int, const RoadSegmentLine&) {}
@@ -140,6 +142,10 @@ bool CRoadGraph::HasModelSegment(int) {
 }
 
 void CRoadGraph::RegisterRoadPiece(CEntity*) {}
+
+bool CLiftBridge::IsDeckModelRising(int) {
+    return false;
+}
 
 const CRoadGraphNode* CRoadGraph::GetNode(int) {
     return nullptr;

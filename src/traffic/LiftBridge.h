@@ -19,4 +19,6 @@ public:
     static void Update();
     static void SetState(LiftBridgeState newState);
     static bool IsNotDown();
+    /// Whether the model is part of the deck, and the deck is moving.
+    static bool IsDeckModelRising(int modelIndex);
 };

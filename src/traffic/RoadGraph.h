@@ -62,4 +62,6 @@ public:
                                       const CRoadGraphNode*& chosen, int direction, uint8_t& chosenDirection);
     /// Beside the node, in its lane.
     static CVector NodeLanePosition(int node);
+    /// A factor on the population, which is the same everywhere.
+    static float DensityAt(const CVector2D& /*point*/) { return 1.0f; }
 };

@@ -33,6 +33,8 @@ public:
     // A class's group holds those of its models that are loaded.
     static void AddModelToGroup(int modelIndex, eVehicleClass vehicleClass, int weight);
     static void RemoveModelFromGroup(int modelIndex, eVehicleClass vehicleClass);
+    /// May delete the vehicle.
+    static void CullOne(CVehicle& vehicle);
 
     /// How often a model of each group has been asked for: the demand that the streamer answers.
     static inline std::array<int32_t, kNumVehicleClasses> pickCounters = {};

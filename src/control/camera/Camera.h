@@ -285,6 +285,7 @@ public:
     bool m_wideScreenOn = false;
     bool m_wideScreenOffRequest = false; ///< Widescreen ends at the next update.
     float m_letterboxAmount = 0.0f;      ///< Per cent by which the bars have grown.
+    float m_scopeSway = 0.0f;            ///< How much a sight wanders; more as the player tires.
 };
 
 extern CCamera gCamera;

@@ -13,6 +13,7 @@ public:
     static void DrawAfterFade();
     /// Null clears the box. An `unrecorded` text stays out of the help history.
     static void SetHelpMessage(const TextChar* text, bool unrecorded, bool permanent);
+    static bool IsBigMessageShowing(int style);
 
     static inline bool hudShown = true; ///< Off under the widescreen bars, and at the script's wish.
 };

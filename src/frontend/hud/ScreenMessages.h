@@ -15,4 +15,6 @@ public:
     static void ClearAll();
     /// Lets messages expire, once a frame.
     static void Process();
+    /// The style is 0 to 7.
+    static void AddBigMessage(const TextChar* text, uint32_t durationMs, int style);
 };

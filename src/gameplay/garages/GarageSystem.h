@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class ByteWriter;
 
 class ByteReader;
@@ -18,4 +20,6 @@ public:
     static bool IsDoorModel(int modelIndex);
     /// Looks again for the doors of the garages that have none, after more of the map has streamed in.
     static void RetryDoorSearch();
+    /// A number of -1 is not used.
+    static void ShowMessage(const char* key, int32_t number1, uint32_t durationMs, int32_t number2);
 };

@@ -1,3 +1,4 @@
+#include "control/camera/Camera.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "vehicles/Vehicle.h"
@@ -54,6 +55,31 @@ CVector GetCurrentPlayerVelocity() {
     return GetCurrentPlayerInfo().GetSpeed();
 }
 
+CVector GetPlayerFocusPoint(int playerIndex) {
+    const CPlayerInfo& player = gPlayers[playerIndex];
+    if (gFocusOnCamera) {
+        return gCamera.GetPosition();
+    }
+    return player.remoteVehicle ? player.remoteVehicle->GetPosition() : player.GetPosition();
+}
+
 CVector GetCurrentPlayerFocusPoint() {
     return GetPlayerFocusPoint(kCurrentPlayerIndex);
+}
+
+float GetCurrentPlayerHeading() {
+    const CPlayerInfo& player = GetCurrentPlayerInfo();
+    if (player.remoteVehicle) {
+        return player.remoteVehicle->GetForward().Heading();
+    }
+    const CPlayerPed* ped = player.ped;
+    if (ped == nullptr) {
+        return 0.0f;
+    }
+    // On his way to a vehicle the radar keeps to what the camera follows.
+    const CEntity* followed = gCamera.m_target;
+    if (!ped->inVehicle && followed != nullptr && ped->objective.vehicle && followed != ped->objective.vehicle.Get()) {
+        return followed->GetForward().Heading();
+    }
+    return ControlledEntity(player)->GetForward().Heading();
 }

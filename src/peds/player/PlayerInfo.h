@@ -86,6 +86,10 @@ public:
 
     /// Makes him untouchable, and takes the controls away, for a scripted scene.
     void SetSafeMode(bool on);
+    /// The vehicle that he stands on, or null. This and the next need his ped.
+    CVehicle* VehicleUnderfoot() const;
+    /// The best of the vehicles around him, or null.
+    CVehicle* ChooseVehicleToEnter() const;
     /// Chooses the vehicle that he would enter, into `vehicleInReach`.
     bool FindVehicleInReach();
     /// Stops him getting into that vehicle, or into any.

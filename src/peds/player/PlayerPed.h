@@ -6,6 +6,8 @@
 #include "peds/Ped.h"
 #include "peds/player/WantedState.h"
 
+class CPad;
+
 class CCopPed;
 
 /// The places around the player that others fight him from.
@@ -24,6 +26,7 @@ struct PlayerTargeting {
     bool freeAim = false;             ///< The target is the aim marker, steered by hand.
     WatchedPtr<CObject> aimMarker;    ///< An invisible object that stands for the free aim point; owned.
     CVector aimPoint;                 ///< On the target, as of this frame.
+    float freeAimTurn = 0.0f;         ///< Degrees from his heading to the marker, as last allowed.
     float aimPitch = 0.0f;            ///< Of the torso when there is no target, radians.
     float aimSway = 0.0f;             ///< Grows as he keeps firing and spoils his aim; also the strength of a throw.
     bool attackReleased = false;      ///< The attack button was let go during the attack.
@@ -95,6 +98,28 @@ public:
     void LimitTurnToTarget();
     CVector GetAimPoint() const;
     void UpdateFreeAim();
+    /// Puts the aim marker there and makes it the target.
+    void AimFreelyAt(CVector point);
+
+    // The steps of `UpdateControl`.
+    void UpdateCoverPoints();
+    void UpdateAttackerPlaces();
+    /// Lets admirers and streetwalkers notice him.
+    void DrawAttention();
+    void MoveByStick(CPad& pad);
+    void MoveFacingCamera(CPad& pad);
+    void MoveInFightStance(CPad& pad);
+    /// Mixes the move animations by `moveBlend`, and sets the gait to match.
+    void UpdateMoveAnims();
+    void UpdateIdleAnims(CPad& pad);
+    void MatchAnimGroupToWeapon();
+    void UpdateWeaponChoice(CPad& pad);
+    void UpdateTargeting(CPad& pad);
+    void UpdateLock(CPad& pad, bool targetPressed);
+    void FaceTarget();
+    /// Through a sight: the first fires for as long as the button is held, the second once for each press.
+    void FireScoped(CPad& pad);
+    void FireAimed(CPad& pad);
 
     CWantedState wanted;
     bool playerControl = true; ///< False in safe mode, when nothing can hurt him.

@@ -26,4 +26,7 @@ public:
 
     /// Somebody who suits the vehicle, not yet seated; null when the pool is full.
     static CPed* SpawnPedInVehicle(CVehicle& vehicle, bool asDriver);
+    /// The admirers and the streetwalkers.
+    static bool IsModelInSetA(int model);
+    static bool IsModelInSetB(int model);
 };

@@ -23,4 +23,8 @@ public:
     static void AddZone(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int flags, int extra);
     /// The flags of all zones that hold the point. `extra` receives the largest of their extra values.
     static uint32_t GetFlagsAt(const CVector& point, int32_t* extra = nullptr);
+    static bool PlayerBit4();
+    static bool PlayerBit8();
+    /// The percentage by which crimes count less where the player is.
+    static int32_t GetPlayerExtra();
 };

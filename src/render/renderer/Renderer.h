@@ -7,6 +7,7 @@ public:
     static void RenderFloatingVehicles();
     static void DrawVisibleLists();
     static void RenderFirstPersonVehicle();
+    static void RequestModelsInView();
 
     /// The model of an entity near the camera was not loaded in this frame.
     static inline bool centreModelMissing = false;

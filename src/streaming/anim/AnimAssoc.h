@@ -26,6 +26,7 @@ enum class AssocFlag : uint8_t {
     Footsteps = 8,       ///< 0x100: a gait in which the feet strike the ground.
     ScriptedWait = 9,    ///< 0x200: a gesture that a scripted wait may cut off.
     KeepsFootsteps = 10, ///< 0x400: leaves the legs to the gait, so it does not silence the steps.
+    BlocksMovement = 11, ///< 0x800: the player cannot move while it plays.
     FaceDown = 12,       ///< 0x1000: ends lying on the front.
     InVehicle = 13,      ///< 0x2000: a driver's or rider's pose, dropped on leaving the vehicle.
 };
