@@ -21,6 +21,8 @@ class CPlayerPed;
 struct CAccident;
 struct CFightMove;
 struct CPedStatRecord;
+struct SceneMatrix;
+enum class SceneCombine : int32_t;
 
 using PedFlags = FlagSet<PedFlag, kNumPedFlags>;
 
@@ -126,6 +128,7 @@ public:
 
     static inline int16_t vehicleSearchFactor = 1; ///< Objectives look for vehicles within 30 units times this.
     static inline int16_t scanRangeFactor = 1;     ///< The nearby list reaches 30 units times this.
+    static inline bool showGore = true;            ///< Without it a body does not twitch under a last blow.
     static inline bool bigHeads = false;           ///< A cheat.
 
     // ---- Life cycle ----
@@ -139,6 +142,7 @@ public:
     static void InitData();
 
     void SetModelIndex(int index) override;
+    void DestroyInstance() override;
     void UpdateControl() override;
     void Teleport(CVector position) override;
     void BeforeDraw() override;
@@ -203,6 +207,8 @@ public:
     CAnimAssoc* AddAnim(AnimId anim, AnimGroupId group = AnimGroupId::Man);
     /// Fades it in, and the others of its kind out.
     CAnimAssoc* BlendAnim(AnimId anim, float delta, AnimGroupId group = AnimGroupId::Man);
+    /// Has the callback called when the animation ends; at once, with no association, when there is none to wait for.
+    void FinishAnimWith(CAnimAssoc* assoc, void (*callback)(CAnimAssoc* assoc, void* ped));
 
     // ---- States and movement ----
 
@@ -219,11 +225,15 @@ public:
     void StorePreviousState();
     void RevertState();
     void GoIdle();
+    /// Two to four seconds from now; a timed wait keeps its own end.
+    void RestartIdleTimer();
     /// Also cuts every animation short.
     void GoIdleNow();
     void ResetToNoState();
     /// True when a footpath node was found.
     bool StartWandering(int direction);
+    /// Its own place across the width of the footpath at that node.
+    CVector SpreadPositionOf(const CRoadGraphNode& node) const;
     void PauseAnims();
     void ResumeAnims();
     void ProcessWater();
@@ -302,6 +312,10 @@ public:
 
     // ---- Bones ----
 
+    /// In the world, as of the last update of the bone matrices. Null without a skeleton.
+    SceneMatrix* GetBoneMatrix(PedBodyPart part) const;
+    /// Turns a bone on top of this frame's pose.
+    void TurnBone(PedBodyPart part, const CVector& axis, float angle, SceneCombine combine);
     CVector GetBonePosition(PedBodyPart part) const;
     /// False, with the origin, for a number that names no part.
     bool GetBodyPartPosition(CVector& position, PedBodyPart part) const;
@@ -337,9 +351,13 @@ public:
     // ---- Collisions and evasion ----
 
     HitQuadrant GetHitQuadrant(const CVector2D& direction) const;
+    /// Answers the strongest collision of the last frame.
+    void ReactToCollision();
+    /// Puts its feet at that height; under a low ceiling, only downwards.
+    void StandAtHeight(float groundZ);
     void CollideWithPed(CPed* other);
     void KillPedWithCar(CVehicle* striker, float impulse);
-    void PlanPathAroundVehicle(CEntity* obstacle);
+    void PlanPathAroundVehicle(CEntity* entity);
     bool CanVaultObstacle(const CVector& normal) const;
     void StepAwayFromVehicle(CEntity* entity, PedStepAway mode);
     void EvadeVehicle(CEntity* entity, bool forced);
@@ -353,6 +371,8 @@ public:
     bool IsGroundMissing();
     void StartFalling();
     void ProcessFalling();
+    /// For a frame in which it hit something while off the ground.
+    void ProcessStuckInAir();
     void StartLanding();
     static void LandAnimDone(CAnimAssoc* assoc, void* ped);
     static void PlayerLandAnimDone(CAnimAssoc* assoc, void* ped);
@@ -365,6 +385,8 @@ public:
     void StartDying(AnimId anim = AnimId::KoShotFront, float blendDelta = 4.0f, float speed = 0.0f);
     static void DeathAnimDone(CAnimAssoc* assoc, void* ped);
     void SetStateDead();
+    void ProcessDeadBody();
+    void DripBlood();
     void RescueFromBelowMap();
 
     // ---- Finding room ----

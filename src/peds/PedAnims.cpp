@@ -28,6 +28,14 @@ CAnimAssoc* CPed::BlendAnim(AnimId anim, float delta, AnimGroupId group) {
     return CAnimStore::BlendAssoc(GetElementGroup(), group, anim, delta);
 }
 
+void CPed::FinishAnimWith(CAnimAssoc* assoc, AssocCallback callback) {
+    if (assoc != nullptr) {
+        assoc->SetFinishCallback(callback, this);
+    } else {
+        callback(nullptr, this);
+    }
+}
+
 void CPed::PauseAnims() {
     SetPlaying(*this, false);
 }

@@ -29,6 +29,10 @@ inline constexpr uint32_t kPedNoEndTime = 0xFFFFFFFF;
 inline constexpr float kNoLookHeading = 999999.0f;
 /// How far a standing pedestrian's origin lies above its feet.
 inline constexpr float kPedFeetOffset = 1.04f;
+/// A blend delta that takes effect within one frame.
+inline constexpr float kInstantBlend = 1000.0f;
+inline constexpr uint8_t kMaxPedStuckFrames = 50;
+inline constexpr int kNumWanderDirections = 8;
 inline constexpr int kMaxNearbyPeds = 10;
 inline constexpr int kMaxPedRouteStops = 8;
 

@@ -68,6 +68,10 @@ enum class ePedGait : int32_t {
     Sprint = 5,
 };
 
+constexpr bool IsMovingGait(ePedGait gait) {
+    return gait == ePedGait::Walk || gait == ePedGait::Run || gait == ePedGait::Sprint;
+}
+
 /// A short animated pause that a pedestrian makes without leaving its state.
 enum class ePedTimedWait : int32_t {
     None = 0,

@@ -197,3 +197,7 @@ bool CWeaponSlot::FireProjectileFromVehicle(CEntity*, const CVector&) {
 void CWeaponSlot::AutoAimAlongLine(CEntity*, const CVector&, CVector&) {}
 
 void AddGunfireParticle(CEntity*, const CVector&, const CVector2D&, float) {}
+
+bool CWeaponSlot::IsMelee() const {
+    return type <= WeaponType::Chainsaw;
+}

@@ -75,6 +75,8 @@ constexpr bool IsShotgun(WeaponType type) {
 inline constexpr int kNumWeaponSlots = 10;
 inline constexpr int kNoWeaponSlot = -1;
 inline constexpr int kUnarmedSlot = 0;
+inline constexpr int kMeleeSlot = 1;
+inline constexpr int kHandgunSlot = 3;
 inline constexpr int kDriveBySlot = 5;
 
 /// How a weapon delivers its effect; named as in the weapon file.

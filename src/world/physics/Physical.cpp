@@ -30,6 +30,9 @@ CVector ClampedSpeed(const CVector& speed) {
             std::clamp(speed.z, -kMaxSpeed, kMaxSpeed)};
 }
 
+constexpr EntityFlags kFlagsOfOneFrame = {EntityFlag::FrictionApplied, EntityFlag::Moved, EntityFlag::ControlPostponed,
+                                          EntityFlag::TouchingStatic};
+
 void ForgetCollisions(CPhysical& body) {
     std::fill_n(body.touched.begin(), body.numTouched, nullptr);
     body.numTouched = 0;
@@ -89,8 +92,7 @@ void CPhysical::UpdateControl() {
     if (!IsPed()) {
         physicsFlags.Clear(PhysicsFlag::InWater);
     }
-    flags.Clear(
-        {EntityFlag::FrictionApplied, EntityFlag::Moved, EntityFlag::ControlPostponed, EntityFlag::TouchingStatic});
+    flags.Clear(kFlagsOfOneFrame);
     if (status == EntityStatus::Simple) {
         return;
     }
@@ -101,6 +103,13 @@ void CPhysical::UpdateControl() {
     ApplyGravity();
     ApplyQueuedFriction(*this);
     ApplyAirResistance(*this);
+}
+
+void CPhysical::SkipControl() {
+    flags.Clear(kFlagsOfOneFrame);
+    ForgetCollisions(*this);
+    moveFriction = {};
+    turnFriction = {};
 }
 
 void CPhysical::AdvancePosition() {

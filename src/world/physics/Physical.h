@@ -48,6 +48,8 @@ public:
 
     // The steps of a frame.
     void UpdateControl() override;
+    /// In place of the control step, for a body that stands still: only the last frame's collisions are forgotten.
+    void SkipControl();
     void MoveAndCollide() override;
     void DampAndShift() override;
     virtual void AdvancePosition();
