@@ -140,3 +140,87 @@ bool CPedAttractorRegistry::IsPedInQueue(const CPed*, const CPedAttractor*) cons
 }
 
 void InitVehicleAnimOffsets(CVector*) {}
+
+void CPed::ClearRoute() {}
+
+void CPed::CollideWithPed(CPed*) {}
+
+void CPed::DetachWeaponModel(int) {}
+
+void CPed::EndFight(FightExit) {}
+
+void CPed::EvasiveAnimDone(CAnimAssoc*, void*) {}
+
+void CPed::GlanceAtWomen() {}
+
+bool CPed::IsHeadingAlignedWith(const CEntity*, float) const {
+    return false;
+}
+
+void CPed::JumpTakeOffAnimDone(CAnimAssoc*, void*) {}
+
+void CPed::LoadFightMoveTable(CFightMove*) {}
+
+void CPed::LookAtExpensiveCar() {}
+
+void CPed::ProcessAttack() {}
+
+void CPed::ProcessChat() {}
+
+void CPed::ProcessFight() {}
+
+void CPed::ProcessFlee(const CVector2D&) {}
+
+void CPed::ProcessFollowRoute() {}
+
+void CPed::ProcessGoToVehicle() {}
+
+void CPed::ProcessIdle() {}
+
+void CPed::ProcessPhoneCall() {}
+
+void CPed::ProcessWaitAtSpot() {}
+
+void CPed::ProcessWaitAtVehicleDoor() {}
+
+void CPed::ProcessWander() {}
+
+void CPed::ReactToShooter(CPed*) {}
+
+void CPed::RemoveAllWeapons(bool) {}
+
+void CPed::RunObjective() {}
+
+void CPed::ServiceSpeech() {}
+
+void CPed::SetLookAtEntity(CEntity*, bool, bool) {}
+
+bool CPed::StartRouteTo(const CVector&, ePedGait, CEntity*, CEntity*, uint32_t, float) {
+    return false;
+}
+
+void CPed::StartTimedWait(ePedTimedWait, std::optional<uint32_t>, bool) {}
+
+void CPed::StopAiming() {}
+
+bool CPed::TurnTowardsLookTarget() {
+    return false;
+}
+
+void CPed::UpdateAim() {}
+
+void CPed::UpdateAimAnim() {}
+
+void CPed::UpdateCrouchAnim() {}
+
+void CPed::UpdateInVehicleAnims() {}
+
+void CPed::UpdateLook() {}
+
+void CPed::UpdateSeekVehicleObjective() {}
+
+void CPed::UpdateTimedWait() {}
+
+void CPed::UpdateTrainBoarding() {}
+
+void CPed::UpdateTrainLeaving() {}
