@@ -44,8 +44,9 @@ enum class ePedState : int32_t {
     BoardTrain = 47,
     LeaveTrain = 48,
     Arresting = 49,
-    InVehicle = 50, ///< Drives or rides.
-    Passenger = 51, ///< Put into a passenger seat by the script.
+    InVehicle = 50,     ///< Drives or rides.
+    Passenger = 51,     ///< Put into a passenger seat by the script.
+    OtherOpenDoor = 53, ///< Never entered; the camera treats it as `OpenDoor`.
     Dying = 54,
     Dead = 55,
     OpenDoor = 56,  ///< At a door, to pull the occupant out.

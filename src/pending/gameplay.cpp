@@ -87,6 +87,14 @@ void CFires::TickAll() {}
 
 void CGarageSystem::Init() {}
 
+bool CGarageSystem::IsPlayerInGarage() {
+    return false;
+}
+
+bool CGarageSystem::IsPointInAnyGarageLoose(const CVector&) {
+    return false;
+}
+
 void CGarageSystem::Shutdown() {}
 
 void CGarageSystem::ResetDoorsForRestart() {}

@@ -114,6 +114,22 @@ bool CAttributeZones::IsPlayerSheltered() {
     return false;
 }
 
+bool CAttributeZones::PlayerBit0() {
+    return false;
+}
+
+bool CAttributeZones::PlayerBit1() {
+    return false;
+}
+
+bool CAttributeZones::PlayerBit2() {
+    return false;
+}
+
+const CAttributeZone* CAttributeZones::FindPlayerZoneWithBit1() {
+    return nullptr;
+}
+
 bool CAttributeZones::IsCameraSheltered() {
     return false;
 }
@@ -160,6 +176,12 @@ void CloseWorldListPass() {}
 
 void RenderModelDrawList() {}
 
+void FlushDrawLists() {}
+
 void RenderWorldDrawList(int) {}
 
 void CScreenFilter::ReleaseTexture() {}
+
+void CScreenFilter::Reset() {}
+
+void CScreenFilter::Process(SceneCamera*) {}

@@ -15,5 +15,9 @@ public:
     static void SetHelpMessage(const TextChar* text, bool unrecorded, bool permanent);
     static bool IsBigMessageShowing(int style);
 
-    static inline bool hudShown = true; ///< Off under the widescreen bars, and at the script's wish.
+    static inline bool hudShown = true;        ///< Off under the widescreen bars, and at the script's wish.
+    static inline bool aimingView = false;     ///< The player looks through a weapon's sights, which hides the radar.
+    static inline bool keepAimingView = false; ///< The camera leaves `aimingView` alone.
+    static inline const TextChar* zoneName = nullptr;     ///< Of the zone that the player is in.
+    static inline const TextChar* zoneNameSeen = nullptr; ///< The last one noticed; a different one is announced.
 };

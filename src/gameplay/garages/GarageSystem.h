@@ -5,6 +5,7 @@
 class ByteWriter;
 
 class ByteReader;
+struct CVector;
 
 class CGarageSystem {
 public:
@@ -16,6 +17,11 @@ public:
     static void SaveCars(ByteWriter& out);
     /// False, with the garages unchanged, when the data does not fit them.
     static bool LoadCars(ByteReader& in);
+
+    /// As of this frame's update, which also gives that garage to the camera.
+    static bool IsPlayerInGarage();
+    /// With half a unit to spare on every side.
+    static bool IsPointInAnyGarageLoose(const CVector& point);
 
     static bool IsDoorModel(int modelIndex);
     /// Looks again for the doors of the garages that have none, after more of the map has streamed in.

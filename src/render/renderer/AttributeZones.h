@@ -11,11 +11,31 @@ enum Mask : uint32_t {
 };
 } // namespace ZoneAttribute
 
+/// One box of the map, in whole units. Its bounds lie outside it.
+struct CAttributeZone {
+    int16_t minX = 0;
+    int16_t maxX = 0;
+    int16_t minY = 0;
+    int16_t maxY = 0;
+    int16_t minZ = 0;
+    int16_t maxZ = 0;
+    uint16_t flags = 0; ///< `ZoneAttribute` masks.
+    int16_t extra = 0;  ///< Read when a crime is charged.
+};
+
 /// Boxes of the map that change how the camera and the renderer behave inside them.
 class CAttributeZones {
 public:
     static bool IsPlayerSheltered();
     static bool IsCameraSheltered();
+    /// The player is where the camera must stay close.
+    static bool PlayerBit0();
+    /// The player is in a zone with a fixed camera.
+    static bool PlayerBit1();
+    /// The player is under a low roof.
+    static bool PlayerBit2();
+    /// The first zone with a fixed camera that holds the player, or null.
+    static const CAttributeZone* FindPlayerZoneWithBit1();
 
     static void Init();
     static void Update();

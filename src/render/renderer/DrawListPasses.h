@@ -5,3 +5,5 @@ void CloseModelListPass();
 void CloseWorldListPass();
 void RenderModelDrawList();
 void RenderWorldDrawList(int pass);
+/// Empties both lists and restarts their purge timer.
+void FlushDrawLists();
