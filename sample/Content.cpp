@@ -5,6 +5,7 @@
 #include "sample/Progress.h"
 #include "sample/art/TouchPictures.h"
 #include "sample/city/City.h"
+#include "sample/people/People.h"
 #include "sample/shell/ShellContent.h"
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
@@ -48,6 +49,9 @@ void AddContent(Bundle& bundle) {
     Level level(bundle);
     ReportStage("town");
     AddCity(bundle, level);
+    ReportStage("people");
+    AddPeople(bundle, level);
+    AddCutscenes(bundle, level);
     level.Finish();
     ReportStage("texts, pictures and movie");
     AddTextsAndFonts(bundle);

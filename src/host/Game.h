@@ -11,7 +11,8 @@ public:
     static void StartUpStage2();
 
     // Both take a saved game when asked to, and are false only when that could not be read.
-    /// Builds the level. The front end's `loadPending` asks for the saved game.
+    /// Builds the level. The front end's `loadPending` asks for the saved game. Also false when it stops
+    /// half way with `gLevelStartFailed`.
     static bool InitialiseLevel(std::string_view levelFile);
     static bool ResetForNewGame(bool fromSave);
 

@@ -68,7 +68,7 @@ GameHost::GameHost(std::unique_ptr<Desktop::Window> newWindow, Desktop::RunSetti
       application(*window), loop(*window, application, clock.get(), std::move(settings)) {}
 
 bool GameHost::Run() {
-    return loop.Run() && !application.HasFailed();
+    return loop.Run() && !application.HasFailed() && !gLevelStartFailed;
 }
 
 bool GameHost::BuildWorld() {

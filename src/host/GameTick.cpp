@@ -1,4 +1,5 @@
 #include "host/GameTick.h"
+#include "host/LevelState.h"
 
 #include "audio/SoundFrontEnd.h"
 #include "audio/music/UserMusic.h"
@@ -10,6 +11,7 @@
 #include "control/camera/CameraTypes.h"
 #include "control/touch/TouchSituation.h"
 #include "control/touch/TouchscreenControls.h"
+#include "desktop/FrameLoop.h"
 #include "desktop/Keyboard.h"
 #include "display/DrawList.h"
 #include "frontend/menus/FrontEnd.h"
@@ -106,6 +108,10 @@ void StartGame() {
     gFrontEnd.mainMenuMode = false;
     gFrontEnd.resumeSlotValid = false;
     Game_Start();
+    if (gLevelStartFailed) {
+        Desktop::RequestQuit();
+        return;
+    }
     gGameState = GAMESTATE_IN_GAME;
 }
 
@@ -200,8 +206,11 @@ void Reload() {
 }
 
 void Game_RunStateMachine(float seconds) {
+    if (gLevelStartFailed) {
+        return;
+    }
     RunState(seconds);
-    if (gFrontEnd.startGame) {
+    if (gFrontEnd.startGame && !gLevelStartFailed) {
         Reload();
     }
     gScriptSavesLocked = false;

@@ -239,12 +239,14 @@ void LoadStartModels() {
     }
 }
 
-void LoadPedData() {
+bool LoadPedData() {
     if (FromLevelFiles()) {
         Progress("Load animations", LoadingScreen_NextName());
         {
             const MemoryCategoryScope category(MemoryCategory::Animation);
-            CAnimStore::LoadPedAnims();
+            if (!CAnimStore::LoadPedAnims()) {
+                return false;
+            }
         }
         CPed::InitData();
     }
@@ -253,6 +255,7 @@ void LoadPedData() {
     if (FromLevelFiles()) {
         Progress("Find big buildings");
     }
+    return true;
 }
 
 void LoadStartObjects() {
@@ -426,7 +429,10 @@ bool CGame::InitialiseLevel(std::string_view levelFile) {
     LoadCity(levelFile);
     SetUpRoadsAndWater();
     LoadStartModels();
-    LoadPedData();
+    gLevelStartFailed = !LoadPedData();
+    if (gLevelStartFailed) {
+        return false;
+    }
     LoadStartObjects();
     InitStreetLife();
     const bool loaded = LoadScript();

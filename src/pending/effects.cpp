@@ -83,6 +83,8 @@ void CEffectEmitters::CreateFromModelEffects(CEntity&) {}
 
 void CEffectEmitters::ReleaseTimed() {}
 
+void CWindBlownLitter::SetVisible(bool) {}
+
 void CGlassShards::Init() {}
 
 void CGlassShards::Update() {}

@@ -58,6 +58,10 @@ void CHudTrackers::Process() {}
 
 void CScreenMessages::Init() {}
 
+void CScreenMessages::AddMessageJumpQ(const char16_t*, uint32_t, uint16_t, bool, bool) {}
+
+void CScreenMessages::ClearMessages() {}
+
 void CScreenMessages::Display() {}
 
 bool CHudRenderer::IsBigMessageShowing(int) {
@@ -84,6 +88,8 @@ void FrontEnd_ReleaseSprites(CFrontEnd&) {}
 
 void FrontEnd_UpdateRenderScale(CFrontEnd&) {}
 
+void CScreenMessages::ClearBigMessageStyle(int) {}
+
 void Settings_Load(CFrontEnd&) {}
 
 void Settings_Save(CFrontEnd&) {}
@@ -91,6 +97,8 @@ void Settings_Save(CFrontEnd&) {}
 void CHudRenderer::SetHelpMessage(const TextChar*, bool, bool) {}
 
 void CCreditsRoll::Start(int) {}
+
+void CHudRenderer::ClearBigText(int) {}
 
 void MapView_Update(CMapView&, float) {}
 

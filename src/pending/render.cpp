@@ -10,6 +10,7 @@
 #include "render/renderer/RenderVisibility.h"
 #include "render/renderer/SceneLights.h"
 #include "render/renderer/ShadowMap.h"
+#include "world/objects/CutsceneObject.h"
 #include "world/objects/Object.h"
 
 void CRenderVisibility::SetGroupModelInfo(SceneElementGroup*, CBaseModelInfo*) {}
@@ -39,6 +40,12 @@ void CRenderVisibility::RenderIfFar(SceneElement*) {}
 void CRenderVisibility::RenderPlanePartLowDetail(SceneElement*) {}
 
 void CRenderVisibility::RenderPlanePartHiDetail(SceneElement*) {}
+
+bool CCutsceneObject::PrepareLighting() {
+    return false;
+}
+
+void CCutsceneObject::RestoreLighting(bool) {}
 
 bool CObject::PrepareLighting() {
     return false;

@@ -41,4 +41,5 @@ public:
     static inline int32_t numPursuers = 0;
     static inline int32_t numAmbulancesOnDuty = 0;
     static inline int32_t numFireEnginesOnDuty = 0;
+    static inline float densityMultiplier = 1.0f; ///< Set by the script and the cutscenes.
 };

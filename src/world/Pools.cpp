@@ -19,6 +19,7 @@
 #include "world/EntityList.h"
 #include "world/Sector.h"
 #include "world/WorldGrid.h"
+#include "world/objects/CutsceneObject.h"
 #include "world/objects/Projectile.h"
 #include "world/objects/SpikeStrip.h"
 
@@ -61,7 +62,7 @@ void CPools::Initialise() {
     Shutdown();
     PedPool = NewPool<CPed, CCivilianPed, CCopPed, CEmergencyPed, CPlayerPed>(kNumPeds);
     VehiclePool = NewPool<CVehicle, CAutomobile, CBike, CBoat, CFerry, CHeli, CPlane, CTrain>(kNumVehicles);
-    ObjectPool = NewPool<CObject, CProjectile, CStingerSegment>(kNumObjects);
+    ObjectPool = NewPool<CObject, CCutsceneObject, CProjectile, CStingerSegment>(kNumObjects);
     if (gDataMode.loadFromTextFiles) {
         EntityListNodePool = NewPool<CEntityListNode>(kNumListNodes);
         EntitySectorLinkPool = NewPool<CSectorEntry>(kNumSectorLinks);

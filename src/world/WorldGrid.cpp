@@ -137,9 +137,7 @@ void CWorldGrid::DestroyEntity(CEntity* entity) {
 }
 
 void CWorldGrid::RemoveAllForRestart() {
-    if (CutsceneState == CutsceneLoadState::Ready) {
-        Cutscene_Delete();
-    }
+    Cutscene_Delete();
     CProjectileList::RemoveAll();
     CObject::RemoveTemporaryObjects();
     CObject::RemoveSystemObjects();

@@ -6,4 +6,5 @@ public:
     static void Init();
     static void Update();
     static void Render();
+    static void SetVisible(bool on);
 };

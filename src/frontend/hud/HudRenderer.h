@@ -14,6 +14,8 @@ public:
     /// Null clears the box. An `unrecorded` text stays out of the help history.
     static void SetHelpMessage(const TextChar* text, bool unrecorded, bool permanent);
     static bool IsBigMessageShowing(int style);
+    /// Empties the text that one style of big message shows.
+    static void ClearBigText(int style);
 
     static inline bool hudShown = true;        ///< Off under the widescreen bars, and at the script's wish.
     static inline bool aimingView = false;     ///< The player looks through a weapon's sights, which hides the radar.

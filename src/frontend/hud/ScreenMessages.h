@@ -17,4 +17,12 @@ public:
     static void Process();
     /// The style is 0 to 7.
     static void AddBigMessage(const TextChar* text, uint32_t durationMs, int style);
+
+    /// Replaces the brief that is showing. A `recorded` one can be read again in the menu.
+    static void AddMessageJumpQ(const TextChar* text, uint32_t durationMs, uint16_t flag, bool afterFade,
+                                bool recorded);
+    /// Empties the queues of the briefs and of the big messages.
+    static void ClearMessages();
+    /// Takes the big message of that style off the screen.
+    static void ClearBigMessageStyle(int style);
 };

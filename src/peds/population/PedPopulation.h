@@ -29,4 +29,6 @@ public:
     /// The admirers and the streetwalkers.
     static bool IsModelInSetA(int model);
     static bool IsModelInSetB(int model);
+
+    static inline float densityMultiplier = 1.0f; ///< Set by the script and the cutscenes.
 };

@@ -120,6 +120,10 @@ void CAnimAssocGroup::CreateFromFile(std::string_view fileName) {
 }
 
 void CAnimAssocGroup::CreateFromFileFiltered(std::string_view fileName, std::span<const AnimModelPair> pairs) {
+    if (pairs.empty()) {
+        CreateFromFile(fileName);
+        return;
+    }
     if (!Open(fileName)) {
         return;
     }

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace sample {
+
+class Bundle;
+class Level;
+
+/// The people's models and all their animations.
+void AddPeople(Bundle& bundle, Level& level);
+/// The cutscenes, with the model slots and the characters that they need.
+void AddCutscenes(Bundle& bundle, Level& level);
+
+} // namespace sample
