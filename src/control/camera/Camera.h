@@ -27,12 +27,19 @@ struct CCameraNode {
     float nearClip = 0.0f; ///< Units.
 };
 
+/// How far a sequence of cinematic shots has got.
+struct CShotSequenceState {
+    int32_t position = -1; ///< One past the last shot stands for the fallback.
+    uint32_t shotStartTime = 0;
+};
+
 /// The one game camera: it chooses a mode and a target, blends between views, and owns the screen fade, the shake
 /// and the widescreen bars. Angles are radians and times game milliseconds unless said otherwise.
 class CCamera {
 public:
     static constexpr int kMaxNodes = 50;
     static constexpr int32_t kNoShot = 21;
+    static constexpr float kMaxShake = 2.0f;
 
     // Life cycle.
     void ResetAll();
@@ -44,6 +51,7 @@ public:
     const CVector& GetPosition() const { return m_renderPosition; }
     CCameraView& ActiveView() { return m_views[m_activeView]; }
     const CCameraView& ActiveView() const { return m_views[m_activeView]; }
+    CCameraView& OtherView() { return m_views[1 - m_activeView]; }
     eCamMode ActiveMode() const { return ActiveView().mode; }
     bool HadJumpCut() const { return m_jumpCut; }
     bool SphereInView(const CVector& centre, float radius) const;
@@ -102,16 +110,32 @@ public:
     void SetWidescreenOff();
     void DrawLetterboxBars() const;
 
+    // For the views. Until a render camera is bound, the clip distances are only remembered.
+    float GetNearClip() const;
+    void SetNearClip(float distance);
+    void SetFarClip(float distance);
+    /// The place from which `lookAt` can be seen, as near to `wanted` as buildings and objects allow. Also lowers the
+    /// near clip, and works out the push that frees the lens.
+    CVector AvoidObstructions(const CVector& wanted, const CVector& lookAt, float fov);
+    bool HasSwingRequest() const { return m_behindPlayerRequest || m_frontRequest; }
+    void ClearSwingRequests() { m_behindPlayerRequest = m_frontRequest = false; }
+    /// Turns a pedestrian target to face along a direction of view.
+    void TurnTargetPedAlong(const CVector& direction);
+
     // The steps of Tick.
     void UpdateTarget();
     void ChooseModeAndTarget();
+    /// Starts a blend from the present picture to a mode.
     void SwitchMode(eCamMode mode);
+    /// Hands the target and the fixed points to the active view.
+    void PassRequestToView();
     void ProcessAudioFade();
     void UpdateViewMatrix();
     void UpdateHeadroom();
     void NearClipForNearbyPed();
-    bool RunCinematicShot(int kind);
-    bool ShotFinished(int kind, uint32_t startTime);
+    /// False when the shot is impossible now. While the script holds the camera, a possible shot is not taken.
+    bool RunCinematicShot(eCinematicShot kind);
+    bool ShotFinished(eCinematicShot kind, uint32_t startTime);
     void RunVehicleSequence();
     void RunBoatSequence();
     void EnterTrainMode();
@@ -126,6 +150,10 @@ public:
     float m_heading = 0.0f;                ///< atan2(forward.x, forward.y).
     std::array<CVector, 4> m_sidePlanes{}; ///< Normals of the frustum's sides, in camera space.
     SceneCamera* m_renderCamera = nullptr; ///< Not owned.
+    float m_nearClip = kDefaultNearClip;   ///< The render camera's, in units, as of the last Tick.
+    float m_farClip = 1000.0f;             ///< Likewise.
+    float m_wobblePhase = 0.0f;            ///< Degrees.
+    bool m_cutsceneScalesLod = false;      ///< Draw distances follow the zoom during cutscenes too.
     CScreenFilter m_screenFilter;
     bool m_jumpCut = false;          ///< The view jumped in this frame.
     float m_lodMultiplier = 1.0f;    ///< Scales every draw distance.
@@ -140,6 +168,11 @@ public:
     bool m_targetIsBike = false;
     bool m_playerControlled = true; ///< False while a script, a cutscene or an automatic shot holds the camera.
 
+    eCamMode m_chosenMode = eCamMode::FollowPed; ///< What the player's situation last called for.
+    bool m_playerWasArrested = false;            ///< At the last mode choice.
+    bool m_arrestCameraArmed = false;            ///< An arrest has been filmed.
+    bool m_followPlayer = false;                 ///< The player, not the camera, steers the on-foot heading.
+
     // Requests.
     eCamRequester m_requester = eCamRequester::Nobody;
     bool m_requestPending = false; ///< The requested mode waits for the next mode choice.
@@ -149,23 +182,25 @@ public:
     bool m_justRestored = false;        ///< A restore happened since the last Tick.
     bool m_behindPlayerRequest = false; ///< Swing behind the player at the next update.
     bool m_frontRequest = false;        ///< Swing round to face the player at the next update.
+    bool m_suppressBehindSwing = false; ///< A cut does not ask for the swing behind the player.
     bool m_forcedHeadingOn = false;     ///< The follow views take the view's `forcedHeading`.
     bool m_useFixedLookPoint = false;   ///< Look at `m_fixedLookPoint` instead of the target.
     CVector m_fixedLookPoint;
     CVector m_fixedSource; ///< The camera's place in the fixed-point mode.
     CVector m_fixedUpTilt; ///< Added to world up in that mode.
     bool m_nearClipOverride = false;
-    float m_nearClipOverrideValue = 0.9f; ///< Units.
+    float m_nearClipOverrideValue = kDefaultNearClip; ///< Units.
     bool m_fovOverride = false;
-    float m_fovOverrideValue = 70.0f; ///< Degrees.
+    float m_fovOverrideValue = kDefaultFov; ///< Degrees.
 
     // The mode that the player's weapon asks for.
     eCamMode m_playerMode = eCamMode::None;
-    int32_t m_playerModeTimer = 0;   ///< 0 at each request.
-    int16_t m_playerModeParam1 = -1; ///< As given with the request.
-    int16_t m_playerModeParam2 = 1;  ///< Likewise.
-    CVector m_playerAimPoint;        ///< Where the player's target stands.
-    bool m_holdSwitch = false;       ///< A switch between the two shoulder views is held back.
+    int32_t m_playerModeTimer = 0;      ///< 0 at each request.
+    int16_t m_playerModeParam1 = -1;    ///< As given with the request.
+    int16_t m_playerModeParam2 = 1;     ///< Likewise.
+    CVector m_playerAimPoint;           ///< Where the player's target stands.
+    bool m_holdSwitch = false;          ///< A switch between the two shoulder views is held back.
+    bool m_aimTransitionPlaced = false; ///< The aiming transition has its fixed source.
 
     // Zoom. Distances are units added to a follow view's own.
     int32_t m_onFootZoom = OnFootZoom::Middle;
@@ -188,7 +223,7 @@ public:
     bool m_zoneCameraActive = false; ///< A zone's or garage's fixed camera is on.
     bool m_zoneCameraEnded = false;  ///< It ended in this frame.
     bool m_zoneSourceValid = false;  ///< Its place has been worked out.
-    CGarage* m_garage = nullptr;     ///< The garage whose fixed camera applies.
+    CGarage* m_garage = nullptr;     ///< The garage that holds the player; its update sets this.
     CGarage* m_garage2 = nullptr;    ///< A garage that forbids a zone camera.
     bool m_forcedCloseView = false;  ///< A low roof has forced a tall vehicle into the close view.
 
@@ -225,8 +260,10 @@ public:
     int32_t m_customDuration = 0;
 
     // Obstructions.
-    bool m_pushActive = false;     ///< The lens touched something in this frame.
-    CVector m_pushVector;          ///< Units that move the lens clear of it.
+    bool m_pushActive = false;    ///< The lens touched something in this frame.
+    CVector m_pushVector;         ///< Units that move the lens clear of it.
+    float m_contactWeight = 0.0f; ///< 0 to 1: eases the push in and out.
+    float m_contactWeightRate = 0.0f;
     float m_sideStepAmount = 0.0f; ///< How far the lens has stepped aside.
     float m_sideStepSign = 0.0f;   ///< To which side.
     float m_headroom = 0.0f;       ///< Smoothed units of clear space overhead, up to 20.
@@ -242,23 +279,27 @@ public:
     CVector m_lastSamplePosition;
 
     // Cinematic shots and train cameras.
-    bool m_vehicleCinematic = false;  ///< The cinematic sequence is selected in this frame.
-    int32_t m_shotIndex = kNoShot;    ///< The running shot's place in its sequence.
-    bool m_trainMode = false;         ///< The train cameras are in charge.
-    bool m_trainNodesLoaded = false;  ///< The nodes are those of the first track.
-    bool m_train2NodesLoaded = false; ///< The nodes are those of the second track.
+    bool m_vehicleCinematic = false;                  ///< The cinematic sequence is selected in this frame.
+    int32_t m_shotIndex = kNoShot;                    ///< The running shot's place in its sequence.
+    eCinematicShot m_shotKind = eCinematicShot::None; ///< The shot that holds the camera.
+    bool m_cinematicRunning = false;                  ///< A sequence ran in the last mode choice.
+    CShotSequenceState m_vehicleSequence;
+    CShotSequenceState m_boatSequence; ///< Helicopters use it too.
+    bool m_trainMode = false;          ///< The train cameras are in charge.
+    bool m_trainNodesLoaded = false;   ///< The nodes are those of the first track.
+    bool m_train2NodesLoaded = false;  ///< The nodes are those of the second track.
     std::array<CCameraNode, kMaxNodes> m_nodes{};
     int32_t m_nodeCount = 0;
     int32_t m_currentNode = 0;
     uint32_t m_modeTimer = 0; ///< When the nodes were loaded, or a timed view began.
 
     // The spline path.
-    std::array<std::vector<float>, 4> m_splineData; ///< Tracks: source, look point, roll and field of view.
-    CVector m_sceneOffset;                          ///< Added to the path's points.
-    bool m_splineRunning = false;                   ///< Blocks the restores.
-    bool m_splineStarted = false;                   ///< The view has begun the path.
-    bool m_finishSpline = false;                    ///< The path is held at its end.
-    float m_splineProgress = 0.0f;                  ///< 0 to 1.
+    std::array<std::vector<float>, SplineTrack::Count> m_splineData; ///< The numbers of each track, as read.
+    CVector m_sceneOffset;                                           ///< Added to the path's points.
+    bool m_splineRunning = false;                                    ///< Blocks the restores.
+    bool m_splineStarted = false;                                    ///< The view has begun the path.
+    bool m_finishSpline = false;                                     ///< The path is held at its end.
+    float m_splineProgress = 0.0f;                                   ///< 0 to 1.
 
     // The screen fade. A level starts black.
     bool m_fading = false;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+inline constexpr float kDefaultFov = 70.0f;     ///< Degrees.
+inline constexpr float kDefaultNearClip = 0.9f; ///< Units; each frame starts from it.
+
 /// How a view places the camera. The script may ask for any number; one without a handler gets a neutral view.
 enum class eCamMode : int16_t {
     None = 0, ///< As a request: choose by the kind of the target.
@@ -51,6 +54,15 @@ constexpr bool IsMovingAimMode(eCamMode mode) {
     return mode >= eCamMode::MovingSniper && mode <= eCamMode::MovingFight;
 }
 
+/// The views from a weapon's sights, still or on the move.
+constexpr bool IsWeaponMode(eCamMode mode) {
+    return IsFirstPersonAimMode(mode) || IsMovingAimMode(mode);
+}
+
+constexpr bool IsShoulderAimMode(eCamMode mode) {
+    return mode == eCamMode::ShoulderAim || mode == eCamMode::ShoulderAimWide;
+}
+
 constexpr bool IsTopDownMode(eCamMode mode) {
     return mode == eCamMode::TopDown || mode == eCamMode::TopDownOnFoot;
 }
@@ -79,3 +91,33 @@ enum Setting : int32_t { Close = 0, Near = 1, Middle = 2, Far = 3, TopDown = 4, 
 namespace OnFootZoom {
 enum Setting : int32_t { Near = 1, Middle = 2, Far = 3 };
 }
+
+/// The tracks of a cutscene's camera path, in the order of its file.
+namespace SplineTrack {
+enum Index : int { Source = 0, LookAt = 1, Roll = 2, Fov = 3, Count = 4 };
+}
+
+enum class eCinematicShot : int32_t {
+    None = -1,
+    Wheel = 0, ///< Fixed to the player's vehicle, beside a rear wheel.
+    Roadside = 1,
+    LowRoadside = 2,
+    Overhead = 3,
+    Seat = 4,
+    RaisedRoadside = 5,
+    Chase = 6,
+    PursuerChase = 7,
+    PursuerWheel = 8,
+    WalkLow = 9,
+    WalkClose = 10,
+    WalkHigh = 11,
+    WalkOverhead = 12,
+    WalkTopDown = 13,
+    CraftBody = 14, ///< From here on: for boats and helicopters.
+    CraftAhead = 15,
+    CraftFromBelow = 16,
+    CraftBehind = 17,
+    CraftSteep = 18,
+    CraftClose = 19,
+    CraftChase = 20,
+};

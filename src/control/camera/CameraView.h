@@ -2,22 +2,51 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "base/Vector.h"
 #include "control/camera/CameraTypes.h"
 #include "world/PointerWatch.h"
 
 class CEntity;
+class CPed;
+class CVehicle;
+struct CWorldFilter;
+
+/// Keeps a view from trembling: an angle that has hardly changed stays exactly as it was.
+struct CAngleSteadier {
+    void Steady(float& pitch, float& heading);
+
+    float lastPitch = -9999.0f;
+    float lastHeading = -9999.0f;
+};
+
+/// The side from which the camera films an arrest.
+enum class eArrestShot : uint8_t {
+    None = 0,
+    BehindCop = 1,
+    BesideCop = 2,
+    TrackRight = 3, ///< The four tracking shots start beside the cop and circle the player.
+    TrackRightRising = 4,
+    TrackLeft = 5,
+    TrackLeftRising = 6,
+    FromPost = 7,
+};
 
 /// One shot in progress: a mode, a target, and the camera that results.
 /// Angles are radians, headings being atan2(y, x) in [0, 2 pi); rates are per time step.
 class CCameraView {
 public:
+    /// The one place of the map that has a view of its own.
+    static constexpr CVector2D kFixedLocation{474.3f, -1717.6f};
+
     /// One frame of the view: the mode's handler, then the player's look controls.
     void RunMode();
     void UpdateClearanceHeights();
     /// Normalises `front` and makes `up` square to it.
     void RebuildUpVector();
+    /// Stops the pitch, and its rate, at either limit.
+    void LimitPitch(float mostDown, float mostUp);
     /// Records how far each of these has changed since the last call.
     void TrackVelocities(const CVector& newSource, const CVector& newLookAt, const CVector& newUp, float newPitch,
                          float newFov, float newHeading);
@@ -26,6 +55,43 @@ public:
     bool TargetHasWeaponFlag() const;
     /// While the answer is false, also keeps `savedSource` up to date.
     bool IsTargetInWater();
+
+    /// Where a ped who is seen over the shoulder aims from.
+    CVector GetShoulderAimPoint(const CPed& ped) const;
+
+    // The handlers, each in a file of its own. `point` is the target's position, or the fixed look point.
+    void FollowPedOnFoot(const CVector& point);
+    void FollowVehicle();
+    void FollowAtFixedDistance(const CVector& point, float targetHeading);
+    void SwingBehindVehicle(const CVehicle& vehicle, const CVector& point, float vehicleHeading);
+    void VehicleCloseView(float targetHeading);
+    void AimOverShoulder(const CVector& point);
+    void AimFirstPerson();
+    void AimTransition(const CVector& point);
+    void FixedPoint(const CVector& point);
+    void FixedLocationView(const CVector& point);
+    void FollowSpline();
+    void AttachedView();
+    void KilledView();
+    void ArrestedView();
+    void WideSideShot();
+    void SidePedView(const CVector& point, float targetHeading);
+    void LookBehind();
+    void LookLeft();
+    void LookRight();
+
+    // Keeping the lens out of things.
+    /// Moves the camera until its near plane is clear of buildings. With `keepDirection` it does not turn for that.
+    void SettleNearPlane(const CVector& point, bool keepDirection);
+    void ShrinkNearClipUntilClear(float minimum);
+    void HidePedAtLens();
+    /// Brings the camera in front of whatever hides `point`; a ped well before the lens is let be. Returns the unit
+    /// normal of the surface that was hit.
+    std::optional<CVector> PullInToLineOfSight(const CVector& point, float wantedDistance, const CWorldFilter& filter);
+    /// So that the near plane does not cut into a target at that point.
+    void LowerNearClipCloseTo(const CVector& point) const;
+    /// Keeps the camera above the water, unless the target has sunk.
+    void ApplyHeightFloor(float targetHeight);
 
     // What to show.
     eCamMode mode = eCamMode::FollowPed;
@@ -54,6 +120,16 @@ public:
     float fovDelta = 0.0f;
     float headingDelta = 0.0f;
     float pitchDelta = 0.0f;
+
+    struct Tracked {
+        CVector source;
+        CVector lookAt;
+        CVector up;
+        float pitch = 0.0f;
+        float fov = 0.0f;
+        float heading = 0.0f;
+    };
+    std::optional<Tracked> tracked; ///< What those changes are measured from.
 
     // The player's look controls.
     eLookDirection lookDirection = eLookDirection::Forward;
@@ -87,7 +163,20 @@ public:
     CVector onFootResult;  ///< The on-foot view's final place.
     float footLift = 0.0f; ///< Units that the camera is raised in a tight place.
     float footLiftRate = 0.0f;
-    std::array<float, 3> zoomPitchOffset{}; ///< Extra pitch for each on-foot zoom setting.
+    std::array<float, 3> zoomPitchOffset{0.06f, -0.1f, -0.07f}; ///< Extra pitch for each on-foot zoom setting.
+
+    float whiskerNudge = 0.0f;                ///< Turn per frame away from a wall that the whiskers feel.
+    int32_t whiskerHold = 0;                  ///< Frames for which the whiskers rest.
+    bool dropWhiskerNudge = false;            ///< The camera had to fall back on `clearSource`.
+    bool recentring = false;                  ///< The camera is swinging behind the player.
+    float previousWantedDistance = 0.0f;      ///< Units.
+    float settledNearClip = kDefaultNearClip; ///< The near clip that went with `clearSource`.
+    CAngleSteadier onFootSteadier;
+
+    // Aiming.
+    CVector aimTargetPoint;          ///< On the target; smoothed during a fist fight.
+    CVector2D meleeOffset;           ///< Smoothed heading (x) and pitch (y) by which a fight is seen from the side.
+    bool headViewObstructed = false; ///< The last probe found something close before the eyes.
 
     // In a vehicle.
     float vehicleLift = 0.0f; ///< Units that the camera is raised in a tight place.
@@ -97,6 +186,15 @@ public:
     float speedFactor = 0.0f;        ///< The target's smoothed forward speed, -0.5 to 1.
     float horizontalDistance = 0.0f; ///< Units to the target in the fixed-distance view.
     bool swingActive = false;        ///< The fixed-distance view is swinging to a new heading.
+
+    float smoothedSpeed = 0.0f; ///< Of the vehicle followed, in units per time step.
+    float bumpHeight = 0.0f;    ///< Units that the seat view has risen in an overturned vehicle.
+    CAngleSteadier vehicleSteadier;
+
+    // Fixed shots.
+    float placementCountdown = 0.0f; ///< Time steps until the fixed location may change from near (+) or far (-).
+    eArrestShot arrestShot = eArrestShot::None;
+    WatchedPtr<CPed> arrestCop; ///< The one whom the camera stands behind.
 
     // The side view of a pedestrian.
     float sideHeading = 0.0f;
@@ -111,4 +209,5 @@ public:
     // The spline path.
     uint32_t splineDurationMs = 0;
     float splineTimeMs = 0.0f;
+    std::array<int32_t, SplineTrack::Count> splineKey{}; ///< For each track, the key that ends the current segment.
 };
