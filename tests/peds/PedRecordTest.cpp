@@ -4,6 +4,7 @@
 
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST(PedRecord, IsActiveOnlyOnItsFeetAndAlive) {
         {ePedState::Wander, {PedFlag::Landing}, 100.0f, false},
         {ePedState::Idle, {}, 0.0f, false},
     };
+    const test::TestWorld world;
     CPed ped(ePedType::CivMale);
     for (const Case& c : cases) {
         ped.state = c.state;

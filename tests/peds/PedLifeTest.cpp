@@ -1,0 +1,149 @@
+#include "base/FrameTimer.h"
+#include "gameplay/GameEventList.h"
+#include "render/scene/SceneElementGroup.h"
+#include "support/PedFixture.h"
+#include "support/PhysicsWorld.h"
+
+namespace {
+
+using PedLife = test::PedFixture;
+
+TEST_F(PedLife, ThePoolRefusesASeventiethAndForgetsTheDeleted) {
+    CPed* last = nullptr;
+    for (int i = 0; i < 69; ++i) {
+        last = AddPed({static_cast<float>(i), 0.0f, 0.0f});
+        ASSERT_NE(last, nullptr);
+    }
+    EXPECT_EQ(AddPed(), nullptr);
+    EXPECT_TRUE(CPed::IsLivePedPointer(last));
+    delete last;
+    EXPECT_FALSE(CPed::IsLivePedPointer(last));
+    EXPECT_FALSE(CPed::IsPresentInWorld(last));
+    EXPECT_NE(AddPed(), nullptr);
+}
+
+TEST_F(PedLife, LeavesOnlyItsOwnSeatAndDoorBehind) {
+    auto* car =
+        test::TestWorld::Place(new test::BareCar, world.AddModel(sample::CollisionShape().AddSphere({}, 1.0f)), {});
+    CPed* driver = AddPed();
+    CPed* passenger = AddPed();
+    car->driver = driver;
+    car->passengers[1] = passenger;
+    car->doorsGettingOut = DoorUse::FrontLeft | DoorUse::RearLeft;
+    for (CPed* ped : {driver, passenger}) {
+        ped->vehicle = car;
+        ped->inVehicle = true;
+    }
+    passenger->state = ePedState::GetOut;
+    passenger->doorId = eVehicleDoorId::RearLeft;
+    delete passenger;
+    EXPECT_EQ(car->driver, driver);
+    EXPECT_EQ(car->doorsGettingOut, DoorUse::FrontLeft);
+
+    driver->createdBy = ePedCreationType::Mission;
+    driver->ScheduleRemoval();
+    EXPECT_EQ(car->driver, nullptr);
+    EXPECT_EQ(driver->state, ePedState::Dead);
+}
+
+TEST_F(PedLife, GetsUpAfterItsTimeAndTakesUpItsOldState) {
+    CPed* ped = AddPed();
+    CPed* staysDown = AddPed({5.0f, 0.0f, 0.0f});
+    Step(5);
+    ped->state = ePedState::StandInGroup;
+    ped->SetKnockedDown(1000, AnimId::KoSkidBack);
+    staysDown->SetKnockedDown(-1, AnimId::KoSkidFront);
+    Step(50);
+    EXPECT_EQ(ped->state, ePedState::KnockedDown);
+    ASSERT_TRUE(StepUntil([&] { return ped->state == ePedState::GettingUp; }));
+    ASSERT_TRUE(StepUntil([&] { return ped->IsAliveAndActive(); }));
+    EXPECT_EQ(ped->state, ePedState::StandInGroup);
+    Step(20);
+    EXPECT_TRUE(ped->IsHeadAbove(0.3f));
+    EXPECT_FALSE(ped->pedFlags.TestAny({PedFlag::KnockedDown, PedFlag::GetUpStarted}));
+    EXPECT_EQ(staysDown->state, ePedState::KnockedDown);
+}
+
+TEST_F(PedLife, DiesAtHealthOneAndItsPoolReachesBystandersAsItGrows) {
+    CPed* ped = AddPed();
+    Step(5);
+    ped->health = 1.0f;
+    Step();
+    EXPECT_EQ(ped->state, ePedState::Dying);
+    ASSERT_TRUE(StepUntil([&] { return ped->state == ePedState::Dead; }));
+    EXPECT_FALSE(ped->IsCollidable());
+    int event = 0;
+    EXPECT_TRUE(CGameEventList::ClosestOfKind(GameEventKind::PedDead, {}, event));
+
+    const CVector feet(ped->GetPosition().XY(), 0.0f);
+    const CPed* near = AddPed(feet + CVector(0.5f, 0.0f, 0.0f));
+    const CPed* beyond = AddPed(feet - CVector(0.76f, 0.0f, 0.0f));
+    ASSERT_TRUE(StepUntil([&] { return near->pedFlags.Test(PedFlag::BloodyFootprints); }));
+    EXPECT_NEAR(CFrameTimer::gameTime - ped->injuries.deathTime, 5333, 40);
+    ASSERT_TRUE(StepUntil([&] { return ped->injuries.bloodPoolPlaced; }));
+    EXPECT_NEAR(CFrameTimer::gameTime - ped->injuries.deathTime, 7000, 40);
+    EXPECT_FALSE(beyond->pedFlags.Test(PedFlag::BloodyFootprints));
+}
+
+TEST_F(PedLife, BloodWearsOffWithEachStep) {
+    CPed* walker = AddPed();
+    CPed* stander = AddPed({5.0f, 0.0f, 0.0f});
+    walker->SetGait(ePedGait::Walk);
+    Step(60);
+    for (CPed* ped : {walker, stander}) {
+        ped->injuries.bloodyFootprints = 200;
+        ped->pedFlags.Set(PedFlag::BloodyFootprints);
+    }
+    Step(50);
+    EXPECT_EQ(stander->injuries.bloodyFootprints, 150u);
+    EXPECT_LE(walker->injuries.bloodyFootprints, 130u);
+    Step(150);
+    EXPECT_FALSE(stander->pedFlags.Test(PedFlag::BloodyFootprints));
+}
+
+TEST_F(PedLife, IsDrawnInACarOnlyFromNearByAndWithoutALostHead) {
+    static int draws = 0;
+    CPed* ped = AddPed();
+    ped->GetElementGroup()->GetFirstElement()->SetRenderCallback([](SceneElement*) { ++draws; });
+    const auto isDrawnAt = [&](float x) {
+        draws = 0;
+        ped->SetPosition({x, 0.0f, 1.0f});
+        ped->BeforeDraw();
+        ped->Draw();
+        return draws == 1;
+    };
+    EXPECT_TRUE(isDrawnAt(500.0f));
+    ped->vehicle = new test::BareCar;
+    ped->inVehicle = true;
+    EXPECT_FALSE(isDrawnAt(500.0f));
+
+    ped->pedFlags.Set(PedFlag::BodyPartRemoved);
+    ped->injuries.removedPart = PedBodyPart::Head;
+    EXPECT_TRUE(isDrawnAt(5.0f));
+    EXPECT_TRUE(ped->GetBoneMatrix(PedBodyPart::Head)->right.IsZero());
+    EXPECT_FALSE(ped->GetBoneMatrix(PedBodyPart::Neck)->right.IsZero());
+}
+
+TEST_F(PedLife, StopsFleeingFromWhatIsGone) {
+    CPed* ped = AddPed();
+    CPed* menace = AddPed({5.0f, 0.0f, 0.0f});
+    ped->createdBy = ePedCreationType::Mission;
+    ped->state = ePedState::FleeFromEntity;
+    ped->flee.entity = menace;
+    delete menace;
+    Step();
+    EXPECT_EQ(ped->state, ePedState::Idle);
+}
+
+TEST_F(PedLife, AWanderRequestWaitsUntilItIsOnItsFeet) {
+    CPed* ped = AddPed();
+    ped->pedFlags.Set(PedFlag::StaysPut);
+    Step(5);
+    ped->SetKnockedDown(0, AnimId::KoSkidBack);
+    EXPECT_FALSE(ped->StartWandering(13));
+    EXPECT_EQ(ped->wander.direction, 5);
+    ASSERT_TRUE(StepUntil([&] { return !ped->pedFlags.Test(PedFlag::WanderPending); }));
+    EXPECT_EQ(ped->state, ePedState::Idle);
+}
+
+} // namespace
