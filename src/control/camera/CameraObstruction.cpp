@@ -80,7 +80,9 @@ bool FindRoomForLens(const CCameraView& view, CVector& centre, float radius) {
         centre = contact.point + contact.normal * (radius + 0.01f);
     }
     const std::optional<CCameraHit> hit = FindCameraHit(centre, view.clearSource, kBuildingsOnly);
-    return !hit || DotProduct(hit->normal, hit->point - centre) <= 0.0f;
+    // A thin wall shows its far face to a lens that has slipped through, so the normal alone does not tell.
+    return !hit || (DotProduct(hit->normal, hit->point - centre) <= 0.0f &&
+                    CWorldGrid::TestLineOfSight(view.lookAt, centre, kBuildingsOnly));
 }
 
 } // namespace
@@ -153,6 +155,7 @@ void CCameraView::SettleNearPlane(const CVector& point, bool keepDirection) {
         settledNearClip = gCamera.GetNearClip();
     } else {
         dropWhiskerNudge = true;
+        whiskerHold = kWhiskerRest;
         centre = clearSource;
         gCamera.SetNearClip(settledNearClip);
     }

@@ -10,6 +10,8 @@
 
 inline constexpr float kNearestClip = 0.05f; ///< Units: the near clip with something right at the lens.
 inline constexpr float kPedRadius = 0.35f;
+/// Frames for which the on-foot view trusts its line of sight instead of its whiskers.
+inline constexpr int32_t kWhiskerRest = 2;
 
 inline constexpr CWorldFilter kBuildingsOnly{.buildings = true};
 inline constexpr CWorldFilter kAllButPeds{.buildings = true, .vehicles = true, .objects = true};

@@ -254,7 +254,6 @@ private:
     }
 
     void PullIn() {
-        constexpr int32_t kWhiskerRest = 2;
         std::optional<CCameraHit> hit = FindCameraHit(lookPoint, view.source, kAllThatHidesAPed, &ped);
         if (!hit) {
             return;
