@@ -1,0 +1,80 @@
+#include "render/renderer/BromRenderer.h"
+
+#include "display/RenderState.h"
+#include "effects/GameClock.h"
+#include "effects/sky/CoronaList.h"
+#include "effects/water/WaterSurface.h"
+#include "render/renderer/DrawListPasses.h"
+#include "render/renderer/PvsZones.h"
+#include "render/renderer/Renderer.h"
+#include "render/renderer/ShadowMap.h"
+#include "render/scene/SceneRenderState.h"
+#include "render/world/WorldStream.h"
+#include "vehicles/Boat.h"
+#include "world/Pools.h"
+#include "world/WorldGrid.h"
+
+namespace {
+
+void DrawWorldPass(WorldPass pass) {
+    CloseWorldListPass();
+    cWorldStream::Instance().Draw(pass);
+    RenderWorldDrawList(0);
+}
+
+void SetStencilAndDepth(Display::EStencilPreset stencil, bool depth) {
+    Display::SetStencilPreset(stencil);
+    SceneRenderState::Set(SceneState::DepthWrite, depth);
+    SceneRenderState::Set(SceneState::DepthTest, depth);
+}
+
+} // namespace
+
+void CBromRenderer::ClearLists() {
+    m_frameCount = 0;
+    CRenderer::ClearVisibleLists();
+}
+
+void CBromRenderer::Render() {
+    CWorldGrid::AdvanceScanCode();
+    ++m_frameCount;
+    CRenderer::ClearVisibleLists();
+    cWorldStream& stream = cWorldStream::Instance();
+    if (gShadowPassActive) {
+        stream.SetupRenderOrigin();
+    } else {
+        PvsZones::FindZoneAtCamera(stream.GetLevel());
+        CGameClock::ComputeDayNightFactor();
+        RenderWaterPass();
+        CGameClock::dayNightFactor = 1.0f;
+        stream.ClearNearModels();
+    }
+
+    CRenderer::ConstructRenderList();
+    DrawWorldPass(WorldPass::BeforeEntities);
+    CRenderer::PreRender();
+    if (!gShadowPassActive) {
+        CCoronaList::RenderReflections();
+    }
+    DrawWorldPass(WorldPass::AfterEntities);
+    if (!gShadowPassActive) {
+        CRenderer::RenderRoads();
+    }
+    CRenderer::RenderOpaqueList();
+    CRenderer::RenderSortedEntities();
+}
+
+/// The boats' hulls are marked in the stencil buffer, so that no waves show inside them.
+void CBromRenderer::RenderWaterPass() {
+    cWorldStream::Instance().SetupRenderOrigin();
+    CWaterSurface::Render();
+    SetStencilAndDepth(Display::EStencilPreset::Mark, false);
+    for (CVehicle* vehicle : *CPools::VehiclePool) {
+        if (CBoat* boat = vehicle->AsBoat()) {
+            boat->DrawWaterMask();
+        }
+    }
+    SetStencilAndDepth(Display::EStencilPreset::OutsideMark, true);
+    CWaterSurface::RenderNear();
+    Display::SetStencilPreset(Display::EStencilPreset::Off);
+}
