@@ -65,7 +65,9 @@ void UseShader() {
 }
 
 RgbaColour Shade(const SpriteQuad& quad) {
-    const auto scale = [&quad](uint8_t channel) { return SaturatingCast<uint8_t>(int64_t{channel} * quad.intensity >> 8); };
+    const auto scale = [&quad](uint8_t channel) {
+        return SaturatingCast<uint8_t>(int64_t{channel} * quad.intensity >> 8);
+    };
     return {scale(quad.colour.red), scale(quad.colour.green), scale(quad.colour.blue), quad.colour.alpha};
 }
 
@@ -106,13 +108,15 @@ Corners UprightCorners(const SpriteQuad& quad) {
 Corners RotatedCorners(const SpriteQuad& quad) {
     const float sine = std::sin(quad.angle);
     const float cosine = std::cos(quad.angle);
-    return PlaceCorners(quad, [&](CVector2D direction) { return Stretched(Turned(direction, sine, cosine), quad.halfSize); });
+    return PlaceCorners(quad,
+                        [&](CVector2D direction) { return Stretched(Turned(direction, sine, cosine), quad.halfSize); });
 }
 
 Corners TableRotatedCorners(const SpriteQuad& quad) {
     const size_t step = CParticlePool::TableIndexOf(quad.angle);
     return PlaceCorners(quad, [&](CVector2D direction) {
-        return Turned(Stretched(direction, quad.halfSize), CParticlePool::SinTable[step], CParticlePool::CosTable[step]);
+        return Turned(Stretched(direction, quad.halfSize), CParticlePool::SinTable[step],
+                      CParticlePool::CosTable[step]);
     });
 }
 
@@ -122,7 +126,8 @@ bool IsOffScreen(const Corners& corners) {
     for (const CVector2D& corner : corners) {
         bounds.Include(corner.x, corner.y);
     }
-    return bounds.right < 0.0f || bounds.bottom < 0.0f || bounds.left > kVirtualScreenWidth || bounds.top > kVirtualScreenHeight;
+    return bounds.right < 0.0f || bounds.bottom < 0.0f || bounds.left > kVirtualScreenWidth ||
+           bounds.top > kVirtualScreenHeight;
 }
 
 void ClipToScreen(float& coordinate, float& uv, float screenSize, float halfSize) {
@@ -180,7 +185,8 @@ void CWorldSprite::InitShaders() {
     Shaders().alpha.BuildOnce("SpriteAlpha", "SpriteVs", "SpritePs", "#define _ALPHA\n");
     Shaders().additive.BuildOnce("SpriteAdditive", "SpriteVs", "SpritePs", "#define _ADDITIVE\n");
     Shaders().projectedAlpha.BuildOnce("ProjectedSpriteAlpha", "ProjectedSpriteVs", "SpritePs", "#define _ALPHA\n");
-    Shaders().projectedAdditive.BuildOnce("ProjectedSpriteAdditive", "ProjectedSpriteVs", "SpritePs", "#define _ADDITIVE\n");
+    Shaders().projectedAdditive.BuildOnce("ProjectedSpriteAdditive", "ProjectedSpriteVs", "SpritePs",
+                                          "#define _ADDITIVE\n");
 }
 
 void CWorldSprite::UseProjectedShader() {
@@ -190,7 +196,7 @@ void CWorldSprite::UseProjectedShader() {
 }
 
 std::optional<ScreenProjection> CWorldSprite::ProjectToScreen(const CVector& point, bool farTest) {
-    const float distance = gCamera.m_viewMatrix.TransformPoint(point).z;
+    const float distance = gCamera.m_viewMatrix.TransformPoint(point).y;
     if (!gCamera.m_renderCamera || !(distance > NearClip() + 1.0f) || (farTest && distance >= FarClip())) {
         return std::nullopt;
     }
@@ -199,7 +205,8 @@ std::optional<ScreenProjection> CWorldSprite::ProjectToScreen(const CVector& poi
     const float y = kVirtualScreenHeight - kVirtualScreenHeight / 2.0f * (1.0f + clip.y / clip.w);
 
     const float scale = ScreenScale(distance);
-    const float stretch = kVirtualScreenWidth / kVirtualScreenHeight * static_cast<float>(GetScreenHeight()) / static_cast<float>(GetScreenWidth());
+    const float stretch = kVirtualScreenWidth / kVirtualScreenHeight * static_cast<float>(GetScreenHeight()) /
+                          static_cast<float>(GetScreenWidth());
     return ScreenProjection{{x, y, distance, 1.0f}, {scale * stretch, scale}};
 }
 
@@ -216,7 +223,7 @@ float CWorldSprite::HorizonScreenY() {
     const CVector horizon(gCamera.m_matrix.position.XY() + gCamera.m_forward2D * kHorizonDistance, 0.0f);
     const CVector seen = gCamera.m_viewMatrix.TransformPoint(horizon);
     const float level = CWeatherCycle::newType == WeatherType::Foggy ? 256.0f : 238.0f;
-    return level - ScreenScale(seen.z) * seen.y;
+    return level - ScreenScale(seen.y) * seen.z;
 }
 
 void CWorldSprite::ResetFrontDepth() {
@@ -257,7 +264,8 @@ void CWorldSprite::AddRotatedQuadGradient(const SpriteQuad& quad, RgbaColour oth
     ScreenQuad vertices = MakeWorldQuad(corners, quad);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const CVector2D outwards = Turned(CornerDirection(i), std::sin(quad.angle), std::cos(quad.angle));
-        vertices[i].colour = MixColours(otherColour, quad.colour, std::clamp(0.5f + 0.5f * DotProduct(outwards, direction), 0.0f, 1.0f));
+        vertices[i].colour =
+            MixColours(otherColour, quad.colour, std::clamp(0.5f + 0.5f * DotProduct(outwards, direction), 0.0f, 1.0f));
     }
     AddToBatch(vertices, false);
 }

@@ -185,6 +185,7 @@ void Game_Start() {
 void Game_Shutdown() {
     CGame::Shutdown();
     LoadingScreen_Release();
+    ShadowMap_Destroy();
     DestroyRenderTargets();
     Release(gNullWhiteTexture);
     Release(gVehicleEnvironmentTexture);

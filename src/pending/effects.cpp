@@ -93,6 +93,8 @@ void CGlassShards::Render() {}
 
 void CGroundShadows::Init() {}
 
+void CGroundShadows::StorePlayerVehicleLightShadows() {}
+
 void CGroundShadows::UpdateTimed() {}
 
 void CGroundShadows::UpdateCache() {}

@@ -13,11 +13,6 @@
 #include "peds/population/PedPopulation.h"
 
 void CPed::KillPedWithCar(CVehicle*, float) {}
-bool CPed::PrepareLighting() {
-    return false;
-}
-void CPed::RestoreLighting(bool) {}
-
 void CPed::FinishAttack() {}
 
 void CPed::RevertObjective() {}
@@ -77,6 +72,10 @@ bool CPed::ApplyWeaponDamage(CEntity*, WeaponType, HitPart, HitQuadrant, float) 
 void CPed::SetObjective(ePedObjective) {}
 
 void CPed::StepOutOfVehicle(CVehicle*) {}
+
+ePedState CPed::GetStateOfEntity(const CEntity*) {
+    return {};
+}
 
 void CPed::LearnThreatFrom(CEntity*) {}
 

@@ -209,12 +209,6 @@ CFerry::CFerry(int model, eVehicleCreationType creation) : CVehicle(eVehicleType
     modelIndex = static_cast<int16_t>(model);
 }
 
-bool CVehicle::PrepareLighting() {
-    return false;
-}
-
-void CVehicle::RestoreLighting(bool) {}
-
 void CWheeledVehicle::ForgetWheelContact(const CEntity*) {}
 
 void CAutomobile::SetModelIndex(int) {}

@@ -248,6 +248,6 @@ void CVehicle::UpdateAlarmTimer() {
 
 void CVehicle::UpdateFade() {
     const int change = vehicleFlags.Test(VehicleFlag::FadingOut) ? -8 : 16;
-    CRenderVisibility::SetAlpha(renderObject,
-                                SaturatingCast<uint8_t>(CRenderVisibility::GetAlpha(renderObject) + change));
+    CRenderVisibility::SetGroupAlpha(renderObject,
+                                     SaturatingCast<uint8_t>(CRenderVisibility::GetGroupAlpha(renderObject) + change));
 }

@@ -76,4 +76,6 @@ public:
     /// A mark that stays, and fades in the last quarter of its life.
     static void AddTimedShadow(const ShadowShape& shape, uint32_t lifetimeMs);
     static void ClearTimedShadows();
+    /// The shadows that nearby lamps cast of the player's vehicle.
+    static void StorePlayerVehicleLightShadows();
 };

@@ -8,10 +8,10 @@ struct CVector;
 /// Masks in the flags of an attribute zone.
 namespace ZoneAttribute {
 enum Mask : uint32_t {
-    CloseCamera = 0x1,  ///< The camera keeps near to the player.
-    FixedCamera = 0x2,  ///< The zone places the camera itself.
-    NoCameraChoice = 0x4,
-    Sheltered = 0x8,    ///< Out of the rain.
+    CloseCamera = 0x1, ///< The camera keeps near to the player.
+    FixedCamera = 0x2, ///< The zone places the camera itself.
+    LowRoof = 0x4,
+    Sheltered = 0x8, ///< Out of the rain.
     NoPolice = 0x10,
     Underground = 0x80, ///< The tunnels are seen from here.
     PoliceOnFoot = 0x100,
@@ -51,7 +51,7 @@ public:
 
     static bool PlayerBit0() { return (playerFlags & ZoneAttribute::CloseCamera) != 0; }
     static bool PlayerBit1() { return (playerFlags & ZoneAttribute::FixedCamera) != 0; }
-    static bool PlayerBit2() { return (playerFlags & ZoneAttribute::NoCameraChoice) != 0; }
+    static bool PlayerBit2() { return (playerFlags & ZoneAttribute::LowRoof) != 0; }
     static bool IsPlayerSheltered() { return (playerFlags & ZoneAttribute::Sheltered) != 0; }
     static bool PlayerBit4() { return (playerFlags & ZoneAttribute::NoPolice) != 0; }
     static bool PlayerBit8() { return (playerFlags & ZoneAttribute::PoliceOnFoot) != 0; }

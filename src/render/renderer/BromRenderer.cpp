@@ -41,13 +41,13 @@ void CBromRenderer::Render() {
     CRenderer::ClearVisibleLists();
     cWorldStream& stream = cWorldStream::Instance();
     if (gShadowPassActive) {
-        stream.SetupRenderOrigin();
+        stream.SetupCellCamera();
     } else {
         PvsZones::FindZoneAtCamera(stream.GetLevel());
-        CGameClock::ComputeDayNightFactor();
+        CGameClock::DaylightFactor();
         RenderWaterPass();
-        CGameClock::dayNightFactor = 1.0f;
-        stream.ClearNearModels();
+        CGameClock::daylightFactor = 1.0f;
+        stream.ResetNearModels();
     }
 
     CRenderer::ConstructRenderList();
@@ -66,7 +66,7 @@ void CBromRenderer::Render() {
 
 /// The boats' hulls are marked in the stencil buffer, so that no waves show inside them.
 void CBromRenderer::RenderWaterPass() {
-    cWorldStream::Instance().SetupRenderOrigin();
+    cWorldStream::Instance().SetupCellCamera();
     CWaterSurface::Render();
     SetStencilAndDepth(Display::EStencilPreset::Mark, false);
     for (CVehicle* vehicle : *CPools::VehiclePool) {

@@ -6,6 +6,7 @@
 #include "frontend/text/DrawSettings.h"
 #include "frontend/text/ScreenSprite.h"
 #include "host/LevelState.h"
+#include "render/scene/SceneCamera.h"
 #include "world/Entity.h"
 #include "world/collision/CollisionModel.h"
 
@@ -34,10 +35,13 @@ struct Projected {
 
 Projected Project(const CVector& point) {
     const CVector seen = gCamera.m_viewMatrix.TransformPoint(point);
-    if (seen.z <= 1.0f) {
-        return {{}, seen.z};
+    if (seen.y <= 1.0f || gCamera.m_renderCamera == nullptr) {
+        return {{}, std::min(seen.y, 1.0f)};
     }
-    return {{kVirtualScreenWidth * seen.x / seen.z, kVirtualScreenHeight * seen.y / seen.z}, seen.z};
+    const CVector2D halfView = gCamera.m_renderCamera->GetViewWindow() * seen.y;
+    return {{kVirtualScreenWidth / 2.0f * (1.0f - seen.x / halfView.x),
+             kVirtualScreenHeight / 2.0f * (1.0f - seen.z / halfView.y)},
+            seen.y};
 }
 
 struct COccluderEdge {
@@ -100,8 +104,10 @@ void Append(COccluder box) {
 /// An edge whose line passes the screen by, with the screen on its outer side.
 bool LeavesScreenOutside(const COccluderEdge& edge) {
     constexpr CVector2D kSize(kVirtualScreenWidth, kVirtualScreenHeight);
-    const bool startsOnScreen = edge.start.x > 0.0f && edge.start.x < kSize.x && edge.start.y > 0.0f && edge.start.y < kSize.y;
-    return !startsOnScreen && std::max({edge.Inset({}), edge.Inset({kSize.x, 0.0f}), edge.Inset({0.0f, kSize.y}), edge.Inset(kSize)}) <= 0.0f;
+    const bool startsOnScreen =
+        edge.start.x > 0.0f && edge.start.x < kSize.x && edge.start.y > 0.0f && edge.start.y < kSize.y;
+    return !startsOnScreen && std::max({edge.Inset({}), edge.Inset({kSize.x, 0.0f}), edge.Inset({0.0f, kSize.y}),
+                                        edge.Inset(kSize)}) <= 0.0f;
 }
 
 /// False when the occluder is to be dropped.
@@ -112,7 +118,8 @@ bool AddSilhouetteEdge(const CVector& a, const CVector& b, const CVector2D& cent
         return true;
     }
     if (!from.InFront() || !to.InFront()) {
-        const float share = std::abs(from.depth - kCutDepth) / (std::abs(from.depth - kCutDepth) + std::abs(to.depth - kCutDepth));
+        const float share =
+            std::abs(from.depth - kCutDepth) / (std::abs(from.depth - kCutDepth) + std::abs(to.depth - kCutDepth));
         (from.InFront() ? to : from) = Project(Lerp(a, b, share));
         if (!from.InFront() || !to.InFront()) {
             return false;
@@ -162,7 +169,8 @@ bool ProjectOccluder(const COccluder& box, CActiveOccluder& slot) {
             start[v] *= side.y;
             CVector end = start;
             end[along] = -end[along];
-            if (!AddSilhouetteEdge(placement.TransformPoint(start), placement.TransformPoint(end), centre.screen, slot)) {
+            if (!AddSilhouetteEdge(placement.TransformPoint(start), placement.TransformPoint(end), centre.screen,
+                                   slot)) {
                 return false;
             }
         }
@@ -197,13 +205,17 @@ void ProjectNearList() {
 
 void DropHiddenOccluders() {
     for (auto slot = active.begin(); slot != active.end();) {
-        const bool hidden = std::ranges::any_of(active, [&slot](const CActiveOccluder& other) { return other.Hides(*slot); });
+        const bool hidden =
+            std::ranges::any_of(active, [&slot](const CActiveOccluder& other) { return other.Hides(*slot); });
         slot = hidden ? active.erase(slot) : slot + 1;
     }
 }
 
 bool CoversCorners(const CActiveOccluder& slot, const CBox3D& box) {
-    const CVector corners[] = {box.min, {box.max.x, box.max.y, box.min.z}, {box.max.x, box.min.y, box.max.z}, {box.min.x, box.max.y, box.max.z}};
+    const CVector corners[] = {box.min,
+                               {box.max.x, box.max.y, box.min.z},
+                               {box.max.x, box.min.y, box.max.z},
+                               {box.min.x, box.max.y, box.max.z}};
     return std::ranges::all_of(corners, [&slot](const CVector& corner) {
         const Projected seen = Project(corner);
         return !seen.InFront() || slot.Covers(seen.screen);
@@ -219,7 +231,8 @@ bool IsOccluded(const CVector& centre, float reachTowardsCamera, float radius, c
     const float margin = radius * kVirtualScreenWidth / seen.depth * 70.0f / CDrawSettings::fieldOfView;
     return std::ranges::any_of(active, [&](const CActiveOccluder& slot) {
         return slot.depth < seen.depth - reachTowardsCamera &&
-               (slot.Covers(seen.screen, margin) || (box != nullptr && slot.Covers(seen.screen) && CoversCorners(slot, *box)));
+               (slot.Covers(seen.screen, margin) ||
+                (box != nullptr && slot.Covers(seen.screen) && CoversCorners(slot, *box)));
     });
 }
 
@@ -235,8 +248,8 @@ void COccluderSet::Init(std::span<const COccluder> stored) {
 void COccluderSet::Add(float x, float y, float z, float lengthB, float lengthA, float height, float degrees) {
     constexpr auto narrow = SaturatingCast<int16_t, float>;
     const float turn = WrapDegrees(degrees) / 360.0f;
-    Append({narrow(std::abs(lengthA)), narrow(std::abs(lengthB)), narrow(std::abs(height)), narrow(x), narrow(y), narrow(z),
-            WrappingCast<uint16_t>(turn * kAngleSteps)});
+    Append({narrow(std::abs(lengthA)), narrow(std::abs(lengthB)), narrow(std::abs(height)), narrow(x), narrow(y),
+            narrow(z), WrappingCast<uint16_t>(turn * kAngleSteps)});
 }
 
 void COccluderSet::UpdateActive() {

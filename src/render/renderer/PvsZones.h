@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class CMatrix;
 
@@ -18,6 +19,11 @@ namespace PvsZones {
 
 /// Reads the zone files of the three islands.
 void LoadAll();
+void LoadLevel(int32_t level);
+/// Replaces the level's zones by those of a zone file's text. Incomplete zones are skipped.
+void ParseLevel(int32_t level, const std::string& text);
+/// The id of the view zone that holds the camera, or -1. It decides what `IsInVisibleZone` answers.
+int32_t FindZoneAtCamera(int32_t level);
 /// Whether the holder of the mask is drawn from where the camera is.
 bool IsInVisibleZone(const PvsZoneMask& mask);
 /// Sets the bits of the zones that the matrix's image of the square from (-1, -1) to (1, 1) overlaps.

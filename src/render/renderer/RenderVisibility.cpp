@@ -81,8 +81,8 @@ bool FacesAway(const SceneElement* element) {
 
 /// A part that faces away only a little may still be seen through the windows.
 bool IsCulled(const SceneElement* element) {
-    return FacesAway(element) &&
-           (Has(element, PartVisibility::AlwaysCulledFromBehind) || Square(Facing(element)) > 0.1f * vehicleDistanceSquared);
+    return FacesAway(element) && (Has(element, PartVisibility::AlwaysCulledFromBehind) ||
+                                  Square(Facing(element)) > 0.1f * vehicleDistanceSquared);
 }
 
 void DrawSorted(SceneElement* element, float keyOffset) {
@@ -124,7 +124,7 @@ void DrawSortedEntity(CEntity& entity) {
     }
     const CSimpleModelInfo* model = CModelInfoStore::GetSimple(entity.modelIndex);
     if (model != nullptr && model->flags.Test(SimpleModelFlag::NoDepthWrite)) {
-        SetBlendMode(EGameBlendMode::AlphaNoDepthWrite);
+        SetBlendMode(EGameBlendMode::AlphaNoWrite);
         CRenderer::RenderEntity(entity);
         SceneRenderState::Set(SceneState::DepthWrite, true);
         return;
@@ -144,10 +144,10 @@ void CRenderVisibility::Init() {
     for (const SceneRenderCallback callback :
          {SceneElement::Render, RenderVehicleVeryLowDetail, RenderVehiclePartHiDetail, RenderVehiclePartHiDetailAlpha,
           RenderBigVehiclePartHiDetail, RenderBigVehiclePartHiDetailAlpha, RenderElementByLodDistance, RenderTopRotor,
-          RenderRearRotor, RenderIfFar, RenderPlanePartLowDetail, RenderPlanePartHiDetail, RenderPlanePartLowDetailAlpha,
-          RenderPlanePartHiDetailAlpha, RenderBoatHiDetail, RenderBoatLowDetail, RenderIfNear, RenderFarWithAlpha,
-          RenderPedLowDetail}) {
-        cRegisteredObjects::Add(reinterpret_cast<void*>(callback));
+          RenderRearRotor, RenderIfFar, RenderPlanePartLowDetail, RenderPlanePartHiDetail,
+          RenderPlanePartLowDetailAlpha, RenderPlanePartHiDetailAlpha, RenderBoatHiDetail, RenderBoatLowDetail,
+          RenderIfNear, RenderFarWithAlpha, RenderPedLowDetail}) {
+        cRegisteredObjects::Add(callback);
     }
 }
 
@@ -171,8 +171,11 @@ float CRenderVisibility::DistanceSquaredToCamera(const CVector& point) {
 void CRenderVisibility::SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model) {
     group->GetFrame()->modelInfo = model;
     const CVehicleModelInfo* vehicle = model != nullptr ? model->AsVehicle() : nullptr;
-    if (vehicle != nullptr && IsAnyOf(vehicle->vehicleType, eVehicleType::Car, eVehicleType::Boat, eVehicleType::Bike)) {
-        group->visibilityCallback = [](SceneElementGroup* own) { return GroupDistanceSquared(own) <= limits.vehicleDrawn; };
+    if (vehicle != nullptr &&
+        IsAnyOf(vehicle->vehicleType, eVehicleType::Car, eVehicleType::Boat, eVehicleType::Bike)) {
+        group->visibilityCallback = [](SceneElementGroup* own) {
+            return GroupDistanceSquared(own) <= limits.vehicleDrawn;
+        };
     }
 }
 
@@ -255,7 +258,8 @@ void CRenderVisibility::RenderBigVehiclePartHiDetailAlpha(SceneElement* element)
 
 void CRenderVisibility::RenderElementByLodDistance(SceneElement* element) {
     const CSimpleModelInfo* model = CModelInfoStore::GetSimple(element->modelIndex);
-    if (const SceneElement* lod = model != nullptr ? model->GetElementForDistance(std::sqrt(vehicleDistanceSquared)) : nullptr) {
+    if (const SceneElement* lod =
+            model != nullptr ? model->GetElementForDistance(std::sqrt(vehicleDistanceSquared)) : nullptr) {
         element->TakeMeshOf(*lod);
         SceneElement::Render(element);
     }
@@ -332,4 +336,3 @@ void CRenderVisibility::RenderPedLowDetail(SceneElement* element) {
         DrawWithGroupAlpha(element);
     }
 }
-

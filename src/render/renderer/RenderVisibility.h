@@ -1,9 +1,11 @@
 #pragma once
 
+#include "render/renderer/SortedDrawList.h"
 #include "render/scene/SceneElementGroup.h"
 
 #include <cstdint>
 
+class CEntity;
 class SceneCamera;
 
 class CBaseModelInfo;
@@ -35,7 +37,7 @@ public:
 
     /// Records the model with the group's root frame and picks the group's visibility callback.
     static void SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model);
-    /// Records the model's number with the element; null changes nothing.
+    /// Records the model's number with the element; null gives none.
     static void SetElementModel(SceneElement* element, const CBaseModelInfo* model);
 
     /// Of an element, or of a group's first element; opaque for null and for an empty group.
@@ -58,6 +60,33 @@ public:
             group->ForAllElements([alpha](SceneElement* member) { member->alpha = alpha; });
         }
     }
+
+    /// The fade of a whole group; opaque for anything else.
+    static int GetGroupAlpha(SceneObject* object) {
+        const SceneElementGroup* group = object != nullptr ? object->AsGroup() : nullptr;
+        return group != nullptr ? group->alpha : SceneElement::kOpaque;
+    }
+
+    static void SetGroupAlpha(SceneObject* object, int alpha) {
+        if (SceneElementGroup* group = object != nullptr ? object->AsGroup() : nullptr) {
+            group->alpha = alpha;
+        }
+    }
+
+    static float DistanceSquaredToCamera(const CVector& point);
+
+    // Entities that are see-through or fading, drawn from far to near.
+    using SortedEntities = SortedDrawList<CEntity, 200>;
+    static void ClearSortedEntityList();
+    /// False when the list is full.
+    static bool InsertEntityIntoSortedList(CEntity& entity, float distance);
+    static const SortedEntities& GetSortedEntities();
+    static void RenderSortedEntities();
+
+    // Around the draw of one vehicle, whose callbacks hold its see-through parts back.
+    static void SetupVehicleVariables(SceneObject* object);
+    static void ClearSortedElementList();
+    static void RenderSortedElements();
 
     static void SetElementFlags(SceneElement* element, uint16_t mask) { element->visibilityFlags |= mask; }
     static void ClearElementFlags(SceneElement* element, uint16_t mask) { element->visibilityFlags &= ~mask; }

@@ -53,10 +53,11 @@ ViewShape MeasureView() {
         return placement.TransformPoint(CVector(x * window.x, y * window.y, 1.0f) * distance);
     };
     const float edge = placement.at.z > 0.0f ? -1.0f : 1.0f;
-    return {placement.position,
-            {at(-1.0f, 1.0f, far), at(1.0f, 1.0f, far), at(1.0f, -1.0f, far), at(-1.0f, -1.0f, far)},
-            {at(-1.0f, edge, kScanDistance), at(1.0f, edge, kScanDistance)},
-            {at(-kCentreShare, kCentreShare * edge, kScanDistance), at(kCentreShare, kCentreShare * edge, kScanDistance)}};
+    return {
+        placement.position,
+        {at(-1.0f, 1.0f, far), at(1.0f, 1.0f, far), at(1.0f, -1.0f, far), at(-1.0f, -1.0f, far)},
+        {at(-1.0f, edge, kScanDistance), at(1.0f, edge, kScanDistance)},
+        {at(-kCentreShare, kCentreShare * edge, kScanDistance), at(kCentreShare, kCentreShare * edge, kScanDistance)}};
 }
 
 using EntityHandler = void (*)(CEntity& entity);
@@ -76,7 +77,8 @@ void ScanTriangle(const CVector& a, const CVector& b, const CVector& c, EntityHa
         return (point.XY() + CVector2D(CWorldGrid::kHalfExtent, CWorldGrid::kHalfExtent)) / CWorldGrid::kSectorSize;
     };
     const CVector2D corners[] = {toGrid(a), toGrid(b), toGrid(c)};
-    ScanSectorPolygon(corners, [handle](int row, int column) { WalkSector(CWorldGrid::GetSector(row, column), handle); });
+    ScanSectorPolygon(corners,
+                      [handle](int row, int column) { WalkSector(CWorldGrid::GetSector(row, column), handle); });
 }
 
 void ScanGroundBelow(const ViewShape& view, EntityHandler handle) {
@@ -98,7 +100,8 @@ void ScanGroundBelow(const ViewShape& view, EntityHandler handle) {
 }
 
 void AddVisible(CEntity& entity) {
-    if (entity.IsVehicle() || entity.IsPed() || entity.flags.TestAny({EntityFlag::DrawAsVehicle, EntityFlag::DrawAsPed})) {
+    if (entity.IsVehicle() || entity.IsPed() ||
+        entity.flags.TestAny({EntityFlag::DrawAsVehicle, EntityFlag::DrawAsPed})) {
         CRenderer::vehicleAndPedList.Add(&entity);
     } else {
         CRenderer::visibleList.Add(&entity);
@@ -114,7 +117,7 @@ void AddIfNearby(CEntity& entity, float window) {
 
 /// A pane of glass is drawn by its before-draw step, so it needs that step even while it is hidden itself.
 bool IsWindowGlass(const CEntity& entity) {
-    const CBaseModelInfo* model = entity.GetModelInfo();
+    CBaseModelInfo* model = entity.GetModelInfo();
     return model != nullptr && model->IsSimpleOrTime() && model->AsSimple()->IsWindowGlass();
 }
 
@@ -128,15 +131,17 @@ bool SortIntoLists(CEntity& entity) {
     }
     if (visibility == EntityVisibility::Visible) {
         AddVisible(entity);
-    } else if (visibility == EntityVisibility::OffScreen || (visibility == EntityVisibility::Invisible && IsWindowGlass(entity))) {
+    } else if (visibility == EntityVisibility::OffScreen ||
+               (visibility == EntityVisibility::Invisible && IsWindowGlass(entity))) {
         entity.flags.Set(EntityFlag::OffScreen);
         AddIfNearby(entity, kNearbyWindow);
     }
-    return visibility == EntityVisibility::NeedsModel && !CResourceStreamer::worldRequestsSuspended;
+    return visibility == EntityVisibility::NeedsModel && !CResourceStreamer::requestsSuspended;
 }
 
 void ScanSectorLists(CEntity& entity) {
-    if (SortIntoLists(entity) && (!CRenderer::centreModelMissing || CResourceStreamer::GetNumRequested() < kBusyRequestCount)) {
+    if (SortIntoLists(entity) &&
+        (!CRenderer::centreModelMissing || CResourceStreamer::GetNumRequested() < kBusyRequestCount)) {
         CResourceStreamer::RequestResource(entity.modelIndex, {});
     }
 }
@@ -149,7 +154,8 @@ void ScanSectorListsCentre(CEntity& entity) {
 }
 
 void ScanSectorListsUnderground(CEntity& entity) {
-    if (!entity.IsVehicle() && !entity.IsPed() && !entity.flags.TestAny({EntityFlag::Underground, EntityFlag::DrawAsPed})) {
+    if (!entity.IsVehicle() && !entity.IsPed() &&
+        !entity.flags.TestAny({EntityFlag::Underground, EntityFlag::DrawAsPed})) {
         return;
     }
     const EntityVisibility visibility = CRenderer::SetupEntityVisibility(entity);
@@ -203,7 +209,8 @@ void ApplyCountLimits() {
 
     RenderQualityValues left = gGraphicsSettings.quality;
     for (const auto& [distance, entity] : byDistance) {
-        int32_t& room = entity->IsVehicle() ? left.maxVisibleVehicles : (entity->IsPed() ? left.maxVisiblePeds : left.maxVisibleOthers);
+        int32_t& room = entity->IsVehicle() ? left.maxVisibleVehicles
+                                            : (entity->IsPed() ? left.maxVisiblePeds : left.maxVisibleOthers);
         const bool counts = room >= 0 && !IsExemptFromLimit(*entity);
         entity->flags.Set(EntityFlag::Fading, counts && room == 0);
         room -= counts && room > 0;
@@ -213,7 +220,14 @@ void ApplyCountLimits() {
 void SortSectorBuildingLists() {
     CWorldGrid::ForEachSector(CWorldGrid::kAllSectors, [](CSector& sector) {
         for (const SectorList kind : {SectorList::Buildings, SectorList::BuildingsOverlap}) {
-            sector[kind].MoveToFront([](const CEntity& entity) { return entity.flags.Test(EntityFlag::OnLevelList); });
+            CEntityList& list = sector[kind];
+            for (CEntityListNode* next = list.first; next != nullptr;) {
+                CEntityListNode* node = std::exchange(next, next->next);
+                if (node->entity->flags.Test(EntityFlag::OnLevelList)) {
+                    list.Unlink(node);
+                    list.Link(node);
+                }
+            }
         }
     });
 }

@@ -68,7 +68,8 @@ bool TakeAsCameraVehicle(CVehicle& vehicle) {
     const bool hidden = look == eLookDirection::Forward ||
                         IsAnyOf(vehicle.modelIndex, FixedModel::CityBus, FixedModel::Tank, FixedModel::Coach) ||
                         (looksBack && vehicle.handling->Has(HandlingFlag::HiddenInCloseView));
-    if (!hidden && looksBack && vehicle.IsBoat() && !IsAnyOf(vehicle.modelIndex, FixedModel::WorkBoat, FixedModel::PoliceBoat)) {
+    if (!hidden && looksBack && vehicle.IsBoat() &&
+        !IsAnyOf(vehicle.modelIndex, FixedModel::WorkBoat, FixedModel::PoliceBoat)) {
         return false;
     }
     vehicle.flags.Set(EntityFlag::HiddenByCloseView, hidden);
@@ -82,9 +83,8 @@ void ShowLodElement(CEntity& entity, const SceneElement& lod) {
     if (entity.renderObject == nullptr) {
         entity.CreateInstance();
     }
-    if (SceneElement* element = entity.GetElement(); element != nullptr && element->GetGeometry() != lod.GetGeometry()) {
-        element->SetGeometry(lod.GetGeometry());
-        element->SetMeshSet(lod.GetMeshSet());
+    if (SceneElement* element = entity.GetElement()) {
+        element->TakeMeshOf(lod);
     }
 }
 
@@ -101,7 +101,8 @@ EntityVisibility ChooseLod(CEntity& entity, CSimpleModelInfo& model, float dista
         lod = model.GetLargestElementWithin(distance - kFadeMargin);
     }
     if (lod == nullptr) {
-        return mayRequest && IsWithinStreamingRange(model, distance) ? EntityVisibility::NeedsModel : EntityVisibility::Invisible;
+        return mayRequest && IsWithinStreamingRange(model, distance) ? EntityVisibility::NeedsModel
+                                                                     : EntityVisibility::Invisible;
     }
 
     ShowLodElement(entity, *lod);

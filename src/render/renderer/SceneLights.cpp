@@ -41,7 +41,9 @@ uint8_t ToByte(float channel) {
 
 /// The shaders were tuned on colours that had passed through bytes.
 Display::Float4 ToShader(const CVector& colour, int gain = 1) {
-    const auto channel = [gain](float value) { return static_cast<float>(std::min(ToByte(value) * gain, 255)) / 255.0f; };
+    const auto channel = [gain](float value) {
+        return static_cast<float>(std::min(ToByte(value) * gain, 255)) / 255.0f;
+    };
     return {channel(colour.x), channel(colour.y), channel(colour.z), 1.0f};
 }
 
@@ -66,7 +68,8 @@ int FindDimmerSlot(int brightness) {
 
 void SetShaderLight(const Light& light, int slot) {
     const bool overridden = gTimeCycle != nullptr && gTimeCycle->overrideAmount > 0.0f;
-    const CVector direction = CSceneLights::ClampLightDirection(overridden ? -CWeatherCycle::lightDirection : light.direction);
+    const CVector direction =
+        CSceneLights::ClampLightDirection(overridden ? -CWeatherCycle::lightDirection : light.direction);
     CSceneLights::shaderLighting.colours[slot] = ToShader(light.colour);
     CSceneLights::shaderLighting.directions[slot] = {direction.x, direction.y, direction.z, 1.0f};
 }
@@ -89,7 +92,7 @@ void CSceneLights::SetFromTimeCycle() {
         return;
     }
     const CTimeCycle& cycle = *gTimeCycle;
-    const float glare = CCoronaList::lightScale;
+    const float glare = CCoronaList::sunDazzleScale;
     baseAmbient = (gOptions.screenFilter ? cycle.filteredAmbient : cycle.ambient) * glare;
     baseObjectAmbient = (gOptions.screenFilter ? cycle.filteredObjectAmbient : cycle.objectAmbient) * glare;
     if (CWeatherCycle::lightningFlash && !CAttributeZones::IsPlayerSheltered()) {

@@ -3,6 +3,7 @@
 #include "base/Vector.h"
 #include "display/DrawListEntries.h"
 
+class CEntity;
 class SceneElement;
 
 /// The ambient light, the sun and the three extra lights that shine on every model.
@@ -15,7 +16,20 @@ public:
     static void SetFromTimeCycle();
 
     static void Create();
+    static void DirectionalOn();
     static void DirectionalOff();
+    static void SetObjectAmbient();
+    /// A grey ambient light and no sun.
+    static void SetFlatLight(float level);
+    /// Dims the ambient light and the sun until `RestoreLighting`.
+    static void ScaleLighting(float factor);
+    static void SetMarkerLighting(bool warm);
+    static void RestoreLighting();
+    /// Around the draw of a person, a vehicle or an actor. The second takes the first one's answer.
+    static bool LightMover(const CEntity& entity);
+    static void UnlightMover(bool darkened);
+    /// Keeps light from shining upwards by more than five degrees.
+    static CVector ClampLightDirection(const CVector& direction);
     static void SetAmbientWhite();
     /// Gives the ambient light its colour of this frame back.
     static void RestoreAmbient();

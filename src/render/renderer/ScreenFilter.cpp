@@ -37,7 +37,9 @@ RgbaColour FollowFade(RgbaColour colour) {
     if (std::max({fade.red, fade.green, fade.blue}) <= 9) {
         return colour;
     }
-    const auto mix = [](float from, float to) { return SaturatingCast<uint8_t>(Lerp(from, to, gCamera.m_fadeAlpha / 255.0f)); };
+    const auto mix = [](float from, float to) {
+        return SaturatingCast<uint8_t>(Lerp(from, to, gCamera.m_fadeAlpha / 255.0f));
+    };
     return {mix(colour.red, 255.0f), mix(colour.green, 255.0f), mix(colour.blue, 255.0f), mix(colour.alpha, 0.0f)};
 }
 
@@ -65,7 +67,7 @@ void CScreenFilter::ClearEffectAmount() {
 }
 
 RgbaColour CScreenFilter::GetColour() const {
-    if (gLoadingScreenShown) {
+    if (LoadingScreen_IsUp()) {
         return kClear;
     }
     RgbaColour colour = red < 0 ? kClear : FromInts(red, green, blue);

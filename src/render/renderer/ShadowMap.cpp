@@ -33,7 +33,8 @@ struct SceneView {
 } saved;
 
 void ShadowMap_UpdateLightCamera() {
-    const CVector up = gShadowElevationLimit ? ShadowMap_LimitElevation(lightDirection, *gShadowElevationLimit) : lightDirection;
+    const CVector up =
+        gShadowElevationLimit ? ShadowMap_LimitElevation(lightDirection, *gShadowElevationLimit) : lightDirection;
     const CVector right = CrossProduct(kUp, up).Normalised();
     const CVector forward = CrossProduct(up, right).Normalised();
     const CVector eye = gShadowFocus + up * kLightDistance + gRenderOffset;
@@ -73,10 +74,9 @@ void ShadowMap_Create() {
         return;
     }
     Display::TextureDesc desc;
-    desc.width = kMapSize;
-    desc.height = kMapSize;
+    desc.widthScale = desc.heightScale = kMapSize;
     desc.format = EFormat::Depth16;
-    Display::SetTextureSamplerDefaults(false, false, false);
+    Display::SetTextureSamplerDefaults(false, false, true);
     target = Display::CreateRenderTarget(desc);
     Display::ResetTextureSamplerDefaults();
     if (target == nullptr) {

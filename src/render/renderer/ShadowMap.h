@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace Display {
+struct Texture;
+}
+
 /// The light camera's view box. The scene camera resets it at the start of every picture.
 struct ShadowLightParameters {
     float scaleX = 1.0f;
@@ -30,7 +34,13 @@ void ShadowMap_SetLightDirection(const CVector& direction);
 /// Radians from the vertical; a lower sun casts its shadows from there. None leaves the sun where it is.
 inline std::optional<float> gShadowElevationLimit;
 
+/// The unit vector, raised until it is no more than `limit` from the vertical.
+CVector ShadowMap_LimitElevation(const CVector& direction, float limit);
+
 void ShadowMap_Create();
+void ShadowMap_Destroy();
+/// Null when there is no shadow map.
+Display::Texture* ShadowMap_GetTexture();
 /// False when there is no shadow map.
 bool ShadowMap_BeginPass();
 void ShadowMap_EndPass();

@@ -34,6 +34,13 @@ public:
     /// A mesh set only fits the geometry that it was built from: change the two together.
     void SetGeometry(SceneGeometry* newGeometry);
     void SetMeshSet(SceneMeshSet* newMeshSet);
+    /// Shows what another element shows, such as another level of detail.
+    void TakeMeshOf(const SceneElement& other) {
+        if (geometry != other.geometry) {
+            SetGeometry(other.geometry);
+            SetMeshSet(other.meshSet);
+        }
+    }
     SceneGeometry* GetGeometry() const { return geometry; }
     SceneMeshSet* GetMeshSet() const { return meshSet; }
     /// Null without a geometry.

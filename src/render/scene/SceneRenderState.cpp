@@ -107,3 +107,17 @@ void SetDefaultRenderStates() {
         SceneRenderState::Set(SceneState::FogColour, gTimeCycle->GetFogColour());
     }
 }
+
+void SetBlendMode(EGameBlendMode mode) {
+    using enum EGameBlendMode;
+    gGameBlendMode = mode;
+    if (mode < Opaque || mode > AdditiveAlpha || mode == Fading) {
+        return;
+    }
+    SceneRenderState::Set(SceneState::SrcBlend, mode == Additive ? SceneBlend::One : SceneBlend::SrcAlpha);
+    SceneRenderState::Set(SceneState::DestBlend,
+                          mode == Additive || mode == AdditiveAlpha ? SceneBlend::One : SceneBlend::InvSrcAlpha);
+    SceneRenderState::Set(SceneState::BlendEnable, mode >= Alpha);
+    SceneRenderState::Set(SceneState::DepthTest, true);
+    SceneRenderState::Set(SceneState::DepthWrite, mode <= Alpha);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/RgbaColour.h"
+#include "display/GameBlendMode.h"
 
 #include <cstdint>
 
@@ -44,6 +45,9 @@ void SetBlendFactors(SceneBlend source, SceneBlend destination);
 void SetTextureAddress(int stage, SceneTextureAddress mode);
 
 } // namespace SceneRenderState
+
+/// Records the mode, which picks the pass of the models drawn next, and sets its blending and depth states.
+void SetBlendMode(EGameBlendMode mode);
 
 /// Depth test and depth write on, blending off with the alpha factors ready, and the time cycle's fog colour.
 void SetDefaultRenderStates();

@@ -1,0 +1,7 @@
+#include "world/objects/CutsceneObject.h"
+
+bool CCutsceneObject::PrepareLighting() {
+    return false;
+}
+
+void CCutsceneObject::RestoreLighting(bool) {}
