@@ -2,6 +2,7 @@
 
 #include "gameplay/weapons/WeaponType.h"
 
+class CVehicle;
 class CPed;
 
 /// A timed killing spree.
@@ -14,4 +15,5 @@ public:
     static bool IsRunning();
     /// Fails the rampage, if one is running.
     static void Abort();
+    static void RegisterVehicleKill(CVehicle& vehicle);
 };

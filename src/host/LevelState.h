@@ -15,6 +15,8 @@ inline int32_t gCurrentArea = kOutdoorArea;
 inline std::optional<int32_t> gBuildWorldLevel;
 /// Set by the first level start-up.
 inline bool gLevelInitialised = false;
+/// Bodies bleed, and wheels that roll over them leave red tracks.
+inline bool gBloodShown = true;
 /// The bundle lacks something that no level can do without. The run then ends as a failure.
 inline bool gLevelStartFailed = false;
 /// The camera through which every picture is drawn. Null until the first start-up stage.

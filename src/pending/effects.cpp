@@ -1,6 +1,7 @@
 #include "effects/FloatingTexts.h"
 #include "effects/ScanLines.h"
 #include "effects/marks/GroundShadows.h"
+#include "effects/marks/LightPanels.h"
 #include "effects/marks/SkidTrails.h"
 #include "effects/marks/SwingTrails.h"
 #include "effects/marks/WhipLines.h"
@@ -28,6 +29,8 @@ SceneTexture* CParticlePool::GetHoseTexture() {
 }
 
 void CParticlePool::Reset() {}
+
+void CGroundShadows::StoreCarLightPool(const CVehicle&, const ShadowShape&, float) {}
 
 void CParticlePool::AssignTextures() {}
 
@@ -79,6 +82,8 @@ void CGlassShards::BreakWindowsNearExplosion(CObject&, const CVector&) {}
 
 void CEffectEmitters::CreateSimple(EmitterType, const CVector&, bool) {}
 
+void CSkidTrails::AddPoint(size_t, const CVector&, eSkidKind, bool&, const CVector2D&) {}
+
 void CEffectEmitters::CreateFromModelEffects(CEntity&) {}
 
 void CEffectEmitters::ReleaseTimed() {}
@@ -86,6 +91,8 @@ void CEffectEmitters::ReleaseTimed() {}
 void CWindBlownLitter::SetVisible(bool) {}
 
 void CGlassShards::Init() {}
+
+void CGlassShards::SmashWindscreen(CVehicle&) {}
 
 void CGlassShards::Update() {}
 
@@ -103,6 +110,8 @@ void CGroundShadows::RenderFrameShadows() {}
 
 void CGroundShadows::RenderCachedShadows() {}
 
+void CWindBlownLitter::StirNearVehicle(const CVehicle&) {}
+
 void CSwingTrails::Update() {}
 
 void CSkidTrails::Init() {}
@@ -115,6 +124,8 @@ void CWhipLines::Init() {}
 
 void CWhipLines::Update() {}
 
+void CWhipLines::Feed(size_t, const CVector&, const CVector&, float) {}
+
 void CWhipLines::Render() {}
 
 void CWorldMarkers::Init() {}
@@ -126,6 +137,8 @@ void CWorldMarkers::RenderAll() {}
 void CWorldMarkers::RenderMarkers() {}
 
 void CScrollingBoards::HideAll() {}
+
+void CGroundShadows::StoreVehicleShadow(const CVehicle&, VehicleShadowKind) {}
 
 void CScrollingBoards::RenderAll() {}
 
@@ -140,6 +153,8 @@ void CWindBlownLitter::Update() {}
 void CWindBlownLitter::Render() {}
 
 void CWorldMovers::Init() {}
+
+void CLightPanels::Add(const CVector&, const CVector&, const CVector&, const CVector&, int, RgbaColour) {}
 
 void CWorldMovers::Update() {}
 

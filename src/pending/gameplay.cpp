@@ -79,7 +79,11 @@ void CWeaponSlot::ExplodeIfExplosiveObject(CEntity*) {}
 
 void CTargetMarker::Set(const CVector&, RgbaColour, CEntity*, float) {}
 
+void RemoveRemoteDetonator(CEntity*) {}
+
 void CCarCranes::Init() {}
+
+void CRampage::RegisterVehicleKill(CVehicle&) {}
 
 void CCarCranes::UpdateAll() {}
 
@@ -102,6 +106,8 @@ void CGarageSystem::ResetDoorsForRestart() {}
 void CGarageSystem::UpdateAll() {}
 
 void CGarageSystem::DrawMessage() {}
+
+void CWeaponSlot::ProcessDriveBy(CAutomobile&) {}
 
 void CGarageSystem::SaveCars(ByteWriter&) {}
 

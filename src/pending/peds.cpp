@@ -53,6 +53,10 @@ void CPed::UpdateEntryPhase() {}
 
 void CPed::OnRollDoorAnimDone(CAnimAssoc*, void*) {}
 
+CVector CPed::GetVehicleDoorPosition(CVehicle*, eVehicleDoorId, const CPed*) {
+    return {};
+}
+
 void CPed::UpdatePlayerTrainPhase() {}
 
 void CPed::SelectWeapon(WeaponType) {}
@@ -163,6 +167,8 @@ void CPed::LoadFightMoveTable(CFightMove*) {}
 void CPed::LookAtExpensiveCar() {}
 
 void CPed::ProcessAttack() {}
+
+void CPed::LeaveVehicleAnimDone(CAnimAssoc*, void*) {}
 
 void CPed::ProcessChat() {}
 

@@ -75,6 +75,10 @@ CVector CRoadGraph::NodePosition(int) {
 
 void CTrafficLightControl::DrawLightHeads(CEntity&) {}
 
+bool CDrivingAI::IsOnLightControlledLink(const CVehicle&) {
+    return false;
+}
+
 void CTrafficManager::ForgetPlayerVehicle(CVehicle*) {}
 
 void CAccidentList::Update() {}

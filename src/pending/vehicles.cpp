@@ -13,60 +13,6 @@
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/bike/Bike.h"
 
-void CVehicle::CheckWheelsOverPed(CPed&) {}
-
-void CAutomobile::BuildSuspensionLines() {}
-
-void CAutomobile::SettleOnGround() {}
-
-bool CAutomobile::AddWheelDirt(const CCollisionContact&, bool) {
-    return false;
-}
-
-void CAutomobile::AddDamageSmoke() {}
-
-void CAutomobile::ProcessSwingingDoor(int, int) {}
-
-void CAutomobile::CloseAllDoors() {}
-
-void CAutomobile::PopBoot() {}
-
-void CAutomobile::SetBootToSecondLimit() {}
-
-void CAutomobile::StartTimedDoors(uint32_t, bool) {}
-
-void CAutomobile::UpdateTimedDoors() {}
-
-void CAutomobile::ApplyCollisionDamage(int, float) {}
-
-void CAutomobile::AddCollisionEffects(const CVector&, float) {}
-
-void CAutomobile::SetBumperState(int, int, bool) {}
-
-void CAutomobile::SetDoorState(int, int, bool) {}
-
-void CAutomobile::SetPanelState(int, int, bool) {}
-
-CObject* CAutomobile::SpawnFlyingPart(int, eFlyingPartKind) {
-    return nullptr;
-}
-
-CObject* CAutomobile::TryLoseBonnet() {
-    return nullptr;
-}
-
-CPed* CAutomobile::EjectPed(WeaponType, eVehicleDoorId, CPed*) {
-    return nullptr;
-}
-
-float CAutomobile::FlyHeliTo(const CVector&, int8_t) {
-    return 0.0f;
-}
-
-float CAutomobile::FlyPlaneTo(const CVector&, int8_t) {
-    return 0.0f;
-}
-
 void CBike::SetupSuspensionLines() {}
 
 void CBike::ProcessBuoyancy() {}
@@ -181,10 +127,6 @@ void CFerry::CloseRamps() {}
 
 void CFerry::SetRampsOpen(float) {}
 
-CAutomobile::CAutomobile(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Car, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
 CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Bike, creation) {
     modelIndex = static_cast<int16_t>(model);
 }
@@ -208,72 +150,6 @@ CTrain::CTrain(int model, eVehicleCreationType creation) : CVehicle(eVehicleType
 CFerry::CFerry(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Ferry, creation) {
     modelIndex = static_cast<int16_t>(model);
 }
-
-void CWheeledVehicle::ForgetWheelContact(const CEntity*) {}
-
-void CAutomobile::SetModelIndex(int) {}
-
-void CAutomobile::Teleport(CVector) {}
-
-void CAutomobile::UpdateControl() {}
-
-void CAutomobile::ProcessPlayerControls(int) {}
-
-int CAutomobile::CollideWithEntity(CEntity&, CContactBuffer&) {
-    return 0;
-}
-
-bool CAutomobile::BuildWheelCollisionModel(CCollisionModel&) {
-    return false;
-}
-
-void CAutomobile::UpdateRandomHorn() {}
-
-void CAutomobile::BeforeDraw() {}
-
-void CAutomobile::Draw() {}
-
-bool CAutomobile::HasComponent(int) const {
-    return false;
-}
-
-void CAutomobile::GetComponentWorldPosition(int, CVector&) const {}
-
-void CAutomobile::SetComponentRotation(int, const CVector&) {}
-
-void CAutomobile::OpenDoor(int, int, float) {}
-
-void CAutomobile::OpenDoorFromAnimation(int, AnimId, float) {}
-
-bool CAutomobile::CanUseDoor(int) const {
-    return false;
-}
-
-bool CAutomobile::IsDoorFullyOpen(int) const {
-    return false;
-}
-
-bool CAutomobile::IsDoorClosed(int) const {
-    return false;
-}
-
-bool CAutomobile::IsDoorMissing(int) const {
-    return false;
-}
-
-bool CAutomobile::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
-    return false;
-}
-
-bool CAutomobile::HasOpenRoof() const {
-    return false;
-}
-
-void CAutomobile::BurstTyre(int, bool) {}
-
-void CAutomobile::BlowUp(CEntity*) {}
-
-void CAutomobile::Fix() {}
 
 void CBike::SetModelIndex(int) {}
 
@@ -363,6 +239,3 @@ void CFerry::BeforeDraw() {}
 
 void CFerry::Draw() {}
 
-bool CAutomobile::IsRunOverByCarInList(const CEntityList&) {
-    return false;
-}

@@ -75,6 +75,10 @@ CVehicle::~CVehicle() {
         fire->PutOut();
     }
     CTrafficManager::OnCarRemoved(*this, true);
+    EndEmergencyDuty();
+}
+
+void CVehicle::EndEmergencyDuty() {
     EndDuty(*this, VehicleFlag::AmbulanceOnDuty, CTrafficManager::numAmbulancesOnDuty);
     EndDuty(*this, VehicleFlag::FireEngineOnDuty, CTrafficManager::numFireEnginesOnDuty);
 }
@@ -91,6 +95,10 @@ void CVehicle::SetModelIndex(int index) {
     extraComponent2 = static_cast<uint8_t>(block.chosenExtras[1]);
     maxPassengers = static_cast<uint8_t>(std::clamp(CVehicleModelInfo::GetMaxPassengers(index), 0, kMaxPassengers));
     radioStation = StationOfModel(index, radioStation);
+}
+
+CVehicleModelInfo& CVehicle::GetVehicleInfo() const {
+    return *CModelInfoStore::GetVehicle(modelIndex);
 }
 
 void CVehicle::SetComponentAlpha(SceneElement& element, uint8_t alpha) {

@@ -27,6 +27,7 @@ class CHeli;
 class CPed;
 class CPlane;
 class CTrain;
+class CVehicleModelInfo;
 class CWheeledVehicle;
 class SceneElement;
 enum class AnimId : int32_t;
@@ -99,6 +100,8 @@ public:
 
     // Model and drawing.
     void SetModelIndex(int index) override;
+    /// Every vehicle that `CanBeBuilt` has one.
+    CVehicleModelInfo& GetVehicleInfo() const;
     void BeforeDraw() override {}
     bool PrepareLighting() override;
     void RestoreLighting(bool prepared) override;
@@ -191,6 +194,7 @@ public:
     void ExtinguishAndPatchUp();
 
     // Attitude and surroundings.
+    float ForwardSpeed() const { return DotProduct(moveSpeed, GetForward()); }
     bool IsOverturned() const;
     bool IsLyingOnSide() const;
     bool IsAtRest(bool ignoreMoveSpeed = false) const;
@@ -207,6 +211,8 @@ public:
     /// False for null.
     static bool IsPresentInWorld(const CVehicle* vehicle);
     void SetIsPursuer(bool pursuer);
+    /// A dispatched ambulance or fire engine stops counting as one.
+    void EndEmergencyDuty();
 
     // Steps of a frame, which the kinds' control calls as it needs them.
     virtual void ProcessPlayerControls(int /*pad*/) {}
@@ -286,12 +292,12 @@ public:
     uint8_t gunShotsLeft = 0; ///< In the current burst.
 
     // Lights, horn and alarm.
-    uint8_t lightsState = 0;     ///< Anything but 0 keeps the lights dark.
-    bool sirenOn = false;        ///< With the roof lights; the ice-cream van's jingle.
-    uint16_t alarmTimer = 0;     ///< Milliseconds of alarm left, or `kAlarmArmed`.
-    uint32_t hornState = 0;      ///< Frames of horn left. During an alarm, the audio keeps its beat here.
-    uint8_t hornPattern = 0;     ///< Which rhythm a computer driver hoots, 0 to 7.
-    uint8_t randomHornTimer = 0; ///< Frames until a blocked driver complains again.
+    uint8_t lightsState = 0;      ///< Anything but 0 keeps the lights dark.
+    bool sirenOn = false;         ///< With the roof lights; the ice-cream van's jingle.
+    uint16_t alarmTimer = 0;      ///< Milliseconds of alarm left, or `kAlarmArmed`.
+    uint32_t hornState = 0;       ///< Frames of horn left. During an alarm, the audio keeps its beat here.
+    uint8_t hornPattern = 0;      ///< Which rhythm a computer driver hoots, 0 to 7.
+    uint16_t randomHornTimer = 0; ///< Frames until a blocked driver complains again.
 
     // Kept for the audio.
     uint8_t radioStation = RadioStation::FirstBroadcast;

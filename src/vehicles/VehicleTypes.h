@@ -71,7 +71,15 @@ enum class eSkidKind : int32_t {
 
 namespace CarWheel {
 enum Index : int { FrontLeft = 0, RearLeft = 1, FrontRight = 2, RearRight = 3, Count = 4 };
+
+constexpr bool IsFront(int wheel) {
+    return wheel == FrontLeft || wheel == FrontRight;
 }
+
+constexpr bool IsLeft(int wheel) {
+    return wheel == FrontLeft || wheel == RearLeft;
+}
+} // namespace CarWheel
 
 namespace BikeWheel {
 enum Index : int { Front = 0, Rear = 1, Count = 2 };

@@ -5,6 +5,8 @@
 
 #include "vehicles/Vehicle.h"
 
+class CPad;
+
 /// What cars and bikes share: four suspension lines, a place for a bomb, and an engine that can burn.
 /// A car has one line for each wheel, in CarWheel order. A bike has lines 0 and 1 at the front, 2 and 3 at the rear.
 class CWheeledVehicle : public CVehicle {
@@ -18,6 +20,25 @@ public:
     void ForgetWheelContact(const CEntity* entity) override;
     /// Mends all damage but the health.
     virtual void Fix() = 0;
+
+    // The controls.
+    void HoldBrakes();
+    /// A pedal that works against the motion brakes. `reverseStrength` scales the brake pedal's push.
+    void ReadPedals(const CPad& pad, float reverseStrength = 1.0f);
+    /// Brakes hard while a garage or the script has taken the player's controls away.
+    void StopIfControlsAreHeld();
+
+    // Stages of the control step.
+    /// For an abandoned or wrecked vehicle: true, with its speeds cleared, when it needs no physics in this frame.
+    bool ComeToRest();
+    /// True when the step has been put off until whatever the wheels stand on has had its own.
+    bool WaitsForMovingGround();
+    /// Clears what the physics would have used up.
+    void SkipPhysics();
+    /// Moves a vehicle that the physics has not tested yet, which also gives its wheels their contacts.
+    void FreeFromOverlaps();
+    /// By the hour and the weather.
+    void SwitchHeadlights();
 
     // The lines, as the model gives them. Lengths are in units.
     PerLine<float> suspensionTravel{};     ///< How far the spring can move.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CVehicle;
 class CEntity;
 class CPed;
 class SceneTexture;
@@ -28,6 +29,8 @@ enum class ShadowTexture : uint8_t {
     WalkSignal,
     LampPost,
 };
+
+enum class VehicleShadowKind : uint8_t { Car = 0, Bike = 1, Heli = 2 };
 
 /// A rectangle that is projected down onto the ground.
 struct ShadowShape {
@@ -73,6 +76,9 @@ public:
                                 float width);
     /// Nothing for a hidden or seated ped, or while the time cycle has no shadows.
     static void StorePedShadowIfVisible(const CPed& ped, const SunShadowVectors& sun);
+    static void StoreVehicleShadow(const CVehicle& vehicle, VehicleShadowKind kind);
+    /// Sets the type, intensity, depth and filter itself. Skipped more than `behindMargin` behind the camera.
+    static void StoreCarLightPool(const CVehicle& vehicle, const ShadowShape& shape, float behindMargin);
     /// A mark that stays, and fades in the last quarter of its life.
     static void AddTimedShadow(const ShadowShape& shape, uint32_t lifetimeMs);
     static void ClearTimedShadows();

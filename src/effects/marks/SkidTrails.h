@@ -1,9 +1,17 @@
 #pragma once
 
+#include "base/Vector.h"
+#include "effects/OwnerKey.h"
+
+enum class eSkidKind : int32_t;
+
 /// The marks that tyres leave.
 class CSkidTrails {
 public:
     static void Init();
     static void Update();
     static void Render();
+    /// Every frame while a wheel marks the ground. Clears `bloody` when the blood has worn off.
+    static void AddPoint(OwnerKey owner, const CVector& point, eSkidKind kind, bool& bloody,
+                         const CVector2D& direction);
 };

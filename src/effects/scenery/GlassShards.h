@@ -2,6 +2,7 @@
 
 #include "base/Vector.h"
 
+class CVehicle;
 class CObject;
 
 /// Draws, cracks and shatters window panes.
@@ -17,4 +18,5 @@ public:
     static void BreakWindowAt(CObject& window, const CVector& velocity, const CVector& point, bool oneCell,
                               float impulse);
     static void BreakWindowsNearExplosion(CObject& window, const CVector& explosion);
+    static void SmashWindscreen(CVehicle& vehicle);
 };

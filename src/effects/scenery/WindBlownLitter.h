@@ -1,5 +1,7 @@
 #pragma once
 
+class CVehicle;
+
 /// Paper and leaves in the streets.
 class CWindBlownLitter {
 public:
@@ -7,4 +9,6 @@ public:
     static void Update();
     static void Render();
     static void SetVisible(bool on);
+    /// A passing vehicle sweeps the litter along.
+    static void StirNearVehicle(const CVehicle& vehicle);
 };

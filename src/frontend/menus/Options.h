@@ -55,11 +55,13 @@ struct GameOptions {
     bool subtitles = true;
     int32_t radarMode = 0;
     bool screenFilter = true;
-    int32_t musicVolume = 102;   ///< 0 to 127.
-    int32_t effectsVolume = 102; ///< 0 to 127.
-    uint8_t radioStation = 0;    ///< 0 to 10.
-    int32_t lastSaveSlot = 8;    ///< 0 to 8; automatic saves go there.
-    uint32_t launchCount = 0;    ///< Starts of the title menu.
+    int32_t musicVolume = 102;        ///< 0 to 127.
+    int32_t effectsVolume = 102;      ///< 0 to 127.
+    uint8_t radioStation = 0;         ///< 0 to 10.
+    bool playerCarInvincible = false; ///< Development switch: collisions do not damage the player's car.
+    bool allCarsInvincible = false;   ///< Likewise for every car.
+    int32_t lastSaveSlot = 8;         ///< 0 to 8; automatic saves go there.
+    uint32_t launchCount = 0;         ///< Starts of the title menu.
 };
 
 inline GameOptions gOptions;

@@ -4,6 +4,7 @@
 
 #include "gameplay/weapons/WeaponType.h"
 
+class CAutomobile;
 class CEntity;
 class CPed;
 struct CVector;
@@ -38,6 +39,8 @@ public:
     bool Fire(CEntity* shooter, const CVector* muzzle);
     bool FireInstantHit(CEntity* shooter, const CVector& muzzle);
     bool FireProjectileFromVehicle(CEntity* vehicle, const CVector& muzzle);
+    /// The player shoots from the car that he drives; also eases its front doors shut again.
+    static void ProcessDriveBy(CAutomobile& car);
     /// Raises or lowers the target towards whatever stands near the line.
     static void AutoAimAlongLine(CEntity* shooter, const CVector& source, CVector& target);
     /// A negative audio entity means none; the owner may be null.
@@ -61,3 +64,6 @@ public:
 };
 
 void AddGunfireParticle(CEntity* shooter, const CVector& position, const CVector2D& direction, float size);
+
+/// Empties the detonator that the player holds, if the entity is his ped. Null is allowed.
+void RemoveRemoteDetonator(CEntity* entity);

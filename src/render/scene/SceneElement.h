@@ -52,6 +52,7 @@ public:
     /// Null restores the default.
     void SetRenderCallback(SceneRenderCallback callback) { renderCallback = callback != nullptr ? callback : Render; }
     bool IsRendered() const { return (flags & kFlagRender) != 0; }
+    void SetRendered(bool on) { flags = static_cast<uint8_t>(on ? flags | kFlagRender : flags & ~kFlagRender); }
 
     SceneGeometry* geometry = nullptr;           ///< Holds a reference.
     SceneMeshSet* meshSet = nullptr;             ///< Holds a reference.

@@ -22,15 +22,21 @@ public:
     static constexpr float kIdleRotorSpeed = 0.075f;  ///< Above this it stirs the air.
     static constexpr float kFlyingRotorSpeed = 0.15f; ///< Above this it lifts the craft.
     static constexpr float kFullRotorSpeed = 0.22f;
+    /// Heavier cars get no more help from the stick, in the air or in a burn-out.
+    static constexpr float kMaxAssistedTurnMass = 3000.0f;
 
     template <typename T>
     using PerWheel = std::array<T, CarWheel::Count>;
 
+    /// The model must be one that `CanBeBuilt`.
     CAutomobile(int model, eVehicleCreationType creation);
 
     // Model and placement.
     void SetModelIndex(int index) override;
     void BuildSuspensionLines();
+    void DestroyInstance() override;
+    /// Its model's, unless the script has given it the player's special one.
+    const CCollisionModel& GetActiveColModel() const;
     void Teleport(CVector position) override;
     /// Tilts the car to the road under its ends and stands it there.
     void SettleOnGround();
@@ -41,6 +47,8 @@ public:
     int CollideWithEntity(CEntity& other, CContactBuffer& contacts) override;
     bool BuildWheelCollisionModel(CCollisionModel& model) override;
     void UpdateRandomHorn() override;
+    /// A computer driver complains when he is held up by anything but a traffic light.
+    void HootIfBlocked();
     void UpdateInWater();
     void FindGroundOnWater();
     void CheckAlarmForPolice();
@@ -70,6 +78,8 @@ public:
     void SetRoofSignLight(bool on) { autoFlags.Set(AutoFlag::RoofSignLit, on); }
 
     // Parts and doors.
+    /// Null for a part that the model lacks, or that does not exist.
+    SceneFrame* GetPartFrame(int part) const { return part >= 0 && part < CarPart::Count ? partFrames[part] : nullptr; }
     bool HasComponent(int part) const override;
     void GetComponentWorldPosition(int part, CVector& position) const override;
     void SetComponentRotation(int part, const CVector& degrees) override;
@@ -96,10 +106,13 @@ public:
     void BurstTyre(int wheelOrPiece, bool push) override;
     void BlowUp(CEntity* culprit) override;
     void Fix() override;
-    /// These three make a part look as its damage state says; `noSpawn` keeps a lost part from flying off.
+    /// The damage state of a new car.
+    void ResetDamageState();
+    /// These four make a part look as its damage state says; `noSpawn` keeps a lost part from flying off.
     void SetBumperState(int part, int panel, bool noSpawn = false);
     void SetDoorState(int part, int door, bool noSpawn = false);
     void SetPanelState(int part, int panel, bool noSpawn = false);
+    void ShowPanelStatus(int part, int panel, eFlyingPartKind kind, bool noSpawn = false);
     /// Null when no object can be made.
     CObject* SpawnFlyingPart(int part, eFlyingPartKind kind);
     /// The bonnet as a loose object, if it was hanging open; else null.
@@ -108,6 +121,7 @@ public:
     CPed* EjectPed(WeaponType reason, eVehicleDoorId door, CPed* ped);
 
     // Aircraft. A helicopter keeps its rotors in the places of the rear wheels.
+    bool IsAircraft() const;
     float& RotorSpeed() { return wheelSpinRate[CarWheel::RearLeft]; }
     float RotorSpeed() const { return wheelSpinRate[CarWheel::RearLeft]; }
     float& MainRotorAngle() { return wheelRotation[CarWheel::RearLeft]; }

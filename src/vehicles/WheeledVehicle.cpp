@@ -1,0 +1,175 @@
+#include "vehicles/WheeledVehicle.h"
+
+#include "base/FrameTimer.h"
+#include "base/MathUtil.h"
+#include "control/Pad.h"
+#include "control/camera/Camera.h"
+#include "effects/GameClock.h"
+#include "effects/sky/WeatherCycle.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "world/WorldGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// Below all three of these a vehicle counts as standing.
+struct RestLimits {
+    float moveSpeed;
+    float turnSpeed;
+    float distance;
+};
+constexpr RestLimits kAbandonedRest{0.003f, 0.0009f, 0.005f};
+constexpr RestLimits kWreckedRest{0.006f, 0.0015f, 0.015f};
+constexpr uint8_t kStepsToRest = 10;
+
+constexpr int kMaxOverlapRetries = 5;
+constexpr float kPedalRange = 255.0f;
+constexpr int kHardPress = 151;
+constexpr float kMaxHeldSpeed = 0.28f; ///< While the player has no control.
+
+/// A patch of the map in which nothing is put to sleep.
+bool IsInNoSettleArea(const CVector& point) {
+    return point.x > -342.0f && point.x < -219.0f && point.y > -677.0f && point.y < -580.0f;
+}
+
+/// Drivers switch over one by one, during the hours of dusk and dawn.
+bool IsNightFor(uint16_t seed) {
+    const int ownMinute = seed % 64;
+    return CGameClock::HourInRange(21, 6) || (CGameClock::hours == 6 && ownMinute > CGameClock::minutes) ||
+           (CGameClock::hours == 20 && ownMinute < CGameClock::minutes);
+}
+
+} // namespace
+
+void CWheeledVehicle::ForgetWheelContact(const CEntity* entity) {
+    for (WatchedPtr<CEntity>& ground : wheelGroundEntity) {
+        if (ground.Get() == entity) {
+            ground = nullptr;
+        }
+    }
+}
+
+void CWheeledVehicle::HoldBrakes() {
+    vehicleFlags.Set(VehicleFlag::Handbrake);
+    gasPedal = 0.0f;
+    brakePedal = 1.0f;
+}
+
+void CWheeledVehicle::ReadPedals(const CPad& pad, float reverseStrength) {
+    const int accelerate = pad.AccelerateValue();
+    const int brake = pad.BrakeValue();
+    const float push =
+        static_cast<float>(accelerate - brake) / kPedalRange * (accelerate < brake ? reverseStrength : 1.0f);
+    const float speed = ForwardSpeed();
+    const bool standing = std::abs(speed) < 0.01f;
+    if (standing && accelerate >= kHardPress && brake >= kHardPress) {
+        gasPedal = static_cast<float>(accelerate) / kPedalRange;
+        brakePedal = static_cast<float>(brake) / kPedalRange;
+        burnoutInput = true;
+    } else if (standing || (speed >= 0.0f) == (push >= 0.0f)) {
+        gasPedal = push;
+        brakePedal = 0.0f;
+    } else {
+        gasPedal = 0.0f;
+        brakePedal = std::abs(push);
+    }
+}
+
+void CWheeledVehicle::StopIfControlsAreHeld() {
+    if (!forceStop && CPad::Player().ControlsEnabled()) {
+        return;
+    }
+    HoldBrakes();
+    if (CPlayerPed* player = GetCurrentPlayerPed()) {
+        player->MakeWay();
+    }
+    if (const float speed = moveSpeed.Length(); speed > kMaxHeldSpeed) {
+        moveSpeed *= kMaxHeldSpeed / speed;
+    }
+}
+
+bool CWheeledVehicle::ComeToRest() {
+    const RestLimits& limits = IsWrecked() ? kWreckedRest : kAbandonedRest;
+    const float step = CFrameTimer::timeStep;
+    const bool still =
+        !vehicleFlags2.Test(VehicleStateFlag::CollisionTested) && moveSpeed.IsZero() && prevSpringRatio.back() != 1.0f;
+    averageMoveSpeed = (moveSpeed + averageMoveSpeed) * 0.5f;
+    averageTurnSpeed = (turnSpeed + averageTurnSpeed) * 0.5f;
+    const bool moving = averageMoveSpeed.LengthSquared() > Square(limits.moveSpeed * step) ||
+                        averageTurnSpeed.LengthSquared() > Square(limits.turnSpeed * step) ||
+                        distanceMoved >= limits.distance;
+    const bool pushed = damageImpulse > 0.0f && damageEntity && damageEntity->IsPed();
+    if (!still && (moving || pushed)) {
+        restCounter = 0;
+        return false;
+    }
+    ++restCounter;
+    if ((!still && restCounter <= kStepsToRest) || IsInNoSettleArea(GetPosition())) {
+        return false;
+    }
+    restCounter = std::min(restCounter, kStepsToRest);
+    moveSpeed = turnSpeed = {};
+    return true;
+}
+
+bool CWheeledVehicle::WaitsForMovingGround() {
+    for (const WatchedPtr<CEntity>& ground : wheelGroundEntity) {
+        if (!ground) {
+            continue;
+        }
+        vehicleFlags2.Set(VehicleStateFlag::OnMovingGround);
+        if (ground->flags.Test(EntityFlag::Moved) && !CWorldGrid::secondControlPass) {
+            flags.Set(EntityFlag::ControlPostponed);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CWheeledVehicle::SkipPhysics() {
+    numTouched = 0;
+    flags.Clear({EntityFlag::FrictionApplied, EntityFlag::Moved, EntityFlag::ControlPostponed, EntityFlag::Collided,
+                 EntityFlag::TouchingStatic});
+    damageImpulse = 0.0f;
+    damageEntity = nullptr;
+    damagePiece = 0;
+    vehicleFlags2.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
+    moveFriction = turnFriction = {};
+    rearGripRecovery = 1.0f;
+}
+
+void CWheeledVehicle::FreeFromOverlaps() {
+    const CMatrix start = matrix;
+    flags.Clear({EntityFlag::FrictionApplied, EntityFlag::Stuck, EntityFlag::Moved, EntityFlag::ControlPostponed,
+                 EntityFlag::TouchingStatic});
+    distanceMoved = 0.0f;
+    physicsFlags.Clear({PhysicsFlag::PairExcluded, PhysicsFlag::BeingShifted});
+    AdvancePosition();
+    AdvanceRotation();
+    for (int retries = 0; CheckCollisionInOwnSectors() && retries < kMaxOverlapRetries; ++retries) {
+        matrix = start;
+        matrix.WriteAttached();
+        AdvancePosition();
+        AdvanceRotation();
+    }
+    flags.Set(EntityFlag::Moved);
+    flags.Clear(EntityFlag::Stuck);
+}
+
+void CWheeledVehicle::SwitchHeadlights() {
+    constexpr float kUnseenDistance = 100.0f;
+    const float gloomNeeded = static_cast<float>(randomSeed) * 0.00002f;
+    const bool wanted =
+        IsNightFor(randomSeed) || CWeatherCycle::fogginess > gloomNeeded || CWeatherCycle::wetness > gloomNeeded;
+    if (status == EntityStatus::Abandoned) {
+        const CVector offset = GetPosition() - gCamera.GetPosition();
+        if (!wanted && std::abs(offset.x) + std::abs(offset.y) > kUnseenDistance) {
+            vehicleFlags.Clear(VehicleFlag::LightsOn);
+        }
+    } else if (!IsWrecked()) {
+        vehicleFlags.Set(VehicleFlag::LightsOn, wanted);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The stages of a car's control step that have files of their own.
+
+class CAutomobile;
+
+/// Help for a car that is falling behind the player.
+enum class CatchUp { None, Boost, StrongBoost };
+
+/// Lets whoever has control set the steering and the pedals. True when the player's car is ploughing through sand.
+bool TakeDriverInput(CAutomobile& car);
+void SoundHornAndSiren(CAutomobile& car, bool jumpsOnHorn);
+
+/// Springs, drive, brakes and tyres.
+void ApplyWheelForces(CAutomobile& car, CatchUp catchUp);
+/// Turns this frame's wheel contacts into sound, camera shake and vibration, and then forgets them.
+void FinishWheelContacts(CAutomobile& car, bool sliding);
+void RollWheels(CAutomobile& car);
