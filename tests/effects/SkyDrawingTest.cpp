@@ -61,7 +61,7 @@ protected:
         screen.LookAt(kEye, kEye + direction);
         const SceneMatrix& frame = screen.camera->frame->localMatrix;
         gCamera.m_matrix = {frame.right, frame.at, frame.up, kEye};
-        gCamera.m_viewMatrix = CMatrix(frame.right, frame.up, frame.at, kEye).InverseOrthonormal();
+        gCamera.m_viewMatrix = CMatrix(frame.right, frame.at, frame.up, kEye).InverseOrthonormal();
         gCamera.m_renderPosition = kEye;
         gCamera.m_forward2D = direction.XY().Normalised();
     }

@@ -184,7 +184,7 @@ TEST(Shell, TheOffScreenTargetsDoNotChangeThePicture) {
         gCamera.m_matrix = CMatrix();
         gCamera.m_forward2D = {0.0f, 1.0f};
         gSceneCamera->frame->Transform({{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 20}}, SceneCombine::Replace);
-        gCamera.m_viewMatrix = SceneMatrix::Invert(gSceneCamera->frame->GetWorldMatrix()).ToMatrix();
+        gCamera.UpdateViewMatrix();
         gCamera.m_fading = false;
         gCamera.m_fadeAlpha = 0.0f;
         gGraphicsSettings.effectsOn = effects;

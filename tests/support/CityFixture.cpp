@@ -89,8 +89,8 @@ void CityFixture::Gather() {
     CDataFileLoader::ReadLevelFile(sample::kLevelFile);
     CRadar::FindTileDictionaries();
     Stream().InitBuffers();
-    GetCurrentPlayerInfo().ped = new CPlayerPed;
     Builder().BuildAll(WorldBuildStep::Gather);
+    GetCurrentPlayerInfo().ped = new CPlayerPed;
 }
 
 bool CityFixture::Write() {

@@ -112,7 +112,6 @@ void SceneFixture::BeginFrame() {
 
     CSceneLights::SetAmbientWhite();
     CSceneLights::DirectionalOff();
-    CSceneLights::shaderLighting = {.ambient = {1.0f, 1.0f, 1.0f, 1.0f}};
 }
 
 void SceneFixture::EndFrame() {

@@ -4,6 +4,7 @@
 #include "peds/Ped.h"
 #include "render/renderer/SceneLights.h"
 #include "vehicles/Vehicle.h"
+#include "world/objects/CutsceneObject.h"
 #include "world/objects/Object.h"
 
 namespace {
@@ -64,6 +65,14 @@ bool CVehicle::PrepareLighting() {
 }
 
 void CVehicle::RestoreLighting(bool prepared) {
+    CSceneLights::UnlightMover(prepared);
+}
+
+bool CCutsceneObject::PrepareLighting() {
+    return CSceneLights::LightMover(*this);
+}
+
+void CCutsceneObject::RestoreLighting(bool prepared) {
     CSceneLights::UnlightMover(prepared);
 }
 

@@ -175,11 +175,9 @@ CVector CSceneLights::ClampLightDirection(const CVector& direction) {
 }
 
 void CSceneLights::SetupElementLighting(const SceneElement* element) {
-    constexpr uint8_t kLitGeometry = 0x02;
-    constexpr uint8_t kPreLitGeometry = 0x08;
-    const uint8_t flags = element->GetGeometry() != nullptr ? element->GetGeometry()->flags : 0;
+    const uint32_t flags = element->GetMeshHeader() != nullptr ? element->GetMeshHeader()->vertexFlags : 0;
     ClearShaderLighting();
-    if ((flags & kLitGeometry) != 0) {
+    if ((flags & PackedVertex::kNormals) != 0) {
         SetShaderAmbient();
         if (sunOn) {
             SetShaderLight(sun, 0);
@@ -187,7 +185,7 @@ void CSceneLights::SetupElementLighting(const SceneElement* element) {
                 SetShaderLight(extraLights[extra], extra + 1);
             }
         }
-    } else if ((flags & kPreLitGeometry) != 0) {
+    } else if ((flags & PackedVertex::kColours) != 0) {
         SetAmbientWhite();
         SetShaderAmbient();
         shaderLighting.colours[0] = ToShader(baseAmbient);

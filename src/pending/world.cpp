@@ -1,7 +1,0 @@
-#include "world/objects/CutsceneObject.h"
-
-bool CCutsceneObject::PrepareLighting() {
-    return false;
-}
-
-void CCutsceneObject::RestoreLighting(bool) {}
