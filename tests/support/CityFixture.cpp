@@ -17,6 +17,8 @@
 #include "streaming/UmdStream.h"
 #include "streaming/anim/AnimStore.h"
 #include "world/Pools.h"
+#include "world/WorldGrid.h"
+#include "world/objects/Object.h"
 
 namespace test {
 
@@ -91,6 +93,8 @@ void CityFixture::Gather() {
     Stream().InitBuffers();
     Builder().BuildAll(WorldBuildStep::Gather);
     GetCurrentPlayerInfo().ped = new CPlayerPed;
+    // His aim marker is an object in the world, which a second build would gather.
+    CWorldGrid::DestroyEntity(GetCurrentPlayerPed()->targeting.aimMarker);
 }
 
 bool CityFixture::Write() {
