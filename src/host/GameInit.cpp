@@ -26,7 +26,6 @@
 #include "host/LoadingScreen.h"
 #include "host/MemoryCategory.h"
 #include "host/SceneTargets.h"
-#include "peds/Ped.h"
 #include "peds/PedStats.h"
 #include "platform/DeviceCaps.h"
 #include "render/renderer/RenderVisibility.h"
@@ -94,7 +93,7 @@ bool Game_InitRenderer() {
 }
 
 bool Game_Init() {
-    CPed::showGore = true;
+    gBloodShown = true;
     InitControlsAndTexts();
     Display::CreateStartupShaderVariants();
     cWorldStream::Instance().InitBuffers();

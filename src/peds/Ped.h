@@ -128,8 +128,7 @@ public:
 
     static inline int16_t vehicleSearchFactor = 1; ///< Objectives look for vehicles within 30 units times this.
     static inline int16_t scanRangeFactor = 1;     ///< The nearby list reaches 30 units times this.
-    static inline bool showGore = true;  ///< Without it bodies neither twitch under a last blow nor bloody wheels.
-    static inline bool bigHeads = false; ///< A cheat.
+    static inline bool bigHeads = false;           ///< A cheat.
 
     // ---- Life cycle ----
 

@@ -5,6 +5,7 @@
 #include "gameplay/GameEventList.h"
 #include "gameplay/pickups/PickupSystem.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "host/LevelState.h"
 #include "peds/Ped.h"
 #include "peds/attractors/PedAttractorRegistry.h"
 #include "peds/player/PlayerInfo.h"
@@ -102,7 +103,7 @@ void CPed::StartDying(AnimId anim, float blendDelta, float speed) {
         PauseAnims();
     }
     injuries.deathTime = CFrameTimer::gameTime;
-    if (death != nullptr && anim == AnimId::FloorHit && !showGore) {
+    if (death != nullptr && anim == AnimId::FloorHit && !gBloodShown) {
         death->Start(death->GetDuration() - 0.01f);
     }
 }
