@@ -6,6 +6,7 @@
 #include "sample/art/TouchPictures.h"
 #include "sample/city/City.h"
 #include "sample/people/People.h"
+#include "sample/script/Script.h"
 #include "sample/shell/ShellContent.h"
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
@@ -53,6 +54,7 @@ void AddContent(Bundle& bundle) {
     AddPeople(bundle, level);
     AddCutscenes(bundle, level);
     level.Finish();
+    AddScript(bundle, level);
     ReportStage("texts, pictures and movie");
     AddTextsAndFonts(bundle);
     AddTouchPictures(bundle);

@@ -89,4 +89,7 @@ public:
     static void SetPedCommentsAllowed(CPed* ped, bool allowed);
     static void SetPlayerVoiceSet(int voiceSet, uint32_t holdMs);
     static void SetPlayerSilent(bool silent);
+
+    /// A point at which the audio has nothing to do.
+    static void NotePlayerLeftVehicle() {}
 };

@@ -38,6 +38,11 @@ constexpr To WrappingCast(From value) {
     return static_cast<To>(SaturatingCast<int32_t>(value));
 }
 
+/// A sum that wraps in 32 bits.
+constexpr int32_t WrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(int64_t{a} + b);
+}
+
 /// The number behind an enumerator.
 template <typename Enum>
 constexpr std::underlying_type_t<Enum> ToUnderlying(Enum value) {

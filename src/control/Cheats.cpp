@@ -225,10 +225,11 @@ void CCheats::RunCheatByIndex(CheatPageEntry entry) {
 void CCheats::ResetAll() {
     CWeatherCycle::ReleaseForcedWeather();
     CFrameTimer::timeScale = 1.0f;
-    for (bool* flag : {&fastClock, &civiliansFollow, &aggressiveTraffic, &allLightsGreen, &allCarsColourZero,
-                       &allCarsColour68, &strongGripOn, &waterDrivingOn, &flyingCarsOn, &flyingBoatsOn, &wheelsOnlyOn,
-                       &remoteDetonationOff, &toyCarContactBlastOff, &CScriptEngine::hornJumpModelsOn,
-                       &CPedPopulation::pedsArmed, &CPed::bigHeads, &gStats.showChaseOnHud}) {
+    for (bool* flag :
+         {&fastClock, &civiliansFollow, &aggressiveTraffic, &allLightsGreen, &allCarsColourZero, &allCarsColour68,
+          &strongGripOn, &waterDrivingOn, &flyingCarsOn, &flyingBoatsOn, &wheelsOnlyOn,
+          &CScriptEngine::remoteFireDetonationOff, &CScriptEngine::remoteContactDetonationOff,
+          &CScriptEngine::hornJumpModelsOn, &CPedPopulation::pedsArmed, &CPed::bigHeads, &gStats.showChaseOnHud}) {
         *flag = false;
     }
     CCreditsRoll::Stop();

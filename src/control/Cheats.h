@@ -94,7 +94,5 @@ public:
     static inline bool waterDrivingOn = false; ///< The player's car stands on water.
     static inline bool flyingCarsOn = false;
     static inline bool flyingBoatsOn = false;
-    static inline bool wheelsOnlyOn = false;          ///< Cars are drawn without their bodies.
-    static inline bool remoteDetonationOff = false;   ///< Script: the fire button spares the remote vehicle.
-    static inline bool toyCarContactBlastOff = false; ///< Script: the toy car does not blow up on contact.
+    static inline bool wheelsOnlyOn = false; ///< Cars are drawn without their bodies.
 };

@@ -4,4 +4,6 @@
 class CMissionHudCounters {
 public:
     static void PrepareStrings();
+
+    static inline bool clockFrozen = false; ///< Set by the script: the clock does not tick.
 };

@@ -7,5 +7,7 @@ class CMissionTaxiRide {
 public:
     static void Init();
     static void Abort();
+    /// The next death or arrest brings no taxi.
+    static void Disarm();
     static bool IsRideTaxi(const CVehicle& vehicle);
 };

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+class CVehicle;
+struct CVector;
 
 /// The vehicle that the player steers by remote control.
 class CRemoteVehicle {
 public:
+    /// Makes the vehicle and hands the player its controls; null when the pool is full. The heading is in radians.
+    static CVehicle* GivePlayer(int model, const CVector& position, float heading);
+
     /// Points in the world update at which it has nothing to do.
     static void FrameHook() {}
     static void ProcessHook() {}

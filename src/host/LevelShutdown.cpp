@@ -11,6 +11,7 @@
 #include "frontend/text/TextPrinter.h"
 #include "host/LevelState.h"
 #include "render/world/WorldStream.h"
+#include "script/ScriptEngine.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -53,6 +54,7 @@ void CGame::Shutdown() {
     if (gLevelInitialised) {
         DestroyEntities();
     }
+    CScriptEngine::Shutdown();
     ReleaseEffects();
     ReleaseFrontEnd();
     cWorldStream::DestroyInstance();

@@ -128,6 +128,10 @@ void CWhipLines::Feed(size_t, const CVector&, const CVector&, float) {}
 
 void CWhipLines::Render() {}
 
+void CWorldMarkers::PlaceScriptMarker(OwnerKey, const CVector&, float, float) {}
+
+void CWorldMarkers::PlaceTriple(OwnerKey, MarkerType, const CVector&, RgbaColour, uint16_t, float, float) {}
+
 void CWorldMarkers::Init() {}
 
 void CWorldMarkers::Shutdown() {}

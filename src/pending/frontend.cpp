@@ -8,6 +8,14 @@
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/menus/MapView.h"
 
+void CScreenMessages::ExpireBriefsAndTitle() {}
+
+void CScreenMessages::ClearSmallMessages() {}
+
+void CScreenMessages::AddMessageNext(const TextChar*, uint32_t, uint16_t) {}
+
+void CScreenMessages::AddMessage(const TextChar*, uint32_t, uint16_t) {}
+
 void CScreenMessages::ClearAll() {}
 
 void FrontEnd_RequestOpen(CFrontEnd& frontEnd) {

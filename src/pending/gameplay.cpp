@@ -117,6 +117,8 @@ bool CGarageSystem::LoadCars(ByteReader&) {
 
 void CMissionHudCounters::PrepareStrings() {}
 
+void CMissionTaxiRide::Disarm() {}
+
 void CMissionTaxiRide::Init() {}
 
 void CMissionTaxiRide::Abort() {}
@@ -157,6 +159,10 @@ void GameTiming_ClearFixedStep() {}
 
 void CTargetMarker::Clear() {}
 
+void CRespawnPoints::AddHospital(const CVector&, float) {}
+
+void CRespawnPoints::AddPolice(const CVector&, float) {}
+
 void CRespawnPoints::Init() {}
 
 bool CWeaponSlot::Fire(CEntity*, const CVector*) {
@@ -181,6 +187,10 @@ void CGarageSystem::ShowMessage(const char*, int, uint32_t, int) {}
 
 bool CMissionTaxiRide::IsRideTaxi(const CVehicle&) {
     return false;
+}
+
+CVehicle* CRemoteVehicle::GivePlayer(int, const CVector&, float) {
+    return nullptr;
 }
 
 void CRemoteVehicle::End(bool) {}

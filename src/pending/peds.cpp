@@ -49,6 +49,32 @@ bool CPed::ProcessSeek() {
 
 void CPed::ClearLookAt() {}
 
+void CPed::BlendOutDriveAnims() {}
+
+bool CPed::FindFreeSpotNearby() {
+    return false;
+}
+
+CVector CPed::GetFormationPosition() {
+    return GetPosition();
+}
+
+void CPed::GoIdleNow() {}
+
+void CPed::LeaveLeader() {}
+
+void CPed::PlaySitInVehicleAnim(CVehicle*, bool) {}
+
+void CPed::ResetTurnRate() {}
+
+void CPed::RestoreWeaponAfterVehicle() {}
+
+void CPed::SetObjectiveWithPoint(ePedObjective, const CVector&) {}
+
+void CPed::SetObjectiveWithPointAndRadius(ePedObjective, const CVector&, float) {}
+
+void CPed::SetObjectiveWithRoute(ePedObjective, int16_t, ScriptRouteMode) {}
+
 void CPed::UpdateEntryPhase() {}
 
 void CPed::OnRollDoorAnimDone(CAnimAssoc*, void*) {}

@@ -93,6 +93,8 @@ void CLiftBridge::Update() {}
 
 void CLiftBridge::SetState(LiftBridgeState) {}
 
+void CPoliceRoadblocks::ClearScriptBlocks() {}
+
 void CPoliceRoadblocks::Init() {}
 
 void CPoliceRoadblocks::Update() {}

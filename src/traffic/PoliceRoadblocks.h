@@ -5,4 +5,6 @@ class CPoliceRoadblocks {
 public:
     static void Init();
     static void Update();
+    /// Forgets the road blocks that the script has placed.
+    static void ClearScriptBlocks();
 };

@@ -38,6 +38,11 @@ public:
 
     /// How often a model of each group has been asked for: the demand that the streamer answers.
     static inline std::array<int32_t, kNumVehicleClasses> pickCounters = {};
+    // The vehicles in existence, by creation type.
+    static inline int32_t numRandomCars = 0;
+    static inline int32_t numMissionCars = 0;
+    static inline int32_t numParkedCars = 0;
+    static inline int32_t numPermanentVehicles = 0;
     static inline int32_t numPursuers = 0;
     static inline int32_t numAmbulancesOnDuty = 0;
     static inline int32_t numFireEnginesOnDuty = 0;

@@ -31,4 +31,7 @@ public:
     static bool IsModelInSetB(int model);
 
     static inline float densityMultiplier = 1.0f; ///< Set by the script and the cutscenes.
+    static constexpr int32_t kNoForcedPedType = -1;
+    static inline int32_t forcedPedType = kNoForcedPedType; ///< From 1 up, the type of every new ped.
+    static inline int32_t numMissionPeds = 0;               ///< Counted by the script as it makes and releases them.
 };

@@ -1,0 +1,47 @@
+#include "script/CommandTable.h"
+
+#include "base/Log.h"
+#include "script/commands/Topics.h"
+
+const ScriptCommandTable& ScriptCommandTable::Get() {
+    static const ScriptCommandTable table;
+    return table;
+}
+
+ScriptCommandTable::ScriptCommandTable() {
+    AddFlowCommands(*this);
+    AddVariableCommands(*this);
+    AddAreaCommands(*this);
+    AddPlayerCommands(*this);
+    AddPedCommands(*this);
+    AddPedGroupCommands(*this);
+    AddVehicleCommands(*this);
+    AddObjectCommands(*this);
+    AddWorldCommands(*this);
+    AddStreamingCommands(*this);
+    AddCameraCommands(*this);
+    AddControlCommands(*this);
+    AddTextCommands(*this);
+    AddMarkerCommands(*this);
+    AddStatisticsCommands(*this);
+}
+
+void ScriptCommandTable::Insert(int number, std::string_view name, int32_t given, ScriptCommand command) {
+    if (static_cast<size_t>(number) >= kNumCommands || commands[number].handler != nullptr) {
+        FatalError("Script command %d is out of range, or is in the table twice", number);
+    }
+    command.number = static_cast<uint16_t>(number);
+    command.name = name;
+    command.given = given;
+    commands[number] = std::move(command);
+}
+
+std::vector<const ScriptCommand*> ScriptCommandTable::FindByName(std::string_view name) const {
+    std::vector<const ScriptCommand*> found;
+    for (const ScriptCommand& command : commands) {
+        if (command.handler != nullptr && command.name == name) {
+            found.push_back(&command);
+        }
+    }
+    return found;
+}
