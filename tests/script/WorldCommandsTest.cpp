@@ -3,12 +3,10 @@
 #include "peds/population/PedPopulation.h"
 #include "script/ScriptEngine.h"
 #include "streaming/modelinfo/FixedModels.h"
-#include "streaming/modelinfo/ModelInfoStore.h"
-#include "support/PedFixture.h"
+#include "support/CarFixture.h"
 #include "support/ScriptRunner.h"
 #include "support/VectorMatchers.h"
 #include "traffic/TrafficManager.h"
-#include "vehicles/Vehicle.h"
 #include "world/Building.h"
 #include "world/Pools.h"
 #include "world/objects/Object.h"
@@ -19,19 +17,10 @@ namespace {
 
 using test::IsNear;
 
-constexpr int kCarModel = 130;
-
-class WorldCommandsTest : public test::PedFixture {
+class WorldCommandsTest : public test::CarFixture {
 protected:
-    WorldCommandsTest() {
-        CModelInfoStore::AddVehicleModel(kCarModel);
-        test::TestWorld::SetCollision(kCarModel, sample::CollisionShape()
-                                                     .AddBox({-1.0f, -2.0f, -0.5f}, {1.0f, 2.0f, 0.5f})
-                                                     .AddSphere({0.0f, 0.0f, 0.0f}, 0.5f));
-    }
-
     void Run(const std::string& source) {
-        script.Start("const CAR " + std::to_string(kCarModel) + "\n const MAN " +
+        script.Start("const CAR " + std::to_string(kSaloon) + "\n const MAN " +
                      std::to_string(FixedModel::DefaultCivilian) + "\n global player ped car thing \n" + source);
         script.Step();
     }
@@ -62,6 +51,11 @@ TEST_F(WorldCommandsTest, NewThingsStandOnTheGroundAndClearTheirPlace) {
     EXPECT_THAT(Thing()->GetPosition(), IsNear({200.0f, 0.0f, 8.0f}));
     EXPECT_EQ(inTheWay.Get(), nullptr);
     EXPECT_NE(beside.Get(), nullptr);
+
+    CWorldGrid::DestroyEntity(Thing());
+    Step(150);
+    EXPECT_THAT(player->GetPosition(), IsNear({200.0f, 0.0f, 7.0f + kPedFeetOffset}, 0.1f));
+    EXPECT_THAT(Car()->GetPosition(), IsNear({210.0f, 0.0f, 7.0f + Car()->GetHeightAboveRoad()}, 0.2f));
 }
 
 TEST_F(WorldCommandsTest, WhatCannotBeMadeGivesNoHandle) {
