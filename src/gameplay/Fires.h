@@ -10,6 +10,7 @@ public:
     void PutOut();
 
     CVector position;
+    bool active = false; ///< It burns.
 };
 
 /// Every fire that burns.
@@ -23,5 +24,7 @@ public:
     static bool HoseFiresInRadius(const CVector& point, float radius);
     /// Distances are on the ground plane. The script's fires do not count.
     static CFire* FarthestFireInBand(const CVector& point, float nearest, float farthest);
+    /// Null when nothing burns.
+    static CFire* ClosestFire(const CVector& point, float& distance);
     static void ExtinguishInRadius(const CVector& point, float radius);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "peds/Ped.h"
 
@@ -18,6 +19,8 @@ public:
     /// Unless forced, only while the wanted level allows another pursuer.
     void JoinPursuit(bool force);
     void LeavePursuit();
+    /// Gives up its place among the pursuers, and nothing else.
+    void LeavePursuerList();
     void ArrestPed(CPed* target);
     void ProcessArrest();
     void ReportPlayerCar();
@@ -41,6 +44,6 @@ public:
     uint64_t ropeId = 0;       ///< The rope it slides down, while it has `PedFlag::HangsFromRope`.
     float ropeProgress = 0.0f; ///< 0 at the top, 1 at the end.
 
-    bool throwsSpikeStrip = false;     ///< Does nothing else until the strip is down.
-    CSpikeStrip* spikeStrip = nullptr; ///< Owned.
+    bool throwsSpikeStrip = false;           ///< Does nothing else until the strip is down.
+    std::unique_ptr<CSpikeStrip> spikeStrip; ///< Never null.
 };

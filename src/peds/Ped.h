@@ -222,6 +222,8 @@ public:
     void ResetTurnRate();
     static void ResetTurnRateAnimCB(CAnimAssoc* assoc, void* ped);
     void StorePreviousState();
+    /// The same, even when a state is stored already.
+    void ReplaceStoredState();
     void RevertState();
     void GoIdle();
     /// Two to four seconds from now; a timed wait keeps its own end.
@@ -526,6 +528,8 @@ public:
     /// Leaves the door and the position alone when neither front door has room.
     void ChooseDriverDoor(CVehicle* target, CVector& position);
     bool ChoosePassengerDoor(CVehicle* target, CVector& position);
+    /// The nearest door that nobody else uses; false when there is none.
+    bool ChooseFreeDoor(CVehicle* target);
     bool HasRoomToJackDriver() const;
     /// True when `point` was moved to a corner of the vehicle.
     bool FindPathAroundVehicle(CVector& point, CVehicle* target) const;
@@ -542,6 +546,8 @@ public:
     void UpdateSeekVehicleObjective();
     void ArriveAtVehicleDoor(CVehicle* target);
     void BeginEnterVehicle(CVehicle* target, eVehicleDoorId door, uint8_t doorMask);
+    /// For a vehicle none of whose doors has room.
+    void JumpIntoVehicle(CVehicle* target);
     void UpdateEntryPhase();
     void AbortEnterVehicle();
     void ShuffleToDriverSeat();

@@ -114,16 +114,6 @@ bool MaySidestep(ePedState state) {
     }
 }
 
-/// From the player's heading; a released stick keeps its last direction.
-float ReadWalkDirection(CPlayerPed& player) {
-    const auto x = static_cast<float>(CPad::Player().WalkX());
-    const auto y = static_cast<float>(CPad::Player().WalkY());
-    if (x != 0.0f || y != 0.0f) {
-        player.lastWalkDirection = std::atan2(-x, -y);
-    }
-    return player.lastWalkDirection;
-}
-
 bool IsStandingAbout(const CPed& ped) {
     const CAnimAssoc* idle = ped.FindAnim(AnimId::Idle);
     if (idle == nullptr) {
@@ -134,7 +124,7 @@ bool IsStandingAbout(const CPed& ped) {
 
 /// Bends the player's steps, and his legs with them, towards a stick that points nearly ahead or nearly behind.
 void Sidestep(CPlayerPed& player) {
-    const float direction = ReadWalkDirection(player);
+    const float direction = player.ReadWalkDirection();
     float offset = WrapRadiansClamped(direction);
     if (std::abs(offset) > kHalfPi) {
         offset -= std::copysign(kPi, offset);
@@ -184,6 +174,15 @@ CVector2D GetSpeedChangeOnSlope(CPed& ped) {
 }
 
 } // namespace
+
+float CPlayerPed::ReadWalkDirection() {
+    const auto x = static_cast<float>(CPad::Player().WalkX());
+    const auto y = static_cast<float>(CPad::Player().WalkY());
+    if (x != 0.0f || y != 0.0f) {
+        lastWalkDirection = std::atan2(-x, -y);
+    }
+    return lastWalkDirection;
+}
 
 void CPed::SelectMoveAnim() {
     if (gait == animGait || !IsAliveAndActive() || attachment.entity != nullptr) {

@@ -95,6 +95,13 @@ void CPed::StorePreviousState() {
     storedGait = std::max(storedGait, gait);
 }
 
+void CPed::ReplaceStoredState() {
+    if (IsWorthReturningTo(state)) {
+        storedState = ePedState::None;
+        StorePreviousState();
+    }
+}
+
 void CPed::RevertState() {
     if (!IsNotDeadOrHeld() || state == ePedState::KnockedDown ||
         (state == ePedState::GettingUp && !pedFlags.Test(PedFlag::GetUpStarted))) {

@@ -15,18 +15,19 @@ PedStatRecords* g_records = &g_ownRecords;
 void ReadRecord(std::string_view line, CPedStatRecord& record) {
     std::string_view name;
     float spareNumber = 0.0f;
-    int32_t sparePercentage = 0;
+    int32_t lawfulness = record.lawfulness;
     int32_t fear = record.fear;
     int32_t aggression = record.aggression;
     int32_t attractiveness = record.attractiveness;
     int32_t flags = record.flags.Raw();
-    CFieldReader(line).Read(name, spareNumber, record.headingChangeRate, fear, aggression, sparePercentage,
-                            attractiveness, record.fightDamageFactor, record.damageFactor, flags);
+    CFieldReader(line).Read(name, spareNumber, record.headingChangeRate, fear, aggression, lawfulness, attractiveness,
+                            record.fightDamageFactor, record.damageFactor, flags);
 
     record.name = {};
     name.copy(record.name.data(), record.name.size() - 1);
     record.fear = static_cast<int8_t>(fear);
     record.aggression = static_cast<int8_t>(aggression);
+    record.lawfulness = static_cast<int8_t>(lawfulness);
     record.attractiveness = static_cast<int8_t>(attractiveness);
     record.flags.SetRaw(static_cast<uint16_t>(flags));
 }

@@ -20,6 +20,7 @@ struct CPedStatRecord {
     float headingChangeRate = 15.0f; ///< Degrees per time step.
     int8_t fear = 50;                ///< Per cent.
     int8_t aggression = 50;          ///< Per cent. The player's rises as he is provoked.
+    int8_t lawfulness = 50;          ///< Per cent. Where it is below the fear, gunfire causes blind panic.
     int8_t attractiveness = 50;      ///< A man notices a woman whose figure is above his own.
     float fightDamageFactor = 1.0f;  ///< Multiplies the damage of its punches.
     float damageFactor = 1.0f;       ///< Multiplies the damage that it takes.

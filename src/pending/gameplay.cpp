@@ -21,6 +21,10 @@ void CExplosionList::Init() {}
 
 void CExplosionList::Update() {}
 
+CFire* CFires::ClosestFire(const CVector&, float&) {
+    return nullptr;
+}
+
 bool CExplosionList::Add(CEntity*, CEntity*, eExplosionType, const CVector&, uint32_t, bool, bool) {
     return false;
 }
@@ -103,6 +107,10 @@ void CGarageSystem::Shutdown() {}
 
 void CGarageSystem::ResetDoorsForRestart() {}
 
+CPayphone* CPayphones::Get(int) {
+    return nullptr;
+}
+
 void CGarageSystem::UpdateAll() {}
 
 void CGarageSystem::DrawMessage() {}
@@ -148,6 +156,10 @@ void CPlayerRespawnLogic::Update() {}
 void CPlayerRespawnLogic::AdvanceGameClock(int) {}
 
 void CRampage::Init() {}
+
+int CPayphones::FindNearestFree(const CVector&) {
+    return {};
+}
 
 void CRampage::Update() {}
 
@@ -209,6 +221,10 @@ void CPickupSystem::DropPedMoney(CPed&) {}
 void CPickupSystem::DropPedWeapons(CPed&) {}
 
 void CRampage::RegisterPedKill(CPed&, WeaponType, bool) {}
+
+bool CRopes::GetPointAlongRope(size_t, float, CVector&) {
+    return false;
+}
 
 bool CWeaponSlot::FireInstantHit(CEntity*, const CVector&) {
     return false;

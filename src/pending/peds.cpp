@@ -12,26 +12,17 @@
 #include "peds/player/PlayerPed.h"
 #include "peds/population/PedPopulation.h"
 
-void CPed::KillPedWithCar(CVehicle*, float) {}
 void CPed::FinishAttack() {}
 
 void CPed::RevertObjective() {}
 
 void CPed::ClearFightAndAim() {}
 
-CCivilianPed::CCivilianPed(ePedType kind, int) : CPed(kind) {}
-void CCivilianPed::UpdateControl() {}
-
 void CPed::StopDucking(bool) {}
-
-CCopPed::CCopPed(CopKind kind, int) : CPed(ePedType::Cop), copKind(kind) {}
-CCopPed::~CCopPed() = default;
-void CCopPed::UpdateControl() {}
 
 void CPed::AddWeaponAmmo(WeaponType, int) {}
 
-CEmergencyPed::CEmergencyPed(ePedType kind) : CPed(kind) {}
-void CEmergencyPed::UpdateControl() {}
+void CPed::BeginBoardTrain(CVehicle*) {}
 
 void CPed::UpdateAttachedPosition() {}
 
@@ -41,13 +32,11 @@ void CPed::ArriveAtVehicleDoor(CVehicle*) {}
 
 void CPed::StartFight(uint8_t) {}
 
-void CPed::UpdateLeavingVehicle() {}
-
-bool CPed::ProcessSeek() {
+bool CPed::FindTrainEntryPoint(CVehicle*, CVector&) {
     return false;
 }
 
-void CPed::ClearLookAt() {}
+void CPed::UpdateLeavingVehicle() {}
 
 void CPed::BlendOutDriveAnims() {}
 
@@ -59,13 +48,13 @@ CVector CPed::GetFormationPosition() {
     return GetPosition();
 }
 
-void CPed::GoIdleNow() {}
-
 void CPed::LeaveLeader() {}
+
+void CPed::StartObjectiveTimer(uint32_t) {}
 
 void CPed::PlaySitInVehicleAnim(CVehicle*, bool) {}
 
-void CPed::ResetTurnRate() {}
+void CPed::AttachWeaponModel(int) {}
 
 void CPed::RestoreWeaponAfterVehicle() {}
 
@@ -75,7 +64,11 @@ void CPed::SetObjectiveWithPointAndRadius(ePedObjective, const CVector&, float) 
 
 void CPed::SetObjectiveWithRoute(ePedObjective, int16_t, ScriptRouteMode) {}
 
+void CPed::JumpIntoVehicle(CVehicle*) {}
+
 void CPed::UpdateEntryPhase() {}
+
+void CPed::PositionInVehicleDoor(PedDoorPlacement) {}
 
 void CPed::OnRollDoorAnimDone(CAnimAssoc*, void*) {}
 
@@ -85,15 +78,29 @@ CVector CPed::GetVehicleDoorPosition(CVehicle*, eVehicleDoorId, const CPed*) {
 
 void CPed::UpdatePlayerTrainPhase() {}
 
+void CPed::ReactToHit(CPed*, HitQuadrant, FightHitLevel) {}
+
+bool CPed::ChooseFreeDoor(CVehicle*) {
+    return false;
+}
+
+void CPed::ChooseDriverDoor(CVehicle*, CVector&) {}
+
 void CPed::SelectWeapon(WeaponType) {}
 
 void CPed::PlaceOnSeat() {}
 
 void CPed::AbortEnterVehicle() {}
 
+void CPed::SetWaitAtSpot(PedSpotKind, uint32_t, const CVector2D&, float, float) {}
+
 void CPed::StartDucking() {}
 
-void CPed::SetLookAtHeading(float, bool, bool) {}
+void CPed::DelayNextAttack(uint32_t) {}
+
+bool CPedAttractorRegistry::HasFreeSlot(const CModelEffect&) const {
+    return false;
+}
 
 bool CPed::ApplyWeaponDamage(CEntity*, WeaponType, HitPart, HitQuadrant, float) {
     return false;
@@ -101,7 +108,15 @@ bool CPed::ApplyWeaponDamage(CEntity*, WeaponType, HitPart, HitQuadrant, float) 
 
 void CPed::SetObjective(ePedObjective) {}
 
+void CPed::DelayNextShot(uint32_t) {}
+
+void CPed::SelectWeaponSlot(int) {}
+
+void CPed::SetObjectiveWithPointAndHeading(ePedObjective, const CVector&, float) {}
+
 void CPed::StepOutOfVehicle(CVehicle*) {}
+
+void CPed::RespondToAttacker(CEntity*) {}
 
 ePedState CPed::GetStateOfEntity(const CEntity*) {
     return {};
@@ -109,15 +124,11 @@ ePedState CPed::GetStateOfEntity(const CEntity*) {
 
 void CPed::LearnThreatFrom(CEntity*) {}
 
+CPedAttractor* CPedAttractorRegistry::AddPedToAttractor(CPed*, const CModelEffect&, const CMatrix&) {
+    return nullptr;
+}
+
 void CPed::StartAttack(CEntity*) {}
-
-void CPed::ResetTurnRateAnimCB(CAnimAssoc*, void*) {}
-
-void CPed::SetFleeFromPoint(const CVector2D&, int32_t) {}
-
-void CPed::EvadeVehicle(CEntity*, bool) {}
-
-void CCopPed::LeavePursuit() {}
 
 bool CPedPopulation::IsModelInSetA(int) {
     return false;
@@ -129,8 +140,6 @@ bool CPedPopulation::IsModelInSetB(int) {
     return false;
 }
 
-void CPed::RequestSpeech(SpeechPhrase) {}
-
 void CGangTable::Init() {}
 
 void CPed::DropObjective() {}
@@ -141,19 +150,11 @@ int CPed::AddWeapon(WeaponType, int32_t) {
     return kUnarmedSlot;
 }
 
-int CPed::GetWeaponSlot(WeaponType) {
-    return kUnarmedSlot;
-}
-
-void CPed::SetTargetEntity(CEntity*) {}
-
 void CPed::SetAimWeapon(CEntity*) {}
-
-void CPed::PlayerLandAnimDone(CAnimAssoc*, void*) {}
 
 void CPed::SetObjectiveWithTarget(ePedObjective, CEntity*) {}
 
-void CPed::SetFleeFromEntity(CEntity*, int) {}
+void CPed::DragOutOccupant(CVehicle*) {}
 
 CPedAttractorRegistry& CPedAttractorRegistry::Instance() {
     static CPedAttractorRegistry registry;
@@ -170,51 +171,23 @@ bool CPedAttractorRegistry::IsPedInQueue(const CPed*, const CPedAttractor*) cons
 
 void InitVehicleAnimOffsets(CVector*) {}
 
-void CPed::ClearRoute() {}
-
-void CPed::CollideWithPed(CPed*) {}
-
 void CPed::DetachWeaponModel(int) {}
 
 void CPed::EndFight(FightExit) {}
 
-void CPed::EvasiveAnimDone(CAnimAssoc*, void*) {}
-
-void CPed::GlanceAtWomen() {}
-
-bool CPed::IsHeadingAlignedWith(const CEntity*, float) const {
-    return false;
-}
-
-void CPed::JumpTakeOffAnimDone(CAnimAssoc*, void*) {}
-
 void CPed::LoadFightMoveTable(CFightMove*) {}
-
-void CPed::LookAtExpensiveCar() {}
 
 void CPed::ProcessAttack() {}
 
-void CPed::LeaveVehicleAnimDone(CAnimAssoc*, void*) {}
+bool CPed::ChoosePassengerDoor(CVehicle*, CVector&) {
+    return false;
+}
 
-void CPed::ProcessChat() {}
+void CPed::LeaveVehicleAnimDone(CAnimAssoc*, void*) {}
 
 void CPed::ProcessFight() {}
 
-void CPed::ProcessFlee(const CVector2D&) {}
-
-void CPed::ProcessFollowRoute() {}
-
-void CPed::ProcessGoToVehicle() {}
-
-void CPed::ProcessIdle() {}
-
-void CPed::ProcessPhoneCall() {}
-
 void CPed::ProcessWaitAtSpot() {}
-
-void CPed::ProcessWaitAtVehicleDoor() {}
-
-void CPed::ProcessWander() {}
 
 void CPed::ReactToShooter(CPed*) {}
 
@@ -222,36 +195,26 @@ void CPed::RemoveAllWeapons(bool) {}
 
 void CPed::RunObjective() {}
 
-void CPed::ServiceSpeech() {}
-
-void CPed::SetLookAtEntity(CEntity*, bool, bool) {}
-
-bool CPed::StartRouteTo(const CVector&, ePedGait, CEntity*, CEntity*, uint32_t, float) {
-    return false;
-}
-
-void CPed::StartTimedWait(ePedTimedWait, std::optional<uint32_t>, bool) {}
-
-void CPed::StopAiming() {}
-
-bool CPed::TurnTowardsLookTarget() {
-    return false;
-}
-
-void CPed::UpdateAim() {}
-
 void CPed::UpdateAimAnim() {}
+
+bool CPed::FindPathAroundVehicle(CVector&, CVehicle*) const {
+    return false;
+}
 
 void CPed::UpdateCrouchAnim() {}
 
 void CPed::UpdateInVehicleAnims() {}
 
-void CPed::UpdateLook() {}
+bool CPedAttractorRegistry::IsEffectUsable(const CModelEffect&, const CMatrix&, const CPed*) const {
+    return false;
+}
 
 void CPed::UpdateSeekVehicleObjective() {}
 
-void CPed::UpdateTimedWait() {}
-
 void CPed::UpdateTrainBoarding() {}
+
+void CPed::EndWaitAtSpot() {}
+
+void CPed::GiveDelayedWeapon(WeaponType, int) {}
 
 void CPed::UpdateTrainLeaving() {}

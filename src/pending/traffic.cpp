@@ -41,7 +41,15 @@ void CDrivingAI::MakeOccupantsFlee(CVehicle&) {}
 
 void CDrivingAI::StampMoveTimer(CVehicle&) {}
 
+CAccident* CAccidentList::ClosestUnattended(const CVector&, float&) {
+    return nullptr;
+}
+
 void CDrivingAI::ResetTimers(CVehicle&) {}
+
+bool CRoadGraph::IsLinkCrossing(const CRoadGraphNode&, const CRoadGraphNode&) {
+    return false;
+}
 
 CVector CRoadGraph::NodeLanePosition(int) {
     return {};
@@ -50,6 +58,10 @@ CVector CRoadGraph::NodeLanePosition(int) {
 void CDrivingAI::ClearWayForSiren(CVehicle&) {}
 
 void CDrivingAI::StartRouteFromNearestNode(CVehicle&) {}
+
+int CRoadGraph::FindRoute(RoadNetwork, const CVector&, int, const CVector&, std::span<const CRoadGraphNode*>, float) {
+    return {};
+}
 
 void CDrivingAI::PlanNextNodes(CVehicle&) {}
 
@@ -111,11 +123,19 @@ void CRoadGraph::BuildRuntimeGraph() {}
 
 void CTrafficLightControl::FlagLightControlledLinks() {}
 
+bool CRoadGraph::IsLinkLightControlled(const CRoadGraphNode&, const CRoadGraphNode&) {
+    return false;
+}
+
 void CTrafficManager::Init() {}
 
 void CTrafficManager::Reinit() {}
 
 void CTrafficManager::UpdateSpawning() {}
+
+const CRoadGraphNode* CRoadGraph::FirstNeighbour(int) {
+    return nullptr;
+}
 
 void CTrafficManager::CullFarCars() {}
 
@@ -137,6 +157,10 @@ void CTrafficManager::RemoveModelFromGroup(int, eVehicleClass) {}
 
 void CRoadGraph::StoreCarSegmentNode(int, int, const RoadSegmentLine&) {}
 
+LightPhase CTrafficLightControl::PhaseFromTimer() {
+    return {};
+}
+
 void CRoadGraph::StorePedSegmentNode(int, int, const RoadSegmentLine&) {}
 
 void CRoadGraph::StoreDynamicCarSegmentNode(int, const RoadSegmentLine&, bool) {}
@@ -148,6 +172,10 @@ bool CRoadGraph::HasModelSegment(int) {
 }
 
 void CRoadGraph::RegisterRoadPiece(CEntity*) {}
+
+bool CAccidentList::AnyUnattended() {
+    return false;
+}
 
 bool CLiftBridge::IsDeckModelRising(int) {
     return false;

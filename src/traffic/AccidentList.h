@@ -1,7 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
+#include "base/Vector.h"
+#include "world/PointerWatch.h"
+
+class CPed;
+
+struct CAccident {
+    WatchedPtr<CPed> ped;   ///< The victim; null marks a free slot.
+    int32_t medics = 0;     ///< How many have been sent to it.
+    int32_t treatments = 0; ///< How often it has been treated.
+};
+
 /// The dead and injured that an ambulance should come for.
 class CAccidentList {
 public:
     static void Update();
+    /// Null when every victim has a medic.
+    static CAccident* ClosestUnattended(const CVector& position, float& distance);
+    static bool AnyUnattended();
 };

@@ -3,6 +3,7 @@
 #include "base/Vector.h"
 
 #include <cstdint>
+#include <span>
 
 class CEntity;
 struct RoadSegmentLine;
@@ -60,6 +61,13 @@ public:
     /// `current` first becomes the nearest node; with none, `chosen` becomes null.
     static void ChooseLinkByDirection(RoadNetwork network, const CVector& position, const CRoadGraphNode*& current,
                                       const CRoadGraphNode*& chosen, int direction, uint8_t& chosenDirection);
+    static bool IsLinkLightControlled(const CRoadGraphNode& from, const CRoadGraphNode& to);
+    static bool IsLinkCrossing(const CRoadGraphNode& from, const CRoadGraphNode& to);
+    /// Fills `route` with the first nodes of the shortest way, and returns how many. `startNode` may be -1.
+    static int FindRoute(RoadNetwork network, const CVector& start, int startNode, const CVector& destination,
+                         std::span<const CRoadGraphNode*> route, float searchRadius = kAnyDistance);
+    /// The node at the far end of the node's first link; null when it has none.
+    static const CRoadGraphNode* FirstNeighbour(int node);
     /// Beside the node, in its lane.
     static CVector NodeLanePosition(int node);
     /// A factor on the population, which is the same everywhere.

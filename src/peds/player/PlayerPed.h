@@ -106,6 +106,8 @@ public:
     void UpdateAttackerPlaces();
     /// Lets admirers and streetwalkers notice him.
     void DrawAttention();
+    /// Where the stick points, in radians from his heading; a released stick keeps its last direction.
+    float ReadWalkDirection();
     void MoveByStick(CPad& pad);
     void MoveFacingCamera(CPad& pad);
     void MoveInFightStance(CPad& pad);

@@ -1,0 +1,135 @@
+// Standing about, and strolling from one footpath node to the next.
+
+#include "base/MathUtil.h"
+#include "peds/PedBehaviour.h"
+#include "peds/PedStats.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "streaming/anim/ElementGroupAnimData.h"
+#include "traffic/RoadGraph.h"
+#include "vehicles/Vehicle.h"
+#include "world/WorldGrid.h"
+
+namespace {
+
+constexpr float kDoorwayRadius = 0.5f;
+constexpr int kQuarterTurn = kNumWanderDirections / 4;
+constexpr int kHalfTurn = kNumWanderDirections / 2;
+
+struct PathChoice {
+    const CRoadGraphNode* node = nullptr;
+    uint8_t direction = 0;
+};
+
+bool BlocksDoorway(const CPed& ped) {
+    CVehicle* vehicle = ped.vehicle;
+    return vehicle != nullptr && (vehicle->doorsGettingOut & DoorUseBitOf(ped.doorId)) != 0 &&
+           ped.objective.current != ePedObjective::AttackPedOnFoot &&
+           Distance(CPed::GetVehicleDoorPosition(vehicle, ped.doorId, &ped), ped.GetPosition()) < kDoorwayRadius;
+}
+
+bool IsPaved(const CRoadGraphNode& node) {
+    const CVector position = node.GetPosition();
+    CCollisionContact contact;
+    CEntity* ground = nullptr;
+    return CWorldGrid::ProbeVertical(position + CVector(0.0f, 0.0f, 2.0f), position.z - 2.0f, contact, ground,
+                                     {.buildings = true}) &&
+           IsAnyOf(contact.surfaceB, SurfaceKind::Road, SurfaceKind::Pavement);
+}
+
+/// Now and then it takes a side street.
+int ChooseDirection(const CPed& ped) {
+    const uint32_t whim = (3 * CFrameTimer::frameCounter + ped.randomSeed) % 100;
+    const int turn = whim > 90 ? -kQuarterTurn : (whim > 80 ? kQuarterTurn : 0);
+    return (ped.wander.direction + turn + kNumWanderDirections) % kNumWanderDirections;
+}
+
+PathChoice ChoosePath(CPed& ped) {
+    const int first = ChooseDirection(ped);
+    const bool skates = ped.pedStats == &CPedStatTable::Get(PedStatIndex::Skater);
+    PathChoice wayBack;
+    for (int turn = 0; turn < kNumWanderDirections; ++turn) {
+        PathChoice choice;
+        CRoadGraph::ChooseLinkByDirection(RoadNetwork::Peds, ped.GetPosition(), ped.wander.previousNode, choice.node,
+                                          (first + turn) % kNumWanderDirections, choice.direction);
+        if (choice.node == nullptr || (skates && !IsPaved(*choice.node))) {
+            continue;
+        }
+        if (turn != kHalfTurn) {
+            return choice;
+        }
+        wayBack = choice;
+    }
+    return wayBack;
+}
+
+void StopAtDeadEnd(CPed& ped) {
+    ped.StartTimedWait(ePedTimedWait::DeadEnd);
+    ped.RequestSpeech(SpeechPhrase::Lost);
+}
+
+void LeaveNode(CPed& ped) {
+    PedWander& path = ped.wander;
+    const CRoadGraphNode* cameFrom = path.previousNode;
+    const CRoadGraphNode* reached = path.nextNode;
+    path.previousNode = reached;
+
+    const PathChoice choice = ChoosePath(ped);
+    path.nextNode = choice.node;
+    if (choice.node == nullptr) {
+        ped.ResetToNoState();
+        ped.GoIdle();
+        return;
+    }
+    path.direction = choice.direction;
+    if (choice.node == reached) {
+        path.nextNode = cameFrom;
+        StopAtDeadEnd(ped);
+    } else if (CRoadGraph::IsLinkLightControlled(*reached, *choice.node)) {
+        ped.StartTimedWait(ePedTimedWait::TrafficLight);
+    } else if (CRoadGraph::IsLinkCrossing(*reached, *choice.node)) {
+        ped.StartTimedWait(ePedTimedWait::BeforeCrossing);
+    } else if (choice.node == cameFrom) {
+        StopAtDeadEnd(ped);
+    }
+}
+
+} // namespace
+
+void CPed::ProcessIdle() {
+    if (pedFlags.Test(PedFlag::TurnAroundWhenIdle)) {
+        heading = WrapRadiansClamped(heading + kPi);
+        SetTargetHeading(targetHeading + kPi);
+        pedFlags.Clear(PedFlag::TurnAroundWhenIdle);
+    }
+    if (BlocksDoorway(*this)) {
+        SetGait(ePedGait::Walk);
+        return;
+    }
+    if (!IsPlayer()) {
+        SetGait(ePedGait::Still);
+    }
+    animMoveSpeed = {};
+}
+
+void CPed::ProcessWander() {
+    if (wander.nextNode == nullptr) {
+        GoIdle();
+        return;
+    }
+    if (waitKind == ePedTimedWait::None && gait < ePedGait::Walk) {
+        SetGait(ePedGait::Walk);
+    }
+    seek.point = SpreadPositionOf(*wander.nextNode) + CVector(0.0f, 0.0f, 1.0f);
+    if (ProcessSeek() && wander.nextNode != nullptr) {
+        LeaveNode(*this);
+    }
+}
+
+void CPed::GoIdleNow() {
+    GoIdle();
+    for (CAnimAssoc* assoc = GetFirstAssoc(GetElementGroup()); assoc != nullptr; assoc = assoc->GetNext()) {
+        assoc->FadeOut(-kInstantBlend);
+    }
+    AddAnim(AnimId::Idle, animGroup);
+    pedFlags.Clear({PedFlag::Falling, PedFlag::Landing});
+}

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "base/MathUtil.h"
+#include "base/ScopedValue.h"
+#include "control/camera/Camera.h"
+#include "gameplay/GameEventList.h"
+#include "peds/CivilianPed.h"
+#include "peds/CopPed.h"
+#include "peds/PedBehaviour.h"
+#include "peds/PedStats.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "support/CarFixture.h"
+
+namespace {
+
+class PedBehaviour : public test::CarFixture {
+protected:
+    PedBehaviour() { CPed::ResetSpeechBlocks(); }
+
+    static CCivilianPed* AddCivilian(const CVector& feet = {}, float heading = 0.0f) {
+        return Place(new CCivilianPed(ePedType::CivMale, FixedModel::DefaultCivilian), feet, heading);
+    }
+    static CPlayerPed* AddPlayer(const CVector& feet) {
+        CPlayerPed::Create(kCurrentPlayerIndex);
+        GetCurrentPlayerPed()->Teleport(feet + CVector(0.0f, 0.0f, kPedFeetOffset));
+        return GetCurrentPlayerPed();
+    }
+    static CCopPed* AddCop(const CVector& feet) {
+        CCopPed* cop = Place(new CCopPed(CopKind::Street), feet);
+        cop->playerDistance = DistanceBetween(*cop, *GetCurrentPlayerPed());
+        return cop;
+    }
+};
+
+TEST_F(PedBehaviour, AnEndedLookBarsUnforcedOnesForFourSeconds) {
+    CPed* ped = AddPed();
+    CPed* other = AddPed({1.0f, 4.0f, 0.0f});
+    ped->SetLookAtEntity(other, true);
+    ped->HoldLook(500);
+    Step(20);
+    EXPECT_LT(ped->ik.headYaw, -0.1f) << "the head turns to the right";
+    ASSERT_TRUE(StepUntil([&] { return !ped->pedFlags.Test(PedFlag::Looking); }, 10));
+
+    Step(195);
+    ped->SetLookAtEntity(other, true);
+    EXPECT_FALSE(ped->pedFlags.Test(PedFlag::Looking));
+    Step(10);
+    ped->SetLookAtEntity(other, true);
+    EXPECT_TRUE(ped->pedFlags.Test(PedFlag::Looking));
+}
+
+TEST_F(PedBehaviour, ChatPartnersFaceEachOtherTakeTurnsAndPart) {
+    CPed* first = AddPed({}, 1.0f);
+    CPed* second = AddPed({0.0f, 1.5f, 0.0f}, 2.0f);
+    first->StartChat(second, 2000);
+    second->StartChat(first, 2000);
+    Step(50);
+    EXPECT_NEAR(first->heading, 0.0f, 0.1f);
+    EXPECT_NEAR(std::abs(second->heading), kPi, 0.1f);
+    EXPECT_NE(first->pedFlags.Test(PedFlag::Talking), second->pedFlags.Test(PedFlag::Talking));
+    Step(55);
+    EXPECT_NE(first->state, ePedState::Chat);
+    EXPECT_NE(second->state, ePedState::Chat);
+}
+
+TEST_F(PedBehaviour, EveryPassingWaitEndsByItselfAndRestoresTheTurnRate) {
+    using enum ePedTimedWait;
+    for (const ePedTimedWait kind :
+         {BeforeCrossing, LookBothWays, DeadEnd, HitWall, TurnAround, Startled, Stuck, LostTarget, Duck, Cower, Beckon,
+          HandsUpAtGunpoint, CowerAtGunpoint, Talk, CatchBreath, SitDown, UseCashMachine, PlantBomb, HandsUp}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CPed* ped = AddPed();
+        Step();
+        ped->StartTimedWait(kind, 1000);
+        Step();
+        EXPECT_EQ(ped->waitKind, kind);
+        EXPECT_TRUE(StepUntil([&] { return ped->waitKind == None; }, 4000));
+        EXPECT_EQ(ped->headingRate, ped->pedStats->headingChangeRate);
+        CWorldGrid::DestroyEntity(ped);
+    }
+}
+
+TEST_F(PedBehaviour, ARiotGivesWayOnlyToNoWaitAndASingleAnimationRepeats) {
+    CPed* ped = AddPed();
+    ped->StartTimedWait(ePedTimedWait::Riot);
+    ped->StartTimedWait(ePedTimedWait::Duck);
+    EXPECT_EQ(ped->waitKind, ePedTimedWait::Riot);
+    ped->StartTimedWait(ePedTimedWait::None);
+    EXPECT_EQ(ped->waitKind, ePedTimedWait::None);
+
+    CAnimAssoc* fading = ped->BlendAnim(AnimId::ScratchHead, 4.0f);
+    fading->blendDelta = -1.0f;
+    ped->PlayRandomGroupAnim(AnimGroupId::Man, AnimId::ScratchHead, 1);
+    EXPECT_GT(ped->FindAnim(AnimId::ScratchHead)->blendDelta, 0.0f);
+}
+
+TEST_F(PedBehaviour, ASeekerTurnsOnTheSpotAndThenWalksToThePoint) {
+    CCivilianPed* ped = AddCivilian();
+    const CVector goal(0.5f, -6.0f, kPedFeetOffset);
+    ped->SetSeekPosition(goal, 0.5f);
+    Step(2);
+    EXPECT_EQ(ped->gait, ePedGait::Still);
+    ASSERT_TRUE(StepUntil([&] { return ped->state != ePedState::SeekPosition; }));
+    EXPECT_LT(Distance2D(ped->GetPosition(), goal), 0.6f);
+}
+
+TEST_F(PedBehaviour, ARouteGoesRoundAParkedCarByTheShorterOrTheOpenWay) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned);
+    CPed* ped = AddPed({-4.0f, 0.5f, 0.0f}, -kHalfPi);
+    const CVector goal(4.0f, 0.5f, kPedFeetOffset);
+    ASSERT_TRUE(ped->StartRouteTo(goal, ePedGait::Walk, car, nullptr, 20000, 1.0f));
+    ASSERT_EQ(ped->route.numStops, 3);
+    EXPECT_GT(ped->route.stops[0].position.y, 1.0f);
+    EXPECT_FALSE(ped->StartRouteTo(goal, ePedGait::Walk, car, nullptr, 20000, 1.0f)) << "nothing has changed";
+
+    const float front = car->GetColModel().boundingBox.max.y;
+    world.AddBlock({-0.5f, front + 0.1f, 0.0f}, {0.5f, front + 3.0f, 3.0f});
+    ASSERT_TRUE(ped->BuildRouteAroundEntity());
+    EXPECT_LT(ped->route.stops[0].position.y, -1.0f);
+    EXPECT_TRUE(StepUntil([&] { return Distance2D(ped->GetPosition(), goal) < 0.7f; }, 900));
+}
+
+TEST_F(PedBehaviour, AFearfulCivilianSprintsFromAShotUntilItIsSafe) {
+    CCivilianPed* ped = AddCivilian({0.0f, 5.0f, 0.0f});
+    CPed* shooter = AddPed();
+    ped->threat.mask = MaskOf(ePedRelationBit::Gun);
+    ped->pedStats->fear = 90;
+    CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, shooter, shooter, 1000);
+    Step(12);
+    EXPECT_FALSE(ped->IsFleeing()) << "it takes at least 250 ms to react";
+    ASSERT_TRUE(StepUntil([&] { return ped->IsFleeing(); }, 60));
+    EXPECT_EQ(ped->gait, ePedGait::Sprint);
+    CGameEventList::Clear();
+
+    Step(490);
+    EXPECT_TRUE(ped->IsFleeing());
+    ASSERT_TRUE(StepUntil([&] { return !ped->IsFleeing(); }, 600));
+    EXPECT_GE(DistanceBetween(*ped, *shooter), 30.0f);
+}
+
+TEST_F(PedBehaviour, AJumpTakesOffInTheOpenAndBouncesOffAWall) {
+    CPed* free = AddPed();
+    CPed* walled = AddPed({10.0f, 0.0f, 0.0f});
+    world.AddBlock({8.0f, 0.45f, 0.0f}, {12.0f, 2.0f, 4.0f});
+    Step(2);
+    for (CPed* ped : {free, walled}) {
+        ped->SetState(ePedState::Jump);
+        CPed::JumpTakeOffAnimDone(nullptr, ped);
+    }
+    EXPECT_TRUE(free->pedFlags.Test(PedFlag::Falling));
+    EXPECT_NEAR(free->moveSpeed.y, 0.1f, 1e-4f);
+    EXPECT_GT(free->moveSpeed.z, 0.0f);
+    EXPECT_NE(walled->FindAnim(AnimId::HitWall), nullptr);
+    EXPECT_TRUE(StepUntil([&] { return free->IsAliveAndActive() && walled->IsAliveAndActive(); }));
+}
+
+TEST_F(PedBehaviour, SpeechGoesByPrecedenceAndIsNotEchoed) {
+    CPed* first = AddPed();
+    CPed* second = AddPed({3.0f, 0.0f, 0.0f});
+    for (CPed* ped : {first, second}) {
+        ped->RequestSpeech(SpeechPhrase::Chat);
+        ped->RequestSpeech(SpeechPhrase::Hit);
+        ped->RequestSpeech(SpeechPhrase::Lost);
+        ped->ServiceSpeech();
+        EXPECT_EQ(ped->speech.pendingSpeech, SpeechPhrase::None);
+    }
+    EXPECT_EQ(first->speech.lastSpeech, SpeechPhrase::Hit);
+    EXPECT_EQ(second->speech.lastSpeech, SpeechPhrase::None);
+
+    first->RequestSpeech(SpeechPhrase::Scream);
+    first->ServiceSpeech();
+    EXPECT_EQ(first->speech.pendingSpeech, SpeechPhrase::Scream) << "it waits out the speaker's silence";
+    first->RequestSpeech(SpeechPhrase::Death);
+    first->ServiceSpeech();
+    EXPECT_EQ(first->speech.lastSpeech, SpeechPhrase::Death);
+
+    const ScopedValue fastCamera(gCamera.m_averageMovement, 1.3f);
+    second->RequestSpeech(SpeechPhrase::Scream);
+    second->RequestSpeech(SpeechPhrase::HailTaxi);
+    EXPECT_EQ(second->speech.pendingSpeech, SpeechPhrase::HailTaxi);
+}
+
+TEST_F(PedBehaviour, ACarKnocksDownOnlyFromAFirmBlowAndIsSlowedByIt) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {0.0f, -4.0f, 0.0f});
+    CPed* ped = AddPed();
+    car->moveSpeed = {0.0f, 0.2f, 0.0f};
+    ped->KillPedWithCar(car, 2.0f);
+    EXPECT_TRUE(ped->IsAliveAndActive());
+    EXPECT_EQ(car->moveSpeed.y, 0.2f);
+
+    ped->KillPedWithCar(car, 8.0f);
+    EXPECT_EQ(ped->state, ePedState::KnockedDown);
+    EXPECT_NEAR(ped->moveSpeed.y, 0.15f, 1e-5f);
+    EXPECT_LT(car->moveSpeed.y, 0.2f);
+    CWorldGrid::DestroyEntity(car);
+    EXPECT_TRUE(StepUntil([&] { return ped->IsAliveAndActive(); }));
+}
+
+TEST_F(PedBehaviour, ARunnerBowlsOverTheFrail) {
+    CPedStatRecord heavy = {.damageFactor = 2.0f};
+    CPedStatRecord frail = {.damageFactor = 1.6f};
+    CPed* runner = AddPed();
+    CPed* sturdy = AddPed({0.3f, 0.6f, 0.0f});
+    CPed* victim = AddPed({-0.3f, 0.6f, 0.0f});
+    runner->pedStats = &heavy;
+    victim->pedStats = &frail;
+    runner->SetGait(ePedGait::Sprint);
+    runner->CollideWithPed(sturdy);
+    runner->CollideWithPed(victim);
+    EXPECT_NE(sturdy->FindAnim(AnimId::HitBack), nullptr);
+    EXPECT_EQ(victim->state, ePedState::KnockedDown);
+}
+
+TEST_F(PedBehaviour, ADiveEndsOnTheGroundAndThenOnTheFeet) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {0.0f, -20.0f, 0.0f});
+    CPed* ped = AddPed();
+    Step(2);
+    car->moveSpeed = {0.0f, 0.01f, 0.0f};
+    ped->EvadeVehicle(car, true);
+    EXPECT_EQ(ped->state, ePedState::EvasiveDive);
+    EXPECT_NEAR(std::abs(ped->heading), kHalfPi, 1e-4f);
+    ASSERT_TRUE(StepUntil([&] { return ped->state == ePedState::KnockedDown; }));
+    EXPECT_TRUE(StepUntil([&] { return ped->IsAliveAndActive(); }));
+}
+
+TEST_F(PedBehaviour, ThePursuitKeepsTheNearestCopsAndNeverMoreThanAllowed) {
+    CWantedState& wanted = AddPlayer({})->wanted;
+    wanted.level = 1;
+    wanted.maxCopsInPursuit = 2;
+    CCopPed* middle = AddCop({50.0f, 0.0f, 0.0f});
+    CCopPed* farthest = AddCop({60.0f, 0.0f, 0.0f});
+    CCopPed* nearest = AddCop({8.0f, 0.0f, 0.0f});
+    for (CCopPed* cop : {middle, farthest, nearest}) {
+        cop->ProcessPursuit();
+    }
+    farthest->JoinPursuit(true);
+    EXPECT_TRUE(middle->inPursuit && nearest->inPursuit);
+    EXPECT_FALSE(farthest->inPursuit);
+    EXPECT_EQ(wanted.copsInPursuit, 2);
+
+    CWorldGrid::DestroyEntity(middle);
+    EXPECT_EQ(wanted.copsInPursuit, 1);
+    EXPECT_EQ(wanted.pursuingCops[0].Get(), nearest);
+}
+
+TEST_F(PedBehaviour, ACopArrestsThePlayerAtACarDoorOnlyWithinReach) {
+    CPlayerPed* player = AddPlayer({});
+    player->state = ePedState::GetIn;
+    CCopPed* near = AddCop({1.2f, 0.0f, 0.0f});
+    CCopPed* far = AddCop({-1.5f, 0.0f, 0.0f});
+    for (CCopPed* cop : {near, far}) {
+        cop->objective.current = ePedObjective::AttackPedOnFoot;
+        cop->objective.ped = player;
+        cop->UpdateControl();
+    }
+    EXPECT_EQ(near->state, ePedState::Arresting);
+    EXPECT_NE(far->state, ePedState::Arresting);
+    EXPECT_EQ(player->arrestingCop.Get(), near);
+}
+
+TEST_F(PedBehaviour, AnUnknownKindOfCopIsAStreetOfficer) {
+    EXPECT_EQ(Place(new CCopPed(static_cast<CopKind>(9)), {})->modelIndex, FixedModel::StreetCop);
+}
+
+} // namespace
