@@ -5,7 +5,6 @@
 #include "sample/Level.h"
 #include "streaming/anim/AnimGroupTable.h"
 
-#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -14,29 +13,25 @@ namespace {
 
 constexpr std::string_view kPedFile = "ped";
 
-bool IsInAGroup(std::string_view name) {
-    const auto hasName = [name](const AnimDesc& anim) { return EqualsIgnoreCase(anim.name, name); };
-    return std::any_of(GetAnimGroupTable().begin(), GetAnimGroupTable().end(), [&](const AnimGroupDesc& group) {
-        return std::any_of(group.anims.begin(), group.anims.end(), hasName);
-    });
-}
-
 } // namespace
 
 void AnimationSet::Add(std::string_view name, const Clip& clip) {
-    if (!IsInAGroup(name) || !clips.emplace(ToLower(name), clip).second) {
-        throw std::invalid_argument("Animation '" + std::string(name) + "' is in no group, or is added twice");
+    if (!clips.emplace(ToLower(name), clip).second) {
+        throw std::invalid_argument("Animation '" + std::string(name) + "' is added twice");
     }
 }
 
-void AnimationSet::Add(std::initializer_list<std::string_view> names, const Clip& clip) {
-    for (const std::string_view name : names) {
-        Add(name, clip);
-    }
+void AnimationSet::AddPair(std::string_view name, std::string_view mirroredName, const Clip& clip) {
+    Add(name, clip);
+    Add(mirroredName, clip.Mirrored());
 }
 
-bool AnimationSet::Has(std::string_view name) const {
-    return clips.contains(ToLower(name));
+const Clip& AnimationSet::Get(std::string_view name) const {
+    const auto found = clips.find(ToLower(name));
+    if (found == clips.end()) {
+        throw std::invalid_argument("Animation '" + std::string(name) + "' is missing");
+    }
+    return found->second;
 }
 
 std::vector<Animation> AnimationSet::GetFile(std::string_view fileName) const {
@@ -50,10 +45,7 @@ std::vector<Animation> AnimationSet::GetFile(std::string_view fileName) const {
     }
     std::vector<Animation> animations;
     for (const std::string& name : names) {
-        if (!Has(name)) {
-            throw std::invalid_argument("Animation '" + name + "' is missing");
-        }
-        animations.push_back(clips.at(name).Named(name));
+        animations.push_back(Get(name).Named(name));
     }
     return animations;
 }
@@ -71,6 +63,16 @@ void AnimationSet::Write(Bundle& bundle, Level& level) const {
             level.AddStreamedAnimations(name, file);
         }
     }
+}
+
+AnimationSet MakeAnimations() {
+    AnimationSet set;
+    AddGaits(set);
+    AddJumpsAndFalls(set);
+    AddCombatClips(set);
+    AddVehicleClips(set);
+    AddGestures(set);
+    return set;
 }
 
 } // namespace sample::people

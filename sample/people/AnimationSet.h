@@ -17,10 +17,12 @@ namespace sample::people {
 /// The animations that the game's groups name, sorted into the files in which it looks for them.
 class AnimationSet {
 public:
-    /// Names match in any case. Throws for a name that no group has, and for one that is added twice.
+    /// Names match in any case. Throws for one that is added twice.
     void Add(std::string_view name, const Clip& clip);
-    void Add(std::initializer_list<std::string_view> names, const Clip& clip);
-    bool Has(std::string_view name) const;
+    /// The second is the mirror image of the first.
+    void AddPair(std::string_view name, std::string_view mirroredName, const Clip& clip);
+    /// Throws when there is none.
+    const Clip& Get(std::string_view name) const;
 
     /// The animations of one file. Throws when one of them has not been added.
     std::vector<Animation> GetFile(std::string_view fileName) const;
@@ -30,6 +32,13 @@ public:
 private:
     std::map<std::string, Clip> clips; ///< By name, in lower case.
 };
+
+// One for each topic.
+void AddGaits(AnimationSet& clips);
+void AddJumpsAndFalls(AnimationSet& clips);
+void AddCombatClips(AnimationSet& clips);
+void AddVehicleClips(AnimationSet& clips);
+void AddGestures(AnimationSet& clips);
 
 /// Every animation of the sample's people.
 AnimationSet MakeAnimations();

@@ -1,12 +1,18 @@
 #include "base/StringUtil.h"
+#include "sample/Bundle.h"
 #include "sample/Level.h"
 #include "sample/city/Palette.h"
 #include "sample/city/Plan.h"
-#include "sample/people/Clip.h"
+#include "sample/people/AnimationSet.h"
 #include "sample/people/Figure.h"
 #include "sample/people/People.h"
+#include "sample/people/Skeleton.h"
 #include "sample/writers/CutsceneWriter.h"
+#include "sample/writers/PvrWriter.h"
+#include "sample/writers/TexDictionaryWriter.h"
 #include "streaming/modelinfo/FixedModels.h"
+
+#include <cmath>
 
 namespace sample {
 namespace {
@@ -16,26 +22,55 @@ using namespace people;
 /// The game lifts a cutscene's objects by one unit, which leaves this much to put the soles on the ground.
 constexpr float kActorHeight = -kSoleHeight - 1.0f;
 
+constexpr float kIntroSeconds = 8.0f;
+
 Clip Greeting() {
-    const Pose wave = Standing().Arm(Side::Right, 75, 0, 105, -65).Hand(Side::Right, 0.0f).Head(-4, 0, 5);
-    const Pose point = Standing().Torso(0, -20).Head(0, -40).Arm(Side::Right, 80, 0, 10, -60);
-    Clip clip(Standing());
-    clip.Hold(0.6f).Ease(1.1f, wave).Ease(1.5f, wave.Arm(Side::Right, 75, 0, 70, -65)).Ease(1.9f, wave);
-    return clip.Ease(2.6f, Standing()).Hold(4.0f).Ease(4.6f, point).Hold(6.0f).Close(6.8f).Hold(8.0f);
+    const Pose wave = kStand.RightHand(0.25f, 0.15f, 0.3f).Head(-4, 5);
+    const Pose point = kStand.Chest(0, 0, -20).Head(0, 0, -55).RightHand(0.48f, 0.27f, -0.05f);
+    return Clip::Keyed({{0.0f, kStand},
+                        {0.6f, kStand},
+                        {1.1f, wave},
+                        {1.5f, wave.RightHand(0.05f, 0.15f, 0.36f)},
+                        {1.9f, wave},
+                        {2.6f, kStand},
+                        {4.0f, kStand},
+                        {4.6f, point},
+                        {6.0f, point},
+                        {6.8f, kStand},
+                        {kIntroSeconds, kStand}});
 }
 
 Clip Arriving() {
-    const Clip steps = MakeGait(kWalk);
-    Clip clip = steps;
-    return clip.Then(steps).Then(steps).Then(Clip(Standing()).Hold(1.4f).Ease(2.0f, Standing().Head(0, 50)).Hold(4.7f),
-                                             0.3f);
+    constexpr float kWalkingSeconds = 2.625f;
+    const Clip steps = MakeAnimations().Get("walk_player");
+    const CVector stride = steps.poseAt(steps.duration).place;
+    const auto walking = [=](float time) {
+        const Pose pose = steps.poseAt(std::fmod(time, steps.duration));
+        return pose.At(stride * (time / steps.duration));
+    };
+    const Pose arrived = kStand.At(walking(kWalkingSeconds + 0.15f).place);
+    const Clip waiting = Clip::Keyed({{0.0f, walking(kWalkingSeconds)},
+                                      {0.3f, arrived},
+                                      {0.4f, arrived},
+                                      {2.0f, arrived},
+                                      {2.6f, arrived.Head(0, 0, 50)}});
+    return {kIntroSeconds, [=](float time) {
+                return time < kWalkingSeconds ? walking(time) : waiting.poseAt(time - kWalkingSeconds);
+            }};
+}
+
+/// Characters that are loaded by name find their textures in the generic dictionary.
+void AddActor(Bundle& bundle, Level& level, const char* name, const Look& look) {
+    level.AddStreamedModel(name, WriteModel(MakeFigure(name, look)));
+    level.AddGenericTextures(name, WriteTexDictionary({{name}}));
+    bundle.AddFile(FormatString("Textures_PVR/generic/%s.pvr", name), WritePvr(PaintFigure(look)));
 }
 
 /// A newcomer is met on the pavement.
 Cutscene MakeIntro() {
     Cutscene scene{"intro", city::OnPavement({city::kColumns[3] + 9.5f, city::kRows[3] + 22.0f})};
-    scene.actors = {{"ansa", {Greeting().Place({0.0f, 1.2f, kActorHeight}, 180.0f).Named("ansa")}},
-                    {"mads", {Arriving().Place({0.0f, -4.2f, kActorHeight}).Named("mads")}}};
+    scene.actors = {{"ansa", {Greeting().Placed({0.0f, 1.2f, kActorHeight}, 180.0f).Named("ansa")}},
+                    {"mads", {Arriving().Placed({0.0f, -4.2f, kActorHeight}).Named("mads")}}};
     scene.camera = {{0.0f, {-5.0f, -4.0f, 2.6f}, {0.0f, -1.5f, 1.1f}},
                     {3.5f, {-3.2f, -0.6f, 1.7f}, {0.0f, 0.6f, 1.3f}, 60.0f},
                     {8.0f, {-2.8f, 0.2f, 1.6f}, {0.0f, 0.6f, 1.3f}, 60.0f}};
@@ -49,8 +84,12 @@ void AddCutscenes(Bundle& bundle, Level& level) {
     for (int slot = FixedModel::FirstCutsceneSlot; slot <= FixedModel::LastCutsceneSlot; ++slot) {
         level.definitions.Add(PedDefinition{{slot, FormatString("actor%d", slot)}, "CIVMALE", "STAT_TOWNSMAN"});
     }
-    level.AddStreamedModel("ansa", WriteModel(MakeFigure("ansa", {city::kVerdigris, city::kSlate})));
-    level.AddStreamedModel("mads", WriteModel(MakeFigure("mads", {city::kOchre, city::kIron})));
+    AddActor(bundle, level, "ansa",
+             {.build = Build::Woman,
+              .topColour = city::kVerdigris,
+              .bottomColour = city::kSlate,
+              .headwear = Headwear::LongHair});
+    AddActor(bundle, level, "mads", {.top = Top::Jacket, .topColour = city::kOchre, .bottomColour = city::kIron});
     AddCutscene(bundle, MakeIntro());
 }
 

@@ -78,7 +78,7 @@ const Skeleton& GetSkeleton() {
     return skeleton;
 }
 
-const CMatrix& GetBindPlacement(Joint joint) {
+const CMatrix& GetBindPlacement(int joint) {
     static const std::vector<CMatrix> bindPose = GetBindPose(GetSkeleton());
     return bindPose.at(static_cast<size_t>(joint));
 }

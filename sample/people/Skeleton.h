@@ -23,36 +23,10 @@ enum Joint : int {
 };
 // clang-format on
 
-enum class Side { Left, Right };
-constexpr Side kSides[] = {Side::Left, Side::Right};
-
-/// The sign of x on that side.
-constexpr float SignOf(Side side) {
-    return side == Side::Left ? -1.0f : 1.0f;
-}
-
-/// The same joint on the other side; one on the centre line is its own.
-constexpr Joint Opposite(Joint joint) {
-    if (joint < kLeftClavicle) {
-        return joint;
-    }
-    const int arm = kRightClavicle - kLeftClavicle;
-    const int leg = kRightThigh - kLeftThigh;
-    if (joint < kLeftThigh) {
-        return static_cast<Joint>(joint < kRightClavicle ? joint + arm : joint - arm);
-    }
-    return static_cast<Joint>(joint < kRightThigh ? joint + leg : joint - leg);
-}
-
-/// Takes a joint of the left side: `On(side, kLeftHand)`.
-constexpr Joint On(Side side, Joint leftJoint) {
-    return side == Side::Left ? leftJoint : Opposite(leftJoint);
-}
-
 const Skeleton& GetSkeleton();
 /// The bone in the bind pose, in model space.
-const CMatrix& GetBindPlacement(Joint joint);
-inline const CVector& GetBindPosition(Joint joint) {
+const CMatrix& GetBindPlacement(int joint);
+inline const CVector& GetBindPosition(int joint) {
     return GetBindPlacement(joint).position;
 }
 

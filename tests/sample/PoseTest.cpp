@@ -1,6 +1,7 @@
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneQuat.h"
-#include "sample/people/Clip.h"
+#include "sample/people/AnimationSet.h"
+#include "sample/people/Skeleton.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/anim/BindingInstance.h"
 #include "streaming/anim/ElementGroupAnimation.h"
@@ -39,24 +40,23 @@ protected:
 };
 
 TEST_F(SamplePose, TheGamePutsEachJointWhereThePoseSays) {
-    const CVector wrist(0.1f, 0.45f, 0.1f);
-    const CVector ankle(0.2f, 0.3f, -0.8f);
-    const Pose pose =
-        Pose().At({0.05f, 0, -0.2f}).Body(10, 20).Torso(15, -30).Reach(Side::Right, wrist).Foot(Side::Right, ankle);
-    Play(Clip(pose.Mirrored()).Hold(1.0f));
-    EXPECT_TRUE(IsNear(Bone(kLeftHand).position, {-wrist.x, wrist.y, wrist.z}, 0.01f));
-    EXPECT_TRUE(IsNear(Bone(kLeftFoot).position, {-ankle.x, ankle.y, ankle.z}, 0.01f));
+    const Pose pose = kStand.Hips(0.05f, 0, -0.2f).RightHand(-0.1f, 0.45f, -0.15f).RightFoot(0.2f, 0.3f, 0.16f);
+    Play(Clip::Held(pose.Mirrored()));
+    EXPECT_TRUE(IsNear(Bone(kLeftHand).position, {-0.17f, 0.45f, 0.1f}, 0.01f));
+    EXPECT_TRUE(IsNear(Bone(kLeftFoot).position, {-0.2f, 0.3f, -0.8f}, 0.01f));
     EXPECT_TRUE(IsNear(Bone(kLeftFoot).right, {0, 0, -1}, 0.01f));
+}
 
-    const Pose plain = Pose().Arm(Side::Left, 0, 90).Arm(Side::Right, 90, 0, 90).Leg(Side::Left, 90, 90);
-    EXPECT_TRUE(IsNear(plain.GetPosition(kLeftHand), {-0.78f, 0.0f, 0.45f}));
-    EXPECT_TRUE(IsNear(plain.GetPosition(kRightHand), {0.22f, 0.29f, 0.72f}));
-    EXPECT_TRUE(IsNear(plain.GetPosition(kLeftFoot), {-0.095f, 0.46f, -0.5f}));
-    EXPECT_LT(Pose().Body(-90).Grounded().GetPosition(kHead).z, -0.9f);
+TEST_F(SamplePose, AKnockoutEndsWithTheHeadOnTheGround) {
+    const AnimationSet set = MakeAnimations();
+    for (const char* name : {"KO_shot_front", "KO_skid_front"}) {
+        Play(Clip::Held(set.Get(name).poseAt(set.Get(name).duration)));
+        EXPECT_NEAR(Bone(kHead).position.z, -0.9f, 0.1f) << name;
+    }
 }
 
 TEST_F(SamplePose, TheBonesHaveTheAxesThatLookingAndAimingExpect) {
-    Play(Clip(Pose()).Hold(1.0f));
+    Play(Clip::Held(kStand));
     std::vector<SceneKeyframe>& pose = ped->GetSkinHierarchy()->pose;
     SceneQuat::Rotate(pose[kHead].rotation, {1, 0, 0}, 90.0f, SceneCombine::Replace);
     EXPECT_TRUE(IsNear(Bone(kHead).up, {-1, 0, 0}, 0.01f));
@@ -67,14 +67,22 @@ TEST_F(SamplePose, TheBonesHaveTheAxesThatLookingAndAimingExpect) {
 }
 
 TEST_F(SamplePose, AGaitTravelsAtItsSpeedOnPlantedFeet) {
-    for (const Gait& gait : {kWalk, kRun, kSprint}) {
-        Play(MakeGait(gait));
+    struct Gait {
+        const char* name;
+        float speed;
+        float stance;
+    };
+    const AnimationSet set = MakeAnimations();
+    for (const Gait& gait :
+         {Gait{"walk_player", 1.5f, 0.55f}, Gait{"run_player", 4.6f, 0.28f}, Gait{"sprint_civi", 7.0f, 0.24f}}) {
+        const Clip& cycle = set.Get(gait.name);
+        Play(cycle);
         float travelled = 0.0f;
         std::optional<float> footprint;
         for (int frame = 1; frame <= 200; ++frame) {
             UpdateElementGroupAnimation(ped.get(), true, kFrame);
             travelled += step.y;
-            const float shareOfStance = (kFrame * static_cast<float>(frame) - 1.0f / 15) / gait.duration / gait.stance;
+            const float shareOfStance = (kFrame * static_cast<float>(frame) - 1.0f / 15) / cycle.duration / gait.stance;
             if (shareOfStance > 0.2f && shareOfStance < 0.55f) {
                 const CVector ankle = Bone(kLeftFoot).position;
                 footprint = footprint.value_or(travelled + ankle.y);

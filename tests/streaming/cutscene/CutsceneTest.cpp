@@ -8,6 +8,7 @@
 #include "render/scene/SceneFrame.h"
 #include "sample/people/Clip.h"
 #include "sample/people/Figure.h"
+#include "sample/people/Skeleton.h"
 #include "sample/writers/CutsceneWriter.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/anim/AnimStoreTables.h"
@@ -75,7 +76,8 @@ protected:
         crateModel = level.definitions.Add(sample::HierarchyDefinition{{level.NewMapModel(), "crate"}});
         kioskModel = AddProp("kiosk");
 
-        scene.actors = {{"ferryman", {Clip(Pose().At({1, 0, 0})).Key(4.0f, Pose().At({5, 8, 2})).Named("Walk")}},
+        const auto walk = [](float time) { return kStand.Hips(0, 0, 0).At(1.0f + time, 2.0f * time, time / 2.0f); };
+        scene.actors = {{"ferryman", {Clip{4.0f, walk}.Named("Walk")}},
                         {"crate", {{"carry", {{"box", {{0.0f}, {4.0f, {}, {9, 9, 9}}}, true}}}}}};
         scene.camera = {{0.0f, {0, -5, 2}, {}}, {8.0f, {5, -5, 2}, {}}};
         scene.subtitles = {{1000, 3000, "hello"}};
