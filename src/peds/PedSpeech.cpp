@@ -12,12 +12,12 @@ namespace {
 
 using enum SpeechPhrase;
 
-/// Milliseconds. Each spread is the bound of a random part that is added.
+/// Milliseconds. A random part below each `Random` figure is added to its gap.
 struct PhraseTiming {
     uint16_t gap = 0; ///< The speaker is silent for this long afterwards.
-    uint16_t gapSpread = 0;
+    uint16_t gapRandom = 0;
     uint16_t repeatGap = 0; ///< Before the speaker says the same again.
-    uint16_t repeatSpread = 0;
+    uint16_t repeatRandom = 0;
     uint16_t globalGap = 0; ///< Before anybody says the same again.
 };
 
@@ -88,7 +88,7 @@ constexpr float kBriskCamera = 0.9f;
 constexpr uint32_t kPlayerServiceGapMs = 2000;
 
 /// The game time before which nobody says each phrase.
-std::array<uint32_t, kNumSpeechPhrases> blockedUntil = {};
+std::array<uint32_t, kNumSpeechPhrases> globalNextTime = {};
 
 size_t IndexOf(SpeechPhrase phrase) {
     return static_cast<size_t>(phrase) - static_cast<size_t>(kFirstSpeechPhrase);
@@ -109,11 +109,11 @@ void Say(CPed& ped, SpeechPhrase phrase) {
     CSoundFrontEnd::AddEntityEvent(ped.audioHandle, static_cast<eSoundEvent>(phrase), 1.0f);
     ped.speech.lastSpeech = phrase;
     ped.speech.lastSpeechTime = CFrameTimer::gameTime;
-    ped.speech.nextSpeechTime = TimeFromNow(timing.gap + Random_Scaled(timing.gapSpread));
+    ped.speech.nextSpeechTime = TimeFromNow(timing.gap + Random_Scaled(timing.gapRandom));
     if (phrase == ServiceInProgress && ped.IsPlayer()) {
         ped.speech.nextSpeechTime += kPlayerServiceGapMs;
     }
-    blockedUntil[IndexOf(phrase)] = TimeFromNow(timing.globalGap);
+    globalNextTime[IndexOf(phrase)] = TimeFromNow(timing.globalGap);
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void CPed::RequestSpeech(SpeechPhrase phrase) {
     }
     const PhraseTiming& timing = kTimings[IndexOf(phrase)];
     if (phrase == Death || phrase != speech.lastSpeech ||
-        speech.lastSpeechTime + timing.repeatGap + Random_Scaled(timing.repeatSpread) <= CFrameTimer::gameTime) {
+        speech.lastSpeechTime + timing.repeatGap + Random_Scaled(timing.repeatRandom) <= CFrameTimer::gameTime) {
         speech.pendingSpeech = phrase;
     }
 }
@@ -148,12 +148,12 @@ void CPed::ServiceSpeech() {
     if (speech.pendingSpeech == None || (!IsPendingSpeechUrgent() && !HasPassed(speech.nextSpeechTime))) {
         return;
     }
-    if (HasPassed(blockedUntil[IndexOf(speech.pendingSpeech)])) {
+    if (HasPassed(globalNextTime[IndexOf(speech.pendingSpeech)])) {
         Say(*this, speech.pendingSpeech);
     }
     ClearPendingSpeech();
 }
 
 void CPed::ResetSpeechBlocks() {
-    blockedUntil = {};
+    globalNextTime = {};
 }

@@ -6,6 +6,7 @@
 #include "gameplay/GameEventList.h"
 #include "peds/CivilianPed.h"
 #include "peds/CopPed.h"
+#include "peds/EmergencyPed.h"
 #include "peds/PedBehaviour.h"
 #include "peds/PedStats.h"
 #include "peds/player/PlayerInfo.h"
@@ -13,6 +14,7 @@
 #include "streaming/anim/AnimAssoc.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
+#include "traffic/AccidentList.h"
 
 namespace {
 
@@ -259,6 +261,29 @@ TEST_F(PedBehaviour, ACopArrestsThePlayerAtACarDoorOnlyWithinReach) {
     EXPECT_EQ(near->state, ePedState::Arresting);
     EXPECT_NE(far->state, ePedState::Arresting);
     EXPECT_EQ(player->arrestingCop.Get(), near);
+}
+
+TEST_F(PedBehaviour, AMedicRevivesOnlyABodyThatIsWhole) {
+    for (const bool whole : {true, false}) {
+        CPed* body = AddPed();
+        body->health = 0.0f;
+        body->StartDying();
+        ASSERT_TRUE(StepUntil([&] { return body->state == ePedState::Dead; }));
+        body->pedFlags.Set(PedFlag::BodyPartRemoved, !whole);
+
+        CAccident accident = {.ped = body, .medics = 1};
+        CEmergencyPed* medic = Place(new CEmergencyPed(ePedType::Emergency), {2.0f, 0.0f, 0.0f}, -kHalfPi);
+        medic->accident = &accident;
+        medic->patient = body;
+        medic->duty = EmergencyDuty::Arrived;
+        Step(90);
+        EXPECT_EQ(body->state, ePedState::Dead) << "first aid takes two seconds";
+        ASSERT_TRUE(StepUntil([&] { return medic->duty == EmergencyDuty::Ready; }, 30));
+        EXPECT_EQ(StepUntil([&] { return body->IsAliveAndActive(); }), whole);
+        EXPECT_EQ(body->health, whole ? 100.0f : 0.0f);
+        EXPECT_EQ(accident.medics, 0);
+        CWorldGrid::DestroyAllMovers();
+    }
 }
 
 TEST_F(PedBehaviour, AnUnknownKindOfCopIsAStreetOfficer) {
