@@ -10,6 +10,7 @@
 #include "sample/shell/ShellContent.h"
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
+#include "sample/vehicles/Vehicles.h"
 
 namespace sample {
 namespace {
@@ -53,6 +54,8 @@ void AddContent(Bundle& bundle) {
     ReportStage("people");
     AddPeople(bundle, level);
     AddCutscenes(bundle, level);
+    ReportStage("vehicles");
+    AddVehicles(bundle, level);
     level.Finish();
     AddScript(bundle, level);
     ReportStage("texts, pictures and movie");

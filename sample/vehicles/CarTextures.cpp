@@ -1,0 +1,90 @@
+#include "sample/vehicles/CarTextures.h"
+
+#include "base/StringUtil.h"
+#include "sample/Bundle.h"
+#include "sample/Level.h"
+#include "sample/writers/PvrWriter.h"
+#include "sample/writers/TexDictionaryWriter.h"
+
+#include <cmath>
+
+namespace sample::vehicles {
+namespace {
+
+constexpr int kSquare = 32;
+constexpr int kSquaresAcross = 4;
+constexpr int kTrimSize = kSquare * kSquaresAcross;
+/// Its picture comes with the shell's.
+constexpr const char* kEnvironmentTexture = "xv_vehicleenv128";
+
+constexpr RgbaColour kRubber{34, 34, 38};
+constexpr RgbaColour kSteel{176, 180, 186};
+constexpr RgbaColour kRed{200, 30, 28};
+
+/// `x` and `y` are from the middle of the square.
+RgbaColour PaintTrim(Trim trim, int x, int y) {
+    const float radius = std::hypot(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    const auto lamp = [&](RgbaColour glass) { return MixColours(glass, kRubber, radius / 70.0f); };
+    switch (trim) {
+    case Trim::Steel:
+        return kSteel;
+    case Trim::Seat:
+        return {92, 76, 66};
+    case Trim::Headlamp:
+        return lamp({255, 252, 228});
+    case Trim::RedLamp:
+        return lamp(kRed);
+    case Trim::BlueLamp:
+        return lamp({40, 90, 240});
+    case Trim::AmberLamp:
+        return lamp({255, 196, 70});
+    case Trim::Grille:
+        return (y & 7) < 2 ? kSteel : kRubber;
+    case Trim::Shutter:
+        return (y & 3) == 0 ? MixColours(kSteel, kRubber, 0.4f) : kSteel;
+    case Trim::Plate:
+        return std::abs(y) < 7 && std::abs(x) < 12 && (x & 3) != 0 ? kRubber : kWhite;
+    case Trim::Cross:
+        return std::min(std::abs(x), std::abs(y)) < 4 && radius < 13.0f ? RgbaColour(30, 140, 80) : kWhite;
+    case Trim::Hub: {
+        const bool slot = radius > 4.0f && radius < 8.0f &&
+                          std::sin(5.0f * std::atan2(static_cast<float>(y), static_cast<float>(x))) > 0.3f;
+        return radius > 10.0f || slot ? kRubber : kSteel;
+    }
+    case Trim::Rubber:
+        break;
+    }
+    return kRubber;
+}
+
+} // namespace
+
+UvRect GetTrimArea(Trim trim) {
+    const int left = static_cast<int>(trim) % kSquaresAcross * kSquare;
+    const int top = static_cast<int>(trim) / kSquaresAcross * kSquare;
+    const auto at = [](int x, int y) { return CVector2D(static_cast<float>(x), static_cast<float>(y)) / kTrimSize; };
+    return {at(left + 2, top + 2), at(left + kSquare - 2, top + kSquare - 2)};
+}
+
+void AddCarTextures(Bundle& bundle, Level& level) {
+    const auto trim = [](int x, int y) {
+        return PaintTrim(static_cast<Trim>(y / kSquare * kSquaresAcross + x / kSquare), x % kSquare - kSquare / 2,
+                         y % kSquare - kSquare / 2);
+    };
+    const auto dents = [](int x, int y) {
+        const float crease =
+            std::sin(static_cast<float>(x + 2 * y) * 0.3f + 2.0f * std::sin(static_cast<float>(x - y) * 0.25f));
+        return MixColours(kWhite, kRubber, 0.15f + 0.45f * std::pow(crease, 4.0f));
+    };
+    const std::pair<const char*, Image> pictures[] = {{kPaintTexture, Image(8, 8, kWhite)},
+                                                      {kDentedTexture, Image::Generate(kSquare, kSquare, dents)},
+                                                      {kTrimTexture, Image::Generate(kTrimSize, kTrimSize, trim)}};
+    std::vector<TextureName> names{{kEnvironmentTexture}};
+    for (const auto& [name, picture] : pictures) {
+        names.push_back({name});
+        bundle.AddFile(FormatString("Textures_PVR/generic/%s.pvr", name), WritePvr(picture));
+    }
+    level.AddGenericTextures("vehicles", WriteTexDictionary(names));
+}
+
+} // namespace sample::vehicles

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "sample/writers/Mesh.h"
+
+namespace sample {
+class Bundle;
+class Level;
+} // namespace sample
+
+namespace sample::vehicles {
+
+constexpr const char* kPaintTexture = "car_paint";
+constexpr const char* kDentedTexture = "car_dented";
+/// Everything that is not painted shares this one, so that it takes one draw.
+constexpr const char* kTrimTexture = "car_trim";
+
+/// The squares of the trim texture.
+enum class Trim { Rubber, Steel, Seat, Headlamp, RedLamp, BlueLamp, AmberLamp, Grille, Shutter, Plate, Cross, Hub };
+
+UvRect GetTrimArea(Trim trim);
+void AddCarTextures(Bundle& bundle, Level& level);
+
+} // namespace sample::vehicles

@@ -1,0 +1,103 @@
+#include "sample/vehicles/Vehicles.h"
+
+#include "sample/Bundle.h"
+#include "sample/Level.h"
+#include "sample/vehicles/CarBody.h"
+#include "sample/vehicles/CarTextures.h"
+#include "sample/writers/CarColourWriter.h"
+#include "streaming/modelinfo/FixedModels.h"
+
+namespace sample {
+namespace {
+
+using namespace vehicles;
+using enum Tail;
+
+constexpr int kWheelModel = 250;
+
+/// Numbers in the colour table.
+enum Paint : uint8_t { Black, White, Red, Navy, Sky, Pine, Mustard, Silver, Wine, Cream, Orange, Teal, Yellow };
+constexpr RgbaColour kPaints[] = {{30, 30, 34},   {238, 238, 234}, {196, 36, 32},   {36, 56, 112}, {122, 164, 200},
+                                  {44, 100, 72},  {204, 160, 58},  {170, 176, 182}, {112, 34, 46}, {226, 212, 176},
+                                  {226, 110, 36}, {42, 136, 140},  {246, 200, 40}};
+
+struct Car {
+    int model;
+    const char* name;
+    const char* handling;
+    const char* gameName;
+    const char* vehicleClass;
+    CarBody body;
+    std::vector<VehicleColourPair> colours;
+};
+
+std::vector<VehicleColourPair> In(std::initializer_list<Paint> paints, Paint second = White) {
+    std::vector<VehicleColourPair> pairs;
+    for (const Paint paint : paints) {
+        pairs.push_back({paint, second});
+    }
+    return pairs;
+}
+
+std::vector<Car> ListCars() {
+    // clang-format off
+    return {
+        {132, "saloon", "CAR00", "SKARV", "normal", {}, In({Red, Navy, Pine, Silver, Cream, Sky})},
+        {135, "hatchback", "CAR01", "TERNE", "poorfamily",
+         {1.9f, 0.85f, 1.22f, -1.2f, 0.62f, 0.92f, 1.44f, 0.5f, -1.82f, 2, Hatch}, In({Orange, Sky, Mustard, White, Teal})},
+        {136, "sportscar", "CAR02", "FALK", "executive",
+         {2.15f, 0.94f, 1.25f, -1.3f, 0.62f, 0.86f, 1.3f, 0.7f, -1.4f, 2}, In({Red, Yellow, Black, White})},
+        {141, "estate", "CAR03", "EIDER", "richfamily",
+         {2.35f, 0.9f, 1.48f, -1.36f, 0.68f, 0.95f, 1.5f, 0.5f, -2.28f, 4, Hatch}, In({Pine, Wine, Cream, Navy})},
+        {142, "pickup", "CAR04", "OKSE", "worker",
+         {2.45f, 0.96f, 1.6f, -1.45f, 0.8f, 1.14f, 1.75f, 0.35f, -0.2f, 2, LoadBed}, In({Teal, Wine, Mustard, White})},
+        {146, "limousine", "CAR05", "KONSUL", "executive",
+         {2.6f, 0.95f, 1.62f, -1.5f, 0.7f, 0.96f, 1.48f, 0.5f, -1.55f}, In({Black, Silver, Navy, Wine})},
+        {130, "coupe", "CAR06", "SVALE", "richfamily",
+         {2.15f, 0.88f, 1.28f, -1.28f, 0.65f, 0.9f, 1.38f, 0.6f, -1.3f, 2}, In({Teal, Orange, Silver, Wine})},
+        {131, "smallcar", "CAR07", "LUNDE", "poorfamily",
+         {1.62f, 0.8f, 1.06f, -1.02f, 0.56f, 0.9f, 1.44f, 0.35f, -1.5f, 2, Hatch}, In({Cream, Sky, Red, Pine})},
+        {FixedModel::PoliceCar, "police", "CAR08", "POLICAR", "ignore", {.livery = Livery::Police}, In({Navy})},
+        {FixedModel::CityTaxi, "taxi", "CAR09", "TAXICAB", "taxi", {.livery = Livery::Taxi}, In({Yellow})},
+        {FixedModel::Ambulance, "ambulance", "CAR10", "AMBULNC", "ignore",
+         {2.75f, 1.05f, 1.95f, -1.6f, 0.8f, 1.2f, 1.95f, 0.4f, 0.25f, 2, Box, Livery::Rescue}, In({White}, Red)},
+        {FixedModel::FireEngine, "fireengine", "CAR11", "FIREENG", "ignore",
+         {3.6f, 1.2f, 2.75f, -2.0f, 1.0f, 1.5f, 2.35f, 0.2f, 0.9f, 2, Lockers, Livery::Rescue}, In({Red})},
+        {143, "van", "CAR12", "LASTER", "big",
+         {2.45f, 0.98f, 1.72f, -1.4f, 0.74f, 1.14f, 1.9f, 0.42f, 0.08f, 2, Box}, In({White, Sky, Mustard, Pine}, Navy)},
+    };
+    // clang-format on
+}
+
+void AddWheel(Level& level) {
+    level.definitions.Add(ObjectDefinition{{kWheelModel, "wheel_plain"}});
+    Model wheels("wheels");
+    wheels.AddPart("wheel_plain_l0", BuildWheel());
+    level.AddModelFile("wheels", WriteModel(wheels));
+}
+
+} // namespace
+
+void AddVehicles(Bundle& bundle, Level& level) {
+    AddCarTextures(bundle, level);
+    AddWheel(level);
+    CarColourWriter colours;
+    for (const RgbaColour& paint : kPaints) {
+        colours.AddColour(paint);
+    }
+    for (const Car& car : ListCars()) {
+        level.definitions.Add(VehicleDefinition{.id = {car.model, car.name},
+                                                .handling = car.handling,
+                                                .gameName = car.gameName,
+                                                .animFile = car.body.tail == Box ? "van" : "null",
+                                                .vehicleClass = car.vehicleClass,
+                                                .wheelModelOrAngle = kWheelModel,
+                                                .wheelScale = car.body.wheelSize});
+        level.AddStreamedModel(car.name, WriteModel(BuildCar(car.name, car.body)));
+        level.AddCollision(CollisionWriter().Add(car.name, BuildCarCollision(car.body)).GetBytes());
+        colours.AddModel(car.name, car.colours);
+    }
+    bundle.AddFile(CarColourWriter::kPath, colours.Build());
+}
+
+} // namespace sample
