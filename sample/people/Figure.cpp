@@ -137,7 +137,7 @@ void AddArm(Mesh& mesh, int upperArm, float thickness) {
         return TubeRing{shoulder - CVector(0.0f, 0.0f, below), radius * thickness, radius * thickness * 1.1f, bones};
     };
     mesh.MapTo(ToUv(kArmPatch))
-        .AddTube({ring(-0.042f, 0.03f, BetweenBones(upperArm - 1, upperArm)), ring(0.02f, 0.058f, OnBone(upperArm)),
+        .AddTube({ring(-0.018f, 0.034f, BetweenBones(upperArm - 1, upperArm)), ring(0.035f, 0.058f, OnBone(upperArm)),
                   ring(0.25f, 0.046f, OnBone(upperArm)), ring(0.33f, 0.045f, OnBone(forearm)),
                   ring(0.56f, 0.032f, OnBone(forearm))},
                  6);
