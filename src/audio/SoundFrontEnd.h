@@ -89,6 +89,8 @@ public:
     static void SetPedCommentsAllowed(CPed* ped, bool allowed);
     static void SetPlayerVoiceSet(int voiceSet, uint32_t holdMs);
     static void SetPlayerSilent(bool silent);
+    static void PlayLockedDoorSound();
+    static void NotePlayerEnteredVehicle() {}
 
     /// A point at which the audio has nothing to do.
     static void NotePlayerLeftVehicle() {}

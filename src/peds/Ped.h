@@ -508,6 +508,11 @@ public:
     void RevertObjective();
     void DropObjective();
     void RunObjective();
+    // Its families. Each answers false when the objective must not be checked for completion in this frame.
+    bool RunVehicleObjective(const CVector& toTarget);
+    bool RunAttackObjective(const CVector& toTarget);
+    bool RunMoveObjective(const CVector& toTarget);
+    bool RunAttractorObjective();
     void AssignLeader(CPed* newLeader);
     void LeaveLeader();
     void UpdateLeaderFollow();
@@ -550,6 +555,8 @@ public:
     void JumpIntoVehicle(CVehicle* target);
     void UpdateEntryPhase();
     void AbortEnterVehicle();
+    /// Gives back what the door phase reserved, if it has reserved anything.
+    void ReleaseEntryDoor();
     void ShuffleToDriverSeat();
     /// Seats it as its objective says: as driver or as passenger.
     void WarpIntoVehicle(CVehicle* target);
@@ -582,6 +589,10 @@ public:
 
     void DragOutOccupant(CVehicle* target);
     void BeginJack(CVehicle* target, uint8_t doorMask);
+    // Where the phases of an entry turn into a jacking.
+    void JackAfterAligning();
+    void JackAfterOpening(CPed* occupant);
+    void QuickJack();
     void SetBeingPulledOut(CVehicle* from, eVehicleDoorId door, bool quick);
     void UpdateBeingPulledOut();
     void PlayJackedSounds();

@@ -167,6 +167,7 @@ struct PedVehicleEntry {
     uint32_t barredUntil = 0;       ///< Having given up, it does not try again before this time.
     uint8_t transitionMark = 0;     ///< 2 once it has got in or out.
     bool jackedSoundPlayed = false; ///< The sounds of being pulled out play once.
+    bool holdsDoor = false;         ///< Its door bits are set in the vehicle, and it is counted as getting in.
 };
 
 /// Riding fixed to another entity, as a gunner.

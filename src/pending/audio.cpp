@@ -104,6 +104,8 @@ void CSoundFrontEnd::SetPedCommentsAllowed(CPed*, bool) {}
 
 void CSoundFrontEnd::SetPlayerVoiceSet(int, uint32_t) {}
 
+void CSoundFrontEnd::PlayLockedDoorSound() {}
+
 void CSoundFrontEnd::SetPlayerSilent(bool) {}
 
 void CPositionalSound::Create(ePositionalSoundId, const CVector&) {}

@@ -195,6 +195,10 @@ void CWeaponSlot::InitAll() {}
 
 void CWeaponSlot::UpdateAll() {}
 
+bool CGarageSystem::IsPointInAnyGarage(const CVector&) {
+    return false;
+}
+
 void CGarageSystem::ShowMessage(const char*, int, uint32_t, int) {}
 
 bool CMissionTaxiRide::IsRideTaxi(const CVehicle&) {

@@ -14,21 +14,31 @@
 
 void CPed::FinishAttack() {}
 
-void CPed::RevertObjective() {}
-
 void CPed::ClearFightAndAim() {}
 
+bool CPed::WarpTowardsTarget(const CEntity*) {
+    return false;
+}
+
+void CPed::SetBeingPulledOut(CVehicle*, eVehicleDoorId, bool) {}
+
 void CPed::StopDucking(bool) {}
+
+void CPed::UpdateLeaderFollow() {}
 
 void CPed::AddWeaponAmmo(WeaponType, int) {}
 
 void CPed::BeginBoardTrain(CVehicle*) {}
 
+void CPed::JackAfterAligning() {}
+
 void CPed::UpdateAttachedPosition() {}
+
+void CPed::QuickJack() {}
 
 void CPed::UpdateBeingPulledOut() {}
 
-void CPed::ArriveAtVehicleDoor(CVehicle*) {}
+void CPed::BeginLeaveTrain(CVehicle*) {}
 
 void CPed::StartFight(uint8_t) {}
 
@@ -36,45 +46,15 @@ bool CPed::FindTrainEntryPoint(CVehicle*, CVector&) {
     return false;
 }
 
-void CPed::UpdateLeavingVehicle() {}
-
-void CPed::BlendOutDriveAnims() {}
-
-bool CPed::FindFreeSpotNearby() {
-    return false;
-}
-
 CVector CPed::GetFormationPosition() {
     return GetPosition();
 }
-
-void CPed::LeaveLeader() {}
-
-void CPed::StartObjectiveTimer(uint32_t) {}
-
-void CPed::PlaySitInVehicleAnim(CVehicle*, bool) {}
 
 void CPed::AttachWeaponModel(int) {}
 
 void CPed::RestoreWeaponAfterVehicle() {}
 
-void CPed::SetObjectiveWithPoint(ePedObjective, const CVector&) {}
-
-void CPed::SetObjectiveWithPointAndRadius(ePedObjective, const CVector&, float) {}
-
-void CPed::SetObjectiveWithRoute(ePedObjective, int16_t, ScriptRouteMode) {}
-
 void CPed::JumpIntoVehicle(CVehicle*) {}
-
-void CPed::UpdateEntryPhase() {}
-
-void CPed::PositionInVehicleDoor(PedDoorPlacement) {}
-
-void CPed::OnRollDoorAnimDone(CAnimAssoc*, void*) {}
-
-CVector CPed::GetVehicleDoorPosition(CVehicle*, eVehicleDoorId, const CPed*) {
-    return {};
-}
 
 void CPed::UpdatePlayerTrainPhase() {}
 
@@ -84,19 +64,19 @@ bool CPed::ChooseFreeDoor(CVehicle*) {
     return false;
 }
 
-void CPed::ChooseDriverDoor(CVehicle*, CVector&) {}
-
 void CPed::SelectWeapon(WeaponType) {}
-
-void CPed::PlaceOnSeat() {}
-
-void CPed::AbortEnterVehicle() {}
 
 void CPed::SetWaitAtSpot(PedSpotKind, uint32_t, const CVector2D&, float, float) {}
 
 void CPed::StartDucking() {}
 
 void CPed::DelayNextAttack(uint32_t) {}
+
+void CPedAttractorRegistry::ReleasePedAfterUse(CPed&) {}
+
+bool CPed::RunMoveObjective(const CVector&) {
+    return false;
+}
 
 bool CPedAttractorRegistry::HasFreeSlot(const CModelEffect&) const {
     return false;
@@ -106,15 +86,13 @@ bool CPed::ApplyWeaponDamage(CEntity*, WeaponType, HitPart, HitQuadrant, float) 
     return false;
 }
 
-void CPed::SetObjective(ePedObjective) {}
-
 void CPed::DelayNextShot(uint32_t) {}
 
+bool CPed::RunAttractorObjective() {
+    return false;
+}
+
 void CPed::SelectWeaponSlot(int) {}
-
-void CPed::SetObjectiveWithPointAndHeading(ePedObjective, const CVector&, float) {}
-
-void CPed::StepOutOfVehicle(CVehicle*) {}
 
 void CPed::RespondToAttacker(CEntity*) {}
 
@@ -134,25 +112,21 @@ bool CPedPopulation::IsModelInSetA(int) {
     return false;
 }
 
-void CPed::SetSeekEmptyVehicle(CVehicle*) {}
-
 bool CPedPopulation::IsModelInSetB(int) {
     return false;
 }
 
 void CGangTable::Init() {}
 
-void CPed::DropObjective() {}
-
 void CPed::BlendOutWeaponAnims(WeaponType, float) {}
+
+void CPed::StoreWeaponForVehicle() {}
 
 int CPed::AddWeapon(WeaponType, int32_t) {
     return kUnarmedSlot;
 }
 
 void CPed::SetAimWeapon(CEntity*) {}
-
-void CPed::SetObjectiveWithTarget(ePedObjective, CEntity*) {}
 
 void CPed::DragOutOccupant(CVehicle*) {}
 
@@ -169,8 +143,6 @@ bool CPedAttractorRegistry::IsPedInQueue(const CPed*, const CPedAttractor*) cons
     return false;
 }
 
-void InitVehicleAnimOffsets(CVector*) {}
-
 void CPed::DetachWeaponModel(int) {}
 
 void CPed::EndFight(FightExit) {}
@@ -179,11 +151,9 @@ void CPed::LoadFightMoveTable(CFightMove*) {}
 
 void CPed::ProcessAttack() {}
 
-bool CPed::ChoosePassengerDoor(CVehicle*, CVector&) {
+bool CPed::RunAttackObjective(const CVector&) {
     return false;
 }
-
-void CPed::LeaveVehicleAnimDone(CAnimAssoc*, void*) {}
 
 void CPed::ProcessFight() {}
 
@@ -191,25 +161,23 @@ void CPed::ProcessWaitAtSpot() {}
 
 void CPed::ReactToShooter(CPed*) {}
 
-void CPed::RemoveAllWeapons(bool) {}
+void CPed::OnQuickJackedAnimDone(CAnimAssoc*, void*) {}
 
-void CPed::RunObjective() {}
+void CPed::OnJackedAnimDone(CAnimAssoc*, void*) {}
+
+void CPed::RemoveAllWeapons(bool) {}
 
 void CPed::UpdateAimAnim() {}
 
-bool CPed::FindPathAroundVehicle(CVector&, CVehicle*) const {
-    return false;
-}
-
 void CPed::UpdateCrouchAnim() {}
 
-void CPed::UpdateInVehicleAnims() {}
+void CPed::StartRoute(int16_t, ScriptRouteMode) {}
+
+void CPed::JackAfterOpening(CPed*) {}
 
 bool CPedAttractorRegistry::IsEffectUsable(const CModelEffect&, const CMatrix&, const CPed*) const {
     return false;
 }
-
-void CPed::UpdateSeekVehicleObjective() {}
 
 void CPed::UpdateTrainBoarding() {}
 

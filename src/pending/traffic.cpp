@@ -139,6 +139,8 @@ const CRoadGraphNode* CRoadGraph::FirstNeighbour(int) {
 
 void CTrafficManager::CullFarCars() {}
 
+void CTrafficManager::RememberPlayerVehicle(CVehicle*) {}
+
 void CTrafficManager::KeepPoolSlotsFree() {}
 
 int CTrafficManager::PickModelFromClassList(eVehicleClass) {
@@ -150,6 +152,10 @@ eVehicleClass CTrafficManager::PickCarClassWeighted(const CPopulationInfo&) {
 }
 
 void CTrafficManager::AddModelToGroup(int, eVehicleClass, int) {}
+
+bool CTrafficManager::IsRememberedPlayerVehicle(const CVehicle*) {
+    return false;
+}
 
 void CTrafficManager::CullOne(CVehicle&) {}
 

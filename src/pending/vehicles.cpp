@@ -179,6 +179,8 @@ bool CBike::HasComponent(int) const {
 
 void CBike::GetComponentWorldPosition(int, CVector&) const {}
 
+void CBike::PoseRider(CPed&) {}
+
 void CBike::SetComponentRotation(int, const CVector&) {}
 
 bool CBike::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
@@ -238,4 +240,3 @@ void CFerry::UpdateControl() {}
 void CFerry::BeforeDraw() {}
 
 void CFerry::Draw() {}
-

@@ -35,6 +35,9 @@ public:
     static void RemoveModelFromGroup(int modelIndex, eVehicleClass vehicleClass);
     /// May delete the vehicle.
     static void CullOne(CVehicle& vehicle);
+    /// The last two vehicles that the player has driven are not cleared away.
+    static void RememberPlayerVehicle(CVehicle* vehicle);
+    static bool IsRememberedPlayerVehicle(const CVehicle* vehicle);
 
     /// How often a model of each group has been asked for: the demand that the streamer answers.
     static inline std::array<int32_t, kNumVehicleClasses> pickCounters = {};

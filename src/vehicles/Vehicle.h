@@ -180,6 +180,8 @@ public:
         }
     }
     bool IsDriver(const CPed* ped) const { return ped != nullptr && driver.Get() == ped; }
+    /// The passenger seat that the ped has; -1 for none.
+    int SeatOf(const CPed* ped) const;
     bool IsPassenger(const CPed* ped) const;
     bool HasPassengers() const;
     bool HasDriverOnly() const;

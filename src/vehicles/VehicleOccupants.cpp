@@ -19,8 +19,6 @@ constexpr int32_t kTaxiMoneyGift = 12;
 constexpr int32_t kPoliceCarShells = 5;
 
 constexpr int kFrontSeat = 0;
-constexpr std::array<eVehicleDoorId, 3> kSeatDoors = {eVehicleDoorId::FrontRight, eVehicleDoorId::RearLeft,
-                                                      eVehicleDoorId::RearRight};
 
 /// Rocks the body as somebody gets in.
 void PushByWeight(CVehicle& vehicle, const CPed& ped, bool asDriver) {
@@ -100,20 +98,20 @@ bool HasTwinAhead(const CVehicle& vehicle, const CPed& ped, int seat) {
 
 bool CanVacate(CVehicle& vehicle, int seat) {
     const CPed* ped = vehicle.passengers[seat];
-    const bool doorInUse = ((vehicle.doorsGettingIn | vehicle.doorsGettingOut) & DoorUseBitOf(kSeatDoors[seat])) != 0;
+    const bool doorInUse = ((vehicle.doorsGettingIn | vehicle.doorsGettingOut) & DoorUseBitOf(DoorOfSeat(seat))) != 0;
     return ped != nullptr && !(seat == kFrontSeat && ped->pedFlags.Test(PedFlag::NoRearDoor)) && !doorInUse &&
-           vehicle.CanExitThroughDoor(kSeatDoors[seat], nullptr);
+           vehicle.CanExitThroughDoor(DoorOfSeat(seat), nullptr);
 }
 
 bool MovePassenger(CVehicle& vehicle, int from, int to) {
     CPed* ped = vehicle.passengers[from];
-    if (vehicle.passengers[to] || (vehicle.doorsGettingIn & DoorUseBitOf(kSeatDoors[to])) != 0 ||
+    if (vehicle.passengers[to] || (vehicle.doorsGettingIn & DoorUseBitOf(DoorOfSeat(to))) != 0 ||
         (to == kFrontSeat && ped->pedFlags.Test(PedFlag::NoFrontDoor))) {
         return false;
     }
     vehicle.passengers[to] = ped;
     vehicle.passengers[from] = nullptr;
-    ped->doorId = kSeatDoors[to];
+    ped->doorId = DoorOfSeat(to);
     return true;
 }
 
@@ -288,8 +286,13 @@ void CVehicle::DestroyWithOccupants() {
     CWorldGrid::DestroyEntity(this);
 }
 
+int CVehicle::SeatOf(const CPed* ped) const {
+    const auto seat = std::ranges::find_if(passengers, [ped](const CPed* seated) { return seated == ped; });
+    return ped != nullptr && seat != passengers.end() ? static_cast<int>(seat - passengers.begin()) : -1;
+}
+
 bool CVehicle::IsPassenger(const CPed* ped) const {
-    return ped != nullptr && std::ranges::any_of(passengers, [ped](const CPed* seated) { return seated == ped; });
+    return SeatOf(ped) >= 0;
 }
 
 bool CVehicle::HasPassengers() const {

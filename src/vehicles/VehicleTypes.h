@@ -206,6 +206,27 @@ constexpr CarDoor::Index DoorIndexOf(eVehicleDoorId door) {
     }
 }
 
+/// The passenger seat behind a car's door; -1 for the driver's. The rear doors cross over.
+constexpr int SeatOfDoor(eVehicleDoorId door) {
+    switch (door) {
+    case eVehicleDoorId::FrontRight:
+        return 0;
+    case eVehicleDoorId::RearLeft:
+        return 1;
+    case eVehicleDoorId::RearRight:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+/// The reverse; any other seat gives the driver's door.
+constexpr eVehicleDoorId DoorOfSeat(int seat) {
+    constexpr eVehicleDoorId kDoors[] = {eVehicleDoorId::FrontRight, eVehicleDoorId::RearLeft,
+                                         eVehicleDoorId::RearRight};
+    return seat >= 0 && seat < 3 ? kDoors[seat] : eVehicleDoorId::FrontLeft;
+}
+
 /// The door's own bit in the door-use bytes; 0 for an id that is not one of the four car doors.
 constexpr uint8_t DoorUseBitOf(eVehicleDoorId door) {
     switch (door) {

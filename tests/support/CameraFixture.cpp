@@ -7,6 +7,7 @@
 #include "peds/player/PlayerPed.h"
 #include "render/scene/SceneCamera.h"
 #include "streaming/modelinfo/FixedModels.h"
+#include "support/CarFixture.h"
 #include "vehicles/automobile/Automobile.h"
 
 namespace test {
@@ -15,6 +16,8 @@ CameraFixture::CameraFixture() {
     world.AddGround(250.0f);
     vehicleModel = world.AddModel(sample::CollisionShape().AddBox(kCarMin, kCarMax));
     CWeaponData::Load(&weaponTables);
+    CarFixture::UseHandling(handlingTable);
+    CarFixture::DefineCar(FixedModel::FirstCar);
     player = new CPlayerPed;
     player->SetPosition(kStart);
     GetCurrentPlayerInfo().ped = player;
@@ -29,6 +32,8 @@ CameraFixture::CameraFixture() {
 
 CameraFixture::~CameraFixture() {
     GetCurrentPlayerInfo().ped = nullptr;
+    CWorldGrid::DestroyAllMovers();
+    gHandlingTable = nullptr;
     gCamera = CCamera();
     SceneCamera::Destroy(lens);
     pad = CPad();

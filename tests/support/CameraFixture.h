@@ -5,6 +5,7 @@
 #include "gameplay/weapons/WeaponData.h"
 #include "support/TestWorld.h"
 #include "vehicles/HandlingData.h"
+#include "vehicles/HandlingTable.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ protected:
     template <class Vehicle>
     Vehicle* AddVehicle(Vehicle* vehicle, const CVector& position = kStart) {
         vehicle->handling = &handling;
+        vehicle->DestroyInstance();
         return TestWorld::Place(vehicle, vehicleModel, position);
     }
     CVehicle* AddCar(const CVector& position = kStart);
@@ -40,6 +42,7 @@ protected:
 
     TestWorld world;
     WeaponTables weaponTables;
+    CHandlingTable handlingTable;
     CHandlingData handling;
     int vehicleModel = 0;
     CPlayerPed* player = nullptr;

@@ -23,6 +23,8 @@ SceneElementGroup* SaloonBody() {
     AddFrame(root, "wheel_rf_dummy", {0.8f, 1.4f, -0.3f});
     AddFrame(root, "wheel_lb_dummy", {-0.8f, -1.4f, -0.3f});
     AddFrame(root, "wheel_rb_dummy", {0.8f, -1.4f, -0.3f});
+    AddFrame(root, "ped_frontseat", {0.4f, 0.2f, 0.1f});
+    AddFrame(root, "ped_backseat", {0.4f, -0.8f, 0.1f});
     AddFrame(root, "headlights", {0.6f, 2.2f, 0.0f});
     AddFrame(root, "taillights", {0.6f, -2.2f, 0.0f});
     const std::pair<std::string, CVector> parts[] = {
@@ -48,10 +50,14 @@ sample::CollisionShape SaloonShape() {
 
 } // namespace
 
-CarFixture::CarFixture() {
-    handlingTable.Parse(kHandling);
-    gHandlingTable = &handlingTable;
+void CarFixture::UseHandling(CHandlingTable& table) {
+    table.Parse(kHandling);
+    gHandlingTable = &table;
     CVehicleModelInfo::InitColourBlock();
+}
+
+CarFixture::CarFixture() {
+    UseHandling(handlingTable);
     DefineCar(kSaloon);
     world.AddGround(250.0f);
 }

@@ -9,14 +9,18 @@ namespace test {
 
 /// A level road 500 units across, and a hand-made rear-wheel-drive saloon with every door, bumper and lamp.
 class CarFixture : public PedFixture {
+public:
+    /// Fills the table with the saloon's record and makes it the game's.
+    static void UseHandling(CHandlingTable& table);
+    /// Gives a model number the saloon's shape and handling.
+    static void DefineCar(int model);
+
 protected:
     static constexpr int kSaloon = 132;
 
     CarFixture();
     ~CarFixture() override;
 
-    /// Gives a model number the saloon's shape and handling.
-    static void DefineCar(int model);
     /// Faces north, with its wheels on the ground at the point.
     static CAutomobile* AddCar(EntityStatus status, const CVector& ground = {}, int model = kSaloon);
 

@@ -28,4 +28,5 @@ public:
     static void RetryDoorSearch();
     /// A number of -1 is not used.
     static void ShowMessage(const char* key, int32_t number1, uint32_t durationMs, int32_t number2);
+    static bool IsPointInAnyGarage(const CVector& point);
 };

@@ -12,6 +12,8 @@ enum class eAttractorType : uint8_t { CashMachine = 0, Seat = 1, BusStop = 2, Pi
 class CPedAttractor {
 public:
     eAttractorType type = eAttractorType::CashMachine;
+    float arrivalRadius = 0.5f;    ///< World units.
+    float headingTolerance = 0.1f; ///< Radians.
 };
 
 /// Keeps track of the seats, cash machines, stops and stalls that pedestrians are using.
@@ -26,4 +28,5 @@ public:
     /// Null when the ped could not join.
     CPedAttractor* AddPedToAttractor(CPed* ped, const CModelEffect& effect, const CMatrix& placement);
     bool IsPedInQueue(const CPed* ped, const CPedAttractor* attractor) const;
+    static void ReleasePedAfterUse(CPed& ped);
 };

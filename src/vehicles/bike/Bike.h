@@ -60,6 +60,8 @@ public:
     void BurstTyre(int wheelOrPiece, bool push) override;
     void BlowUp(CEntity* culprit) override;
     void Fix() override;
+    /// Leans the rider's poses with the steering and the throttle.
+    void PoseRider(CPed& rider);
 
     FlagSet<BikeFlag, 16> bikeFlags;
     CBikeHandlingData* bikeHandling = nullptr;             ///< Shared by every bike of its handling id.

@@ -1,0 +1,268 @@
+// The end of every way out.
+
+#include "audio/SoundFrontEnd.h"
+#include "base/FrameTimer.h"
+#include "base/MathUtil.h"
+#include "base/Random.h"
+#include "gameplay/garages/GarageSystem.h"
+#include "peds/CopPed.h"
+#include "peds/PedStats.h"
+#include "peds/entry/VehicleDoors.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "script/ScriptEngine.h"
+#include "streaming/anim/AnimStore.h"
+#include "streaming/anim/ElementGroupAnimData.h"
+#include "vehicles/bike/Bike.h"
+#include "world/WorldGrid.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kServiceFee = 100;
+
+void Unseat(CPed& ped, CVehicle& vehicle) {
+    vehicle.doorsGettingOut &= ~ExitMaskOf(vehicle, ped.doorId);
+    if (!vehicle.IsDriver(&ped)) {
+        vehicle.UnseatPassenger(&ped);
+        return;
+    }
+    vehicle.ClearDriver();
+    if (vehicle.doorLock == eDoorLock::LockedUntilLeft) {
+        vehicle.doorLock = eDoorLock::Unlocked;
+    }
+    if (ped.IsCop() && vehicle.IsPoliceModel()) {
+        vehicle.SetIsPursuer(false);
+    }
+}
+
+void FallFromSaddle(CPed& ped, CBike& bike) {
+    bike.doorsGettingOut &= ~ExitMaskOf(bike, ped.doorId);
+    if (IsRearDoor(ped.doorId)) {
+        bike.ThrowOffRider(WeaponType::BaseballBat, HitQuadrant::Front, &ped, false);
+        ped.AddMoveForceClamped({0.0f, 0.0f, -2.0f});
+    } else {
+        CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::Man, AnimId::BikeFallOff, 100.0f);
+        bike.ThrowOffRider(WeaponType::None, HitQuadrant::Front, &ped, false);
+    }
+}
+
+bool IsWedgedIn(const CPed& ped, const CVehicle& vehicle) {
+    const auto touches = [&](float height) {
+        return CWorldGrid::FindEntityTouchingSphere(ped.GetPosition() + CVector(0.0f, 0.0f, height), 0.4f, &vehicle,
+                                                    {.buildings = true, .vehicles = true}) != nullptr;
+    };
+    return touches(-0.2f) || touches(0.2f) ||
+           !CWorldGrid::TestLineOfSight(vehicle.GetPosition(), ped.GetPosition(), {.buildings = true, .objects = true});
+}
+
+void FleeFromVehicle(CPed& ped, int32_t durationMs) {
+    ped.SetFleeFromPoint((ped.vehicle ? ped.vehicle->GetPosition() : ped.GetPosition()).XY(), durationMs);
+}
+
+void TakeToPaths(CPed& ped) {
+    ped.pedFlags.Set(PedFlag::UsesPathNodes);
+    ped.wander.nextNode = nullptr;
+}
+
+void RunAway(CPed& ped) {
+    ped.pedFlags.Clear(PedFlag::FleeAfterLeaving);
+    FleeFromVehicle(ped, 12'000);
+    TakeToPaths(ped);
+    const bool keepsHead = Random_Below(2) == 0 && ped.pedStats->fear <= 70;
+    ped.SetGait(keepsHead ? ePedGait::Run : ePedGait::Sprint);
+    ped.RequestSpeech(keepsHead ? SpeechPhrase::FleeAttacker : SpeechPhrase::Scream);
+    ped.storedState = ePedState::Wander;
+}
+
+void StrollOff(CPed& ped) {
+    ped.StartWandering(Random_Scaled(8));
+    ped.pedFlags.Clear(PedFlag::WanderAfterLeaving);
+    if (ped.pedType == ePedType::Prostitute) {
+        ped.StartObjectiveTimer(30'000);
+    }
+    ped.storedState = ePedState::None;
+}
+
+void FightBack(CPed& ped) {
+    ped.pedFlags.Clear({PedFlag::AttackAfterLeaving, PedFlag::FleeAfterLeaving});
+    CPed* player = GetCurrentPlayerPed();
+    if (ped.IsGangType() && !ped.IsMissionPed() && player != nullptr &&
+        Distance(player->GetPosition(), ped.GetPosition()) < 3.5f) {
+        ped.objective.ped = player;
+    }
+    const CPed* thief = ped.vehicle && !ped.vehicle->IsDriver(&ped) ? ped.vehicle->driver.Get() : nullptr;
+    if (!ped.objective.ped) {
+        if (thief != nullptr && !(thief->IsPlayer() && CScriptEngine::IsOnMission())) {
+            ped.DropObjective();
+            ped.SetObjectiveWithTarget(ePedObjective::EnterAsDriver, ped.vehicle);
+        } else {
+            FleeFromVehicle(ped, 14'000);
+        }
+        TakeToPaths(ped);
+        ped.RequestSpeech(SpeechPhrase::FleeAttacker);
+    } else if (ped.objective.current != ePedObjective::AttackPedOnFoot) {
+        ped.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, ped.objective.ped);
+    }
+    if (ped.IsAliveAndActive() && ped.waitKind != ePedTimedWait::Riot) {
+        ped.StartTimedWait(ePedTimedWait::Cower, 1500);
+    }
+    ped.SetGait(ePedGait::Run);
+}
+
+void StandGuard(CCopPed& cop) {
+    cop.GoIdle();
+    cop.SetGait(ePedGait::Still);
+    cop.storedState = ePedState::None;
+    if (cop.waitKind == ePedTimedWait::None) {
+        cop.waitEnd = CFrameTimer::gameTime + 2000 + Random_Scaled(2000);
+    }
+    if (cop.copKind == CopKind::Undercover && cop.vehicle && cop.vehicle->IsDriver(&cop)) {
+        CSoundFrontEnd::AddEntityEvent(cop.audioHandle, static_cast<eSoundEvent>(SpeechPhrase::UndercoverChallenge));
+    }
+}
+
+/// True when it has chosen a pace of its own.
+bool ChooseNextActivity(CPed& ped) {
+    if (ped.state == ePedState::InVehicle) {
+        ped.state = ePedState::Idle;
+    }
+    if (ped.state != ePedState::GetOut) {
+        return false;
+    }
+    if (ped.IsCop()) {
+        StandGuard(static_cast<CCopPed&>(ped));
+    } else {
+        ped.RevertState();
+    }
+    if (ped.pedFlags.Test(PedFlag::FleeAfterLeaving) && (!ped.IsGangType() || ped.IsMissionPed())) {
+        RunAway(ped);
+        return true;
+    }
+    if (ped.pedFlags.Test(PedFlag::WanderAfterLeaving)) {
+        StrollOff(ped);
+    } else if (ped.pedFlags.Test(PedFlag::AttackAfterLeaving)) {
+        FightBack(ped);
+        return true;
+    } else if (ped.objective.current == ePedObjective::None && !ped.IsMissionPed() && ped.state == ePedState::Idle &&
+               !ped.IsPlayer()) {
+        ped.StartWandering(Random_Scaled(8));
+    }
+    return false;
+}
+
+void EndPaidService() {
+    CPlayerInfo& player = GetCurrentPlayerInfo();
+    if (player.service.ped) {
+        player.service.ped->cash += kServiceFee;
+    }
+    player.service = {};
+    player.money = std::max(player.money - kServiceFee, 0);
+}
+
+void LeaveBehind(CPed& ped, CVehicle& vehicle) {
+    if (ped.pedType == ePedType::Prostitute && !ped.IsMissionPed() && vehicle.IsDriver(GetCurrentPlayerPed())) {
+        EndPaidService();
+    }
+    if (vehicle.IsBike() && vehicle.IsDriver(&ped) && std::abs(vehicle.moveSpeed.x) < 0.1f &&
+        std::abs(vehicle.moveSpeed.y) < 0.1f) {
+        vehicle.AsBike()->bikeFlags.Set(BikeFlag::OnStand);
+    }
+    Unseat(ped, vehicle);
+    if (vehicle.vehicleFlags.Test(VehicleFlag::Bus) && !vehicle.IsOverturned() && !vehicle.IsLyingOnSide()) {
+        ped.pedFlags.Set(PedFlag::TurnAroundWhenIdle);
+        if (!ped.pedFlags.Test(PedFlag::KnockDownOnExit)) {
+            ped.SetGait(ePedGait::Walk);
+        }
+    }
+    if (CGarageSystem::IsPointInAnyGarage(ped.GetPosition())) {
+        vehicle.vehicleFlags.Clear(VehicleFlag::LightsOn);
+    }
+}
+
+} // namespace
+
+void CPed::GetOutVehicleAnimDone(CAnimAssoc* assoc, void* data) {
+    CPed& ped = *static_cast<CPed*>(data);
+    ped.MarkVehicleTransition();
+    if (assoc != nullptr && assoc->animId == AnimId::BikeHit && ped.vehicle && ped.vehicle->IsBike()) {
+        FallFromSaddle(ped, *ped.vehicle->AsBike());
+        return;
+    }
+    if (ped.state != ePedState::Arrested) {
+        ped.storedState = ePedState::None;
+        CutAnim(assoc);
+    }
+    ped.ResumeAnims();
+    ped.specialAnim = nullptr;
+    ped.seek.entity = nullptr;
+    if (ped.vehicle) {
+        Unseat(ped, *ped.vehicle);
+    }
+    ped.inVehicle = false;
+    if (ped.IsPlayer()) {
+        CSoundFrontEnd::NotePlayerLeftVehicle();
+    }
+
+    const bool dies = ped.objective.current == ePedObjective::FallOutOfVehicle;
+    const bool quick = !dies && ElementGroupHasAnim(ped.GetElementGroup(), AnimId::CarQuickJacked);
+    if (assoc != nullptr) {
+        assoc->SetDeleteCallback(quick ? OnQuickJackedAnimDone : OnJackedAnimDone, &ped);
+    }
+    if (dies) {
+        ped.health = 0.0f;
+        const bool faceDown = ped.pedFlags.Test(PedFlag::BodyPartRemoved) && IsLeftDoor(ped.doorId);
+        ped.StartDying(faceDown ? AnimId::FloorHitFaceDown : AnimId::FloorHit, 1000.0f, 0.5f);
+        return;
+    }
+    if (!quick && ped.IsNotDeadOrHeld()) {
+        CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::Man, AnimId::GetUp, 1000.0f);
+    }
+    ped.RestoreWeaponAfterVehicle();
+    ped.animGait = ePedGait::None;
+    ped.pedFlags.Clear(PedFlag::Seated);
+}
+
+void CPed::LeaveVehicleAnimDone(CAnimAssoc* assoc, void* data) {
+    CPed& ped = *static_cast<CPed*>(data);
+    CVehicle* vehicle = ped.vehicle;
+    ped.collisionResponse = true;
+    ped.flags.Set(EntityFlag::Collidable);
+    ped.avoid.point = {};
+    ped.pedFlags.Clear(PedFlag::Seated);
+    if (vehicle != nullptr && vehicle->IsBoat()) {
+        ped.AdvancePosition();
+    }
+    if (ped.objective.current == ePedObjective::FallOutOfVehicle) {
+        ped.health = 0.0f;
+        ped.StartDying(AnimId::FloorHit, 4.0f, 0.5f);
+    } else if (ped.objective.current == ePedObjective::LeaveVehicle) {
+        ped.RevertObjective();
+    }
+    ped.inVehicle = false;
+    if (vehicle != nullptr && vehicle->AsWheeled() != nullptr && IsWedgedIn(ped, *vehicle)) {
+        ped.PlaceBesideVehicle();
+    }
+    const bool setOwnPace = ChooseNextActivity(ped);
+
+    CutAnim(assoc);
+    ped.ResumeAnims();
+    ped.specialAnim = nullptr;
+    ped.moveSpeed = {};
+    if (vehicle != nullptr) {
+        LeaveBehind(ped, *vehicle);
+    }
+    if (ped.IsPlayer()) {
+        CSoundFrontEnd::NotePlayerLeftVehicle();
+    }
+    ped.RestoreWeaponAfterVehicle();
+    if (ped.pedFlags.Test(PedFlag::KnockDownOnExit)) {
+        ped.SetKnockedDown(1500, AnimId::KoSkidBack);
+    }
+    ped.animGait = ePedGait::None;
+    if (!ped.IsPlayer() && !ped.IsMissionPed() && !setOwnPace) {
+        ped.SetGait(ePedGait::Walk);
+    }
+    ped.pedFlags.Clear({PedFlag::OnBoat, PedFlag::KnockDownOnExit, PedFlag::TrappedInVehicle});
+}

@@ -1,0 +1,98 @@
+#include "base/FrameTimer.h"
+#include "control/Pad.h"
+#include "control/camera/Camera.h"
+#include "gameplay/GameEventList.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "support/PedFixture.h"
+
+namespace {
+
+class Player : public test::PedFixture {
+protected:
+    Player() {
+        world.AddGround(250.0f);
+        GetCurrentPlayerInfo().Reset();
+        CGameEventList::Clear();
+        player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {});
+        Step(5);
+    }
+    ~Player() override { pad = {}; }
+
+    void Shoot(CPed* victim) const {
+        CGameEventList::AddEntityEvent(GameEventKind::PedShot, EventEntityKind::Ped, victim, player, 1000);
+    }
+
+    CPlayerPed* player = nullptr;
+    CPadState& pad = CPad::Player().NewState;
+};
+
+TEST_F(Player, TheStickMovesHimAsSeenFromTheCamera) {
+    gCamera.m_heading = 0.0f;
+    pad.LeftStickX = 50;
+    Step(100);
+    EXPECT_EQ(player->gait, ePedGait::Walk);
+    const CVector walked = player->GetPosition();
+    EXPECT_GT(walked.x, 1.5f);
+    EXPECT_NEAR(walked.y, 0.0f, 0.3f);
+
+    pad.LeftStickX = 127;
+    Step(100);
+    EXPECT_EQ(player->gait, ePedGait::Run);
+    EXPECT_GT(player->GetPosition().x - walked.x, 2.0f * walked.x);
+
+    pad = {};
+    Step(50);
+    EXPECT_EQ(player->gait, ePedGait::Still);
+    EXPECT_LT(player->moveSpeed.Length2D(), 0.001f);
+}
+
+TEST_F(Player, SprintingSpendsStaminaAndStandingRestoresIt) {
+    pad.LeftStickY = -127;
+    Step(20);
+    pad.ButtonA = CPadState::kButtonDown;
+    Step(300);
+    EXPECT_EQ(player->gait, ePedGait::Sprint);
+    EXPECT_NEAR(player->stamina.current, 0.0f, 1.0f);
+
+    pad = {};
+    ASSERT_TRUE(StepUntil([this] { return player->gait == ePedGait::Still; }));
+    const float tired = player->stamina.current;
+    Step(100);
+    EXPECT_NEAR(player->stamina.current - tired, 50.0f, 1.0f);
+}
+
+TEST_F(Player, UnseenCrimesAreChargedOnceForEachVictimAndThenFade) {
+    CPed* first = AddPed({30.0f, 0.0f, 0.0f});
+    Shoot(first);
+    Shoot(first);
+    Shoot(AddPed({40.0f, 0.0f, 0.0f}));
+    ASSERT_TRUE(StepUntil([this] { return player->wanted.level == 1; }));
+    EXPECT_EQ(player->wanted.chaos, 60);
+    Step(5 * 51);
+    EXPECT_EQ(player->wanted.chaos, 55);
+}
+
+TEST_F(Player, AHighWantedLevelHoldsAndAnOddOneIsBounded) {
+    CWantedState& wanted = player->wanted;
+    wanted.SetLevel(3);
+    Step(200);
+    EXPECT_EQ(wanted.chaos, 570);
+    EXPECT_EQ(wanted.maxCopsInPursuit, 4);
+    EXPECT_EQ(wanted.roadBlockChance, 12);
+    wanted.SetLevel(7);
+    EXPECT_EQ(wanted.chaos, 4820);
+    wanted.SetLevel(-3);
+    EXPECT_EQ(wanted.level, 0);
+}
+
+TEST_F(Player, SlowMotionEndsAtItsTime) {
+    player->slowMotionOn = true;
+    player->slowMotionEnd = CFrameTimer::gameTime + 100;
+    CFrameTimer::timeScale = 0.5f;
+    Step(7);
+    EXPECT_FALSE(player->slowMotionOn);
+    EXPECT_EQ(CFrameTimer::timeScale, 1.0f);
+}
+
+} // namespace
