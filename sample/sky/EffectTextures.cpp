@@ -30,7 +30,8 @@ float Noise(CVector2D p, int cells, uint32_t seed) {
     const auto y = SaturatingCast<int>(at.y);
     const auto ease = [](float t) { return t * t * (3.0f - 2.0f * t); };
     const auto row = [&](int line) {
-        return Lerp(Hash(x % cells, line % cells, seed), Hash((x + 1) % cells, line % cells, seed), ease(at.x - std::floor(at.x)));
+        return Lerp(Hash(x % cells, line % cells, seed), Hash((x + 1) % cells, line % cells, seed),
+                    ease(at.x - std::floor(at.x)));
     };
     return Lerp(row(y), row(y + 1), ease(at.y - std::floor(at.y)));
 }
@@ -96,7 +97,8 @@ float Foam(CVector2D p) {
 float Rain(CVector2D p) {
     const float lane = (p.x + 1.0f) * 16.0f;
     const float drop = std::fmod(p.y + 1.0f + 2.0f * Hash(SaturatingCast<int>(lane), 0, 23), 2.0f);
-    return Saturate(1.0f - 4.0f * std::abs(lane - std::floor(lane) - 0.5f)) * Saturate(1.0f - 5.0f * std::abs(drop - 0.2f));
+    return Saturate(1.0f - 4.0f * std::abs(lane - std::floor(lane) - 0.5f)) *
+           Saturate(1.0f - 5.0f * std::abs(drop - 0.2f));
 }
 
 enum class Ink {
@@ -135,7 +137,9 @@ constexpr EffectPicture kPictures[] = {
 };
 
 Image Paint(const EffectPicture& picture) {
-    const auto coordinate = [&picture](int pixel) { return static_cast<float>(2 * pixel + 1) / static_cast<float>(picture.size) - 1.0f; };
+    const auto coordinate = [&picture](int pixel) {
+        return static_cast<float>(2 * pixel + 1) / static_cast<float>(picture.size) - 1.0f;
+    };
     return Image::Generate(picture.size, picture.size, [&](int x, int y) {
         const auto value = SaturatingCast<uint8_t>(picture.paint({coordinate(x), coordinate(y)}) * 255.0f);
         return picture.ink == Ink::Light ? RgbaColour(value, value, value) : RgbaColour(255, 255, 255, value);

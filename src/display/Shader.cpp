@@ -61,7 +61,8 @@ Shader::~Shader() {
     RenderStateManager::Get().ForgetShader(this);
 }
 
-void Shader::BuildOnce(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines) {
+void Shader::BuildOnce(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource,
+                       std::string_view defines) {
     if (name.empty()) {
         AddDefines(defines);
         Build(shaderName, vertexSource, fragmentSource);

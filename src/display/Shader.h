@@ -41,7 +41,8 @@ public:
                uint32_t flags = 0);
 
     /// AddDefines and Build, unless the shader has been given a name already.
-    void BuildOnce(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource, std::string_view defines);
+    void BuildOnce(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource,
+                   std::string_view defines);
 
     /// Appends lines such as "#define _TEX\n" to both preambles.
     void AddDefines(std::string_view defines);

@@ -65,12 +65,14 @@ bool IsInTenths(size_t column) {
 
 /// The script's rows leave these alone unless they bring a sky of their own.
 bool BelongsToSky(size_t column) {
-    return (column >= SkyTop && column <= SunSize) || (column >= LowClouds && column < FilterColour) || column >= WaterColour;
+    return (column >= SkyTop && column <= SunSize) || (column >= LowClouds && column < FilterColour) ||
+           column >= WaterColour;
 }
 
 /// Such values are whole numbers after every blend.
 bool IsWholeNumber(size_t column) {
-    return (column >= SkyTop && column < SunSize) || (column >= ShadowStrength && column < FarClip) || (column >= LowClouds && column < FilterColour);
+    return (column >= SkyTop && column < SunSize) || (column >= ShadowStrength && column < FarClip) ||
+           (column >= LowClouds && column < FilterColour);
 }
 
 float Settle(float value, size_t column) {
@@ -111,7 +113,8 @@ float ValueAt(const DayColumn& day, size_t hour) {
         ++ahead;
     }
     const float before = day[(hour + hours - back) % hours];
-    return before + (day[(hour + ahead) % hours] - before) * static_cast<float>(back) / static_cast<float>(back + ahead);
+    return before +
+           (day[(hour + ahead) % hours] - before) * static_cast<float>(back) / static_cast<float>(back + ahead);
 }
 
 /// Through the day the sun lingers near the horizon and hurries over the top.
@@ -149,7 +152,8 @@ bool CTimeCycle::LoadTable() {
         return false;
     }
     const auto staging = std::make_unique<Staging>();
-    if (bytes->size() > kMaxFileSize || !ParseLines({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, *staging)) {
+    if (bytes->size() > kMaxFileSize ||
+        !ParseLines({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, *staging)) {
         LogError("%s: needs %zu lines of %zu numbers", kFileName, kNumWeathers * kNumHours, kNumValues);
         return false;
     }
@@ -185,7 +189,8 @@ void CTimeCycle::PackTables(const Staging& staging) {
     for (size_t weather = 0; weather < kNumWeathers; ++weather) {
         for (size_t column = 0; column < kNumValues; ++column) {
             DayColumn day{};
-            std::transform(staging[weather].begin(), staging[weather].end(), day.begin(), [column](const Values& row) { return row[column]; });
+            std::transform(staging[weather].begin(), staging[weather].end(), day.begin(),
+                           [column](const Values& row) { return row[column]; });
             for (size_t hour = 0; hour < kNumHours; ++hour) {
                 table[weather][hour][column] = Pack(ValueAt(day, hour), column);
             }
@@ -283,7 +288,9 @@ void CTimeCycle::ApplyOverride(Values& values) {
 }
 
 void CTimeCycle::StoreCurrent(const Values& values) {
-    const auto triple = [&values](size_t first) { return CVector(values[first], values[first + 1], values[first + 2]); };
+    const auto triple = [&values](size_t first) {
+        return CVector(values[first], values[first + 1], values[first + 2]);
+    };
     const auto bytes = [](const CVector& c) {
         return RgbaColour(SaturatingCast<uint8_t>(c.x), SaturatingCast<uint8_t>(c.y), SaturatingCast<uint8_t>(c.z));
     };
@@ -317,6 +324,7 @@ void CTimeCycle::StoreCurrent(const Values& values) {
 
 void CTimeCycle::CountCover() {
     constexpr float kSteeplyDown = -0.9f;
-    const bool covered = gCamera.m_matrix.forward.z < kSteeplyDown || CAttributeZones::IsCameraSheltered() || CAttributeZones::IsPlayerSheltered() || CutsceneRunning;
+    const bool covered = gCamera.m_matrix.forward.z < kSteeplyDown || CAttributeZones::IsCameraSheltered() ||
+                         CAttributeZones::IsPlayerSheltered() || CutsceneRunning;
     coverCounter = std::clamp(coverCounter + (covered ? 1 : -1), 0, kFullCover);
 }

@@ -1,5 +1,5 @@
-#include "base/Matrix.h"
 #include "display/Culling.h"
+#include "base/Matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "display/Display.h"
 #include "display/DrawCalls.h"
+#include "display/Display.h"
 #include "support/FlatScene.h"
 
 #include <limits>
@@ -35,9 +35,11 @@ void DrawEveryPrimitive(const test::DisplayOptions& options) {
     expectOnly(0, 255);
 
     const float y = -1.0f / 64.0f;
-    VertexBuffer* line = scene.MakeVertices<test::EffectVertex>(
-        EVertexFormat::Immediate3D, {{-1, y, 0, 0, 0, test::kFullRed}, {0, y, 0, 0, 0, test::kFullRed},
-                                     {0, y, 0, 0, 0, test::kFullGreen}, {1, y, 0, 0, 0, test::kFullGreen}});
+    VertexBuffer* line =
+        scene.MakeVertices<test::EffectVertex>(EVertexFormat::Immediate3D, {{-1, y, 0, 0, 0, test::kFullRed},
+                                                                            {0, y, 0, 0, 0, test::kFullRed},
+                                                                            {0, y, 0, 0, 0, test::kFullGreen},
+                                                                            {1, y, 0, 0, 0, test::kFullGreen}});
     DrawLineStrip(line, 4);
     expectOnly(255, 255);
     DrawIndexedLines(line, scene.MakeIndices({2, 3}), 2);

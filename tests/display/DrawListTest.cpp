@@ -1,6 +1,6 @@
+#include "display/DrawList.h"
 #include "base/Matrix.h"
 #include "display/Display.h"
-#include "display/DrawList.h"
 #include "display/Texture.h"
 #include "support/ListScene.h"
 

@@ -1,6 +1,6 @@
+#include "display/RenderState.h"
 #include "display/Display.h"
 #include "display/PassThrough.h"
-#include "display/RenderState.h"
 #include "display/Texture.h"
 #include "display/gl/Gles.h"
 #include "display/gl/StateTables.h"
@@ -19,18 +19,12 @@ TEST(RenderState, BlendModesMixAsNamed) {
         EBlendMode mode;
         int red, green, blue;
     } cases[] = {
-        {EBlendMode::None, 153, 50, 255},
-        {EBlendMode::AdditiveAlpha, 140, 217, 64},
-        {EBlendMode::Additive, 255, 254, 255},
-        {EBlendMode::Alpha, 115, 165, 64},
-        {EBlendMode::Modulate, 61, 40, 0},
-        {EBlendMode::Subtract, 0, 154, 0},
-        {EBlendMode::Minimum, 102, 50, 0},
-        {EBlendMode::AdditiveConstant, 178, 229, 128},
-        {EBlendMode::Multiply, 61, 40, 0},
-        {EBlendMode::Constant, 127, 127, 128},
-        {EBlendMode::Premultiplied, 229, 203, 255},
-        {EBlendMode::Screen, 194, 214, 255},
+        {EBlendMode::None, 153, 50, 255},           {EBlendMode::AdditiveAlpha, 140, 217, 64},
+        {EBlendMode::Additive, 255, 254, 255},      {EBlendMode::Alpha, 115, 165, 64},
+        {EBlendMode::Modulate, 61, 40, 0},          {EBlendMode::Subtract, 0, 154, 0},
+        {EBlendMode::Minimum, 102, 50, 0},          {EBlendMode::AdditiveConstant, 178, 229, 128},
+        {EBlendMode::Multiply, 61, 40, 0},          {EBlendMode::Constant, 127, 127, 128},
+        {EBlendMode::Premultiplied, 229, 203, 255}, {EBlendMode::Screen, 194, 214, 255},
     };
 
     test::FlatScene scene;

@@ -84,7 +84,8 @@ TEST(ShaderSources, EnvironmentShowsByItsStrength) {
     const auto reflect = [&](Texture* environment, float strength) {
         scene.Clear();
         gModelDrawList.secondaryTexture = environment;
-        DrawListEntry& entry = scene.AddModel(kOpaque, {.kind = EShader::LitModel, .environmentMap = true}, scene.white);
+        DrawListEntry& entry =
+            scene.AddModel(kOpaque, {.kind = EShader::LitModel, .environmentMap = true}, scene.white);
         entry.transform = ahead.Data();
         entry.colour = {1, 0, 0, 1};
         entry.reflection = {1, 2, 4, strength};

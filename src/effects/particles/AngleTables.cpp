@@ -17,8 +17,10 @@ std::array<float, CParticlePool::kTableSize> Tabulate(Function function) {
 
 } // namespace
 
-const std::array<float, CParticlePool::kTableSize> CParticlePool::SinTable = Tabulate([](float angle) { return std::sin(angle); });
-const std::array<float, CParticlePool::kTableSize> CParticlePool::CosTable = Tabulate([](float angle) { return std::cos(angle); });
+const std::array<float, CParticlePool::kTableSize> CParticlePool::SinTable =
+    Tabulate([](float angle) { return std::sin(angle); });
+const std::array<float, CParticlePool::kTableSize> CParticlePool::CosTable =
+    Tabulate([](float angle) { return std::cos(angle); });
 
 size_t CParticlePool::TableIndexOf(float radians) {
     constexpr float kStepsPerRadian = 162.97466f;

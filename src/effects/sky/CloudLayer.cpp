@@ -27,11 +27,25 @@ struct Star {
     float size = 0.0f;
 };
 
-constexpr Star kStars[] = {{0.0f, 0.0f, 1.0f}, {0.05f, 0.45f, 1.4f}, {0.13f, 0.9f, 0.9f}, {0.4f, 1.0f, 1.0f}, {0.7f, 0.85f, 0.6f}, {0.6f, 0.52f, 1.5f}, {0.27f, 0.48f, 1.3f}, {0.55f, 0.35f, 1.0f}, {0.75f, 0.2f, 0.8f}};
+constexpr Star kStars[] = {{0.0f, 0.0f, 1.0f},   {0.05f, 0.45f, 1.4f}, {0.13f, 0.9f, 0.9f},
+                           {0.4f, 1.0f, 1.0f},   {0.7f, 0.85f, 0.6f},  {0.6f, 0.52f, 1.5f},
+                           {0.27f, 0.48f, 1.3f}, {0.55f, 0.35f, 1.0f}, {0.75f, 0.2f, 0.8f}};
 
 // Both are scaled and raised where they are placed.
-constexpr CVector kLowClouds[] = {{1.0f, 0.0f, 0.0f}, {0.7f, -0.7f, 1.0f}, {0.0f, -1.0f, 0.5f}, {-0.7f, -0.7f, 0.0f}, {-1.0f, 0.0f, 1.0f}, {-0.7f, 0.7f, 0.3f}, {0.0f, 1.0f, 0.9f}, {0.7f, 0.7f, 0.4f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, 1.4f}, {0.4f, -0.8f, 1.2f}, {-0.4f, -0.8f, 1.7f}};
-constexpr CVector kBandClouds[] = {{100.0f, 0.0f, 2.0f}, {100.0f, 60.0f, 1.0f}, {100.0f, 72.0f, 0.0f}, {100.0f, 48.0f, 0.3f}, {100.0f, 21.0f, 0.7f}, {100.0f, 12.0f, 1.4f}, {100.0f, 9.0f, 1.7f}, {100.0f, -3.0f, 0.24f}, {100.0f, -8.4f, 0.7f}, {100.0f, -18.0f, 1.3f}, {100.0f, -15.0f, 1.6f}, {100.0f, -36.0f, 1.0f}, {100.0f, -40.0f, 1.2f}, {100.0f, -48.0f, 0.3f}, {100.0f, -60.0f, 0.7f}, {100.0f, -24.0f, 1.4f}, {-30.0f, 100.0f, 0.0f}, {10.0f, 100.0f, 0.1f}, {-25.0f, 100.0f, 0.5f}, {-5.0f, 100.0f, 0.4f}, {28.0f, 100.0f, 0.55f}, {-10.0f, 100.0f, 0.75f}, {10.0f, 100.0f, 1.0f}, {0.0f, 100.0f, 1.4f}, {15.0f, 100.0f, 1.7f}, {40.0f, 100.0f, 2.0f}, {-100.0f, -30.0f, 2.0f}, {-100.0f, -20.0f, 2.3f}, {-100.0f, 10.0f, 1.9f}, {-100.0f, 30.0f, 2.4f}, {-100.0f, 0.0f, 2.0f}, {-40.0f, -100.0f, 2.0f}, {-20.0f, -100.0f, 1.5f}, {0.0f, -100.0f, 1.2f}, {10.0f, -100.0f, 1.7f}, {30.0f, -100.0f, 1.5f}, {35.0f, -100.0f, 2.1f}};
+constexpr CVector kLowClouds[] = {{1.0f, 0.0f, 0.0f},  {0.7f, -0.7f, 1.0f}, {0.0f, -1.0f, 0.5f}, {-0.7f, -0.7f, 0.0f},
+                                  {-1.0f, 0.0f, 1.0f}, {-0.7f, 0.7f, 0.3f}, {0.0f, 1.0f, 0.9f},  {0.7f, 0.7f, 0.4f},
+                                  {0.8f, 0.4f, 1.3f},  {-0.8f, 0.4f, 1.4f}, {0.4f, -0.8f, 1.2f}, {-0.4f, -0.8f, 1.7f}};
+constexpr CVector kBandClouds[] = {
+    {100.0f, 0.0f, 2.0f},    {100.0f, 60.0f, 1.0f},   {100.0f, 72.0f, 0.0f},   {100.0f, 48.0f, 0.3f},
+    {100.0f, 21.0f, 0.7f},   {100.0f, 12.0f, 1.4f},   {100.0f, 9.0f, 1.7f},    {100.0f, -3.0f, 0.24f},
+    {100.0f, -8.4f, 0.7f},   {100.0f, -18.0f, 1.3f},  {100.0f, -15.0f, 1.6f},  {100.0f, -36.0f, 1.0f},
+    {100.0f, -40.0f, 1.2f},  {100.0f, -48.0f, 0.3f},  {100.0f, -60.0f, 0.7f},  {100.0f, -24.0f, 1.4f},
+    {-30.0f, 100.0f, 0.0f},  {10.0f, 100.0f, 0.1f},   {-25.0f, 100.0f, 0.5f},  {-5.0f, 100.0f, 0.4f},
+    {28.0f, 100.0f, 0.55f},  {-10.0f, 100.0f, 0.75f}, {10.0f, 100.0f, 1.0f},   {0.0f, 100.0f, 1.4f},
+    {15.0f, 100.0f, 1.7f},   {40.0f, 100.0f, 2.0f},   {-100.0f, -30.0f, 2.0f}, {-100.0f, -20.0f, 2.3f},
+    {-100.0f, 10.0f, 1.9f},  {-100.0f, 30.0f, 2.4f},  {-100.0f, 0.0f, 2.0f},   {-40.0f, -100.0f, 2.0f},
+    {-20.0f, -100.0f, 1.5f}, {0.0f, -100.0f, 1.2f},   {10.0f, -100.0f, 1.7f},  {30.0f, -100.0f, 1.5f},
+    {35.0f, -100.0f, 2.1f}};
 
 /// What makes the clouds of the band differ from each other.
 struct CloudShape {
@@ -74,7 +88,8 @@ void DrawMoon() {
     const auto seen = ProjectFromCamera({0.0f, -100.0f, 15.0f});
     if (minutesOff < kBrightestMinute && seen) {
         BindEffectTexture(CCoronaList::GetTexture(CoronaTexture::Moon));
-        CWorldSprite::DrawQuadNow({seen->position, seen->scale * static_cast<float>(CCloudLayer::moonSize * 2 + 4), Grey(static_cast<float>(kBrightestMinute - minutesOff) * Clearness())});
+        CWorldSprite::DrawQuadNow({seen->position, seen->scale * static_cast<float>(CCloudLayer::moonSize * 2 + 4),
+                                   Grey(static_cast<float>(kBrightestMinute - minutesOff) * Clearness())});
     }
 }
 
@@ -100,7 +115,8 @@ void DrawStars() {
     BindEffectTexture(CCoronaList::GetTexture(CoronaTexture::Star));
     for (size_t i = 0; i < kNumStars; ++i) {
         const Star& star = kStars[i % std::size(kStars)];
-        if (const auto seen = ProjectFromCamera({i < std::size(kStars) ? 100.0f : -100.0f, star.across * -90.0f, 10.0f + star.height * 80.0f})) {
+        if (const auto seen = ProjectFromCamera(
+                {i < std::size(kStars) ? 100.0f : -100.0f, star.across * -90.0f, 10.0f + star.height * 80.0f})) {
             const float twinkle = 1.0f - 0.015f * static_cast<float>(Random_Next() & 31);
             CWorldSprite::AddQuad({seen->position, seen->scale * (star.size * 0.8f), Grey(brightness * twinkle)});
         }
@@ -118,7 +134,10 @@ void DrawLowClouds() {
         BindEffectTexture(gClouds.lowTextures[pass].Get());
         for (size_t i = pass; i < std::size(kLowClouds); i += gClouds.lowTextures.size()) {
             if (const auto seen = ProjectCloud(kLowClouds[i].XY() * 800.0f, 40.0f + kLowClouds[i].z * 60.0f)) {
-                CWorldSprite::AddRotatedQuadTable({.position = seen->position, .halfSize = {320.0f * seen->scale.x, 40.0f * seen->scale.y}, .colour = gTimeCycle->lowClouds, .angle = CSkyBackground::rollAngle});
+                CWorldSprite::AddRotatedQuadTable({.position = seen->position,
+                                                   .halfSize = {320.0f * seen->scale.x, 40.0f * seen->scale.y},
+                                                   .colour = gTimeCycle->lowClouds,
+                                                   .angle = CSkyBackground::rollAngle});
             }
         }
         CWorldSprite::FlushBatch();
@@ -146,7 +165,8 @@ void DrawBandCloud(const ScreenProjection& seen, const CloudShape& shape, uint8_
 }
 
 void DrawBand() {
-    const auto alpha = SaturatingCast<uint8_t>(160.0f * (1.0f - std::max(CWeatherCycle::fogginess, CWeatherCycle::extraSunniness)));
+    const auto alpha =
+        SaturatingCast<uint8_t>(160.0f * (1.0f - std::max(CWeatherCycle::fogginess, CWeatherCycle::extraSunniness)));
     if (alpha == 0) {
         return;
     }

@@ -56,14 +56,17 @@ float FadeOver(float distance, float range) {
 }
 
 RgbaColour Scaled(RgbaColour colour, float factor) {
-    return {SaturatingCast<uint8_t>(colour.red * factor), SaturatingCast<uint8_t>(colour.green * factor), SaturatingCast<uint8_t>(colour.blue * factor)};
+    return {SaturatingCast<uint8_t>(colour.red * factor), SaturatingCast<uint8_t>(colour.green * factor),
+            SaturatingCast<uint8_t>(colour.blue * factor)};
 }
 
 void TestTrailVisibility(CCoronaEntry& corona) {
     constexpr uint32_t kTestIntervalMs = 2000;
     if (CFrameTimer::gameTime - corona.lastVisibilityTest > kTestIntervalMs) {
         corona.lastVisibilityTest = CFrameTimer::gameTime;
-        corona.trailVisible = corona.request.trail && CWorldGrid::TestLineOfSight(corona.request.position, gCamera.ActiveView().source, {.buildings = true});
+        corona.trailVisible =
+            corona.request.trail &&
+            CWorldGrid::TestLineOfSight(corona.request.position, gCamera.ActiveView().source, {.buildings = true});
     }
 }
 
@@ -71,7 +74,8 @@ void RecordTrail(CCoronaEntry& corona, const CVector& screenPoint) {
     constexpr int kLongestStep = 50; // Screen units; anything more is a jump.
     CCoronaEntry::TrailPoint& newest = corona.trail[0];
     const CCoronaEntry::TrailPoint& previous = corona.trail[1];
-    newest = {SaturatingCast<int16_t>(screenPoint.x), SaturatingCast<int16_t>(screenPoint.y), corona.request.colour, true};
+    newest = {SaturatingCast<int16_t>(screenPoint.x), SaturatingCast<int16_t>(screenPoint.y), corona.request.colour,
+              true};
     if (previous.valid && std::max(std::abs(newest.x - previous.x), std::abs(newest.y - previous.y)) > kLongestStep) {
         newest.valid = false;
     }
@@ -82,7 +86,8 @@ void RecordTrail(CCoronaEntry& corona, const CVector& screenPoint) {
 void DrawSprite(const CCoronaEntry& corona, const ScreenProjection& seen, int brightness) {
     const CoronaRequest& request = corona.request;
     const float fogGrowth = 1.0f + CWeatherCycle::fogginess * 0.025f * std::min(seen.position.z, 40.0f);
-    SpriteQuad quad{seen.position, seen.scale * (request.size * fogGrowth), Scaled(request.colour, 1.0f / fogGrowth).WithAlpha(static_cast<uint8_t>(brightness)), brightness};
+    SpriteQuad quad{seen.position, seen.scale * (request.size * fogGrowth),
+                    Scaled(request.colour, 1.0f / fogGrowth).WithAlpha(static_cast<uint8_t>(brightness)), brightness};
     if (corona.ownerId == kSunOwner) {
         quad.position.z = 0.95f * gCamera.m_renderCamera->GetFarClip();
     }
@@ -103,10 +108,15 @@ void DrawSprite(const CCoronaEntry& corona, const ScreenProjection& seen, int br
 void DrawFlares(const CoronaRequest& request, const ScreenProjection& seen, int brightness) {
     const auto tinted = [](int value, int tint) { return static_cast<uint8_t>(value * tint / 256); };
     for (const Flare& flare : FlaresOf(request.flareType)) {
-        const RgbaColour colour(tinted(request.colour.red, flare.tint.red), tinted(request.colour.green, flare.tint.green), tinted(request.colour.blue, flare.tint.blue), tinted(brightness, flare.tint.alpha));
+        const RgbaColour colour(tinted(request.colour.red, flare.tint.red),
+                                tinted(request.colour.green, flare.tint.green),
+                                tinted(request.colour.blue, flare.tint.blue), tinted(brightness, flare.tint.alpha));
         const CVector2D place = Lerp(kScreen.Centre(), seen.position.XY(), flare.place);
         BindEffectTexture(CCoronaList::GetTexture(flare.texture));
-        CWorldSprite::DrawQuadNow({{place, seen.position.z}, CVector2D(seen.scale.x / seen.scale.y, 1.0f) * (4.0f * flare.size), colour, colour.alpha});
+        CWorldSprite::DrawQuadNow({{place, seen.position.z},
+                                   CVector2D(seen.scale.x / seen.scale.y, 1.0f) * (4.0f * flare.size),
+                                   colour,
+                                   colour.alpha});
     }
 }
 
@@ -165,12 +175,18 @@ void DrawReflection(const CCoronaEntry& corona) {
         return;
     }
     const float range = std::min(request.drawDistance * 0.75f, 55.0f);
-    const auto seen = CWorldSprite::ProjectToScreen(request.position - CVector(0.0f, 0.0f, 2.0f * corona.groundGap), true);
+    const auto seen =
+        CWorldSprite::ProjectToScreen(request.position - CVector(0.0f, 0.0f, 2.0f * corona.groundGap), true);
     if (!seen || seen->position.z >= range) {
         return;
     }
-    const int brightness = SaturatingCast<int>((kHighestMirrored - corona.groundGap) * 0.0450980f * FadeOver(seen->position.z, range) * CWeatherCycle::wetness * corona.intensity);
-    CWorldSprite::AddQuad({{seen->position.XY(), kBeyondFarClip}, {request.size * 0.75f * seen->scale.x, request.size * 2.0f * seen->scale.y}, request.colour.WithAlpha(255), brightness});
+    const int brightness =
+        SaturatingCast<int>((kHighestMirrored - corona.groundGap) * 0.0450980f * FadeOver(seen->position.z, range) *
+                            CWeatherCycle::wetness * corona.intensity);
+    CWorldSprite::AddQuad({{seen->position.XY(), kBeyondFarClip},
+                           {request.size * 0.75f * seen->scale.x, request.size * 2.0f * seen->scale.y},
+                           request.colour.WithAlpha(255),
+                           brightness});
 }
 
 } // namespace

@@ -20,7 +20,9 @@ std::array<CCoronaEntry, CCoronaList::kMaxCoronas> gCoronas;
 
 namespace {
 
-constexpr const char* kTextureNames[] = {"coronastar", "corona", "coronamoon", "coronareflect", "coronaheadlightline", "coronahex", "coronacircle", "coronaringa", "streek"};
+constexpr const char* kTextureNames[] = {
+    "coronastar", "corona",       "coronamoon",  "coronareflect", "coronaheadlightline",
+    "coronahex",  "coronacircle", "coronaringa", "streek"};
 
 constexpr float kFadePerStep = 15.0f;
 constexpr float kMostDazzled = 0.6f;
@@ -41,7 +43,8 @@ int gSnapFramesLeft = 0;
 
 /// Owner 0 finds a free entry.
 CCoronaEntry* FindEntry(OwnerKey owner) {
-    const auto found = std::find_if(gCoronas.begin(), gCoronas.end(), [owner](const CCoronaEntry& corona) { return corona.ownerId == owner; });
+    const auto found = std::find_if(gCoronas.begin(), gCoronas.end(),
+                                    [owner](const CCoronaEntry& corona) { return corona.ownerId == owner; });
     return found != gCoronas.end() ? &*found : nullptr;
 }
 
@@ -74,13 +77,15 @@ bool IsHidden(const CCoronaEntry& corona) {
     if (!corona.request.lineOfSight) {
         return false;
     }
-    return (corona.ownerId == kSunGlowOwner && CCloudLayer::sunNearCloud) || !IsOnMap(camera) || !IsOnMap(corona.request.position) ||
+    return (corona.ownerId == kSunGlowOwner && CCloudLayer::sunNearCloud) || !IsOnMap(camera) ||
+           !IsOnMap(corona.request.position) ||
            !CWorldGrid::TestLineOfSight(corona.request.position, camera, {.buildings = true});
 }
 
 void FadeTowards(CCoronaEntry& corona, uint8_t target) {
     const float step = kFadePerStep * CFrameTimer::timeStep;
-    corona.intensity = SaturatingCast<uint8_t>(std::clamp<float>(target, corona.intensity - step, corona.intensity + step));
+    corona.intensity =
+        SaturatingCast<uint8_t>(std::clamp<float>(target, corona.intensity - step, corona.intensity + step));
 }
 
 void UpdateCorona(CCoronaEntry& corona) {
@@ -97,7 +102,8 @@ void UpdateCorona(CCoronaEntry& corona) {
             corona.intensity = std::max(corona.intensity, target);
         }
         if (corona.ownerId == kSunGlowOwner) {
-            CCoronaList::sunDazzleScale = std::max(CCoronaList::sunDazzleScale - 0.06f * CFrameTimer::timeStep, kMostDazzled);
+            CCoronaList::sunDazzleScale =
+                std::max(CCoronaList::sunDazzleScale - 0.06f * CFrameTimer::timeStep, kMostDazzled);
         }
     }
 
@@ -151,7 +157,8 @@ void CCoronaList::RegisterCoronaFull(const CoronaRequest& request, SceneTexture*
         corona->ownerId = request.owner;
         corona->request = request;
         corona->request.colour.alpha = intensity;
-        corona->request.size = request.size > 0.0f ? request.size * (gTimeCycle ? gTimeCycle->coronaSize : 1.0f) : -request.size;
+        corona->request.size =
+            request.size > 0.0f ? request.size * (gTimeCycle ? gTimeCycle->coronaSize : 1.0f) : -request.size;
         corona->texture = texture;
         corona->registered = true;
     }
@@ -180,7 +187,8 @@ void CCoronaList::UpdateSun() {
     constexpr float kLowestSun = -0.2f;
     constexpr float kFarOffScreen = 1000000.0f;
     const CVector& direction = gTimeCycle->GetSunDirection();
-    CoronaRequest sun{.position = gCamera.GetPosition() + direction * kSunDistance, .drawDistance = 999999.875f, .nearBias = 1.5f};
+    CoronaRequest sun{
+        .position = gCamera.GetPosition() + direction * kSunDistance, .drawDistance = 999999.875f, .nearBias = 1.5f};
 
     if (direction.z > kLowestSun && gTimeCycle->overrideAmount == 0.0f) {
         sun.owner = kSunOwner;
@@ -206,7 +214,8 @@ void CCoronaList::UpdateAll() {
     sunDazzleScale = std::min(sunDazzleScale + 0.03f * CFrameTimer::timeStep, 1.0f);
 
     const CCameraView& view = gCamera.ActiveView();
-    const LookSignature look{view.lookingBehind, view.lookingLeft, view.lookingRight, gCamera.GetLookDirection() == eLookDirection::Behind};
+    const LookSignature look{view.lookingBehind, view.lookingLeft, view.lookingRight,
+                             gCamera.GetLookDirection() == eLookDirection::Behind};
     gSnapFramesLeft = look != gLastLook ? kSnapFrames : std::max(gSnapFramesLeft - 1, 0);
     gLastLook = look;
 

@@ -48,7 +48,8 @@ void ForEachGlowPoint(const CRect2D& area, int step, Visit visit) {
     for (int column = squareOf(area.left); column <= squareOf(area.right) + 1; ++column) {
         for (int row = squareOf(area.top); row <= squareOf(area.bottom) + 1; ++row) {
             if ((column ^ row) & 1) {
-                visit(CVector2D(static_cast<float>(column * step), static_cast<float>(row * step)), kGlowSizes[(column ^ row) >> 1 & 7]);
+                visit(CVector2D(static_cast<float>(column * step), static_cast<float>(row * step)),
+                      kGlowSizes[(column ^ row) >> 1 & 7]);
             }
         }
     }
@@ -58,8 +59,14 @@ void ForEachGlowPoint(const CRect2D& area, int step, Visit visit) {
 void AddGlowSprite(const CDynamicLight& light, const CVector& point, float brightness, float size, uint32_t periodMs) {
     if (const auto seen = CWorldSprite::ProjectToScreen(point, true)) {
         const CVector colour = light.colour * brightness;
-        const float angle = static_cast<float>(CFrameTimer::gameTime % periodMs) * (6.28f / static_cast<float>(periodMs));
-        CWorldSprite::AddRotatedQuad({seen->position, seen->scale * size, {SaturatingCast<uint8_t>(colour.x), SaturatingCast<uint8_t>(colour.y), SaturatingCast<uint8_t>(colour.z)}, SaturatingCast<int>(brightness), angle});
+        const float angle =
+            static_cast<float>(CFrameTimer::gameTime % periodMs) * (6.28f / static_cast<float>(periodMs));
+        CWorldSprite::AddRotatedQuad(
+            {seen->position,
+             seen->scale * size,
+             {SaturatingCast<uint8_t>(colour.x), SaturatingCast<uint8_t>(colour.y), SaturatingCast<uint8_t>(colour.z)},
+             SaturatingCast<int>(brightness),
+             angle});
     }
 }
 
@@ -73,14 +80,16 @@ void DrawGroundPool(const CDynamicLight& light, float density) {
     if (!CDynamicLights::GroundHeightAt(light.position, ground)) {
         return;
     }
-    ForEachGlowPoint(AreaOf(light.position.XY(), light.position.XY()).Grown(kRadius), 2, [&](CVector2D point, float size) {
-        const float fromLight = Distance(point, light.position.XY());
-        const float fromCamera = Distance(point, gCamera.GetPosition().XY());
-        if (fromLight < kRadius && fromCamera < kReach) {
-            const float fade = std::min(2.0f - 2.0f * fromCamera / kReach, 1.0f);
-            AddGlowSprite(light, {point, ground + 1.6f}, 75.9f * density * (1.0f - Square(fromLight / kRadius)) * fade, size, 16384);
-        }
-    });
+    ForEachGlowPoint(AreaOf(light.position.XY(), light.position.XY()).Grown(kRadius), 2,
+                     [&](CVector2D point, float size) {
+                         const float fromLight = Distance(point, light.position.XY());
+                         const float fromCamera = Distance(point, gCamera.GetPosition().XY());
+                         if (fromLight < kRadius && fromCamera < kReach) {
+                             const float fade = std::min(2.0f - 2.0f * fromCamera / kReach, 1.0f);
+                             AddGlowSprite(light, {point, ground + 1.6f},
+                                           75.9f * density * (1.0f - Square(fromLight / kRadius)) * fade, size, 16384);
+                         }
+                     });
 }
 
 /// A point by the axis of a spot light's beam.
@@ -88,7 +97,8 @@ struct BeamPlace {
     static constexpr float kLength = 12.0f;
     static constexpr float kRadius = 5.0f;
 
-    BeamPlace(const CVector& offset, const CVector& axis) : along(DotProduct(offset, axis)), acrossSquared((offset - axis * along).LengthSquared()) {}
+    BeamPlace(const CVector& offset, const CVector& axis)
+        : along(DotProduct(offset, axis)), acrossSquared((offset - axis * along).LengthSquared()) {}
     bool IsInside() const { return along > 0.0f && along < kLength && acrossSquared < Square(kRadius); }
 
     float along = 0.0f;
@@ -100,14 +110,18 @@ void DrawSpotPool(const CDynamicLight& light, float density) {
     const CRect2D area = AreaOf(source, source + light.direction.XY() * BeamPlace::kLength).Grown(BeamPlace::kRadius);
     ForEachGlowPoint(area, 4, [&](CVector2D place, float size) {
         float ground = 0.0f;
-        if (!BeamPlace({place - source, 0.0f}, {light.direction.XY(), 0.0f}).IsInside() || !ProbeGround({place, light.position.z + 10.0f}, 20.0f, ground)) {
+        if (!BeamPlace({place - source, 0.0f}, {light.direction.XY(), 0.0f}).IsInside() ||
+            !ProbeGround({place, light.position.z + 10.0f}, 20.0f, ground)) {
             return;
         }
         const CVector point(place, ground + 1.3f);
         const BeamPlace beam(point - light.position, light.direction);
         if (beam.IsInside()) {
             const float onAxis = 158.0f * density * beam.along / Distance(point, light.position) * 0.575f;
-            AddGlowSprite(light, point, onAxis * (1.0f - Square(beam.along / BeamPlace::kLength)) * (1.0f - 0.04f * beam.acrossSquared), size, 8192);
+            AddGlowSprite(light, point,
+                          onAxis * (1.0f - Square(beam.along / BeamPlace::kLength)) *
+                              (1.0f - 0.04f * beam.acrossSquared),
+                          size, 8192);
         }
     });
 }
@@ -118,7 +132,8 @@ float GlowDensity(LightGlow glow) {
 
 } // namespace
 
-void CDynamicLights::AddLight(LightType type, const CVector& position, const CVector& direction, float range, const CVector& colour, LightGlow glow, bool castsShadows) {
+void CDynamicLights::AddLight(LightType type, const CVector& position, const CVector& direction, float range,
+                              const CVector& colour, LightGlow glow, bool castsShadows) {
     const float distance = Distance(position, gCamera.GetPosition());
     if (distance < kReach && count < kMaxLights) {
         const float fade = std::min(4.0f - distance / 5.5f, 1.0f);

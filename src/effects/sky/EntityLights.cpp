@@ -98,7 +98,17 @@ LampState StateOf(const Lamp& lamp) {
 
 void RegisterLampCorona(const Lamp& lamp, RgbaColour colour) {
     const ModelLightEffect& light = lamp.effect.light;
-    CCoronaList::RegisterCoronaFull({.owner = OwnerKeyOf(&lamp.entity, lamp.index), .colour = colour, .position = lamp.position, .flareType = light.lensFlare, .size = light.coronaSize, .drawDistance = light.coronaDistance, .nearBias = kNearBias, .reflection = light.wetReflection != 0, .lineOfSight = light.flags.Test(LightEffectFlag::TestLineOfSight), .fadeNearCamera = light.flags.Test(LightEffectFlag::FadeNearCamera)}, light.coronaTexture);
+    CCoronaList::RegisterCoronaFull({.owner = OwnerKeyOf(&lamp.entity, lamp.index),
+                                     .colour = colour,
+                                     .position = lamp.position,
+                                     .flareType = light.lensFlare,
+                                     .size = light.coronaSize,
+                                     .drawDistance = light.coronaDistance,
+                                     .nearBias = kNearBias,
+                                     .reflection = light.wetReflection != 0,
+                                     .lineOfSight = light.flags.Test(LightEffectFlag::TestLineOfSight),
+                                     .fadeNearCamera = light.flags.Test(LightEffectFlag::FadeNearCamera)},
+                                    light.coronaTexture);
 }
 
 void AddLampLights(const Lamp& lamp, bool lit) {
@@ -109,7 +119,8 @@ void AddLampLights(const Lamp& lamp, bool lit) {
 
     if (lit && light.outerRange != 0.0f) {
         const auto glow = static_cast<LightGlow>(fogAlways << 1 | fogWhenLit);
-        CDynamicLights::AddLight(LightType::Point, lamp.position, {}, light.outerRange, colour * gTimeCycle->coronaBrightness, glow, true);
+        CDynamicLights::AddLight(LightType::Point, lamp.position, {}, light.outerRange,
+                                 colour * gTimeCycle->coronaBrightness, glow, true);
     }
     if (fogAlways) {
         CDynamicLights::AddLight(LightType::GlowOnly, lamp.position, {}, 0.0f, colour, LightGlow::Always, true);
@@ -121,7 +132,15 @@ void AddLampLights(const Lamp& lamp, bool lit) {
 void StoreLightPool(const Lamp& lamp, RgbaColour colour) {
     constexpr float kDrawDistance = 40.0f;
     const ModelLightEffect& light = lamp.effect.light;
-    CGroundShadows::StoreShadow(OwnerKeyOf(&lamp.entity, lamp.index), {.type = ShadowType::LightPool, .texture = light.shadowTexture, .position = lamp.position, .front = {light.innerRange, 0.0f}, .side = {0.0f, -light.innerRange}, .colour = colour, .depth = 15.0f}, {.drawDistance = kDrawDistance});
+    CGroundShadows::StoreShadow(OwnerKeyOf(&lamp.entity, lamp.index),
+                                {.type = ShadowType::LightPool,
+                                 .texture = light.shadowTexture,
+                                 .position = lamp.position,
+                                 .front = {light.innerRange, 0.0f},
+                                 .side = {0.0f, -light.innerRange},
+                                 .colour = colour,
+                                 .depth = 15.0f},
+                                {.drawDistance = kDrawDistance});
 }
 
 void ShineLamp(const Lamp& lamp, LampState state) {
@@ -142,14 +161,20 @@ void ShineGlint(const Lamp& glint) {
     const float glare = CWeatherCycle::sunGlare;
     const CVector toCamera = gCamera.GetPosition() - glint.position;
     const CVector outwards = (glint.position - glint.entity.GetPosition()).Normalised();
-    const float facing = DotProduct(gTimeCycle->GetSunDirection(), (outwards + toCamera.Normalised() * 2.0f).Normalised());
+    const float facing =
+        DotProduct(gTimeCycle->GetSunDirection(), (outwards + toCamera.Normalised() * 2.0f).Normalised());
     if (glare < 0.0f || !(facing < 0.0f)) {
         return;
     }
     const float strength = std::sqrt(-facing) * glare;
     const auto whitened = [strength](uint8_t sun) { return SaturatingCast<uint8_t>((sun + 510.0f) * strength / 3.0f); };
     const RgbaColour sun = gTimeCycle->sunCore;
-    CCoronaList::RegisterCorona({.owner = OwnerKeyOf(&glint.entity, kFirstGlintKey + glint.index), .colour = {whitened(sun.red), whitened(sun.green), whitened(sun.blue)}, .position = glint.position + toCamera.Normalised() * 2.0f, .size = std::sqrt(toCamera.Length()) * 0.5f * glare, .drawDistance = 120.0f, .nearBias = kNearBias});
+    CCoronaList::RegisterCorona({.owner = OwnerKeyOf(&glint.entity, kFirstGlintKey + glint.index),
+                                 .colour = {whitened(sun.red), whitened(sun.green), whitened(sun.blue)},
+                                 .position = glint.position + toCamera.Normalised() * 2.0f,
+                                 .size = std::sqrt(toCamera.Length()) * 0.5f * glare,
+                                 .drawDistance = 120.0f,
+                                 .nearBias = kNearBias});
 }
 
 } // namespace
@@ -157,7 +182,8 @@ void ShineGlint(const Lamp& glint) {
 void CCoronaList::DoLightsOfEntity(CEntity& entity) {
     constexpr float kUpright = 0.96f;
     const CBaseModelInfo* model = entity.GetModelInfo();
-    if (!model || !gTimeCycle || !entity.flags.Test(EntityFlag::Visible) || entity.flags.Test(EntityFlag::Damaged) || entity.GetUp().z < kUpright) {
+    if (!model || !gTimeCycle || !entity.flags.Test(EntityFlag::Visible) || entity.flags.Test(EntityFlag::Damaged) ||
+        entity.GetUp().z < kUpright) {
         return;
     }
 

@@ -78,7 +78,8 @@ void AddRainStreakGeometry(StreakBatch& batch, const CVector& centre, float brig
     batch.vertices[first + 2] = vertex(centre - side, 0.0f, halfUv.y);
     batch.vertices[first + 3] = vertex(centre + side, 2.0f * halfUv.x, halfUv.y);
     batch.vertices[first + 4] = vertex(centre - up, halfUv.x, 2.0f * halfUv.y);
-    std::transform(std::begin(kStreakIndices), std::end(kStreakIndices), &batch.indices[batch.count * std::size(kStreakIndices)],
+    std::transform(std::begin(kStreakIndices), std::end(kStreakIndices),
+                   &batch.indices[batch.count * std::size(kStreakIndices)],
                    [first](uint16_t index) { return static_cast<uint16_t>(first + index); });
     ++batch.count;
 }
@@ -88,7 +89,8 @@ void DrawBatch(const StreakBatch& batch) {
     BindEffectTexture(CParticlePool::GetRainTexture());
     CWorldSprite::UseProjectedShader();
     if (SceneImmediate3D::Transform(std::span(batch.vertices).first(batch.count * kVerticesPerStreak))) {
-        SceneImmediate3D::DrawIndexed(ScenePrimitive::TriangleList, std::span(batch.indices).first(batch.count * std::size(kStreakIndices)));
+        SceneImmediate3D::DrawIndexed(ScenePrimitive::TriangleList,
+                                      std::span(batch.indices).first(batch.count * std::size(kStreakIndices)));
         SceneImmediate3D::End();
     }
     EndEffectStates();
@@ -102,7 +104,8 @@ void CWeatherCycle::RenderRain() {
     if (IsHidden() || CFrameTimer::codePause || gCamera.m_averageMovement > kFastestCamera) {
         return;
     }
-    const int32_t strength = (CTimeCycle::kFullCover - gTimeCycle->coverCounter) * SaturatingCast<uint8_t>(rain * 255.0f) / CTimeCycle::kFullCover;
+    const int32_t strength = (CTimeCycle::kFullCover - gTimeCycle->coverCounter) *
+                             SaturatingCast<uint8_t>(rain * 255.0f) / CTimeCycle::kFullCover;
     if (strength == 0) {
         return;
     }
@@ -118,7 +121,8 @@ void CWeatherCycle::RenderRain() {
         } else if (age > kLifetime) {
             streak.startTime = 0;
         } else {
-            AddRainStreakGeometry(batch, streak.start + kFallVelocity * age, static_cast<float>(strength) * BrightnessAtAge(age));
+            AddRainStreakGeometry(batch, streak.start + kFallVelocity * age,
+                                  static_cast<float>(strength) * BrightnessAtAge(age));
         }
     }
     if (batch.count > 0) {

@@ -41,7 +41,9 @@ constexpr WeatherTraits kTraits[] = {
 };
 
 /// The type of each hour.
-constexpr int16_t kCycle[CWeatherCycle::kCycleLength] = {0, 4, 0, 1, 1, 0, 0, 0, 4, 4, 0, 2, 0, 0, 1, 1, 3, 1, 0, 0, 0, 1, 2, 3, 1, 1, 0, 4, 0, 0, 1, 3, 2, 3, 1, 0, 0, 1, 5, 1, 0, 4, 4, 0, 0, 0, 0, 4, 0, 0, 1, 3, 1, 0, 1, 1, 0, 4, 1, 5, 1, 0, 0, 4};
+constexpr int16_t kCycle[CWeatherCycle::kCycleLength] = {
+    0, 4, 0, 1, 1, 0, 0, 0, 4, 4, 0, 2, 0, 0, 1, 1, 3, 1, 0, 0, 0, 1, 2, 3, 1, 1, 0, 4, 0, 0, 1, 3,
+    2, 3, 1, 0, 0, 1, 5, 1, 0, 4, 4, 0, 0, 0, 0, 4, 0, 0, 1, 3, 1, 0, 1, 1, 0, 4, 1, 5, 1, 0, 0, 4};
 
 struct Lightning {
     bool running = false;
@@ -70,7 +72,8 @@ const WeatherTraits& TraitsOf(WeatherType type) {
 /// How much of the present blend has the trait.
 template <typename Trait>
 float ShareOf(Trait WeatherTraits::*trait) {
-    return Lerp<float>(TraitsOf(CWeatherCycle::oldType).*trait, TraitsOf(CWeatherCycle::newType).*trait, CWeatherCycle::interpolation);
+    return Lerp<float>(TraitsOf(CWeatherCycle::oldType).*trait, TraitsOf(CWeatherCycle::newType).*trait,
+                       CWeatherCycle::interpolation);
 }
 
 void StepHour() {
@@ -103,7 +106,8 @@ void UpdateLightning() {
     constexpr int32_t kGoOnBits = 0xE0;
     constexpr uint32_t kShortestFlashMs = 50;
     bool& flash = CWeatherCycle::lightningFlash;
-    if (CWeatherCycle::oldType != WeatherType::Rainy || CWeatherCycle::newType != WeatherType::Rainy || CWeatherCycle::IsHidden()) {
+    if (CWeatherCycle::oldType != WeatherType::Rainy || CWeatherCycle::newType != WeatherType::Rainy ||
+        CWeatherCycle::IsHidden()) {
         gLightning.running = flash = false;
         return;
     }
@@ -162,7 +166,9 @@ void DeriveAmounts() {
     constexpr RgbaColour kClearBackground{28, 32, 28, 0};
     W::wetness = ShareOf(&WeatherTraits::wet);
     W::rain = TraitsOf(W::newType).rainy ? 0.5f : 0.0f;
-    W::type7Amount = W::newType == WeatherType::WetFog ? std::min({4.0f * W::interpolation, 4.0f - 4.0f * W::interpolation, 1.0f}) : 0.0f;
+    W::type7Amount = W::newType == WeatherType::WetFog
+                         ? std::min({4.0f * W::interpolation, 4.0f - 4.0f * W::interpolation, 1.0f})
+                         : 0.0f;
     W::cloudiness = ShareOf(&WeatherTraits::cloudy);
     W::fogginess = ShareOf(&WeatherTraits::foggy);
     W::backgroundColour = W::fogginess > 0.0f ? gFogColour.WithAlpha(0) : kClearBackground;
@@ -227,5 +233,6 @@ void CWeatherCycle::RestoreState() {
 }
 
 bool CWeatherCycle::IsHidden() {
-    return CAttributeZones::IsPlayerSheltered() || CAttributeZones::IsCameraSheltered() || gTimeCycle->overrideAmount > 0.0f;
+    return CAttributeZones::IsPlayerSheltered() || CAttributeZones::IsCameraSheltered() ||
+           gTimeCycle->overrideAmount > 0.0f;
 }

@@ -29,7 +29,8 @@ CVector PickNearbyPlace() {
 
     float distance = 40.0f * Random_Float() - 10.0f;
     distance += static_cast<float>(Random_Next() & 0xFF) / 255.0f;
-    const float angle = (Random_Next() & 1) ? Random_Between(0.0f, kTwoPi) : gCamera.m_heading + Random_Between(-kViewSpread, kViewSpread);
+    const float angle = (Random_Next() & 1) ? Random_Between(0.0f, kTwoPi)
+                                            : gCamera.m_heading + Random_Between(-kViewSpread, kViewSpread);
     return centre + CVector(std::sin(angle), std::cos(angle), 0.0f) * distance;
 }
 
@@ -53,7 +54,8 @@ void AddWindDust() {
         bool found = false;
         place.z = CWorldGrid::GroundHeightBelow(place, &found) + 0.1f;
         if (found) {
-            CParticlePool::AddParticleFull(eParticleType::GroundMist, place, {-0.002f, -0.002f, 0.015f}, {255, 255, 255, 32});
+            CParticlePool::AddParticleFull(eParticleType::GroundMist, place, {-0.002f, -0.002f, 0.015f},
+                                           {255, 255, 255, 32});
         }
     }
 }
@@ -62,7 +64,8 @@ void AddScreenRaindrop(float highestY, float lowestY) {
     const float x = Random_Between(0.0f, kVirtualScreenWidth);
     const float y = highestY == lowestY ? highestY : Random_Between(highestY, lowestY);
     const float speed = Random_Between(30.0f, 40.0f);
-    CParticlePool::AddParticle(eParticleType::ScreenRaindrop, {x, y, 0.0f}, {0.0f, speed, 0.0f}, {.size = Random_Between(0.1f, 0.75f)});
+    CParticlePool::AddParticle(eParticleType::ScreenRaindrop, {x, y, 0.0f}, {0.0f, speed, 0.0f},
+                               {.size = Random_Between(0.1f, 0.75f)});
 }
 
 bool IsCameraUnderCarRoof() {

@@ -50,7 +50,8 @@ public:
                     indices[indexCount++] = static_cast<uint16_t>(static_cast<int>(vertexCount) + corner);
                 }
             }
-            const CVector2D across = CVector2D(along.y, -along.x) * (2.0f * static_cast<float>(i) / (kPointsAcross - 1) - 1.0f);
+            const CVector2D across =
+                CVector2D(along.y, -along.x) * (2.0f * static_cast<float>(i) / (kPointsAcross - 1) - 1.0f);
             AddVertex(newer, across, kOpacityAcross[i]);
             AddVertex(older, across, kOpacityAcross[i]);
         }
@@ -70,7 +71,9 @@ private:
         CWaterSurface::GetWaterLevel(point.z, true, point);
         const CVector2D uv = point.XY() / 4.0f + scroll;
         point += gRenderOffset;
-        vertices[vertexCount++] = {uv.x, uv.y, {127, 127, 127, SaturatingCast<uint8_t>(edge.alpha * opacity / 2.0f)}, point.x, point.y, point.z};
+        vertices[vertexCount++] = {
+            uv.x,    uv.y,    {127, 127, 127, SaturatingCast<uint8_t>(edge.alpha * opacity / 2.0f)},
+            point.x, point.y, point.z};
     }
 
     CVector2D scroll;
@@ -93,8 +96,11 @@ void RenderBoatWakes(StripBatch& batch) {
         const size_t count = boat ? boat->wakeCount : 0;
         AddWake(batch, count, [boat, count](size_t point) {
             const float age = kLifetime - boat->wakeTimers[point];
-            const float width = 0.19f * static_cast<float>(point) + 0.65f * boat->GetBoundRadius() - 0.01f / kLifetime * std::max(age, 0.0f);
-            const float alpha = point == 0 ? 255.0f : point + 1 == count ? 0.0f : std::clamp(500.0f - 4.0f * age, 0.0f, 255.0f);
+            const float width = 0.19f * static_cast<float>(point) + 0.65f * boat->GetBoundRadius() -
+                                0.01f / kLifetime * std::max(age, 0.0f);
+            const float alpha = point == 0           ? 255.0f
+                                : point + 1 == count ? 0.0f
+                                                     : std::clamp(500.0f - 4.0f * age, 0.0f, 255.0f);
             return WakeEdge{boat->wakePoints[point], width / 2.0f, alpha};
         });
     }

@@ -2,6 +2,7 @@
 #include "base/Convert.h"
 #include "base/MathUtil.h"
 #include "base/Random.h"
+#include "base/Rect2D.h"
 #include "control/camera/Camera.h"
 #include "display/Display.h"
 #include "display/RenderState.h"
@@ -18,7 +19,6 @@
 #include "render/renderer/DynamicGridMesh.h"
 #include "render/renderer/OccluderSet.h"
 #include "render/scene/SceneCamera.h"
-#include "base/Rect2D.h"
 #include "render/scene/SceneTexture.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ constexpr float kSurfaceDrop = 0.6f;
 
 /// A mesh of one square, which is drawn many times a frame.
 struct Patch {
-    Patch(int vertices, float side, uint32_t capacity, float reach) : mesh(vertices, vertices, capacity, vertices > 2), size(side) {
+    Patch(int vertices, float side, uint32_t capacity, float reach)
+        : mesh(vertices, vertices, capacity, vertices > 2), size(side) {
         mesh.SetBounds({0.0f, 0.0f, -reach}, {side, side, reach});
     }
 
@@ -86,7 +87,8 @@ struct Cell {
 
     std::array<Cell, 4> Quarters() const {
         const float half = size / 2.0f;
-        return {{{2 * x, 2 * y, half}, {2 * x + 1, 2 * y, half}, {2 * x, 2 * y + 1, half}, {2 * x + 1, 2 * y + 1, half}}};
+        return {
+            {{2 * x, 2 * y, half}, {2 * x + 1, 2 * y, half}, {2 * x, 2 * y + 1, half}, {2 * x + 1, 2 * y + 1, half}}};
     }
 };
 
@@ -121,7 +123,8 @@ const float* BlockLevel(const Cell& block) {
 template <typename Visit>
 void ForEachWetBlock(const CRect2D& area, Visit visit) {
     const auto blockOf = [](float coordinate) {
-        return std::clamp(SaturatingCast<int>((coordinate + WaterMap::kHalfExtent) / kBlockSize), 0, kBlocksPerSide - 1);
+        return std::clamp(SaturatingCast<int>((coordinate + WaterMap::kHalfExtent) / kBlockSize), 0,
+                          kBlocksPerSide - 1);
     };
     for (int x = blockOf(area.left); x <= blockOf(area.right); ++x) {
         for (int y = blockOf(area.top); y <= blockOf(area.bottom); ++y) {
@@ -197,7 +200,8 @@ void QueueOpenSea() {
 void AddShoreParticle() {
     constexpr uint32_t kRestMs = 5000;
     constexpr uint32_t kBirdIntervalMs = 1000;
-    if (CAttributeZones::IsPlayerSheltered() || CAttributeZones::IsCameraSheltered() || !IsClearWeather(CWeatherCycle::newType) || !CGameClock::HourInRange(7, 20)) {
+    if (CAttributeZones::IsPlayerSheltered() || CAttributeZones::IsCameraSheltered() ||
+        !IsClearWeather(CWeatherCycle::newType) || !CGameClock::HourInRange(7, 20)) {
         return;
     }
     const uint32_t now = CFrameTimer::gameTime;
@@ -209,7 +213,8 @@ void AddShoreParticle() {
         gWater->lastBirdTime = now;
         CVector place = PickDistantPlace();
         place.z += Random_Between(10.0f, 30.0f);
-        CParticlePool::AddParticle(eParticleType::SeaBird, place, {Random_Between(-1.0f, 1.0f), Random_Between(-1.0f, 1.0f), 0.0f});
+        CParticlePool::AddParticle(eParticleType::SeaBird, place,
+                                   {Random_Between(-1.0f, 1.0f), Random_Between(-1.0f, 1.0f), 0.0f});
     }
 }
 
@@ -232,7 +237,8 @@ void BuildWaveMesh() {
             const CVector2D share = CVector2D(static_cast<float>(i), static_cast<float>(j)) / kSteps;
 
             mesh.SetCursor(i, j);
-            mesh.SetPosition({share * WaterMap::kFineCellSize, WaveHeight() * (std::sin(swellPhase) + std::sin(ripplePhase) / 4.0f)});
+            mesh.SetPosition({share * WaterMap::kFineCellSize,
+                              WaveHeight() * (std::sin(swellPhase) + std::sin(ripplePhase) / 4.0f)});
             mesh.SetNormal((normal + CVector(0.2f, 0.2f, 0.0f)).Normalised());
             mesh.SetTexCoord(gWater->surfaceScroll + share + CVector2D(0.0125f, 0.0125f));
         }

@@ -51,7 +51,8 @@ void FeedJet(const CAutomobile& vehicle) {
     constexpr CVector kCannonPivot{0.0f, 1.05f, 2.02f};
     constexpr float kBarrelLength = 0.75f;
     const CVector level = DirectionOfHeading(vehicle.cannonYaw);
-    CVector direction = vehicle.matrix.RotateVector({level.XY() * std::cos(vehicle.cannonPitch), std::sin(vehicle.cannonPitch)});
+    CVector direction =
+        vehicle.matrix.RotateVector({level.XY() * std::cos(vehicle.cannonPitch), std::sin(vehicle.cannonPitch)});
     direction.z += static_cast<float>(Random_Next() & 15) * 0.001f;
     CWaterJets::AddPoint(&vehicle, vehicle.matrix.TransformPoint(kCannonPivot + level * kBarrelLength), direction);
 }
@@ -61,7 +62,8 @@ void AimAtFire(CAutomobile& vehicle) {
     constexpr uint32_t kSweepMs = 4096;
     if (const CFire* fire = CFires::FarthestFireInBand(vehicle.GetPosition(), 10.0f, 35.0f)) {
         TurnCannonTowards(vehicle, fire->position - vehicle.GetPosition(), 0.01f);
-        vehicle.cannonPitch = 0.2f + 0.2f * std::sin(kTwoPi * static_cast<float>(CFrameTimer::gameTime % kSweepMs) / kSweepMs);
+        vehicle.cannonPitch =
+            0.2f + 0.2f * std::sin(kTwoPi * static_cast<float>(CFrameTimer::gameTime % kSweepMs) / kSweepMs);
     }
 }
 
@@ -82,14 +84,20 @@ void KnockDown(CPed& ped, const CVector& waterVelocity) {
     CParticlePool::AddParticle(eParticleType::Steam, ped.GetPosition(), ped.moveSpeed * 0.3f, {.size = 0.5f});
     const auto spin = SaturatingCast<int16_t>(10.0f * Random_Float());
     const auto angle = SaturatingCast<int16_t>(90.0f * Random_Float());
-    CParticlePool::AddParticle(eParticleType::WaterSplash, ped.GetPosition(), CVector(0.0f, 0.0f, 0.5f) - ped.moveSpeed * 0.3f, {.size = 0.5f, .rotationSpeed = spin, .angle = angle, .startFrame = 1});
+    CParticlePool::AddParticle(eParticleType::WaterSplash, ped.GetPosition(),
+                               CVector(0.0f, 0.0f, 0.5f) - ped.moveSpeed * 0.3f,
+                               {.size = 0.5f, .rotationSpeed = spin, .angle = angle, .startFrame = 1});
 }
 
 /// Whether the jet has water on both sides of the point along every axis.
 bool Surrounds(const WaterJet& jet, const CVector& point) {
     for (int axis = 0; axis < 3; ++axis) {
-        const auto before = [&](const WaterJet::Point& water) { return water.valid && water.position[axis] < point[axis]; };
-        const auto beyond = [&](const WaterJet::Point& water) { return water.valid && water.position[axis] > point[axis]; };
+        const auto before = [&](const WaterJet::Point& water) {
+            return water.valid && water.position[axis] < point[axis];
+        };
+        const auto beyond = [&](const WaterJet::Point& water) {
+            return water.valid && water.position[axis] > point[axis];
+        };
         if (std::ranges::none_of(jet.points, before) || std::ranges::none_of(jet.points, beyond)) {
             return false;
         }
@@ -151,14 +159,18 @@ void DrawSegment(const WaterJet& jet, int age) {
     const CVector& newer = PointOfAge(jet, age).position;
     const CVector& older = PointOfAge(jet, age + 1).position;
     const CVector side = CrossProduct(older - newer, gCamera.m_matrix.forward).Normalised() * 0.05f;
-    const auto alpha = static_cast<uint8_t>(SaturatingCast<int>(255.0f - Square(static_cast<float>(age) / WaterJet::kNumPoints) * 255.0f) / 2);
+    const auto alpha = static_cast<uint8_t>(
+        SaturatingCast<int>(255.0f - Square(static_cast<float>(age) / WaterJet::kNumPoints) * 255.0f) / 2);
     const uint8_t newerAlpha = age == 0 || !PointOfAge(jet, age - 1).valid ? 0 : alpha;
 
     const auto vertex = [](const CVector& at, float u, float v, uint8_t opacity) {
         return SceneVertex3D{u - gTextureScroll, v, {127, 127, 127, opacity}, at.x, at.y, at.z};
     };
     const auto width = static_cast<float>(age + 1);
-    const SceneVertex3D quad[] = {vertex(newer - side * width, 0.0f, 0.0f, newerAlpha), vertex(newer + side * width, 0.0f, 1.0f, newerAlpha), vertex(older - side * (width + 1.0f), 1.0f, 0.0f, alpha), vertex(older + side * (width + 1.0f), 1.0f, 1.0f, alpha)};
+    const SceneVertex3D quad[] = {vertex(newer - side * width, 0.0f, 0.0f, newerAlpha),
+                                  vertex(newer + side * width, 0.0f, 1.0f, newerAlpha),
+                                  vertex(older - side * (width + 1.0f), 1.0f, 0.0f, alpha),
+                                  vertex(older + side * (width + 1.0f), 1.0f, 1.0f, alpha)};
     if (SceneImmediate3D::Transform(quad)) {
         SceneImmediate3D::DrawIndexed(ScenePrimitive::TriangleList, kBothWindings);
         SceneImmediate3D::End();
@@ -180,7 +192,8 @@ void RenderJet(const WaterJet& jet) {
 
 WaterJet* FindJet(const CVehicle* owner) {
     auto& jets = CWaterJets::jets;
-    const auto found = std::find_if(jets.begin(), jets.end(), [owner](const WaterJet& jet) { return jet.owner == owner; });
+    const auto found =
+        std::find_if(jets.begin(), jets.end(), [owner](const WaterJet& jet) { return jet.owner == owner; });
     return found != jets.end() ? &*found : nullptr;
 }
 

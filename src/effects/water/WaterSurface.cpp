@@ -51,7 +51,8 @@ std::unique_ptr<WaterMap> ReadMap() {
 }
 
 int FineCell(float coordinate) {
-    return std::clamp(SaturatingCast<int>((coordinate + WaterMap::kHalfExtent) / WaterMap::kFineCellSize), 0, WaterMap::kFineCells - 1);
+    return std::clamp(SaturatingCast<int>((coordinate + WaterMap::kHalfExtent) / WaterMap::kFineCellSize), 0,
+                      WaterMap::kFineCells - 1);
 }
 
 float CornerOfFineCell(int cell) {
@@ -123,7 +124,8 @@ float CWaterSurface::DistanceToWater(float x, float y) {
     for (int column = FineCell(x - kRange); gMap && column <= FineCell(x + kRange); ++column) {
         for (int row = FineCell(y - kRange); row <= FineCell(y + kRange); ++row) {
             if (gMap->FineLevel(column, row)) {
-                nearest = std::min(nearest, Distance(CVector2D(CornerOfFineCell(column + 1), CornerOfFineCell(row + 1)), {x, y}));
+                nearest = std::min(
+                    nearest, Distance(CVector2D(CornerOfFineCell(column + 1), CornerOfFineCell(row + 1)), {x, y}));
             }
         }
     }

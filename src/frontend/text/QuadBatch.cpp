@@ -21,7 +21,8 @@ constexpr auto kIndices = [] {
 
 SceneVertex2D MakeScreenVertex(CVector2D position, CVector2D uv, RgbaColour colour, uint16_t depth) {
     constexpr float kUvRange = 65535.0f;
-    return {SaturatingCast<uint16_t>(uv.x * kUvRange), SaturatingCast<uint16_t>(uv.y * kUvRange), colour, SaturatingCast<int16_t>(position.x), SaturatingCast<int16_t>(position.y), depth};
+    return {SaturatingCast<uint16_t>(uv.x * kUvRange), SaturatingCast<uint16_t>(uv.y * kUvRange), colour,
+            SaturatingCast<int16_t>(position.x),       SaturatingCast<int16_t>(position.y),       depth};
 }
 
 void QuadBatch::Add(const ScreenQuad& quad) {
@@ -29,6 +30,7 @@ void QuadBatch::Add(const ScreenQuad& quad) {
 }
 
 void QuadBatch::Draw() {
-    SceneImmediate2D::DrawIndexed(ScenePrimitive::TriangleList, std::span(vertices).first(count * 4), std::span(kIndices).first(count * kIndicesPerQuad));
+    SceneImmediate2D::DrawIndexed(ScenePrimitive::TriangleList, std::span(vertices).first(count * 4),
+                                  std::span(kIndices).first(count * kIndicesPerQuad));
     Clear();
 }

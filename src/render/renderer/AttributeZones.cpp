@@ -53,7 +53,8 @@ void CAttributeZones::Init(std::span<const CAttributeZone> stored) {
     cameraOverChannel = false;
 }
 
-void CAttributeZones::AddZone(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int flags, int extra) {
+void CAttributeZones::AddZone(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int flags,
+                              int extra) {
     constexpr auto narrow = SaturatingCast<int16_t, float>;
     if (zones.size() < kMaxZones) {
         zones.push_back({narrow(minX), narrow(maxX), narrow(minY), narrow(maxY), narrow(minZ), narrow(maxZ),

@@ -57,7 +57,7 @@ private:
     uint32_t capacity = 0;
     bool hasNormals = false;
     uint32_t trianglesPerCopy = 0;
-    uint32_t stride = 0; ///< Bytes.
+    uint32_t stride = 0;          ///< Bytes.
     std::vector<Vertex> vertices; ///< Row by row.
     Vertex* cursor = nullptr;
     CVector boundsMin;

@@ -76,7 +76,8 @@ int32_t IdOf(const TiXmlElement& element) {
 
 template <class Visit>
 void ForEachChild(const TiXmlNode& parent, const char* name, Visit visit) {
-    for (const TiXmlElement* child = parent.FirstChildElement(name); child != nullptr; child = child->NextSiblingElement(name)) {
+    for (const TiXmlElement* child = parent.FirstChildElement(name); child != nullptr;
+         child = child->NextSiblingElement(name)) {
         visit(*child);
     }
 }
@@ -107,7 +108,9 @@ void ReadZone(const TiXmlElement& element, LevelZones& level) {
 
 bool SegmentsCross(const CVector2D& a, const CVector2D& b, const CVector2D& c, const CVector2D& d) {
     const float area = CrossProduct2D(b - a, d - c);
-    const auto within = [area](float value) { return area > 0.0f ? value >= 0.0f && value <= area : value <= 0.0f && value >= area; };
+    const auto within = [area](float value) {
+        return area > 0.0f ? value >= 0.0f && value <= area : value <= 0.0f && value >= area;
+    };
     return area != 0.0f && within(CrossProduct2D(c - a, d - c)) && within(CrossProduct2D(c - a, b - a));
 }
 
@@ -165,7 +168,8 @@ int32_t FindZoneAtCamera(int32_t level) {
         return -1;
     }
     const LevelZones& zones = levels[level];
-    const auto view = std::ranges::find_if(zones.views, [](const PvsZone& zone) { return zone.Contains(gCamera.GetPosition().XY()); });
+    const auto view = std::ranges::find_if(
+        zones.views, [](const PvsZone& zone) { return zone.Contains(gCamera.GetPosition().XY()); });
     if (view == zones.views.end()) {
         return -1;
     }
@@ -195,7 +199,8 @@ void AssignZoneMask(int32_t level, PvsZoneMask& mask, const CMatrix& footprint) 
         return;
     }
     const auto corner = [&footprint](float x, float y) { return footprint.TransformPoint({x, y, 0.0f}).XY(); };
-    const std::array<CVector2D, 4> quad = {corner(-1.0f, 1.0f), corner(1.0f, 1.0f), corner(1.0f, -1.0f), corner(-1.0f, -1.0f)};
+    const std::array<CVector2D, 4> quad = {corner(-1.0f, 1.0f), corner(1.0f, 1.0f), corner(1.0f, -1.0f),
+                                           corner(-1.0f, -1.0f)};
     for (int32_t id = 0; id < kNoZoneId; ++id) {
         if (const std::optional<PvsZone>& zone = levels[level].areas[id]; zone && QuadOverlapsZone(quad, *zone)) {
             SetBit(mask, id);

@@ -56,9 +56,9 @@ public:
         size_t m_count = 0;
     };
 
-    static EntityList<2000> visibleList;       ///< Objects and dummies.
+    static EntityList<2000> visibleList; ///< Objects and dummies.
     static EntityList<2000> vehicleAndPedList;
-    static EntityList<149> nearbyList;         ///< Not drawn, but near enough for their effects to be seen.
+    static EntityList<149> nearbyList; ///< Not drawn, but near enough for their effects to be seen.
 
     static inline CVector cameraPosition;
     static inline CEntity* firstPersonVehicle = nullptr; ///< The one that the camera is inside; drawn last.

@@ -37,7 +37,8 @@ bool IsDrawnAsFloating(const CEntity& entity) {
 }
 
 bool Postpone(CEntity& entity) {
-    return CRenderVisibility::InsertEntityIntoSortedList(entity, Distance(entity.GetPosition(), CRenderer::cameraPosition));
+    return CRenderVisibility::InsertEntityIntoSortedList(entity,
+                                                         Distance(entity.GetPosition(), CRenderer::cameraPosition));
 }
 
 void DrawOccupant(CPed* ped, int alpha) {

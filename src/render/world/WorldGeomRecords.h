@@ -93,7 +93,8 @@ struct WorldGeomCell {
 
     /// Whether the instance's form of its area is the one that belongs in this cell.
     bool Admits(const WorldGeomCondition& condition) const {
-        return !condition.IsNegated() || condition.value == (condition.selector == variant.selector ? variant.value : 0);
+        return !condition.IsNegated() ||
+               condition.value == (condition.selector == variant.selector ? variant.value : 0);
     }
 
     WorldCell position;

@@ -261,8 +261,9 @@ const WorldGeomResource* cWorldGeom::MakeTextureResource(const SceneTexture& tex
     }
 
     const bool hasFolder = texture.dictionary != nullptr && !texture.dictionary->name.empty();
-    const std::string path = TextureDb_PvrPath(
-        hasFolder ? texture.dictionary->name.c_str() : CTexDictionaryPool::GetName(dictionarySlot), texture.GetFileStem());
+    const std::string path =
+        TextureDb_PvrPath(hasFolder ? texture.dictionary->name.c_str() : CTexDictionaryPool::GetName(dictionarySlot),
+                          texture.GetFileStem());
     const std::string fileName = "Textures_PVR/" + path + ".pvr";
     const std::optional<TextureImageInfo> image = ReadImageInfo(fileName);
     if (!image) {

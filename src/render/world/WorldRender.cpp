@@ -24,8 +24,8 @@ Display::Float4 gWorldEmissiveColour = {0.0f, 0.0f, 0.0f, 1.0f};
 
 namespace {
 
-constexpr float kPartFadeStep = 0.05f;  ///< For each draw.
-constexpr float kShadowRange = 110.0f;  ///< Instances further from the player do not sample the shadow map.
+constexpr float kPartFadeStep = 0.05f; ///< For each draw.
+constexpr float kShadowRange = 110.0f; ///< Instances further from the player do not sample the shadow map.
 constexpr float kAlphaReference = 0.65f;
 constexpr float kSizeTestRange = 32767.0f;
 /// Shadow map scale and bias, the light left in shadow, and where shadows start to fade.
@@ -198,9 +198,9 @@ void WorldMesh_DrawPart(WorldRenderContext& context, const WorldInstance& instan
 
     const Display::TextureProperties* properties = part.texture.texture->properties.get();
     const bool alphaTest = !gShadowPassActive && NeedsAlphaTest(context, properties);
-    Display::WorldDrawListEntry* entry =
-        Display::gWorldDrawList.Add(ChoosePass(context, alphaTest, fade < 1.0f, properties),
-                                    ChooseShader(context, alphaTest), geometry.vertexBuffer, part.texture.GetDrawable());
+    Display::WorldDrawListEntry* entry = Display::gWorldDrawList.Add(
+        ChoosePass(context, alphaTest, fade < 1.0f, properties), ChooseShader(context, alphaTest),
+        geometry.vertexBuffer, part.texture.GetDrawable());
     if (entry == nullptr) {
         return;
     }

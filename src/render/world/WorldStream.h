@@ -34,7 +34,7 @@ struct WorldCellSet {
 /// A part of the city that the game moves: a deck of the lifting bridge, a crane. Once it is `placed`, its owner reads
 /// `placement`, sets `driven` and writes `drawn` from then on.
 struct WorldSlot {
-    CMatrix placement; ///< The model where the builder found it, in world space.
+    CMatrix placement;    ///< The model where the builder found it, in world space.
     CVector sphereCentre; ///< In model space.
     float sphereRadius = 0.0f;
     CVector scale{0.0f, 0.0f, 0.0f, 1.0f}; ///< From packed positions to model space.
@@ -75,7 +75,8 @@ public:
     void UpdateForPosition(const CVector& position);
     bool IsIdle() const;
 
-    // The script changes an area so: SetAreaVariant, ReloadCurrentCell until it succeeds, wait for IsIdle, ActivateNext.
+    // The script changes an area so: SetAreaVariant, ReloadCurrentCell until it succeeds, wait for IsIdle,
+    // ActivateNext.
 
     /// An area outside 0 to 49 is ignored.
     void SetAreaVariant(int32_t area, int32_t value);
@@ -207,7 +208,7 @@ private:
     int32_t level = 0;
     RelocBlobPtr directoryBuffer;
     std::optional<WorldLevel> directory;
-    UmdHandle* image = nullptr;                 ///< The level's archive.
+    UmdHandle* image = nullptr;                  ///< The level's archive.
     std::set<const WorldChunkRef*> corruptCells; ///< Not read again.
     std::array<int32_t, kNumWorldAreas> areaSelectors{};
     const WorldCellVariant* activeVariant = nullptr; ///< While there is one, no other cell is shown.
