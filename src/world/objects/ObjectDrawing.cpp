@@ -3,7 +3,7 @@
 #include "effects/TimeCycle.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/water/WaterSurface.h"
-#include "streaming/modelinfo/FixedModels.h"
+#include "streaming/ModelIndices.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "world/collision/CollisionModel.h"
@@ -40,7 +40,8 @@ void ThrowUpSpray(const CObject& object) {
     if (!(speed > 0.0f) || gTimeCycle == nullptr) {
         return;
     }
-    const CVector side = object.modelIndex == FixedModel::LooseBodyPartA ? object.GetRight() : -object.GetRight();
+    const CVector side =
+        CModelIndices::Is(object.modelIndex, ModelEntry::YachtBody) ? object.GetRight() : -object.GetRight();
     const CVector& forward = object.GetForward();
     const CBox3D& box = object.GetColModel().boundingBox;
     const CVector wake = object.moveSpeed - forward * 0.5f + CVector(0.0f, 0.0f, 0.05f * speed);
@@ -68,7 +69,7 @@ void CObject::Draw() {
             source->SetVehicleColour(primaryColour, secondaryColour);
         }
     }
-    if (IsLooseBodyPartModel(modelIndex)) {
+    if (CModelIndices::IsAnyOf(modelIndex, {ModelEntry::YachtBody, ModelEntry::SpareYachtPart})) {
         ThrowUpSpray(*this);
     }
     CEntity::Draw();
