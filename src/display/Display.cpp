@@ -130,8 +130,6 @@ bool Initialise(int32_t width, int32_t height) {
 
 void InitialiseDevice(int32_t width, int32_t height) {
     DisplayGL_ResetState();
-    // The call layer starts out believing that depth writes are off, and GL starts with them on.
-    DisplayGL_EnableDepthWrite();
 
     DisplayGL_ScanExtensions();
     device.hasVertexArrayObjects = DisplayGL_HasExtensionBit(GLExtension::VertexArrayObject);

@@ -1,24 +1,11 @@
 #include "display/Format.h"
 
 #include "display/gl/Gles.h"
+#include "display/pgl/PvrFile.h"
 
 #include <cassert>
 
 namespace {
-
-enum class PvrPixelType : uint32_t {
-    Rgba4444 = 0x10,
-    Rgba5551 = 0x11,
-    Rgba8888 = 0x12,
-    Pvrtc2 = 0x18,
-    Pvrtc4 = 0x19,
-    Dxt1 = 0x20,
-    Dxt2 = 0x21,
-    Dxt3 = 0x22,
-    Dxt4 = 0x23,
-    Dxt5 = 0x24,
-    Etc1 = 0x36,
-};
 
 /// GL_NONE stands where a format has no such form.
 struct GlForm {
@@ -81,6 +68,9 @@ uint32_t EFormatToAttachmentType(EFormat format) {
 }
 
 EFormat EFormatFromPvrPixelType(uint32_t pixelType, bool hasAlpha) {
+    if (pixelType > UINT8_MAX) {
+        return EFormat::None;
+    }
     switch (static_cast<PvrPixelType>(pixelType)) {
     case PvrPixelType::Rgba4444:
         return EFormat::Rgba4444;
@@ -104,6 +94,7 @@ EFormat EFormatFromPvrPixelType(uint32_t pixelType, bool hasAlpha) {
         return EFormat::Dxt5;
     case PvrPixelType::Etc1:
         return EFormat::Etc1;
+    default:
+        return EFormat::None;
     }
-    return EFormat::None;
 }

@@ -20,6 +20,7 @@
 #include "world/Sector.h"
 #include "world/WorldGrid.h"
 #include "world/objects/CutsceneObject.h"
+#include "world/objects/DummyObject.h"
 #include "world/objects/Projectile.h"
 #include "world/objects/SpikeStrip.h"
 
@@ -68,7 +69,7 @@ void CPools::Initialise() {
         EntitySectorLinkPool = NewPool<CSectorEntry>(kNumSectorLinks);
         BuildingPool = NewPool<CBuilding>(kNumBuildings);
         TreadablePool = NewPool<CTreadable>(kNumTreadables);
-        DummyPool = NewPool<CDummy>(kNumDummies);
+        DummyPool = NewPool<CDummy, CDummyObject>(kNumDummies);
         gOwnsLevelPools = true;
     }
     AudioScriptObjectPool = NewPool<CPositionalSound>(kNumPositionalSounds);
