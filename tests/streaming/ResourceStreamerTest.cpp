@@ -100,6 +100,23 @@ TEST_F(ResourceStreamerThreadTest, ModelWaitsForItsDictionaryAndTakesItAlongWhen
     EXPECT_THAT(Members(Streamer::GetTable().removable), ElementsAre());
 }
 
+TEST_F(ResourceStreamerThreadTest, ADictionaryGoesWithItsLastReference) {
+    AddDictionary("street");
+    LoadLevel();
+    const int slot = CTexDictionaryPool::FindSlot("street");
+    Streamer::RequestResource(DictionaryResource("street"), kKept);
+    ASSERT_TRUE(Streamer::LoadAllRequested(false));
+    CTexDictionaryPool::AddRef(slot);
+    CTexDictionaryPool::AddRef(slot);
+
+    CTexDictionaryPool::Release(slot);
+    EXPECT_NE(CTexDictionaryPool::GetDictionary(slot), nullptr);
+
+    CTexDictionaryPool::Release(slot);
+    EXPECT_EQ(CTexDictionaryPool::GetDictionary(slot), nullptr);
+    EXPECT_FALSE(Streamer::IsLoaded(DictionaryResource("street")));
+}
+
 TEST_F(ResourceStreamerThreadTest, ReadsOnFromTheHeadAndPrioritiesFirst) {
     std::vector<int> models;
     for (const int gap : {40, 59, 798, 0}) {
