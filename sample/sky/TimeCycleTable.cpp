@@ -88,7 +88,7 @@ std::string Line(const Palette& palette, const Weather& weather) {
         return Lerp(colour, CVector(grey, grey * 1.02f, grey * 1.08f), weather.greyness) * weather.brightness;
     };
     const CVector ambient = Lerp(palette.ambient, dulled(palette.ambient), 0.6f);
-    const std::string ambients = Colour(ambient) + Colour(ambient * 1.2f);
+    const std::string ambients = Colour(ambient) + Colour(ambient * 0.7f);
     const CVector clouds = dulled(palette.clouds);
     const float sunShadow = palette.daylight * weather.sunShare;
 
