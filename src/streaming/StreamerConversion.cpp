@@ -231,11 +231,8 @@ bool CResourceStreamer::InstallTexDictionaryBlob(std::span<uint8_t> blob, int ta
     }
     SceneTexDict* dictionary = SceneTexDict::CreateFromImageRecord(blob.subspan(record - blob.data()));
     const int slot = isResourceNumber ? target - kFirstTexDictResource : target;
-    if (dictionary == nullptr || !CTexDictionaryPool::SetLoadedDictionary(slot, dictionary)) {
-        SceneTexDict::Destroy(dictionary);
-        return false;
-    }
-    return true;
+    // The store takes the dictionary over even when it refuses the slot.
+    return dictionary != nullptr && CTexDictionaryPool::SetLoadedDictionary(slot, dictionary);
 }
 
 bool CResourceStreamer::InstallModelBlob(std::span<uint8_t> blob, int model) {

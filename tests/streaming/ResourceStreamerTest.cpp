@@ -1,7 +1,9 @@
 #include "streaming/ResourceStreamer.h"
 
+#include "base/RelocBlobWriter.h"
 #include "base/ScopedValue.h"
 #include "base/StringUtil.h"
+#include "render/scene/SceneTexture.h"
 #include "streaming/CdStream.h"
 #include "streaming/ImageDirectory.h"
 #include "streaming/TexDictionaryPool.h"
@@ -115,6 +117,20 @@ TEST_F(ResourceStreamerThreadTest, ADictionaryGoesWithItsLastReference) {
     CTexDictionaryPool::Release(slot);
     EXPECT_EQ(CTexDictionaryPool::GetDictionary(slot), nullptr);
     EXPECT_FALSE(Streamer::IsLoaded(DictionaryResource("street")));
+}
+
+TEST_F(ResourceStreamerThreadTest, ADictionaryImageNeedsASlotInUse) {
+    LoadLevel();
+    const auto install = [](int slot) {
+        const SceneOwner<SceneTexDict> dictionary(SceneTexDict::Create());
+        cRelocBlobWriter writer;
+        writer.AddArray(dictionary->ToImageRecord(), alignof(void*));
+        std::vector<uint8_t> image = writer.WriteToMemory(RelocBlobTag("tex"), 0);
+        return Streamer::InstallTexDictionaryBlob(image, slot, false);
+    };
+
+    EXPECT_FALSE(install(CTexDictionaryPool::kNoSlot));
+    EXPECT_TRUE(install(CTexDictionaryPool::AddSlot("tiles")));
 }
 
 TEST_F(ResourceStreamerThreadTest, ReadsOnFromTheHeadAndPrioritiesFirst) {
