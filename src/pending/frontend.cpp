@@ -7,6 +7,8 @@
 #include "frontend/hud/Radar.h"
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/menus/MapView.h"
+#include "frontend/text/ScreenSprite.h"
+#include "frontend/text/TextPrinter.h"
 
 void CScreenMessages::ExpireBriefsAndTitle() {}
 
@@ -88,7 +90,16 @@ void CRadar::AddWaypointBlip(const CVector&) {}
 
 void CScreenMessages::InsertNumbers(const TextChar*, std::initializer_list<int32_t>, std::span<TextChar>) {}
 
-void FrontEnd_Draw(CFrontEnd&) {}
+void FrontEnd_Draw(CFrontEnd&) {
+    CTextPrinter::SetFontStyle(FontStyle::Standard);
+    CTextPrinter::SetCentreOn();
+    CTextPrinter::SetCentreSize(kVirtualScreenWidth);
+    CTextPrinter::SetBackgroundOff();
+    CTextPrinter::SetScale(0.6f, 1.2f);
+    CTextPrinter::SetColour({255, 255, 255, 255});
+    CTextPrinter::PrintString(u"Press Enter for a new game", kVirtualScreenWidth / 2.0f, kVirtualScreenHeight / 2.0f);
+    CTextPrinter::DrawNow();
+}
 
 void FrontEnd_DrawLoadingMessage(const char*) {}
 
