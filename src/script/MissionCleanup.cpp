@@ -147,6 +147,10 @@ void SendOnItsWay(CPed& ped) {
         ped.StartWandering(Random_Below(kNumWanderDirections));
     }
     if (wasFleeing) {
+        // Wandering may have set it on a route, which the flight has no use for.
+        if (ped.state == ePedState::FollowRoute) {
+            ped.ClearRoute();
+        }
         ped.SetState(state);
         ped.SetGait(gait);
     }

@@ -48,6 +48,9 @@ void CreatePedInsideVehicle(CScriptThread& thread, CVehicle& vehicle, int32_t ty
         }
         ped->SetPosition(vehicle.GetPosition());
         ped->SetHeading(0.0f);
+        if (ped->state == ePedState::FollowRoute) {
+            ped->ClearRoute();
+        }
         SeatAsDriver(*ped, vehicle);
         result = AddScriptEntity(thread, *ped);
     }

@@ -110,6 +110,9 @@ void WarpPlayerFromVehicleToCoord(CPlayerPed& player, GroundPoint point) {
     player.BlendOutDriveAnims();
     player.inVehicle = false;
     player.vehicle = nullptr;
+    if (player.state == ePedState::FollowRoute) {
+        player.ClearRoute();
+    }
     player.SetState(ePedState::Idle);
     player.flags.Set(EntityFlag::Collidable);
     player.moveSpeed = {};
