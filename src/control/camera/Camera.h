@@ -24,7 +24,8 @@ struct CCameraNode {
     CVector lookPoint; ///< (999, 999, 999) means the train itself.
     CVector boxMin;    ///< The node applies while the train is inside this box.
     CVector boxMax;
-    float nearClip = 0.0f; ///< Units.
+    float reservedValue = 0.0f; ///< Kept as the file gives it; nothing reads it.
+    float nearClip = 0.0f;      ///< Units.
 };
 
 /// How far a sequence of cinematic shots has got.
@@ -54,6 +55,8 @@ public:
     CCameraView& OtherView() { return m_views[1 - m_activeView]; }
     eCamMode ActiveMode() const { return ActiveView().mode; }
     bool HadJumpCut() const { return m_jumpCut; }
+    /// 0 to 2 in the views that have zoom levels, 3 in the others.
+    int32_t GetZoomLevel() const;
     bool SphereInView(const CVector& centre, float radius) const;
     bool SphereInFrustumOfMatrix(const CVector& centre, const CMatrix& viewMatrix, float radius) const;
     /// `Forward` in every mode that has no look controls.

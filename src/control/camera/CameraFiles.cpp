@@ -44,7 +44,8 @@ constexpr size_t kNodeValues = 14;
 
 CCameraNode MakeNode(const std::vector<float>& values) {
     const auto point = [&](size_t first) { return CVector(values[first], values[first + 1], values[first + 2], 1.0f); };
-    return {point(0), point(3), point(6), point(9), values.back()};
+    constexpr size_t kReserved = 12;
+    return {point(0), point(3), point(6), point(9), values[kReserved], values.back()};
 }
 
 } // namespace
@@ -55,9 +56,12 @@ void CCamera::LoadNodeFile(std::string_view name) {
 
     const std::string fileName = std::string(name) + ".dat";
     CFileAccess::SelectDir("Data");
-    std::vector<uint8_t> text = CFileAccess::ReadWholeFile(fileName).value_or(std::vector<uint8_t>());
+    const FilePtr file(CFileAccess::Open(fileName, "r"));
     CFileAccess::SelectDir("");
-    text.resize(std::min(text.size(), kMaxNodeFileSize));
+    // Only the first stretch of a longer file counts, so no more than that is read.
+    std::vector<uint8_t> text(kMaxNodeFileSize);
+    const int64_t length = file != nullptr ? file->Read(text.data(), static_cast<int64_t>(text.size())) : 0;
+    text.resize(static_cast<size_t>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(kMaxNodeFileSize))));
 
     NumberReader reader("-.0123456789");
     std::vector<float> values;

@@ -107,6 +107,16 @@ TEST_F(CameraFiles, ANodeFileIsHeldToItsLimits) {
     EXPECT_EQ(gCamera.m_nodes[0].position, CVector(1, 2, 2));
     gCamera.LoadNodeFile("Train2");
     EXPECT_EQ(gCamera.m_nodeCount, 0);
+
+    // Only the first 16,384 bytes are read: a node that begins beyond them is not there.
+    std::string cut = "1,2,3, 4,5,6, 7,8,9, 10,11,12, 13, 0.25;";
+    cut.resize(16384, ' ');
+    bundle.WriteText("Data/Train.dat", cut + "9,9,9, 9,9,9, 9,9,9, 9,9,9, 9, 9;");
+    gCamera.LoadNodeFile("Train");
+    ASSERT_EQ(gCamera.m_nodeCount, 1);
+    EXPECT_EQ(gCamera.m_nodes[0].boxMax, CVector(10, 11, 12));
+    EXPECT_EQ(gCamera.m_nodes[0].reservedValue, 13.0f);
+    EXPECT_EQ(gCamera.m_nodes[0].nearClip, 0.25f);
 }
 
 TEST_F(CameraFiles, APathPassesThroughItsKeysAndBlocksRestores) {

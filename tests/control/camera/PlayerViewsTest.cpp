@@ -5,7 +5,9 @@
 #include "base/ScopedValue.h"
 #include "frontend/hud/HudRenderer.h"
 #include "frontend/text/DrawSettings.h"
+#include "gameplay/garages/Garage.h"
 #include "peds/player/PlayerPed.h"
+#include "render/renderer/AttributeZones.h"
 #include "render/scene/SceneCamera.h"
 #include "render/scene/SceneElement.h"
 #include "support/CameraFixture.h"
@@ -171,6 +173,57 @@ TEST_F(CameraOnFoot, AnArrestWaitsForAShotAndThenKeepsIt) {
     EXPECT_EQ(CDrawSettings::fieldOfView, 45.0f);
     EXPECT_THAT(gCamera.GetPosition() + gCamera.m_matrix.forward * Distance(gCamera.GetPosition(), kStart),
                 IsNear(kStart, 1.0f));
+}
+
+TEST_F(CameraOnFoot, AZoneOrAGarageWatchesThePlayerFromOutside) {
+    constexpr CVector kInZone{40, 30, 1};
+    const ScopeExit forgetZones([] { CAttributeZones::Init(); });
+    const auto refreshZones = [] {
+        constexpr uint32_t kPlayerPhase = 6;
+        const ScopedValue phase(CFrameTimer::frameCounter, kPlayerPhase);
+        CAttributeZones::Update();
+    };
+    CAttributeZones::AddZone(20, 60, 10, 50, -10, 50, ZoneAttribute::FixedCamera, 0);
+    CGarage garage;
+    garage.rectangle = CRect2D(45, 25, 55, 35);
+    garage.door1ClosedPosition = {45, 20};
+
+    // Zone: outside its box on the camera's side. Garage: 13 beyond the door, or beyond the player when the garage
+    // has no first door, whatever its second. On foot the camera blends there, so the view is what is looked at.
+    struct Case {
+        const char* name;
+        CGarage* garage;
+        bool firstDoor;
+        bool secondDoor;
+        CVector expected;
+    };
+    const CVector2D awayFromDoor = (CVector2D(45, 20) - CVector2D(50, 30)).Normalised() * 13.0f;
+    for (const Case& test : {
+             Case{"zone", nullptr, false, false, {40, 30 - (0.7f * 40 + 3.75f), 3.1f}},
+             Case{"first door", &garage, true, false, {45 + awayFromDoor.x, 20 + awayFromDoor.y, 3.1f}},
+             Case{"second door only", &garage, false, true, {27, 30, 3.1f}},
+             Case{"no doors", &garage, false, false, {27, 30, 3.1f}},
+         }) {
+        SCOPED_TRACE(test.name);
+        player->SetPosition(kInZone);
+        Step(100);
+        garage.door1 = test.firstDoor ? AddCar({100, 100, 1}) : nullptr;
+        garage.door2 = test.secondDoor ? AddCar({100, 120, 1}) : nullptr;
+        gCamera.m_garage = test.garage;
+        refreshZones();
+        Step();
+        EXPECT_EQ(gCamera.ActiveMode(), eCamMode::FixedPoint);
+        EXPECT_THAT(view.source, IsNear(test.expected, 0.01f));
+        EXPECT_THAT(view.front, IsNear((kInZone - test.expected).Normalised(), 0.01f));
+
+        player->SetPosition(kStart);
+        refreshZones();
+        Step();
+        EXPECT_TRUE(gCamera.m_zoneCameraEnded);
+        Step();
+        EXPECT_FALSE(gCamera.m_zoneCameraEnded);
+        EXPECT_EQ(gCamera.ActiveMode(), eCamMode::FollowPed);
+    }
 }
 
 TEST_F(CameraOnFoot, EveryModeThatTheScriptCanAskForMakesASoundPicture) {
