@@ -158,6 +158,7 @@ bool CTimeCycle::LoadTable() {
         return false;
     }
     PackTables(*staging);
+    loaded = true;
     return true;
 }
 
@@ -246,9 +247,10 @@ CTimeCycle::Values CTimeCycle::ReadRow(size_t hour, size_t weather) const {
     return row;
 }
 
-CTimeCycle::Values CTimeCycle::BlendRows() const {
+CTimeCycle::Values CTimeCycle::BlendRows() {
     const float late = CGameClock::GetHourFraction();
     const float fresh = CWeatherCycle::interpolation;
+    lastWeights = {(1.0f - late) * (1.0f - fresh), late * (1.0f - fresh), (1.0f - late) * fresh, late * fresh};
     const auto oldWeather = static_cast<size_t>(CWeatherCycle::oldType);
     const auto newWeather = static_cast<size_t>(CWeatherCycle::newType);
     const Values oldNow = ReadRow(CGameClock::hours, oldWeather);

@@ -62,13 +62,11 @@ public:
     float coronaSize = 0.0f;       ///< Scales every corona.
     float coronaBrightness = 0.0f; ///< Of lamps and traffic lights.
     float lightPoolBrightness = 0.0f;
-    CVector ambientColour;           ///< Red, green and blue, 0 to 1.
-    CVector directionalColour;       ///< Of the sun or moon, likewise.
     int16_t shadowStrength = 0;      ///< Of the ground shadows of peds, vehicles and objects, 0 to 255.
     int16_t lightShadowStrength = 0; ///< Of the shadows that point lights cast of the player's vehicle.
-    int16_t poleShadowStrength = 0;
-    float farClip = 1000.0f;
-    float fogStart = 0.0f;
+    int16_t poleShadowStrength = 0;  ///< Of the sun's shadows of upright lamp posts.
+    float farClip = 1000.0f;         ///< World units.
+    float fogStart = 0.0f;           ///< World units.
 
     std::array<CVector, kNumSunSlots> sunDirections{}; ///< A ring; the newest is at `sunIndex`.
     std::array<SunShadowVectors, kNumSunSlots> sunShadows{};
@@ -80,6 +78,10 @@ public:
     int32_t overrideActive = 0;
     float overrideAmount = 0.0f; ///< 0 to 1.
 
+    /// Of the last blend: the present and the next hour of the old weather, then of the new.
+    std::array<float, 4> lastWeights{};
+    bool loaded = false; ///< The table has been read.
+
 private:
     using Values = std::array<float, kNumValues>;
     using Staging = std::array<std::array<Values, kNumHours>, kNumWeathers>;
@@ -87,7 +89,7 @@ private:
     static bool ParseLines(std::string_view text, Staging& staging);
     void PackTables(const Staging& staging);
     Values ReadRow(size_t hour, size_t weather) const;
-    Values BlendRows() const;
+    Values BlendRows();
     void MoveSun();
     void ApplyOverride(Values& values);
     void StoreCurrent(const Values& values);

@@ -8,7 +8,8 @@ public:
     // Once each, while the game initialises.
     /// False when there is no scene camera to be had.
     static bool StartUpStage1();
-    static void StartUpStage2();
+    /// False when a table that the game cannot do without is missing or damaged.
+    static bool StartUpStage2();
 
     // Both take a saved game when asked to, and are false only when that could not be read.
     /// Builds the level. The front end's `loadPending` asks for the saved game. Also false when it stops

@@ -115,8 +115,7 @@ bool Game_Init() {
         LogError("the scene camera cannot be created");
         return false;
     }
-    CGame::StartUpStage2();
-    return true;
+    return CGame::StartUpStage2();
 }
 
 void Release(Display::Texture*& texture) {
@@ -146,7 +145,7 @@ bool CGame::StartUpStage1() {
     return true;
 }
 
-void CGame::StartUpStage2() {
+bool CGame::StartUpStage2() {
     static CHandlingTable handling;
     static CTimeCycle timeCycle;
 
@@ -159,10 +158,13 @@ void CGame::StartUpStage2() {
         CSurfaceGripTable::LoadGripTable("Data/SURFACE.DAT");
         CPedStatTable::Init();
         gTimeCycle = &timeCycle;
-        gTimeCycle->LoadTable();
+        if (!gTimeCycle->LoadTable()) {
+            return false;
+        }
         LoadingBar_Step("Loading the Game", "", LoadingScreen_NextName());
     }
     CSoundFrontEnd::Initialise(false);
+    return true;
 }
 
 bool Game_Reinit() {

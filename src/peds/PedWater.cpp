@@ -47,7 +47,7 @@ bool IsAboveBoat(const CPed& ped) {
 
 RgbaColour DrawSplashColour() {
     const CVector light =
-        gTimeCycle != nullptr ? (gTimeCycle->ambientColour + gTimeCycle->directionalColour * 0.5f) * 127.5f : CVector();
+        gTimeCycle != nullptr ? (gTimeCycle->ambient + gTimeCycle->directional * 0.5f) * 127.5f : CVector();
     return {SaturatingCast<uint8_t>(light.x), SaturatingCast<uint8_t>(light.y), SaturatingCast<uint8_t>(light.z),
             static_cast<uint8_t>(48 + Random_Scaled(48))};
 }

@@ -173,7 +173,7 @@ void AddSpray(const CVector& point, CVector velocity, float size) {
     velocity.z += 0.5f;
     const auto rotationSpeed = static_cast<int16_t>(Random_Scaled(10));
     const auto angle = static_cast<int16_t>(Random_Scaled(90));
-    const CVector light = (gTimeCycle->ambientColour + gTimeCycle->directionalColour * 0.3f) * 63.75f;
+    const CVector light = (gTimeCycle->ambient + gTimeCycle->directional * 0.3f) * 63.75f;
     CParticlePool::AddParticleFull(eParticleType::WaterSplash, point, velocity,
                                    RgbaColour::FromLevels(light, static_cast<uint8_t>(8 + Random_Scaled(24))),
                                    {.size = size, .rotationSpeed = rotationSpeed, .angle = angle, .startFrame = 1});

@@ -170,6 +170,7 @@ TEST(Colour, ConvertsToAndFromHsv) {
         EXPECT_NEAR(rgb.ToHsv().y, hsv.y, 0.01f);
     }
     EXPECT_EQ(RgbaColour(0, 0, 0).ToHsv(), CVector(-1, 0, 0));
+    EXPECT_EQ(RgbaColour(51, 51, 51).ToHsv(), CVector(-1, 0, 0.2f));
 }
 
 } // namespace

@@ -127,14 +127,34 @@ TEST_F(SkyDrawing, DayShowsSkyOverWaterAndNightShowsTheMoon) {
     EXPECT_GT(noonSky[2], 200);
     EXPECT_GT(noonWater[2], noonWater[0] + 40);
     EXPECT_EQ(CWaterSurface::GetWaterSeenAmount(), 3);
+    const CTimeCycle noon = cycle;
 
     SetSky(3, WeatherType::ExtraSunny);
+    EXPECT_LT(cycle.directional.x, noon.directional.x / 2.0f);
+    EXPECT_LT(cycle.ambient.y, noon.ambient.y);
+    const auto fogLevel = [](const CTimeCycle& at) {
+        return at.GetFogColour().red + at.GetFogColour().green + at.GetFogColour().blue;
+    };
+    EXPECT_LT(fogLevel(cycle), fogLevel(noon) / 2);
     Look(-kNorth);
     DrawFrames(1);
     const Desktop::Pixel moon = screen.PixelOf(kEye + CVector(0.0f, -100.0f, 15.0f));
     EXPECT_LT(Brightness(screen.PixelAt(20, 2)), 120);
     EXPECT_LT(Brightness(screen.PixelAt(320, 440)), Brightness(noonWater) / 2);
     EXPECT_GT(moon[0], 140);
+
+    // The first star stands in the east, low; by day the sky there is the same as beside it.
+    constexpr CVector kFirstStar = kEye + CVector(100.0f, 0.0f, 10.0f);
+    constexpr CVector kBesideIt = kFirstStar + CVector(0.0f, 8.0f, 0.0f);
+    const auto starShows = [&] {
+        return Brightness(screen.PixelOf(kFirstStar)) - Brightness(screen.PixelOf(kBesideIt));
+    };
+    Look({1.0f, 0.0f, 0.0f});
+    DrawFrames(1);
+    EXPECT_GT(starShows(), 60);
+    SetSky(12, WeatherType::ExtraSunny);
+    DrawFrames(1);
+    EXPECT_LT(std::abs(starShows()), 15);
 }
 
 TEST_F(SkyDrawing, TheSunDimsTheLightsWhileItIsInView) {
@@ -204,6 +224,8 @@ TEST_F(SkyDrawing, AGridMeshDropsCopiesBeyondItsCapacityButCallsThemVisible) {
 }
 
 TEST(DynamicLights, FadeOutTowardsTheirReachAndDarkenByDistance) {
+    gCamera.m_renderPosition = {};
+    CDynamicLights::Clear();
     for (const float distance : {10.0f, 21.9f, 22.0f}) {
         CDynamicLights::AddLight(LightType::Dark, {distance, 0.0f, 0.0f}, {}, 4.0f, {1.0f, 1.0f, 1.0f}, LightGlow::None,
                                  false);

@@ -13,6 +13,8 @@
 namespace {
 
 TEST(GameClock, ADayTakes1440SecondsAndCatchesUpOneMinuteAFrame) {
+    CFrameTimer::gameTime = 0;
+    gStats.daysPassed = 0;
     CGameClock::Reset(CGameClock::kDefaultMsPerMinute);
     for (; CFrameTimer::gameTime <= 1'440'020; CFrameTimer::gameTime += 20) {
         CGameClock::Advance();
@@ -45,6 +47,8 @@ protected:
         }
         return file;
     }
+
+    TimeAndWeather() { CWeatherCycle::Init(); }
 
     bool Load(const std::string& file) {
         bundle.WriteText("Data/TIMECYC.DAT", file);

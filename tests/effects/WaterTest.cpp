@@ -3,7 +3,9 @@
 #include "effects/water/RotorWash.h"
 #include "effects/water/WaterJets.h"
 #include "effects/water/WaterSurface.h"
+#include "peds/Ped.h"
 #include "support/LogCapture.h"
+#include "support/PedFixture.h"
 #include "support/TempBundle.h"
 #include "support/TestWorld.h"
 
@@ -82,6 +84,27 @@ TEST(WaterJets, WaterFliesInAnArcAndTheJetEndsASecondAfterItsLastPoint) {
     }
     EXPECT_EQ(peakStep, 33);
     EXPECT_EQ(steps, 16 * 4);
+}
+
+class WaterJetOnPeople : public test::PedFixture {};
+
+TEST_F(WaterJetOnPeople, AJetThatSurroundsAPedestrianKnocksItDownForTwoSeconds) {
+    CPed* ped = AddPed({0.0f, 5.0f, 0.0f});
+    const CPed* standing = AddPed({4.0f, 5.0f, 0.0f});
+    const int engine = 0;
+    CWaterJets::Init();
+    WaterJet& jet = CWaterJets::jets[0];
+    jet = {.owner = reinterpret_cast<const CVehicle*>(&engine), .lastStepTime = CFrameTimer::gameTime};
+    // Two points either side of the first ped, both within reach of it; the second ped lies outside their box.
+    const CVector centre = ped->GetPosition();
+    jet.points[0] = {centre + CVector(-0.5f, -0.5f, -0.5f), {0.0f, 0.3f, 0.0f}, true};
+    jet.points[1] = {centre + CVector(0.5f, 0.5f, 0.5f), {0.0f, 0.3f, 0.0f}, true};
+
+    CFrameTimer::frameCounter = 4;
+    CWaterJets::UpdateAll();
+    EXPECT_EQ(ped->state, ePedState::KnockedDown);
+    EXPECT_GE(ped->knockedDownEnd, CFrameTimer::gameTime + 2000) << "and then the time to fall";
+    EXPECT_NE(standing->state, ePedState::KnockedDown);
 }
 
 TEST(RotorWash, PushesAwayFromTheRotorAndFadesWithDistance) {

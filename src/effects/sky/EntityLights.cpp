@@ -117,10 +117,10 @@ void AddLampLights(const Lamp& lamp, bool lit) {
     const bool fogAlways = light.flags.Test(LightEffectFlag::FogAlways);
     const bool fogWhenLit = light.flags.Test(LightEffectFlag::FogWhenLit);
 
-    if (lit && light.outerRange != 0.0f) {
+    if (light.outerRange != 0.0f) { // A dark lamp's light is black, but takes its place all the same.
         const auto glow = static_cast<LightGlow>(fogAlways << 1 | fogWhenLit);
         CDynamicLights::AddLight(LightType::Point, lamp.position, {}, light.outerRange,
-                                 colour * gTimeCycle->coronaBrightness, glow, true);
+                                 lit ? colour * gTimeCycle->coronaBrightness : CVector(), glow, true);
     }
     if (fogAlways) {
         CDynamicLights::AddLight(LightType::GlowOnly, lamp.position, {}, 0.0f, colour, LightGlow::Always, true);
@@ -143,15 +143,17 @@ void StoreLightPool(const Lamp& lamp, RgbaColour colour) {
                                 {.drawDistance = kDrawDistance});
 }
 
+/// A lamp that is off registers nothing, so that its corona fades out.
 void ShineLamp(const Lamp& lamp, LampState state) {
     constexpr uint8_t kPoolIntensity = 128;
+    if (state == LampState::Off) {
+        return;
+    }
     const bool lit = state == LampState::Lit;
     const RgbaColour colour = lit ? lamp.effect.colour : RgbaColour();
-    if (state != LampState::Off) {
-        RegisterLampCorona(lamp, colour.WithAlpha(255));
-    }
+    RegisterLampCorona(lamp, colour.WithAlpha(255));
     AddLampLights(lamp, lit);
-    if (state != LampState::Off && lamp.effect.light.innerRange != 0.0f) {
+    if (lamp.effect.light.innerRange != 0.0f) {
         StoreLightPool(lamp, colour.WithAlpha(lit ? kPoolIntensity : 0));
     }
 }

@@ -274,8 +274,15 @@ void QueueCoarseCell(const Cell& cell, float level) {
     }
 }
 
+/// Beyond 500 units only high water is drawn here, and none beyond about 707.
+bool IsNearBlockDrawn(float level, float distance) {
+    constexpr float kNearBlockReach = 500.0f;
+    constexpr float kHighWaterReachSquared = 500000.0f;
+    return distance < kNearBlockReach || (level >= kHighWater && Square(distance) <= kHighWaterReachSquared);
+}
+
 void QueueNearBlock(const Cell& block, float level, float distance) {
-    if (distance >= (level < kHighWater ? 500.0f : 707.1f) || !block.IsInView(level)) {
+    if (!IsNearBlockDrawn(level, distance) || !block.IsInView(level)) {
         return;
     }
     for (const Cell& cell : block.Quarters()) {

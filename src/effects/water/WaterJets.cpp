@@ -181,7 +181,6 @@ void RenderJet(const WaterJet& jet) {
     BeginEffectStates({});
     BindEffectTexture(CParticlePool::GetHoseTexture());
     CWorldSprite::UseProjectedShader();
-    gTextureScroll = std::fmod(gTextureScroll + 0.12f * CFrameTimer::timeStep, 1.0f);
     for (int age = 0; age + 1 < WaterJet::kNumPoints; ++age) {
         if (PointOfAge(jet, age).valid && PointOfAge(jet, age + 1).valid) {
             DrawSegment(jet, age);
@@ -240,6 +239,7 @@ void CWaterJets::UpdateAll() {
 }
 
 void CWaterJets::RenderAll() {
+    gTextureScroll = std::fmod(gTextureScroll + 0.12f * CFrameTimer::timeStep, 1.0f); // Once a frame, for all jets.
     for (const WaterJet& jet : jets) {
         if (jet.owner) {
             RenderJet(jet);

@@ -22,8 +22,7 @@ constexpr int kMinSprayAlpha = 196;
 constexpr int kMaxSprayAlpha = 210;
 
 RgbaColour SprayColour() {
-    const CVector light =
-        (gTimeCycle->ambientColour + gTimeCycle->directionalColour * kSpraySunShare) * kSprayBrightness;
+    const CVector light = (gTimeCycle->ambient + gTimeCycle->directional * kSpraySunShare) * kSprayBrightness;
     return {SaturatingCast<uint8_t>(light.x), SaturatingCast<uint8_t>(light.y), SaturatingCast<uint8_t>(light.z),
             static_cast<uint8_t>(kMinSprayAlpha + Random_Scaled(kMaxSprayAlpha - kMinSprayAlpha + 1))};
 }
