@@ -78,7 +78,7 @@ void cDynamicGridMesh::SetPosition(const CVector& position) {
 }
 
 void cDynamicGridMesh::SetPositionComponent(int32_t axis, float value) {
-    if (cursor && axis >= 0 && axis < 3) {
+    if (cursor && axis >= 0 && axis < 4) {
         cursor->position[axis] = value;
     }
 }

@@ -20,6 +20,9 @@ public:
     cDynamicGridMesh& operator=(const cDynamicGridMesh&) = delete;
     ~cDynamicGridMesh();
 
+    /// The setters below may be called at any time; these two only mark where a caller edits.
+    void BeginEdit() {}
+    void EndEdit() {}
     /// Chooses the vertex that the next four setters write. Outside the grid they write nothing.
     void SetCursor(int32_t row, int32_t column);
     void SetPosition(const CVector& position);
@@ -31,6 +34,13 @@ public:
     void SetBounds(const CVector& min, const CVector& max);
     /// 127 is full.
     void SetColour(RgbaColour newColour) { colour = newColour; }
+    /// Kept for callers; the shaders take their transparency from the colour.
+    void SetAlpha(uint8_t newAlpha) { alpha = newAlpha; }
+    // The vertices are written out at each draw, and the shaders light them: nothing to do for these.
+    void Refresh() {}
+    void SetVertexColours(RgbaColour /*colour*/) {}
+    void SetLightVectors(const CVector& /*first*/, const CVector& /*second*/, const CVector& /*third*/) {}
+    void ToggleFrameBit() { frameBit = !frameBit; }
 
     /// Whether the copy is in view. One beyond the capacity is dropped all the same.
     bool QueueInstance(const CMatrix& transform);
@@ -63,9 +73,21 @@ private:
     CVector boundsMin;
     CVector boundsMax;
     RgbaColour colour{255, 255, 255, 255};
+    uint8_t alpha = 255;   ///< Nothing reads it.
+    bool frameBit = false; ///< Flipped by the caller after each draw; nothing reads it.
 
     std::vector<CMatrix> instances;
     std::vector<uint8_t> cpuVertices; ///< What a recorded upload reads.
     Display::VertexBufferRing vertexRing;
     Display::IndexBuffer* indexBuffer = nullptr;
+};
+
+/// The lights of a grid mesh. The water shaders light the surface themselves, so every light is plain white.
+class cGridMeshLight {
+public:
+    explicit cGridMeshLight(int32_t /*count*/) {}
+
+    void SetValue(float /*value*/) {}
+    const CVector& SetVector(const CVector& vector) { return vector; }
+    CVector GetColour() const { return {1.0f, 1.0f, 1.0f, 1.0f}; } ///< Red, green, blue and alpha.
 };

@@ -43,10 +43,13 @@ bool CSceneLights::LightMover(const CEntity& entity) {
     return factor != 1.0f;
 }
 
-void CSceneLights::UnlightMover(bool darkened) {
-    CDynamicLights::RemoveEntityLights();
-    if (darkened) {
-        RestoreLighting();
+void CSceneLights::UnlightMover(const CEntity& entity, bool darkened) {
+    // A scorched mover was never given the point lights.
+    if (!entity.flags.Test(EntityFlag::Scorched)) {
+        CDynamicLights::RemoveEntityLights();
+        if (darkened) {
+            RestoreLighting();
+        }
     }
     flatLight = false;
     RestoreWorldLight();
@@ -57,7 +60,7 @@ bool CPed::PrepareLighting() {
 }
 
 void CPed::RestoreLighting(bool prepared) {
-    CSceneLights::UnlightMover(prepared);
+    CSceneLights::UnlightMover(*this, prepared);
 }
 
 bool CVehicle::PrepareLighting() {
@@ -65,7 +68,7 @@ bool CVehicle::PrepareLighting() {
 }
 
 void CVehicle::RestoreLighting(bool prepared) {
-    CSceneLights::UnlightMover(prepared);
+    CSceneLights::UnlightMover(*this, prepared);
 }
 
 bool CCutsceneObject::PrepareLighting() {
@@ -73,7 +76,7 @@ bool CCutsceneObject::PrepareLighting() {
 }
 
 void CCutsceneObject::RestoreLighting(bool prepared) {
-    CSceneLights::UnlightMover(prepared);
+    CSceneLights::UnlightMover(*this, prepared);
 }
 
 bool CObject::PrepareLighting() {

@@ -236,6 +236,14 @@ bool IsOccluded(const CVector& centre, float reachTowardsCamera, float radius, c
     });
 }
 
+/// Degrees brought into 0 to 360 by whole turns, in steps of 65,536 to the turn; a turn itself wraps to 0.
+uint16_t ToAngleSteps(float degrees) {
+    constexpr float kStepsPerDegree = kAngleSteps / 360.0f;
+    float rest = std::isfinite(degrees) ? std::fmod(degrees, 360.0f) : 0.0f;
+    rest = rest < 0.0f ? rest + 360.0f : rest;
+    return WrappingCast<uint16_t>(rest * kStepsPerDegree);
+}
+
 } // namespace
 
 void COccluderSet::Init(std::span<const COccluder> stored) {
@@ -247,9 +255,8 @@ void COccluderSet::Init(std::span<const COccluder> stored) {
 
 void COccluderSet::Add(float x, float y, float z, float lengthB, float lengthA, float height, float degrees) {
     constexpr auto narrow = SaturatingCast<int16_t, float>;
-    const float turn = WrapDegrees(degrees) / 360.0f;
     Append({narrow(std::abs(lengthA)), narrow(std::abs(lengthB)), narrow(std::abs(height)), narrow(x), narrow(y),
-            narrow(z), WrappingCast<uint16_t>(turn * kAngleSteps)});
+            narrow(z), ToAngleSteps(degrees)});
 }
 
 void COccluderSet::UpdateActive() {

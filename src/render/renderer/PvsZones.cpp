@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <bitset>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ struct PvsZone {
     }
 
     int32_t id = -1;
+    std::string name = "UNINITIALISED";
     CVector2D min;
     CVector2D max;
     std::bitset<kNumAreaZones> hidden; ///< The area zones that cannot be seen from it.
@@ -54,24 +58,21 @@ void SetBit(PvsZoneMask& mask, int32_t zone) {
     mask.words[zone / kBitsPerWord] |= 1u << (zone % kBitsPerWord);
 }
 
-CMatrix ParseMatrix(const char* text) {
-    CMatrix matrix;
-    if (text != nullptr && std::string_view(text).size() <= kMaxMatrixText) {
-        const std::vector<std::string_view> numbers = SplitFields(text);
-        CVector* rows[] = {&matrix.right, &matrix.forward, &matrix.up, &matrix.position};
-        for (int i = 0; i < std::min<int>(std::ssize(numbers), 16); ++i) {
-            if (i % 4 != 3) {
-                (*rows[i / 4])[i % 4] = ParseFloat(numbers[i]).value_or(0.0f);
-            }
-        }
-    }
-    return matrix;
+/// The leading number of a piece, as the C library reads it; none when the piece does not start with one.
+std::optional<float> LeadingNumber(const std::string& piece) {
+    char* end = nullptr;
+    const float value = std::strtof(piece.c_str(), &end);
+    return end != piece.c_str() ? std::optional(value) : std::nullopt;
 }
 
-/// -1 for an element without one.
+/// -1 for an element without one. Like atoi, the leading digits count and a text without any gives 0.
 int32_t IdOf(const TiXmlElement& element) {
     const char* id = element.Attribute("id");
-    return id != nullptr ? ParseInt(id).value_or(0) : -1;
+    if (id == nullptr) {
+        return -1;
+    }
+    const long value = std::strtol(id, nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
 
 template <class Visit>
@@ -82,27 +83,39 @@ void ForEachChild(const TiXmlNode& parent, const char* name, Visit visit) {
     }
 }
 
-void ReadZone(const TiXmlElement& element, LevelZones& level) {
-    const TiXmlElement* matrixElement = element.FirstChildElement("pvs_zone_matrix");
-    PvsZone zone;
-    zone.id = IdOf(element);
-    if (zone.id < 0 || element.Attribute("name") == nullptr || matrixElement == nullptr) {
-        return;
-    }
-    const CMatrix matrix = ParseMatrix(matrixElement->GetText());
-    const CVector diagonal = matrix.RotateVector({kHalfCube, kHalfCube, kHalfCube});
-    const CVector2D half(std::abs(diagonal.x), std::abs(diagonal.y));
+/// The rectangle is the x and y extent of the diagonal of the cube that the matrix places.
+void SetExtent(PvsZone& zone, const CMatrix& matrix) {
+    const CVector a = matrix.TransformPoint({-kHalfCube, -kHalfCube, -kHalfCube});
+    const CVector b = matrix.TransformPoint({kHalfCube, kHalfCube, kHalfCube});
+    const CVector2D half(std::abs(b.x - a.x) * 0.5f, std::abs(b.y - a.y) * 0.5f);
     zone.min = matrix.position.XY() - half;
     zone.max = matrix.position.XY() + half;
-    ForEachChild(element, "pvs_zone_member", [&zone](const TiXmlElement& member) {
-        if (const int32_t id = IdOf(member); id >= 0 && id < kNumAreaZones) {
-            zone.hidden.set(id);
+}
+
+void ReadZone(const TiXmlElement& element, int32_t level) {
+    const TiXmlElement* matrixElement = element.FirstChildElement("pvs_zone_matrix");
+    const int32_t id = IdOf(element);
+    const char* name = element.Attribute("name");
+    if (id < 0 || name == nullptr || matrixElement == nullptr) {
+        return;
+    }
+    CMatrix matrix;
+    ParseMatrix(matrix, matrixElement->GetText());
+    std::bitset<kNumAreaZones> hidden;
+    ForEachChild(element, "pvs_zone_member", [&hidden](const TiXmlElement& member) {
+        if (const int32_t memberId = IdOf(member); memberId >= 0 && memberId < kNumAreaZones) {
+            hidden.set(memberId);
         }
     });
-    if (zone.id >= kFirstViewZoneId) {
-        level.views.push_back(zone);
-    } else if (zone.id < kNumAreaZones && !level.areas[zone.id]) {
-        level.areas[zone.id] = zone;
+    if (id < kNumAreaZones) {
+        // The first definition of an id is the one that counts, members included.
+        if (StoreAreaZone(level, id, name, matrix)) {
+            levels[level].areas[id]->hidden = hidden;
+        }
+    } else if (id >= kFirstViewZoneId) {
+        PvsZone zone{.id = id, .name = name, .hidden = hidden};
+        SetExtent(zone, matrix);
+        levels[level].views.push_back(zone);
     }
 }
 
@@ -140,8 +153,15 @@ void LoadAll() {
 }
 
 void LoadLevel(int32_t level) {
+    if (!IsLevel(level)) {
+        return;
+    }
+    levels[level].views.clear();
     const FilePtr file = FileSystem_Open(std::string(GetLevelName(level)) + ".xml");
-    const std::optional<std::vector<uint8_t>> bytes = file != nullptr ? ReadToEnd(*file) : std::nullopt;
+    if (file == nullptr) {
+        return;
+    }
+    const std::optional<std::vector<uint8_t>> bytes = ReadToEnd(*file);
     ParseLevel(level, bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
 }
 
@@ -149,14 +169,59 @@ void ParseLevel(int32_t level, const std::string& text) {
     if (!IsLevel(level)) {
         return;
     }
-    levels[level] = {};
+    levels[level].views.clear();
     TiXmlDocument document;
     document.Parse(text.c_str());
     if (const TiXmlElement* scene = document.FirstChildElement("scene")) {
         ForEachChild(*scene, "pvs_zones", [level](const TiXmlElement& list) {
-            ForEachChild(list, "pvs_zone", [level](const TiXmlElement& zone) { ReadZone(zone, levels[level]); });
+            ForEachChild(list, "pvs_zone", [level](const TiXmlElement& zone) { ReadZone(zone, level); });
         });
     }
+}
+
+void ParseMatrix(CMatrix& matrix, const char* text) {
+    if (text == nullptr || std::string_view(text).size() > kMaxMatrixText) {
+        return;
+    }
+    std::array<std::optional<float>, 16> values;
+    size_t count = 0;
+    std::istringstream pieces{std::string(text)};
+    for (std::string piece; count < values.size() && std::getline(pieces, piece, ' ');) {
+        if (!piece.empty()) {
+            values[count++] = LeadingNumber(piece);
+        }
+    }
+    if (std::ranges::none_of(values, [](const std::optional<float>& value) { return value.has_value(); })) {
+        return;
+    }
+    CVector* rows[] = {&matrix.right, &matrix.forward, &matrix.up, &matrix.position};
+    for (size_t i = 0; i < count; ++i) {
+        // A piece that is not a number reads as 0, as atof has it; the rows' w stays that of a placement.
+        if (i % 4 != 3) {
+            (*rows[i / 4])[static_cast<int>(i % 4)] = values[i].value_or(0.0f);
+        }
+    }
+}
+
+bool StoreAreaZone(int32_t level, int32_t id, const std::string& name, const CMatrix& matrix) {
+    if (!IsLevel(level) || id < 0 || id >= kNumAreaZones || levels[level].areas[id]) {
+        return false;
+    }
+    PvsZone zone{.id = id, .name = name};
+    SetExtent(zone, matrix);
+    levels[level].areas[id] = zone;
+    return true;
+}
+
+bool GetMaskBit(int32_t zone, int32_t& word, int32_t& bit) {
+    const auto foundWord = static_cast<int32_t>(std::floor(static_cast<float>(zone) * 0.03125f));
+    const int32_t foundBit = zone - kBitsPerWord * foundWord;
+    if (foundWord < 0 || foundWord > 7 || foundBit < 0 || foundBit >= kBitsPerWord) {
+        return false;
+    }
+    word = foundWord;
+    bit = foundBit;
+    return true;
 }
 
 int32_t FindZoneAtCamera(int32_t level) {

@@ -20,8 +20,15 @@ namespace PvsZones {
 /// Reads the zone files of the three islands.
 void LoadAll();
 void LoadLevel(int32_t level);
-/// Replaces the level's zones by those of a zone file's text. Incomplete zones are skipped.
+/// Replaces the level's view zones by those of a zone file's text and adds its area zones; an area zone id that is
+/// already in use keeps its first definition. Zones without an id, a name or a matrix are skipped.
 void ParseLevel(int32_t level, const std::string& text);
+/// Reads up to 16 numbers, row by row. A missing or overlong text, or one without any number, changes nothing.
+void ParseMatrix(CMatrix& matrix, const char* text);
+/// False for a level or id outside the tables, or an id that is already in use.
+bool StoreAreaZone(int32_t level, int32_t id, const std::string& name, const CMatrix& matrix);
+/// Where a zone's bit lies in a mask; false for a zone beyond the mask.
+bool GetMaskBit(int32_t zone, int32_t& word, int32_t& bit);
 /// The id of the view zone that holds the camera, or -1. It decides what `IsInVisibleZone` answers.
 int32_t FindZoneAtCamera(int32_t level);
 /// Whether the holder of the mask is drawn from where the camera is.

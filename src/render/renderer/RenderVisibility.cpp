@@ -11,6 +11,7 @@
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneGeometry.h"
 #include "render/scene/SceneRenderState.h"
+#include "streaming/modelinfo/ElementGroupModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
@@ -135,6 +136,26 @@ void DrawSortedEntity(CEntity& entity) {
     CRenderer::RenderEntity(entity);
 }
 
+bool IsAlwaysVisible(SceneElementGroup* /*group*/) {
+    return true;
+}
+
+bool IsSmallVehicleWithinRange(SceneElementGroup* group) {
+    return GroupDistanceSquared(group) <= limits.vehicleDrawn;
+}
+
+/// Trains, aircraft and the ferry are seen from anywhere; what is small goes at the vehicles' range.
+SceneVisibilityCallback ChooseVehicleVisibility(eVehicleType type) {
+    return IsAnyOf(type, eVehicleType::Car, eVehicleType::Boat, eVehicleType::Bike) ? IsSmallVehicleWithinRange
+                                                                                    : IsAlwaysVisible;
+}
+
+bool IsInteriorWithinItsDistance(SceneElementGroup* group) {
+    const CBaseModelInfo* model = CRenderVisibility::GetFrameHierarchyInfo(group->GetFrame());
+    const float reach = model != nullptr ? static_cast<const CMloModelInfo*>(model)->drawDistance : 0.0f;
+    return GroupDistanceSquared(group) <= Square(reach);
+}
+
 } // namespace
 
 void CRenderVisibility::Init() {
@@ -169,14 +190,23 @@ float CRenderVisibility::DistanceSquaredToCamera(const CVector& point) {
 }
 
 void CRenderVisibility::SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model) {
-    group->GetFrame()->modelInfo = model;
-    const CVehicleModelInfo* vehicle = model != nullptr ? model->AsVehicle() : nullptr;
-    if (vehicle != nullptr &&
-        IsAnyOf(vehicle->vehicleType, eVehicleType::Car, eVehicleType::Boat, eVehicleType::Bike)) {
-        group->visibilityCallback = [](SceneElementGroup* own) {
-            return GroupDistanceSquared(own) <= limits.vehicleDrawn;
-        };
+    SetFrameModelInfo(group->GetFrame(), model);
+    if (model == nullptr) {
+        return;
     }
+    if (const CVehicleModelInfo* vehicle = model->AsVehicle()) {
+        group->visibilityCallback = ChooseVehicleVisibility(vehicle->vehicleType);
+    } else if (model->type == ModelInfoType::Mlo) {
+        group->visibilityCallback = IsInteriorWithinItsDistance;
+    }
+}
+
+void CRenderVisibility::SetFrameModelInfo(SceneFrame* frame, CBaseModelInfo* model) {
+    frame->modelInfo = model;
+}
+
+CBaseModelInfo* CRenderVisibility::GetFrameHierarchyInfo(const SceneFrame* frame) {
+    return frame->modelInfo;
 }
 
 void CRenderVisibility::SetElementModel(SceneElement* element, const CBaseModelInfo* model) {

@@ -7,6 +7,7 @@
 
 class CEntity;
 class SceneCamera;
+class SceneFrame;
 
 class CBaseModelInfo;
 
@@ -37,6 +38,9 @@ public:
 
     /// Records the model with the group's root frame and picks the group's visibility callback.
     static void SetGroupModelInfo(SceneElementGroup* group, CBaseModelInfo* model);
+    /// The model record of a frame: a group's model on its root, or a part record.
+    static void SetFrameModelInfo(SceneFrame* frame, CBaseModelInfo* model);
+    static CBaseModelInfo* GetFrameHierarchyInfo(const SceneFrame* frame);
     /// Records the model's number with the element; null gives none.
     static void SetElementModel(SceneElement* element, const CBaseModelInfo* model);
 
@@ -60,6 +64,9 @@ public:
             group->ForAllElements([alpha](SceneElement* member) { member->alpha = alpha; });
         }
     }
+
+    /// The alpha of the group's first element; opaque for an empty group.
+    static int GetGroupElementAlpha(SceneElementGroup* group) { return GetAlpha(group); }
 
     /// The fade of a whole group; opaque for anything else.
     static int GetGroupAlpha(SceneObject* object) {

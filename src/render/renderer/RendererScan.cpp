@@ -14,6 +14,7 @@
 #include "render/renderer/SectorScan.h"
 #include "render/scene/SceneCamera.h"
 #include "render/scene/SceneFrame.h"
+#include "streaming/DataMode.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
@@ -236,7 +237,10 @@ void SortSectorBuildingLists() {
 
 void CRenderer::AllocateSortNodes() {
     ClearVisibleLists();
-    SortSectorBuildingLists();
+    // Only lists built from the level's text files need the sort.
+    if (gDataMode.loadFromTextFiles) {
+        SortSectorBuildingLists();
+    }
 }
 
 void CRenderer::ClearVisibleLists() {

@@ -27,7 +27,7 @@ public:
     static void RestoreLighting();
     /// Around the draw of a person, a vehicle or an actor. The second takes the first one's answer.
     static bool LightMover(const CEntity& entity);
-    static void UnlightMover(bool darkened);
+    static void UnlightMover(const CEntity& entity, bool darkened);
     /// Keeps light from shining upwards by more than five degrees.
     static CVector ClampLightDirection(const CVector& direction);
     static void SetAmbientWhite();

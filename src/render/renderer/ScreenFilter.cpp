@@ -82,7 +82,9 @@ void CScreenFilter::Process(SceneCamera* /*camera*/) {
     if (!gOptions.screenFilter || texture == nullptr || std::exchange(skipNextFrame, false)) {
         return;
     }
-    if (presetIndex != eFilterPreset::Aiming) {
+    if (presetIndex == eFilterPreset::Aiming) {
+        flashCount = 0;
+    } else {
         // Doubling is meant to wrap: a bright tint comes out darker.
         const RgbaColour tint = GetColour();
         const auto doubled = [](uint8_t channel) { return static_cast<uint8_t>(channel * 2); };

@@ -20,6 +20,8 @@ struct CScreenFilter {
     /// Also returns the game to its normal speed.
     void ClearEffectAmount();
     RgbaColour GetColour() const;
+    /// The filter draws over whatever camera is current.
+    void SetCamera(SceneCamera* /*camera*/) {}
     void Process(SceneCamera* camera);
 
     int32_t red = -1; ///< The time cycle's tint, 0 to 255 a channel; a negative red means none.
@@ -32,5 +34,6 @@ struct CScreenFilter {
     eFilterPreset presetIndex = eFilterPreset::None;
     float effectAmount = 0.0f;       ///< 0 to 1: a white overlay, and the camera's wobble.
     bool skipNextFrame = false;      ///< The next `Process` draws nothing.
+    int32_t flashCount = 0;          ///< Flashes to draw over the tint; nothing queues any, so it stays 0.
     SceneTexture* texture = nullptr; ///< Owned.
 };

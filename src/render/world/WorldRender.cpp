@@ -69,7 +69,9 @@ Display::Shader* ChooseShader(const WorldRenderContext& context, bool alphaTest)
         return shaders.shadowPass;
     }
     const float distanceSquared = DistanceSquared(gShadowFocus + gRenderOffset, context.objectMatrix.position);
-    if (gGraphicsSettings.shadowsOn && distanceSquared < kShadowRange * kShadowRange) {
+    // Without a shadow map there is nothing to sample.
+    if (gGraphicsSettings.shadowsOn && ShadowMap_GetTexture() != nullptr &&
+        distanceSquared < kShadowRange * kShadowRange) {
         return alphaTest ? shaders.alphaTestedShadowed : shaders.shadowed;
     }
     return alphaTest ? shaders.alphaTested : shaders.plain;

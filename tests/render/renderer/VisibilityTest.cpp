@@ -10,6 +10,7 @@
 #include "support/CameraFixture.h"
 #include "support/VectorMatchers.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -81,6 +82,46 @@ TEST_F(Visibility, AttributesAreRefreshedInTheirOwnFrames) {
         EXPECT_EQ(CAttributeZones::GetPlayerExtra(), frame >= 6 ? 30 : 0);
     }
     EXPECT_EQ(CAttributeZones::GetFlagsAt({50.0f, 0.0f, 0.0f}), 0u);
+}
+
+/// A wall 20 wide and 20 high, 40 ahead of the camera, in each of the ways that it can come about.
+TEST_F(Visibility, AWallFromAStoredTableOrFromOddNumbersStillHides) {
+    Step(30);
+    const COccluder stored[] = {{.lengthA = 4, .lengthB = 20, .height = 20, .x = 0, .y = 40, .z = 5}};
+    const auto hides = [] {
+        COccluderSet::UpdateActive();
+        return COccluderSet::IsSphereOccluded({0.0f, 80.0f, 5.0f}, 2.0f);
+    };
+    COccluderSet::Init(stored);
+    EXPECT_TRUE(hides()) << "stored";
+    for (const float degrees : {std::numeric_limits<float>::infinity(), 3.6e9f, -360.0f}) {
+        COccluderSet::Init();
+        COccluderSet::Add(0.0f, 40.0f, 5.0f, -20.0f, -4.0f, -20.0f, degrees);
+        EXPECT_TRUE(hides()) << degrees;
+    }
+}
+
+/// An occluder that goes back to the far list while the sweep stands at the head of it must not be lost.
+TEST_F(Visibility, AnOccluderThatGoesFarIsFoundAgainWhenItComesNear) {
+    Step(30);
+    COccluderSet::Init();
+    COccluderSet::Add(0.0f, 40.0f, 5.0f, 20.0f, 4.0f, 20.0f, 0.0f);
+    COccluderSet::UpdateActive();
+    ASSERT_TRUE(COccluderSet::IsSphereOccluded({0.0f, 80.0f, 5.0f}, 2.0f));
+
+    // Seventeen that are near only from far south: one sweep takes sixteen of them from the head of the far list.
+    for (int i = 0; i < 17; ++i) {
+        COccluderSet::Add(0.0f, -500.0f, 5.0f, 2.0f, 2.0f, 2.0f, 0.0f);
+    }
+    {
+        const ScopedValue south(gCamera.m_renderPosition, CVector(0.0f, -300.0f, 5.0f));
+        COccluderSet::UpdateActive();
+        COccluderSet::UpdateActive();
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        COccluderSet::UpdateActive();
+    }
+    EXPECT_TRUE(COccluderSet::IsSphereOccluded({0.0f, 80.0f, 5.0f}, 2.0f));
 }
 
 } // namespace
