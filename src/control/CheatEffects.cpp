@@ -238,7 +238,7 @@ void CCheats::RandomPlayerModel() {
     }
     ConfirmCheat();
 
-    const int model = models[static_cast<size_t>(Random_Below(static_cast<int32_t>(models.size())))];
+    const int model = models[static_cast<size_t>(Random_Scaled(static_cast<int32_t>(models.size())))];
     const bool wasKept = IsKeptByGame(model);
     CResourceStreamer::RequestResource(model, {ResourceFlag::KeptByGame, ResourceFlag::Wanted});
     CResourceStreamer::LoadAllRequested(false);

@@ -190,7 +190,8 @@ void CPad::ReadButtons(bool fromController) {
 void CPad::RecordHistory() {
     HornRingIndex = HornRingIndex < kHornRingSize - 1 ? HornRingIndex + 1 : 0;
     HornRing[HornRingIndex] = HornHeld();
-    std::shift_right(SteerHistory.begin(), SteerHistory.end(), 1);
+    // Entry 0 keeps its value until the steering query writes it again.
+    std::copy_backward(SteerHistory.begin(), SteerHistory.end() - 1, SteerHistory.end());
 }
 
 bool CPad::HornWasHeld(size_t pollsAgo) const {

@@ -6,7 +6,10 @@
 #include "frontend/Stats.h"
 #include "peds/PedTypeTable.h"
 #include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "streaming/cutscene/Cutscene.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/PedModelInfo.h"
 #include "support/ControlsFixture.h"
 
 namespace {
@@ -148,6 +151,16 @@ TEST_F(Pad, CheatsStepTheSpeedAndCanBeUndone) {
     EXPECT_EQ(CPedTypeTable::ThreatMask(ePedType::Gang1), 0xFFFFFu);
     CCheats::EveryoneHostile();
     EXPECT_EQ(CPedTypeTable::ThreatMask(ePedType::Gang1), 0x140u);
+}
+
+TEST_F(Pad, TheRandomModelCheatBecomesOnlyAPersonAndMayFindNone) {
+    CModelInfoStore::AddPedModel(0)->SetName("player");
+    CModelInfoStore::AddSimpleModel(20); // No person, though in the people's range.
+    const int before = ped->modelIndex;
+    const ScopedValue penalty(gStats.CheatPenalty, 0);
+    CCheats::RandomPlayerModel();
+    EXPECT_EQ(ped->modelIndex, before);
+    EXPECT_EQ(gStats.CheatPenalty, 0);
 }
 
 } // namespace

@@ -62,6 +62,9 @@ void ControlsFixture::Step(int frames) {
         controls.Update(kFrameSeconds);
         controls.FeedPlayerPad();
         CPad::PollAllPads();
+        // Drawing moves some of the controls' state on, as it does in the game.
+        screen.Begin2D();
+        controls.Draw();
     }
 }
 

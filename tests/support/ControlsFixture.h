@@ -27,7 +27,7 @@ protected:
     void Tap(CVector2D point);
     CVector2D CentreOf(TouchControl::Id id) const;
 
-    /// Runs frames as the host does, but polls the pads last, so that they show this frame's touches.
+    /// Runs frames as the host does, but polls the pads before drawing, so that they show this frame's touches.
     void Step(int frames = 1);
 
     TextFixture screen{GameLanguage::English, {1280, 720}};
