@@ -27,12 +27,19 @@ bool IsRoad(const CEntity& entity) {
     return model != nullptr && model->flags.Test(SimpleModelFlag::Road);
 }
 
+/// Looking left or right from the close view; looking back is not looking aside here.
+bool IsLookingToTheSideFromInside() {
+    const eLookDirection look = gCamera.GetLookDirection();
+    return gCamera.ActiveMode() == eCamMode::CloseVehicle &&
+           (look == eLookDirection::Left || look == eLookDirection::Right);
+}
+
 /// What floats is drawn before the marks on the water; but not a boat that fades, or that the camera rides on.
 bool IsDrawnAsFloating(const CEntity& entity) {
     if (!entity.IsVehicle() || !entity.AsVehicle()->IsBoat()) {
         return entity.flags.Test(EntityFlag::Floating) && entity.IsVehicle();
     }
-    return gCamera.ActiveMode() != eCamMode::OnVehicleBody && !gCamera.IsLookingAsideInCloseView() &&
+    return gCamera.ActiveMode() != eCamMode::OnVehicleBody && !IsLookingToTheSideFromInside() &&
            CRenderVisibility::GetGroupAlpha(entity.renderObject) == SceneElement::kOpaque;
 }
 
