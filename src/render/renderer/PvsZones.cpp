@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PvsZones {
@@ -49,6 +50,8 @@ struct LevelZones {
 
 std::array<LevelZones, kNumLevels> levels;
 std::optional<PvsZoneMask> visibleAreas; ///< Nothing while everything is drawn.
+int32_t lastLevel = -1;                  ///< Of the last lookup.
+int32_t lastZoneId = -1;                 ///< The view zone found by the last lookup, or -1.
 
 bool IsLevel(int32_t level) {
     return level >= 0 && level < kNumLevels;
@@ -144,6 +147,27 @@ bool QuadOverlapsZone(const std::array<CVector2D, 4>& quad, const PvsZone& zone)
     return false;
 }
 
+/// The first view zone of the level, in file order, that holds the point.
+const PvsZone* FindViewZone(int32_t level, const CVector2D& point) {
+    if (!IsLevel(level)) {
+        return nullptr;
+    }
+    const std::vector<PvsZone>& views = levels[level].views;
+    const auto found = std::ranges::find_if(views, [&point](const PvsZone& zone) { return zone.Contains(point); });
+    return found != views.end() ? &*found : nullptr;
+}
+
+/// The existing area zones that the view zone does not hide.
+void ListVisibleAreas(const LevelZones& zones, const PvsZone& view) {
+    visibleAreas.reset();
+    for (int32_t id = 0; id < kNumAreaZones; ++id) {
+        if (zones.areas[id] && !view.hidden.test(id)) {
+            visibleAreas = visibleAreas.value_or(PvsZoneMask());
+            SetBit(*visibleAreas, id);
+        }
+    }
+}
+
 } // namespace
 
 void LoadAll() {
@@ -228,21 +252,19 @@ int32_t FindZoneAtCamera(int32_t level) {
     if (gShadowPassActive) {
         return -1;
     }
-    visibleAreas.reset();
-    if (!IsLevel(level)) {
+    if (level != lastLevel) {
+        visibleAreas.reset();
+        lastLevel = level;
+    }
+    const PvsZone* view = FindViewZone(level, gCamera.GetPosition().XY());
+    if (view == nullptr) {
+        lastZoneId = -1;
+        visibleAreas.reset();
         return -1;
     }
-    const LevelZones& zones = levels[level];
-    const auto view = std::ranges::find_if(
-        zones.views, [](const PvsZone& zone) { return zone.Contains(gCamera.GetPosition().XY()); });
-    if (view == zones.views.end()) {
-        return -1;
-    }
-    for (int32_t id = 0; id < kNumAreaZones; ++id) {
-        if (zones.areas[id] && !view->hidden.test(id)) {
-            visibleAreas = visibleAreas.value_or(PvsZoneMask());
-            SetBit(*visibleAreas, id);
-        }
+    // The list is kept while the camera stays in zones of one id.
+    if (std::exchange(lastZoneId, view->id) != view->id) {
+        ListVisibleAreas(levels[level], *view);
     }
     return view->id;
 }
