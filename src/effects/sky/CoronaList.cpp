@@ -32,7 +32,7 @@ struct LookSignature {
     bool behind = false;
     bool left = false;
     bool right = false;
-    bool directionBehind = false;
+    bool zoomedIn = false; ///< The view is at its first zoom level.
 
     bool operator==(const LookSignature&) const = default;
 };
@@ -214,8 +214,7 @@ void CCoronaList::UpdateAll() {
     sunDazzleScale = std::min(sunDazzleScale + 0.03f * CFrameTimer::timeStep, 1.0f);
 
     const CCameraView& view = gCamera.ActiveView();
-    const LookSignature look{view.lookingBehind, view.lookingLeft, view.lookingRight,
-                             gCamera.GetLookDirection() == eLookDirection::Behind};
+    const LookSignature look{view.lookingBehind, view.lookingLeft, view.lookingRight, gCamera.GetZoomLevel() == 0};
     gSnapFramesLeft = look != gLastLook ? kSnapFrames : std::max(gSnapFramesLeft - 1, 0);
     gLastLook = look;
 
