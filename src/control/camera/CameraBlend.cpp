@@ -66,6 +66,11 @@ void SetTiming(CCamera& camera, BlendTiming timing) {
 
 void StartBlend(CCamera& camera) {
     const CCameraView& view = camera.ActiveView();
+    // A view that has never made a picture (a player aboard from the first frame) has nothing to blend from.
+    if (!camera.m_interpolating && !(view.fov > 0.0f)) {
+        camera.m_jumpCut = true;
+        return;
+    }
     camera.m_interpolating = true;
     camera.m_blendStartTime = CFrameTimer::gameTime;
     camera.m_phase1Source = camera.m_blendStartSource = camera.m_blendFromOutput ? camera.m_blendSource : view.source;

@@ -54,6 +54,7 @@ public:
     static bool PlayerBit2() { return (playerFlags & ZoneAttribute::LowRoof) != 0; }
     static bool IsPlayerSheltered() { return (playerFlags & ZoneAttribute::Sheltered) != 0; }
     static bool PlayerBit4() { return (playerFlags & ZoneAttribute::NoPolice) != 0; }
+    static bool CameraBit2() { return (cameraFlags & ZoneAttribute::LowRoof) != 0; }
     static bool CameraBit4() { return (cameraFlags & ZoneAttribute::NoPolice) != 0; }
     static bool PlayerBit8() { return (playerFlags & ZoneAttribute::PoliceOnFoot) != 0; }
     static bool IsCameraSheltered() { return (cameraFlags & ZoneAttribute::Sheltered) != 0; }

@@ -12,6 +12,7 @@
 #include "render/scene/SceneElement.h"
 #include "support/CameraFixture.h"
 #include "support/VectorMatchers.h"
+#include "vehicles/Boat.h"
 #include "vehicles/Vehicle.h"
 
 namespace {
@@ -307,6 +308,39 @@ TEST_F(CameraInVehicle, LooksRoundAndComesBackBehind) {
         EXPECT_EQ(gCamera.GetLookDirection(), look.direction);
         EXPECT_LT(Distance(gCamera.m_forward2D, look.facing), 0.01f);
     }
+}
+
+TEST_F(CameraInVehicle, ABoatsSideViewRisesToItsHandlingsHeightUnlessTheZoneKeepsItLow) {
+    CBoatHandlingData boatHandling;
+    boatHandling.cameraHeight = 6.0f;
+    CBoat* boat = AddVehicle(new CBoat(vehicleModel, eVehicleCreationType::Random));
+    boat->boatHandling = &boatHandling;
+    // Aboard from the first frame: there is no earlier picture to blend from.
+    Board(boat);
+    Step();
+    EXPECT_FALSE(gCamera.m_interpolating);
+    Step(100);
+    ASSERT_EQ(gCamera.ActiveMode(), eCamMode::FollowBoat);
+    const float chaseHeight = gCamera.GetPosition().z;
+    ASSERT_LT(chaseHeight, kStart.z + boatHandling.cameraHeight - 1.0f);
+
+    pad.NewState.LeftShoulder2 = CPadState::kButtonDown;
+    Step();
+    EXPECT_NEAR(gCamera.GetPosition().z, kStart.z + boatHandling.cameraHeight, 0.01f);
+
+    // Where the camera stands under a low roof, it keeps the chase view's height.
+    const ScopeExit forgetZones([] { CAttributeZones::Init(); });
+    CAttributeZones::AddZone(-100, 100, -100, 100, -50, 50, ZoneAttribute::LowRoof, 0);
+    {
+        constexpr uint32_t kCameraPhase = 2;
+        const ScopedValue phase(CFrameTimer::frameCounter, kCameraPhase);
+        CAttributeZones::Update();
+    }
+    pad.NewState.LeftShoulder2 = 0;
+    Step(5);
+    pad.NewState.LeftShoulder2 = CPadState::kButtonDown;
+    Step();
+    EXPECT_NEAR(gCamera.GetPosition().z, chaseHeight, 0.01f);
 }
 
 TEST_F(CameraInVehicle, StaysBeforeAWallAndFollowsThePlayerIntoAnotherCar) {
