@@ -57,6 +57,10 @@ void CGarageSystem::RetryDoorSearch() {}
 
 void CWeaponSlot::Init(WeaponType, int) {}
 
+void CWeaponSlot::InitWithModels(WeaponType, int) {}
+
+void CWeaponSlot::Release() {}
+
 void CPickupSystem::DropMoney(const CVector&, int) {}
 
 void CPickupSystem::RemoveInRadius(const CVector&, float) {}
@@ -116,6 +120,10 @@ void CGarageSystem::UpdateAll() {}
 void CGarageSystem::DrawMessage() {}
 
 void CWeaponSlot::ProcessDriveBy(CAutomobile&) {}
+
+bool CWeaponSlot::IsPlayerAimingUziFromVehicle(const CPed*) {
+    return false;
+}
 
 void CGarageSystem::SaveCars(ByteWriter&) {}
 

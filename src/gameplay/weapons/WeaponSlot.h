@@ -41,6 +41,8 @@ public:
     bool FireProjectileFromVehicle(CEntity* vehicle, const CVector& muzzle);
     /// The player shoots from the car that he drives; also eases its front doors shut again.
     static void ProcessDriveBy(CAutomobile& car);
+    /// The current player, with the sub-machine gun, leaning out of his vehicle to one side.
+    static bool IsPlayerAimingUziFromVehicle(const CPed* ped);
     /// Raises or lowers the target towards whatever stands near the line.
     static void AutoAimAlongLine(CEntity* shooter, const CVector& source, CVector& target);
     /// A negative audio entity means none; the owner may be null.

@@ -7,6 +7,7 @@
 #include "frontend/menus/Options.h"
 #include "frontend/text/ScreenSprite.h"
 #include "host/LoadingScreen.h"
+#include "render/scene/SceneImmediate.h"
 #include "render/scene/SceneRenderState.h"
 #include "render/scene/SceneTexture.h"
 
@@ -41,6 +42,56 @@ RgbaColour FollowFade(RgbaColour colour) {
         return SaturatingCast<uint8_t>(Lerp(from, to, gCamera.m_fadeAlpha / 255.0f));
     };
     return {mix(colour.red, 255.0f), mix(colour.green, 255.0f), mix(colour.blue, 255.0f), mix(colour.alpha, 0.0f)};
+}
+
+constexpr uint8_t kAimingTintAlpha = 80;
+constexpr uint8_t kTintAlpha = 30;
+constexpr float kMostWhiteness = 175.0f;
+constexpr uint16_t kQuadIndices[] = {0, 1, 2, 0, 2, 3};
+
+void UseAlphaBlending() {
+    SceneRenderState::SetBlendFactors(SceneBlend::SrcAlpha, SceneBlend::InvSrcAlpha);
+}
+
+void UseAdditiveBlending() {
+    SceneRenderState::SetBlendFactors(SceneBlend::One, SceneBlend::One);
+}
+
+void BeginFilterStates(const SceneTexture& texture) {
+    SceneRenderState::Set(SceneState::DepthTest, false);
+    SceneRenderState::Set(SceneState::DepthWrite, false);
+    SceneRenderState::SetTexture(texture.displayTexture);
+    SceneRenderState::Set(SceneState::BlendEnable, true);
+    UseAdditiveBlending();
+}
+
+void EndFilterStates() {
+    SceneRenderState::Set(SceneState::DepthTest, true);
+    SceneRenderState::Set(SceneState::DepthWrite, true);
+    SceneRenderState::SetTexture(nullptr);
+    SceneRenderState::Set(SceneState::BlendEnable, false);
+    UseAlphaBlending();
+}
+
+/// The whole screen, its texture stretched over it.
+std::span<SceneVertex2D> PrepareQuad(RgbaColour colour) {
+    constexpr CVector2D kCorners[] = {{kWholeScreen.left, kWholeScreen.bottom},
+                                      {kWholeScreen.right, kWholeScreen.bottom},
+                                      {kWholeScreen.right, kWholeScreen.top},
+                                      {kWholeScreen.left, kWholeScreen.top}};
+    constexpr CVector2D kUvs[] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    return CScreenSprite::SetQuadPositionsUvs(kCorners, kUvs, colour);
+}
+
+void DrawQuad(RgbaColour colour) {
+    SceneImmediate2D::DrawIndexed(ScenePrimitive::TriangleList, PrepareQuad(colour), kQuadIndices);
+}
+
+/// Doubling is meant to wrap: a bright tint comes out darker.
+void DrawTint(RgbaColour tint) {
+    const auto doubled = [](uint8_t channel) { return static_cast<uint8_t>(channel * 2); };
+    UseAlphaBlending();
+    DrawQuad({doubled(tint.red), doubled(tint.green), doubled(tint.blue), kTintAlpha});
 }
 
 } // namespace
@@ -82,16 +133,21 @@ void CScreenFilter::Process(SceneCamera* /*camera*/) {
     if (!gOptions.screenFilter || texture == nullptr || std::exchange(skipNextFrame, false)) {
         return;
     }
+    SetDefaultRenderStates();
+    const RgbaColour tint = GetColour();
+    BeginFilterStates(*texture);
     if (presetIndex == eFilterPreset::Aiming) {
+        PrepareQuad(tint.WithAlpha(kAimingTintAlpha));
+        UseAlphaBlending();
         flashCount = 0;
     } else {
-        // Doubling is meant to wrap: a bright tint comes out darker.
-        const RgbaColour tint = GetColour();
-        const auto doubled = [](uint8_t channel) { return static_cast<uint8_t>(channel * 2); };
-        CScreenSprite::DrawSolidRect(kWholeScreen, {doubled(tint.red), doubled(tint.green), doubled(tint.blue), 30});
+        DrawTint(tint);
+        UseAdditiveBlending();
     }
-    if (const auto whiteness = SaturatingCast<uint8_t>(effectAmount * 175.0f)) {
-        CScreenSprite::DrawSolidRect(kWholeScreen, kClear.WithAlpha(whiteness));
+    if (const int whiteness = SaturatingCast<int>(effectAmount * kMostWhiteness)) {
+        UseAlphaBlending();
+        DrawQuad(kClear.WithAlpha(SaturatingCast<uint8_t>(whiteness)));
     }
-    SetDefaultRenderStates();
+    // Flashes would follow here, one quad each, but nothing in the game starts one: `flashCount` stays 0.
+    EndFilterStates();
 }
