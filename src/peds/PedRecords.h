@@ -173,6 +173,7 @@ struct PedVehicleEntry {
 /// Riding fixed to another entity, as a gunner.
 struct PedAttachment {
     WatchedPtr<CEntity> entity; ///< Null when not attached.
+    bool attached = false;      ///< Outlives a deleted carrier, so that the weapons can still be given back.
     CVector offset;             ///< In the entity's frame.
     PedAttachSide side = PedAttachSide::Front;
     float turnLimit = 0.0f;                    ///< How far it may turn from that side.

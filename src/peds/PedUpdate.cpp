@@ -354,6 +354,9 @@ void UpdateBehaviour(CPed& ped) {
 } // namespace
 
 void CPed::UpdateControl() {
+    if (attachment.attached && attachment.entity == nullptr) {
+        DetachFromEntity();
+    }
     RestoreCollisions(*this);
     Fade(*this);
     BeginFrame(*this);

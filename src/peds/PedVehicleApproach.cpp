@@ -205,6 +205,27 @@ void CPed::ProcessGoToVehicle() {
     }
 }
 
+void CPed::JumpIntoVehicle(CVehicle* target) {
+    const bool asPassenger = objective.current == ePedObjective::EnterAsPassenger;
+    if (!asPassenger && target->driver && !target->IsDriver(this)) {
+        return;
+    }
+    StorePreviousState();
+    seek.entity = target;
+    vehicle = target;
+    doorId = asPassenger ? eVehicleDoorId::FrontRight : eVehicleDoorId::FrontLeft;
+    LeaveRoute();
+    state = ePedState::GetIn;
+    flags.Clear(EntityFlag::Collidable);
+    GetInVehicleAnimDone(nullptr, this);
+    if (!inVehicle) {
+        flags.Set(EntityFlag::Collidable);
+        if (state == ePedState::GetIn) {
+            RevertState();
+        }
+    }
+}
+
 void CPed::ProcessWaitAtVehicleDoor() {
     const CVehicle* target = GetSoughtVehicle(*this);
     CPed* driver = target != nullptr ? target->driver.Get() : nullptr;

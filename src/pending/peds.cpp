@@ -1,4 +1,3 @@
-#include "peds/GangTable.h"
 #include "peds/attractors/PedAttractorRegistry.h"
 // Stand-ins for pedestrian and player behaviour that is not written yet.
 
@@ -20,31 +19,13 @@ bool CPed::WarpTowardsTarget(const CEntity*) {
     return false;
 }
 
-void CPed::SetBeingPulledOut(CVehicle*, eVehicleDoorId, bool) {}
-
 void CPed::StopDucking(bool) {}
 
 void CPed::UpdateLeaderFollow() {}
 
 void CPed::AddWeaponAmmo(WeaponType, int) {}
 
-void CPed::BeginBoardTrain(CVehicle*) {}
-
-void CPed::JackAfterAligning() {}
-
-void CPed::UpdateAttachedPosition() {}
-
-void CPed::QuickJack() {}
-
-void CPed::UpdateBeingPulledOut() {}
-
-void CPed::BeginLeaveTrain(CVehicle*) {}
-
 void CPed::StartFight(uint8_t) {}
-
-bool CPed::FindTrainEntryPoint(CVehicle*, CVector&) {
-    return false;
-}
 
 CVector CPed::GetFormationPosition() {
     return GetPosition();
@@ -54,19 +35,9 @@ void CPed::AttachWeaponModel(int) {}
 
 void CPed::RestoreWeaponAfterVehicle() {}
 
-void CPed::JumpIntoVehicle(CVehicle*) {}
-
-void CPed::UpdatePlayerTrainPhase() {}
-
 void CPed::ReactToHit(CPed*, HitQuadrant, FightHitLevel) {}
 
-bool CPed::ChooseFreeDoor(CVehicle*) {
-    return false;
-}
-
 void CPed::SelectWeapon(WeaponType) {}
-
-void CPed::SetWaitAtSpot(PedSpotKind, uint32_t, const CVector2D&, float, float) {}
 
 void CPed::StartDucking() {}
 
@@ -116,8 +87,6 @@ bool CPedPopulation::IsModelInSetB(int) {
     return false;
 }
 
-void CGangTable::Init() {}
-
 void CPed::BlendOutWeaponAnims(WeaponType, float) {}
 
 void CPed::StoreWeaponForVehicle() {}
@@ -127,8 +96,6 @@ int CPed::AddWeapon(WeaponType, int32_t) {
 }
 
 void CPed::SetAimWeapon(CEntity*) {}
-
-void CPed::DragOutOccupant(CVehicle*) {}
 
 CPedAttractorRegistry& CPedAttractorRegistry::Instance() {
     static CPedAttractorRegistry registry;
@@ -157,13 +124,7 @@ bool CPed::RunAttackObjective(const CVector&) {
 
 void CPed::ProcessFight() {}
 
-void CPed::ProcessWaitAtSpot() {}
-
 void CPed::ReactToShooter(CPed*) {}
-
-void CPed::OnQuickJackedAnimDone(CAnimAssoc*, void*) {}
-
-void CPed::OnJackedAnimDone(CAnimAssoc*, void*) {}
 
 void CPed::RemoveAllWeapons(bool) {}
 
@@ -173,16 +134,8 @@ void CPed::UpdateCrouchAnim() {}
 
 void CPed::StartRoute(int16_t, ScriptRouteMode) {}
 
-void CPed::JackAfterOpening(CPed*) {}
-
 bool CPedAttractorRegistry::IsEffectUsable(const CModelEffect&, const CMatrix&, const CPed*) const {
     return false;
 }
 
-void CPed::UpdateTrainBoarding() {}
-
-void CPed::EndWaitAtSpot() {}
-
 void CPed::GiveDelayedWeapon(WeaponType, int) {}
-
-void CPed::UpdateTrainLeaving() {}

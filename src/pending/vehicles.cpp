@@ -179,8 +179,6 @@ bool CBike::HasComponent(int) const {
 
 void CBike::GetComponentWorldPosition(int, CVector&) const {}
 
-void CBike::PoseRider(CPed&) {}
-
 void CBike::SetComponentRotation(int, const CVector&) {}
 
 bool CBike::CanExitThroughDoor(eVehicleDoorId, const CVector*) {

@@ -110,11 +110,13 @@ TEST_F(TimeAndWeather, BlendsHoursWeathersAndTheScriptsRow) {
 TEST_F(TimeAndWeather, ADamagedTableIsRefused) {
     const std::string whole = MakeFile([](int, int, int) { return 1.0f; });
     LogCapture log;
+    EXPECT_FALSE(cycle.LoadTable()) << "there is no file yet";
     for (const std::string& file : {whole.substr(0, whole.size() - 10), "1 2 x\n" + whole,
                                     std::string(1100, ' ') + whole.substr(16), whole + std::string(102400, '\n')}) {
         EXPECT_FALSE(Load(file));
     }
-    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.lines.size(), 5u);
+    EXPECT_FALSE(cycle.loaded);
 }
 
 TEST_F(TimeAndWeather, TheWeatherStepsEachHourAndBlendsThroughIt) {

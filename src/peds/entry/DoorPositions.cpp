@@ -203,6 +203,29 @@ bool CPed::ChoosePassengerDoor(CVehicle* target, CVector& position) {
     return nearest.has_value();
 }
 
+bool CPed::ChooseFreeDoor(CVehicle* target) {
+    std::optional<float> nearest;
+    const auto consider = [&](eVehicleDoorId door) {
+        if (((target->doorsGettingIn | target->doorsGettingOut) & EntryMaskOf(*target, door)) != 0 ||
+            !target->CanExitThroughDoor(door, nullptr)) {
+            return;
+        }
+        const float distance = DistanceSquared2D(GetVehicleDoorPosition(target, door, this), GetPosition());
+        if (!nearest || distance < *nearest) {
+            nearest = distance;
+            doorId = door;
+        }
+    };
+    consider(FrontLeft);
+    consider(FrontRight);
+    const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(target->modelIndex);
+    if (!target->IsBike() && info != nullptr && info->numDoors == 4) {
+        consider(RearLeft);
+        consider(RearRight);
+    }
+    return nearest.has_value();
+}
+
 bool CPed::HasRoomToJackDriver() const {
     if (!vehicle) {
         return false;

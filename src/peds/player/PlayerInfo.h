@@ -125,6 +125,7 @@ public:
     bool freeArrest = false;          ///< The next arrest costs no fine.
     bool freeHospital = false;        ///< The next death costs neither fee nor weapons.
     bool canUseVehicleWeapons = true; ///< Drive-by shooting is allowed.
+    bool ridingTrain = false;         ///< Set while he boards or rides a train, cleared as he leaves it.
     ArrestLineState arrestLineState = ArrestLineState::Undecided;
     int16_t arrestLineCounter = 20; ///< The line to say next, 20 to 28.
 

@@ -149,6 +149,7 @@ void CPlayerPed::ResetForNewLife() {
         pedStats->aggression = kStartAggression;
     }
     attachment.entity = nullptr;
+    attachment.attached = false;
     targeting.freeAim = false;
     ResetAimMarker(*this);
 }
