@@ -11,6 +11,7 @@
 #include "render/scene/SceneRenderState.h"
 #include "render/world/WorldStream.h"
 #include "vehicles/Boat.h"
+#include "world/Entity.h"
 #include "world/Pools.h"
 #include "world/WorldGrid.h"
 
@@ -32,6 +33,12 @@ void SetStencilAndDepth(Display::EStencilPreset stencil, bool depth) {
 
 void CBromRenderer::ClearLists() {
     m_frameCount = 0;
+    m_secondList.clear();
+    for (CEntity* entity : m_heldEntities) {
+        entity->flags.Clear(EntityFlag::InDrawList);
+    }
+    m_heldEntities.clear();
+    // The scene is about to be reloaded: the lists of the last picture must not outlive it.
     CRenderer::ClearVisibleLists();
 }
 
