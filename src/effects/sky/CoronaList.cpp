@@ -32,7 +32,7 @@ struct LookSignature {
     bool behind = false;
     bool left = false;
     bool right = false;
-    bool zoomedIn = false; ///< The view is at its first zoom level.
+    bool directionBehind = false;
 
     bool operator==(const LookSignature&) const = default;
 };
@@ -214,7 +214,8 @@ void CCoronaList::UpdateAll() {
     sunDazzleScale = std::min(sunDazzleScale + 0.03f * CFrameTimer::timeStep, 1.0f);
 
     const CCameraView& view = gCamera.ActiveView();
-    const LookSignature look{view.lookingBehind, view.lookingLeft, view.lookingRight, gCamera.GetZoomLevel() == 0};
+    const LookSignature look{view.lookingBehind, view.lookingLeft, view.lookingRight,
+                             gCamera.GetLookDirection() == eLookDirection::Behind};
     gSnapFramesLeft = look != gLastLook ? kSnapFrames : std::max(gSnapFramesLeft - 1, 0);
     gLastLook = look;
 
