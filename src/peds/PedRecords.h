@@ -152,6 +152,7 @@ struct PedSpot {
     float heading = 0.0f;      ///< To be faced there.
     uint32_t endTime = 0;      ///< Afterwards: no new spot before this time.
     uint32_t nextAnimTime = 0; ///< When the idle animation next changes.
+    uint8_t visitStep = 0;     ///< At a cash machine or a sight: 0 looking round, 1 busy, 2 done.
 };
 
 struct PedPayphone {

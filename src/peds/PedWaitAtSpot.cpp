@@ -47,16 +47,20 @@ bool IsSpotTaken(const CPed& ped) {
 
 void GoToSpot(CPed& ped, float distance) {
     const PedSpotKind kind = ped.spot.kind;
+    ePedGait pace = ePedGait::Walk;
     if (StartsCowering(kind) && distance > ped.spot.radius + kRunExtraDistance) {
-        ped.SetGait(ePedGait::Run);
+        pace = ePedGait::Run;
     } else if (IsQueued(kind) && distance < kQueueDistance && IsSpotTaken(ped)) {
         ped.SetGait(ePedGait::Still);
         return;
-    } else {
-        ped.SetGait(ePedGait::Walk);
     }
-    ped.SetSeekPosition({ped.spot.position, ped.GetPosition().z}, ped.spot.radius);
-    ped.ProcessSeek();
+    // The walk is the seek's, without leaving this state; the pace is the spot's.
+    ped.seek.point = {ped.spot.position, ped.GetPosition().z};
+    ped.seek.radius = ped.spot.radius;
+    if (!ped.ProcessSeek()) {
+        ped.SetGait(pace);
+        ped.SelectMoveAnim();
+    }
 }
 
 // ---- What it does there ----
@@ -108,16 +112,20 @@ void StandAtScene(CPed& ped) {
 void UseSpot(CPed& ped) {
     ped.SetTargetHeading(ped.spot.heading);
     const AnimId activity = ped.spot.kind == PedSpotKind::CashMachine ? AnimId::CashMachine : AnimId::ScratchHead;
-    if (CAnimAssoc* crossing = ped.FindAnim(AnimId::RoadCross)) {
-        crossing->FadeOut(kFadeDelta);
-        ped.BlendAnim(activity, 4.0f);
-        HoldFor(ped, 2000, 3000);
-    } else if (CAnimAssoc* busy = ped.FindAnim(activity)) {
-        busy->FadeOut(kFadeDelta);
-        ped.EndWaitAtSpot();
-    } else {
+    switch (ped.spot.visitStep++) {
+    case 0:
         ped.BlendAnim(AnimId::RoadCross, 4.0f);
         HoldFor(ped, 1000, 1500);
+        break;
+    case 1:
+        FadeOut(ped.FindAnim(AnimId::RoadCross));
+        ped.BlendAnim(activity, 4.0f);
+        HoldFor(ped, 2000, 3000);
+        break;
+    default:
+        FadeOut(ped.FindAnim(activity));
+        ped.EndWaitAtSpot();
+        break;
     }
 }
 
@@ -166,6 +174,7 @@ void CPed::SetWaitAtSpot(PedSpotKind kind, uint32_t durationMs, const CVector2D&
     spot.position = position;
     spot.radius = radius;
     spot.heading = spotHeading;
+    spot.visitStep = 0;
     if (StartsCowering(kind)) {
         BlendAnim(AnimId::HandsCower, 4.0f);
     } else {
