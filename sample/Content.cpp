@@ -3,6 +3,7 @@
 #include "sample/Bundle.h"
 #include "sample/Level.h"
 #include "sample/Progress.h"
+#include "sample/art/HudPictures.h"
 #include "sample/art/TouchPictures.h"
 #include "sample/city/City.h"
 #include "sample/people/People.h"
@@ -61,6 +62,7 @@ void AddContent(Bundle& bundle) {
     ReportStage("texts, pictures and movie");
     AddTextsAndFonts(bundle);
     AddTouchPictures(bundle);
+    AddHudPictures(bundle);
     AddShellContent(bundle);
 }
 

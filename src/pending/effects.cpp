@@ -169,3 +169,6 @@ void CEffectEmitters::Create(EmitterType, const CVector&, const CVector&, uint32
 void CGroundShadows::StorePedShadowIfVisible(const CPed&, const SunShadowVectors&) {}
 
 void CGroundShadows::AddTimedShadow(const ShadowShape&, uint32_t) {}
+
+void CWorldMarkers::Place(OwnerKey, MarkerType, CVector&, RgbaColour, uint16_t, float, float, float, float,
+                          const CVector*, bool, bool) {}

@@ -1,24 +1,10 @@
-#include "frontend/menus/FrontEnd.h"
 #include "base/FrameTimer.h"
 #include "control/Pad.h"
 #include "frontend/CreditsRoll.h"
-#include "frontend/hud/HudRenderer.h"
-#include "frontend/hud/HudTrackers.h"
-#include "frontend/hud/Radar.h"
-#include "frontend/hud/ScreenMessages.h"
+#include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MapView.h"
 #include "frontend/text/ScreenSprite.h"
 #include "frontend/text/TextPrinter.h"
-
-void CScreenMessages::ExpireBriefsAndTitle() {}
-
-void CScreenMessages::ClearSmallMessages() {}
-
-void CScreenMessages::AddMessageNext(const TextChar*, uint32_t, uint16_t) {}
-
-void CScreenMessages::AddMessage(const TextChar*, uint32_t, uint16_t) {}
-
-void CScreenMessages::ClearAll() {}
 
 void FrontEnd_RequestOpen(CFrontEnd& frontEnd) {
     frontEnd.openRequest = true;
@@ -34,8 +20,6 @@ void FrontEnd_Process(CFrontEnd& frontEnd) {
     }
 }
 
-void CRadar::RemoveEntityBlips(BlipKind, int32_t) {}
-
 void FrontEnd_EnterGame(CFrontEnd& frontEnd) {
     frontEnd.menuActive = false;
     frontEnd.startGame = true;
@@ -44,51 +28,11 @@ void FrontEnd_EnterGame(CFrontEnd& frontEnd) {
 
 void FrontEnd_SwapPages(CFrontEnd&) {}
 
-void CScreenMessages::Process() {}
-
 void CCreditsRoll::Init() {}
 
 void CCreditsRoll::Stop() {}
 
 void CCreditsRoll::Render() {}
-
-void CHudRenderer::Init() {}
-
-void CScreenMessages::AddBigMessage(const char16_t*, uint32_t, int) {}
-
-void CHudRenderer::Shutdown() {}
-
-void CHudRenderer::Draw() {}
-
-void CHudRenderer::DrawAfterFade() {}
-
-void CHudTrackers::Init() {}
-
-void CHudTrackers::Process() {}
-
-void CScreenMessages::Init() {}
-
-void CScreenMessages::AddMessageJumpQ(const char16_t*, uint32_t, uint16_t, bool, bool) {}
-
-void CScreenMessages::ClearMessages() {}
-
-void CScreenMessages::Display() {}
-
-bool CHudRenderer::IsBigMessageShowing(int) {
-    return false;
-}
-
-void CScreenMessages::RefreshBrief() {}
-
-void CRadar::Initialise() {}
-
-void CRadar::LoadSprites() {}
-
-void CRadar::ReleaseAllTiles() {}
-
-void CRadar::AddWaypointBlip(const CVector&) {}
-
-void CScreenMessages::InsertNumbers(const TextChar*, std::initializer_list<int32_t>, std::span<TextChar>) {}
 
 void FrontEnd_Draw(CFrontEnd&) {
     CTextPrinter::SetFontStyle(FontStyle::Standard);
@@ -107,17 +51,11 @@ void FrontEnd_ReleaseSprites(CFrontEnd&) {}
 
 void FrontEnd_UpdateRenderScale(CFrontEnd&) {}
 
-void CScreenMessages::ClearBigMessageStyle(int) {}
-
 void Settings_Load(CFrontEnd&) {}
 
 void Settings_Save(CFrontEnd&) {}
 
-void CHudRenderer::SetHelpMessage(const TextChar*, bool, bool) {}
-
 void CCreditsRoll::Start(int) {}
-
-void CHudRenderer::ClearBigText(int) {}
 
 void MapView_Update(CMapView&, float) {}
 

@@ -253,3 +253,11 @@ void AddGunfireParticle(CEntity*, const CVector&, const CVector2D&, float) {}
 bool CWeaponSlot::IsMelee() const {
     return type <= WeaponType::Chainsaw;
 }
+
+void CMissionHudCounters::Init() {}
+
+void CMissionHudCounters::TickClock() {}
+
+bool CWeaponSlot::FindLaserDot(LaserDotProjection&) const {
+    return false;
+}

@@ -18,6 +18,7 @@ class ByteWriter;
 class CEntity;
 class CObject;
 class CPed;
+class CScreenSprite;
 class CVehicle;
 class IFile;
 enum class ePedObjective : int32_t;
@@ -112,6 +113,8 @@ public:
     static void UndoModelSwaps();
     static void RestoreHiddenEntities();
     static void ClearScriptRectangles() { numScriptRectangles = 0; }
+    /// The picture that the script has loaded under that number; null when there is none.
+    static const CScreenSprite* GetSprite(int32_t index);
     /// Returns the handle, or -1 when all are in use. The marker's id is `markerKey` plus the sphere's index.
     static int32_t AddScriptSphere(uint32_t markerKey, const CVector& position, float radius);
     static void RemoveScriptSphere(int32_t handle);
@@ -170,6 +173,7 @@ public:
     static inline bool remoteContactDetonationOff = false; ///< The toy car survives wheels and water.
     static inline bool taxiDispatchRadio = false;          ///< A taxi's radio plays the emergency channel.
     static inline bool radarDebugOn = false;    ///< Toggled by a developer's menu entry; lasts until the next pass.
+    static inline bool offMapFlag = false;      ///< The player is where the map does not apply: no zone names or tiles.
     static inline uint8_t musicPointVolume = 0; ///< Of the music that comes from a point; 0 is off.
 
     // ---- What the script has put on the HUD and into the world ----

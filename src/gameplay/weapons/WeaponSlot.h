@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
+#include "base/Vector.h"
 #include "gameplay/weapons/WeaponType.h"
 
 class CAutomobile;
 class CEntity;
 class CPed;
-struct CVector;
-struct CVector2D;
 
 enum class WeaponState : int32_t {
     Ready = 0,
@@ -16,6 +15,13 @@ enum class WeaponState : int32_t {
     Reloading = 2,
     OutOfAmmo = 3,
     BlowLanded = 4, ///< A melee weapon has hit something; ready again at the next update.
+};
+
+/// Where a laser sight's dot falls, on the virtual screen.
+struct LaserDotProjection {
+    CVector2D screen;   ///< Of the dot's centre.
+    float depth = 0.0f; ///< As a world sprite's.
+    float size = 0.0f;  ///< Half size on the screen.
 };
 
 /// One weapon in somebody's possession, with its ammunition. A plain value: vehicles make one for a single shot.
@@ -49,6 +55,8 @@ public:
     void Update(int32_t audioEntity, CPed* owner);
 
     bool IsMelee() const;
+    /// Follows the camera's view to the weapon's range. False when it meets nothing.
+    bool FindLaserDot(LaserDotProjection& dot) const;
     /// Held in both hands.
     bool IsLongGun() const {
         return IsShotgun(type) || (type >= WeaponType::M4 && type <= WeaponType::LaserScope) ||
