@@ -4,6 +4,7 @@
 #include "sample/Level.h"
 #include "sample/Progress.h"
 #include "sample/art/HudPictures.h"
+#include "sample/art/MenuPictures.h"
 #include "sample/art/TouchPictures.h"
 #include "sample/city/City.h"
 #include "sample/people/People.h"
@@ -62,6 +63,7 @@ void AddContent(Bundle& bundle) {
     ReportStage("texts, pictures and movie");
     AddTextsAndFonts(bundle);
     AddTouchPictures(bundle);
+    AddMenuPictures(bundle);
     AddHudPictures(bundle);
     AddShellContent(bundle);
 }

@@ -72,6 +72,11 @@ public:
     static void StopRequestedTrack();
     static void ClearMusicRequest();
     static bool IsPlayingTrack(int32_t track);
+    /// The mode last asked for by `ChangeMusicMode`.
+    static eMusicMode GetMusicMode();
+    /// Plays the station in the menu, so that the player hears what he picks.
+    static void StartRadioPreview(uint8_t station);
+    static void StopRadioPreview();
     /// Only preloads the track; `StartScriptedTrack` starts it.
     static void PlayScriptedTrack(int32_t track);
     static void StartScriptedTrack();

@@ -135,3 +135,11 @@ uint8_t CSampleManager::GetMusicFadeVolume() {
 void CSampleManager::SetMusicFadeVolume(uint8_t) {}
 
 void CMusicManager::ForgetVehicle(const CVehicle*) {}
+
+eMusicMode CSoundFrontEnd::GetMusicMode() {
+    return eMusicMode::FrontEnd;
+}
+
+void CSoundFrontEnd::StartRadioPreview(uint8_t) {}
+
+void CSoundFrontEnd::StopRadioPreview() {}

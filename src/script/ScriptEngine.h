@@ -154,6 +154,8 @@ public:
     static inline int32_t commandsLeftInTurn = 0;         ///< Shared with a mission that is started within the turn.
     static inline bool IsProcessing = false;              ///< The threads are having their turns.
     static inline bool MissionRunning = false;
+    /// The menu's mission jump writes the key of the mission's name here; cleared when the menu leaves.
+    static inline std::array<char, 8> JumpMissionName = {};
     static inline bool AutoSavePending = false;       ///< The game is saved when the mission's thread ends.
     static inline uint8_t SkipSubroutineCounter = 0;  ///< Frames; at 1 the mission leaves its subroutine.
     static inline int32_t LastMissionPassedTime = -1; ///< Game time in ms; -1 for never.

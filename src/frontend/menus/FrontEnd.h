@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+
+class CScreenSprite;
+struct CMenuEntry;
 
 /// A flag that the mission script raises and lowers after a delay, to show a choice on the touch controls.
 struct DelayedSelectionFlag {
@@ -13,6 +18,13 @@ struct DelayedSelectionFlag {
 
 /// The state of the title menu and the pause menu.
 struct CFrontEnd {
+    static constexpr size_t kNumMenuSprites = 36;
+
+    CFrontEnd();
+    ~CFrontEnd();
+    CFrontEnd(CFrontEnd&&) noexcept;
+    CFrontEnd& operator=(CFrontEnd&&) noexcept;
+
     bool AnySelectionFlag() const {
         return buySelection.raised || firstConfirmSelection.raised || secondConfirmSelection.raised;
     }
@@ -62,6 +74,11 @@ struct CFrontEnd {
     float mapCentreY = 244.0f;      ///< Screen units.
     bool resumeSlotValid = false;   ///< The title menu can go on from the slot used last.
     bool retryAfterFailure = false; ///< The menu offers to try a failed mission again.
+
+    const CMenuEntry* remapTarget = nullptr; ///< The control whose button is being chosen.
+    /// By index: 0 bars, 1-4 side pictures, 7 background, 8 logo, 9 title bar, 13-23 station logos, 29-31 slider,
+    /// 32-34 link tiles. The others stay empty.
+    std::array<std::unique_ptr<CScreenSprite>, kNumMenuSprites> menuSprites;
 };
 
 inline CFrontEnd gFrontEnd;
@@ -82,3 +99,18 @@ void FrontEnd_ReleaseSprites(CFrontEnd& frontEnd);
 void FrontEnd_UpdateRenderScale(CFrontEnd& frontEnd);
 void Settings_Load(CFrontEnd& frontEnd);
 void Settings_Save(CFrontEnd& frontEnd);
+
+// Called by the above, and by the touch controls and the music.
+void FrontEnd_ProcessInput(CFrontEnd& frontEnd);
+/// Opens and closes the menu.
+void FrontEnd_HandlePauseButton(CFrontEnd& frontEnd);
+void FrontEnd_ToggleSelected(CFrontEnd& frontEnd);
+void FrontEnd_CycleSelected(CFrontEnd& frontEnd, int direction);
+void FrontEnd_StepSlider(CFrontEnd& frontEnd, float amount);
+/// Reloads texts and fonts when `applyLanguage` is set.
+void FrontEnd_ApplyLanguage(CFrontEnd& frontEnd);
+bool FrontEnd_GetInvertLook();
+/// Values above 10 are ignored.
+void FrontEnd_SetRadioStation(CFrontEnd& frontEnd, int32_t station);
+/// Copies the pause map's view for the radar.
+void FrontEnd_StoreMapView(CFrontEnd& frontEnd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 enum class GameLanguage : int32_t {
@@ -62,6 +63,35 @@ struct GameOptions {
     bool allCarsInvincible = false;   ///< Likewise for every car.
     int32_t lastSaveSlot = 8;         ///< 0 to 8; automatic saves go there.
     uint32_t launchCount = 0;         ///< Starts of the title menu.
+
+    // The rest is changed, shown and stored by the menus; what is not named for a reader has none outside them.
+    bool vibration = false;                      ///< The pad may vibrate.
+    bool radioForNewVehicles = true;             ///< A vehicle entered for the first time takes `radioStation`.
+    uint8_t audioStoredByte = 0;                 ///< Kept in the settings file; the audio defaults clear it.
+    bool audioSwitch = true;                     ///< A switch without an entry on any page.
+    float viewDistanceFactor = 1.0f;             ///< 0.6 to 2.1; the camera's draw distances are multiplied by it.
+    bool displaySwitch = true;                   ///< Copied into `displaySwitchApplied` whenever display options apply.
+    bool displaySwitchApplied = true;            ///< The copy in force.
+    bool secondDisplaySwitch = true;             ///< Without a reader.
+    float mshSlider = 0.8f;                      ///< 0 to 1.
+    int32_t displayMode = 2;                     ///< 0 to 3.
+    bool gameSwitch = true;                      ///< Without a reader.
+    bool thirdGameSwitch = true;                 ///< Without a reader.
+    bool fourthGameSwitch = false;               ///< Without an entry or a reader.
+    bool hideMissionTips = true;                 ///< The page shows "on" while this is clear.
+    float ddSlider = 0.75f;                      ///< 0 to 1; the device defaults set it to 1.
+    float enaSlider = 0.75f;                     ///< 0 to 1.
+    float spareSlider = 0.85f;                   ///< 0.1 to 1.
+    uint8_t storedByte31 = 1;                    ///< Kept in the settings file only.
+    int32_t storedInt35 = 1;                     ///< Kept in the settings file only.
+    uint8_t storedByte46 = 0;                    ///< Kept in the settings file only.
+    uint8_t storedByte52 = 0;                    ///< Kept in the settings file only.
+    bool adaptiveLayout = false;                 ///< The control layout style: classic or adaptive.
+    int32_t qualitySetting = 0;                  ///< 0 low, 1 high; without a reader.
+    bool gameRated = false;                      ///< The player has been to the store's review page.
+    bool cameraSwitch = false;                   ///< Kept in the settings file; no camera reads it.
+    std::array<int32_t, 2> cameraSettings = {};  ///< Likewise.
+    std::array<bool, 11> developerSwitches = {}; ///< Of the development pages, by action from 113.
 };
 
 inline GameOptions gOptions;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sample {
+
+class Bundle;
+
+void AddMenuPictures(Bundle& bundle);
+
+} // namespace sample

@@ -1,0 +1,723 @@
+#include "frontend/menus/FrontEnd.h"
+
+#include "base/Convert.h"
+#include "base/FrameTimer.h"
+#include "control/Input.h"
+#include "control/touch/TouchscreenControls.h"
+#include "frontend/menus/MapView.h"
+#include "frontend/menus/MenuState.h"
+#include "frontend/menus/Options.h"
+#include "frontend/text/ScreenSprite.h"
+#include "frontend/text/Text.h"
+#include "frontend/text/TextPrinter.h"
+#include "host/GameState.h"
+#include "host/HostBridge.h"
+#include "host/save/SaveGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr RgbaColour kMenuRed{153, 0, 0, 255};
+constexpr RgbaColour kWhite{255, 255, 255, 255};
+constexpr RgbaColour kBlack{0, 0, 0, 255};
+constexpr float kNoTitleRowsY = 40.0f;
+constexpr float kTitleRowsY = 74.0f;
+constexpr float kLastRowEntry = 109;
+constexpr float kSliderX = 500.0f;
+constexpr float kSliderWidth = 128.0f;
+constexpr float kValueX = 618.0f;
+constexpr float kRadioStripHeight = 50.0f;
+
+const char* const kLegalPictures[] = {"LegalText_English",  "LegalText_French",  "LegalText_German",
+                                      "LegalText_Italian",  "LegalText_Spanish", "LegalText_Russian",
+                                      "LegalText_Japanese", "LegalText_Korean"};
+
+const char* const kIconNames[static_cast<size_t>(MenuIcon::Count)] = {
+    "menu_Border_white", "menu_Border",    "menu_Border_selected", "menu_Audio", "menu_Brief",  "menu_Controls",
+    "menu_Delete",       "menu_Display2",  "menu_Language",        "menu_Save",  "menu_Cheats", "menu_Settings",
+    "menu_ResumeGame",   "menu_StartGame", "menu_Stats",           "menu_Help",  "menu_Quit",   "menu_Menu",
+    "menu_Shopping",     "menu_vorlan",
+};
+
+const TextChar* Text(std::string_view key) {
+    return CText::LookupGlobal(key);
+}
+
+RgbaColour WithAlpha(RgbaColour colour, int32_t alpha) {
+    colour.alpha = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
+    return colour;
+}
+
+const CScreenSprite* MenuSpriteAt(const CFrontEnd& frontEnd, int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(CFrontEnd::kNumMenuSprites) ? frontEnd.menuSprites[index].get()
+                                                                                  : nullptr;
+}
+
+void DrawSprite(const CFrontEnd& frontEnd, int32_t index, const CRect2D& rect, RgbaColour colour) {
+    if (const CScreenSprite* sprite = MenuSpriteAt(frontEnd, index)) {
+        sprite->DrawRect(rect, colour);
+    } else {
+        CScreenSprite::DrawSolidRect(rect, colour);
+    }
+}
+
+/// How the rows of a list page are set out.
+struct RowLayout {
+    CVector2D scale{0.75f, 1.0285714f};
+    bool centre = false;
+    float line = 32.0f;
+    float x = 202.0f;
+    float offset = 60.0f;
+    float labelShift = 0.0f; ///< Further right, with a side picture.
+};
+
+bool IsAny(int32_t page, std::initializer_list<int32_t> pages) {
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+}
+
+RowLayout RowLayoutOf(int32_t page, bool sidePicture) {
+    const bool russian = gOptions.language == GameLanguage::Russian;
+    RowLayout l;
+    if (IsAny(page, {1, 3, 62})) {
+        l = {{0.75f, 1.0285714f}, true, 24.0f, 320.0f, 240.0f};
+    } else if (IsAny(page, {4, 68, 70})) {
+        l = {russian ? CVector2D{0.525f, 0.72f} : CVector2D{0.6f, 0.8228572f}, false, 23.0f, 222.0f, 0.0f};
+    } else if (IsAny(page, {5, 6, 7, 32, 34, 35, 36, 37, 38, 39, 40, 56})) {
+        l = {russian ? CVector2D{0.63f, 0.864f} : CVector2D{0.72f, 0.9874287f}, false, 28.0f,
+             page == MenuPage::Language ? 300.0f : 222.0f, 0.0f};
+    } else if (IsAny(page, {8, 9, 26})) {
+        l = {{0.6f, 0.8228572f}, false, 26.0f, 230.0f, 30.0f};
+    } else if (IsAny(page, {10, 11, 12, 27, 42, 44, 46})) {
+        l = {{0.975f, 1.3371429f}, true, 32.0f, sidePicture ? 245.0f : 320.0f, 90.0f};
+    } else if (IsAny(page, {28, 58})) {
+        const bool cheats = page == 58;
+        l = {{0.75f, 0.9142858f}, false, cheats ? 22.0f : 24.0f, cheats ? 140.0f : 110.0f, cheats ? -40.0f : -50.0f};
+    } else if (IsAny(page, {57, 64, 66})) {
+        const float sideX = page == 57 ? 235.0f : (page == 66 ? 205.0f : 245.0f);
+        l = {{1.0f, 1.0f}, true, 31.0f, sidePicture ? sideX : 320.0f, 100.0f};
+    }
+    if (sidePicture) {
+        if (IsAny(page, {10, 11, 12, 27, 42, 44, 64})) {
+            l.labelShift = 150.0f;
+        } else if (page == 57) {
+            l.labelShift = 80.0f;
+        } else if (page == 66) {
+            l.labelShift = 155.0f;
+        }
+    }
+    return l;
+}
+
+CVector2D MessageScale(int32_t page) {
+    if (IsAny(page, {5, 6, 7, 32, 34, 35, 36, 37, 38, 39, 40, 56})) {
+        return {0.9f, 1.2342858f};
+    }
+    if (IsAny(page, {8, 9, 26})) {
+        return {0.6f, 0.8228572f};
+    }
+    if (IsAny(page, {10, 11, 12, 27, 42, 44, 46, 57, 64, 66})) {
+        return {0.975f, 1.3371429f};
+    }
+    if (IsAny(page, {28, 58})) {
+        return {0.75f, 0.9142858f};
+    }
+    return {0.75f, 1.0285714f};
+}
+
+void SetListTextState() {
+    CTextPrinter::SetBackgroundOff();
+    CTextPrinter::SetPropOn();
+    CTextPrinter::SetCentreOff();
+    CTextPrinter::SetJustifyOn();
+    CTextPrinter::SetBackgroundOnlyTextOn();
+    CTextPrinter::SetWrapX(630.0f);
+    CTextPrinter::SetRightJustifyWrap(38.0f);
+}
+
+// ---- The title screens ----
+
+void LoadLegalPicture(bool second) {
+    const auto language = static_cast<size_t>(std::clamp(static_cast<int32_t>(gOptions.language), 0, 7));
+    std::string name = kLegalPictures[language];
+    if (second) {
+        name += "_2";
+    }
+    gMenu.legalPicture = CScreenSprite::NewFromName(name.c_str());
+}
+
+void AdvanceLegalStage() {
+    switch (gMenu.legalStage) {
+    case 0:
+        LoadLegalPicture(false);
+        gMenu.legalTimer = 0.001f;
+        gMenu.legalStage = 1;
+        break;
+    case 1:
+        LoadLegalPicture(true);
+        gMenu.legalTimer = 0.001f;
+        gMenu.legalStage = 2;
+        if (!gMenu.legalPicture->HasPicture()) {
+            gMenu.legalPicture.reset();
+            gMenu.legalStage = 3;
+        }
+        break;
+    default:
+        gMenu.legalPicture.reset();
+        gMenu.legalStage = 3;
+        break;
+    }
+    gMenu.ready = gMenu.legalStage >= 3;
+}
+
+/// 1 to 0 over the first half of the fade, then back to 1.
+float LegalAlpha() {
+    if (gMenu.legalFade <= 0.0f) {
+        return 1.0f;
+    }
+    return std::abs(gMenu.legalFade - 0.5f) * 2.0f;
+}
+
+void DrawLegalPicture() {
+    const float aspect = FrontEnd_Aspect();
+    float width = 486.4f / aspect;
+    float height = 170.24f;
+    if (width > kVirtualScreenWidth) {
+        width = aspect * 1.3157895f * width;
+        height = aspect * 224.0f;
+    }
+    const auto alpha = SaturatingCast<int32_t>(LegalAlpha() * 255.0f);
+    const CRect2D rect(320.0f - width / 2.0f, kVirtualScreenHeight - height, 320.0f + width / 2.0f,
+                       kVirtualScreenHeight);
+    if (gMenu.legalPicture != nullptr) {
+        gMenu.legalPicture->DrawRect(rect, WithAlpha(kWhite, alpha));
+    }
+}
+
+void DrawSplashPrompt() {
+    constexpr CVector2D kPromptAt{320.0f, 336.88f};
+    gMenu.splashPhase += 1.4f * gTickSeconds;
+    if (gMenu.splashPhase > 1.0f) {
+        gMenu.splashPhase = -1.0f;
+    }
+    const float a = 1.0f - std::abs(gMenu.splashPhase);
+    const float h = LegalAlpha();
+    const TextChar* text = Text(FrontEnd_ControllerInUse() ? "SPLASH2" : "SPLASH");
+    CTextPrinter::SetFontStyle(FontStyle::Display);
+    CTextPrinter::SetScale(1.0f, 1.1428572f);
+    CTextPrinter::SetCentreOn();
+    CTextPrinter::SetCentreSize(kVirtualScreenWidth);
+    const float offset = CTextPrinter::HasLanguageFont() ? 1.0f : 2.0f;
+    CTextPrinter::SetColour(WithAlpha(kBlack, SaturatingCast<int32_t>(std::pow(a * h, 2.5f) * 255.0f)));
+    for (const CVector2D d : {CVector2D{-offset, -offset}, {offset, -offset}, {-offset, offset}, {offset, offset}}) {
+        CTextPrinter::PrintString(text, kPromptAt.x + d.x, kPromptAt.y + d.y);
+    }
+    CTextPrinter::SetColour(WithAlpha(kMenuRed, SaturatingCast<int32_t>(a * h * 255.0f)));
+    CTextPrinter::PrintString(text, kPromptAt.x, kPromptAt.y);
+    gMenu.splashShown = true;
+}
+
+void DrawTitleScreens() {
+    if (gMenu.legalFade > 0.0f) {
+        const float before = gMenu.legalFade;
+        gMenu.legalFade -= gTickSeconds;
+        if (before > 0.5f && gMenu.legalFade <= 0.5f) {
+            AdvanceLegalStage();
+        }
+        gMenu.legalFade = std::max(gMenu.legalFade, 0.0f);
+    }
+    if (gMenu.legalStage == 1 || gMenu.legalStage == 2) {
+        DrawLegalPicture();
+    } else if (gMenu.legalStage == 0) {
+        DrawSplashPrompt();
+    }
+}
+
+void DrawBackdrop(CFrontEnd& frontEnd) {
+    if (Game_IsInGame()) {
+        if (gMapView != nullptr) {
+            MapView_Draw(*gMapView);
+        }
+        return;
+    }
+    const float o = 428.8f / FrontEnd_Aspect();
+    DrawSprite(frontEnd, MenuSprite::Bars, CRect2D(320.0f - o, 0.64f, 320.0f + o, 300.8f), kWhite);
+    DrawSprite(frontEnd, MenuSprite::Logo, CRect2D(320.0f - o / 2.0f, -6.4f, 320.0f + o / 2.0f, 293.76f), kWhite);
+}
+
+void DrawSideImage(CFrontEnd& frontEnd) {
+    const CMenuPage& page = GetMenuPage(frontEnd.currentPage);
+    const CMenuPage& previous = GetMenuPage(frontEnd.previousPage);
+    const float width = 402.28574f / FrontEnd_Aspect();
+    const int32_t c = frontEnd.carouselFade;
+    const CMenuPage* shown = &page;
+    float f = 1.0f;
+    if (c <= 254 && previous.sideImage != page.sideImage) {
+        if (c < 129) {
+            shown = &previous;
+            f = 1.0f - static_cast<float>(c) / 128.0f;
+        } else {
+            f = std::min(static_cast<float>(c - 128) / 128.0f, 1.0f);
+        }
+    }
+    if (shown->sideImage < 1 || shown->sideImage > 4) {
+        return;
+    }
+    const float x = std::trunc((f * 0.66f - 0.66f) * width + static_cast<float>(shown->sideImageX));
+    const CScreenSprite* sprite = MenuSpriteAt(frontEnd, MenuSprite::SideFirst + shown->sideImage - 1);
+    if (sprite != nullptr) {
+        const QuadUvs uvs = QuadUvs::FromRect(CRect2D(0.02f, 0.0f, 0.98f, 1.0f));
+        sprite->DrawRectWithUvs(CRect2D(x, 25.6f, x + width, kVirtualScreenHeight),
+                                WithAlpha(kWhite, FrontEnd_PageAlpha(frontEnd)), uvs);
+    }
+}
+
+void DrawTouchEditor(const CFrontEnd& frontEnd) {
+    if (gTouchControls == nullptr) {
+        return;
+    }
+    const int32_t page = frontEnd.currentPage;
+    const auto isEditor = [](int32_t p) {
+        return p == MenuPage::EditOnFoot || p == MenuPage::EditDriving || p == MenuPage::EditFlying;
+    };
+    const float fade = static_cast<float>(std::min(frontEnd.pageFade, 255)) / 255.0f;
+    if (isEditor(page)) {
+        gTouchControls->DrawEditor(page == MenuPage::EditOnFoot ? eTouchGroup::OnFoot : eTouchGroup::Driving, fade);
+    } else if (isEditor(frontEnd.previousPage) && fade < 1.0f) {
+        gTouchControls->DrawEditor(
+            frontEnd.previousPage == MenuPage::EditOnFoot ? eTouchGroup::OnFoot : eTouchGroup::Driving, 1.0f - fade);
+    } else {
+        gTouchControls->DrawEditor(eTouchGroup::None, 0.0f);
+    }
+}
+
+// ---- List pages ----
+
+void DrawNavigationHint(const CFrontEnd& frontEnd) {
+    const int32_t page = frontEnd.currentPage;
+    if (!FrontEnd_ControllerInUse()) {
+        if (frontEnd.pageHasBack && gTouchControls != nullptr) {
+            gTouchControls->Control(TouchControl::SteerLeft)
+                .GetTexture()
+                .DrawRect(CRect2D(598.0625f, 406.0625f, 598.0625f + 54.464287f / FrontEnd_Aspect(), 444.1875f),
+                          WithAlpha(kWhite, FrontEnd_PageAlpha(frontEnd)));
+        }
+        return;
+    }
+    const bool information = IsAny(page, {1, 3, 13, 19, 35, 62});
+    const char* key = information ? "NAV_B" : (GetMenuPage(page).HasBackEntry() ? "NAV_AB" : "NAV_A");
+    CTextPrinter::SetRightJustifyOn();
+    CTextPrinter::SetFontStyle(FontStyle::Display);
+    CTextPrinter::SetScale(0.5f, 0.8f);
+    CTextPrinter::SetDropShadowPosition(1);
+    CTextPrinter::SetDropColour(kBlack);
+    CTextPrinter::SetColour(WithAlpha(kWhite, FrontEnd_PageAlpha(frontEnd)));
+    CTextPrinter::PrintString(Text(key), 615.0f, 433.0f);
+    CTextPrinter::SetDropShadowPosition(0);
+}
+
+void DrawTitleBar(const CFrontEnd& frontEnd, const CMenuPage& page) {
+    DrawSprite(frontEnd, MenuSprite::TitleBar, CRect2D(0.0f, 340.48f, 640.0f, 414.4f),
+               WithAlpha(kWhite, FrontEnd_PageAlpha(frontEnd)));
+    const TextChar* title = Text(page.title.View());
+    CTextPrinter::SetRightJustifyOn();
+    CTextPrinter::SetFontStyle(FontStyle::Display);
+    CTextPrinter::SetScale(1.14f, 2.258f);
+    CTextPrinter::SetColour(WithAlpha(kBlack, FrontEnd_PageAlpha(frontEnd)));
+    for (const CVector2D at : {CVector2D{622, 356}, {626, 356}, {622, 360}, {626, 360}}) {
+        CTextPrinter::PrintString(title, at.x, at.y);
+    }
+    CTextPrinter::SetColour(WithAlpha(kWhite, FrontEnd_PageAlpha(frontEnd)));
+    CTextPrinter::PrintString(title, 624.0f, 358.0f);
+}
+
+const char* MessageKey(const CFrontEnd& frontEnd, const CMenuPage& page) {
+    const int32_t p = frontEnd.currentPage;
+    if ((p == MenuPage::LoadConfirm) || (p == MenuPage::Quit && frontEnd.mainMenuMode)) {
+        return "FES_LCG";
+    }
+    if (p == MenuPage::SaveConfirm) {
+        const int32_t slot = frontEnd.chosenSlot;
+        const bool empty = SaveGame_GetSlotState(slot) == SaveSlotState::Empty;
+        if (IsCloudSlot(slot)) {
+            return empty ? "CSAV_QS" : "CSAV_QO";
+        }
+        return empty ? "FESZ_QZ" : page.entries[0].text.chars.data();
+    }
+    return page.entries[0].text.chars.data();
+}
+
+void DrawPageMessage(const CFrontEnd& frontEnd, const CMenuPage& page) {
+    const int32_t p = frontEnd.currentPage;
+    const TextChar* text = Text(MessageKey(frontEnd, page));
+    const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
+    const CVector2D base = MessageScale(p);
+    const float factor = p == MenuPage::MissionFailed ? 1.0f : 0.7f;
+    CTextPrinter::SetFontStyle(FontStyle::Display);
+    CTextPrinter::SetScale(base.x * factor, base.y * factor);
+    CTextPrinter::SetColour(WithAlpha(kWhite, alpha));
+    if (IsAny(p, {MenuPage::EditOnFoot, MenuPage::EditDriving, MenuPage::EditFlying})) {
+        const float scale = CTextPrinter::HasLanguageFont() ? 1.05f : 1.0f;
+        CTextPrinter::SetScale(base.x * factor * scale, base.y * factor * scale);
+        CTextPrinter::SetColour(WithAlpha(kWhite, std::min(alpha, 127)));
+        CTextPrinter::SetJustifyOff();
+        CTextPrinter::SetWrapX(560.0f);
+        CTextPrinter::SetLineGap(5.0f);
+        CTextPrinter::PrintString(text, 80.0f, 160.0f);
+        CTextPrinter::SetLineGap(2.0f);
+        CTextPrinter::SetWrapX(630.0f);
+        return;
+    }
+    CTextPrinter::SetCentreOn();
+    if (p == MenuPage::MissionFailed) {
+        const float width = CTextPrinter::GetStringWidth(text, true);
+        if (width > 320.0f) {
+            CTextPrinter::SetScale(base.x * 320.0f / width, base.y * 320.0f / width);
+        }
+        CTextPrinter::SetCentreSize(320.0f);
+        CTextPrinter::SetColour(WithAlpha(kBlack, alpha));
+        for (const CVector2D d : {CVector2D{-1.5f, 0}, {1.5f, 0}, {0, -1.5f}, {0, 1.5f}}) {
+            CTextPrinter::PrintString(text, 320.0f + d.x, 115.0f + d.y);
+        }
+        CTextPrinter::SetColour(WithAlpha(kWhite, alpha));
+        CTextPrinter::PrintString(text, 320.0f, 115.0f);
+        return;
+    }
+    float x = 320.0f;
+    float width = 480.0f;
+    if (page.sideImage != 0) {
+        x = p == MenuPage::Rating ? 360.0f : 420.0f;
+        width = p == MenuPage::Rating ? 400.0f : 420.0f;
+    }
+    CTextPrinter::SetCentreSize(width);
+    CTextPrinter::PrintString(text, x, 70.0f);
+}
+
+/// The text shown for the entry: its own, or a save slot's name, or the account's state.
+std::u16string RowLabel(const CFrontEnd& frontEnd, const CMenuEntry& entry) {
+    if (entry.action == eMenuAction::Account) {
+        return Text(Account_IsSignedIn() ? "ACC_OUT" : "ACC_IN");
+    }
+    if (!entry.IsSaveSlot()) {
+        return Text(entry.text.View());
+    }
+    const int32_t slot = entry.param - 2;
+    if (SaveGame_GetSlotState(slot) == SaveSlotState::Empty) {
+        if (!IsCloudSlot(slot)) {
+            return Text("FEM_MTY");
+        }
+        return Text(Account_IsSignedIn() && Account_IsNetworkReachable() ? "FEM_CSE" : "FEM_NC");
+    }
+    std::u16string label;
+    const bool listsAuto = frontEnd.currentPage == MenuPage::LoadList || frontEnd.currentPage == MenuPage::DeleteList;
+    if (slot == kAutoSaveSlot && listsAuto) {
+        label = Text("FEM_AS");
+        label += u' ';
+    }
+    return label + SaveGame_GetSlotTitle(slot);
+}
+
+/// Sets the slider from a touch, and draws it. Returns whether a touch moved it.
+bool DrawSlider(CFrontEnd& frontEnd, const CMenuEntry& entry, float x, float y, float line, float width) {
+    const float h = 0.9f * line;
+    float value = FrontEnd_SliderValue(entry);
+    bool touched = false;
+    for (int32_t slot = 0; slot < Input_MaxTouches(); ++slot) {
+        float tx = 0.0f;
+        float ty = 0.0f;
+        if (!IsDown(Input_GetTouchState(slot)) || !FrontEnd_GetTouch(slot, tx, ty)) {
+            continue;
+        }
+        if (tx >= x - 20.0f && tx < x + width + 20.0f && ty >= y && ty <= y + h) {
+            value = std::clamp((tx - x - h / 2.0f) / (width - h), 0.0f, 1.0f);
+            FrontEnd_SetSliderValue(frontEnd, entry, value);
+            touched = true;
+        }
+    }
+    const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
+    const float cap = 0.8f * h;
+    const float top = y + 0.2f * h;
+    const float bottom = y + 0.8f * h;
+    const auto bar = [&](int32_t sprite, float right) {
+        const CScreenSprite* picture = MenuSpriteAt(frontEnd, sprite);
+        if (picture == nullptr || right <= x) {
+            return;
+        }
+        const float leftEnd = std::min(x + cap, right);
+        const float leftU = 0.008f + (0.25f - 0.008f) * (leftEnd - x) / cap;
+        picture->DrawRectWithUvs(CRect2D(x, top, leftEnd, bottom), WithAlpha(kWhite, alpha),
+                                 QuadUvs::FromRect(CRect2D(0.008f, 0.0f, leftU, 1.0f)));
+        const float middleEnd = std::min(right, x + width - cap);
+        if (middleEnd > leftEnd) {
+            picture->DrawRectWithUvs(CRect2D(leftEnd, top, middleEnd, bottom), WithAlpha(kWhite, alpha),
+                                     QuadUvs::FromRect(CRect2D(0.25f, 0.0f, 0.742f, 1.0f)));
+        }
+        if (right > x + width - cap) {
+            picture->DrawRectWithUvs(CRect2D(x + width - cap, top, right, bottom), WithAlpha(kWhite, alpha),
+                                     QuadUvs::FromRect(CRect2D(0.742f, 0.0f, 0.992f, 1.0f)));
+        }
+    };
+    bar(MenuSprite::EmptyBar, x + width);
+    bar(MenuSprite::FullBar, x + value * width);
+    const float nub = 1.1428572f * h / FrontEnd_Aspect();
+    const float nubX = x + value * (width - nub);
+    DrawSprite(frontEnd, MenuSprite::Nub, CRect2D(nubX, y + 0.1f * h, nubX + nub, y + 0.9f * h),
+               WithAlpha(kWhite, alpha));
+    return touched;
+}
+
+void DrawSelectionBar(float y, float line, int32_t alpha) {
+    CScreenSprite::DrawSolidRect(CRect2D(96.0f, y, 448.0f, y + line), WithAlpha(kWhite, alpha));
+    const RgbaColour solid = WithAlpha(kWhite, alpha);
+    const RgbaColour clear = WithAlpha(kWhite, 0);
+    CScreenSprite::DrawSolidRect4ColoursBlended(CRect2D(448.0f, y, 640.0f, y + line), solid, clear, solid, clear);
+}
+
+bool RowTouched(float rowY, float line, bool& released) {
+    const InputState state = Input_GetTouchState(0);
+    float x = 0.0f;
+    float y = 0.0f;
+    if ((state != InputState::Held && state != InputState::Released && state != InputState::Pressed) ||
+        !FrontEnd_GetTouch(0, x, y)) {
+        return false;
+    }
+    released = state == InputState::Released;
+    return y >= rowY - 6.0f && y < rowY + line - 6.0f;
+}
+
+void PrintRowValue(const CFrontEnd& frontEnd, const CMenuEntry& entry, float y, int32_t alpha) {
+    const char* key = FrontEnd_ValueKey(frontEnd, entry);
+    if (key == nullptr) {
+        return;
+    }
+    const std::string_view valueKey = key;
+    CTextPrinter::SetRightJustifyOn();
+    CTextPrinter::SetColour(WithAlpha(valueKey == "FEM_OFF" ? kWhite : kMenuRed, alpha));
+    CTextPrinter::PrintString(Text(valueKey), kValueX, y);
+}
+
+void ForceTouchHint(const CFrontEnd& frontEnd, float x) {
+    const CMenuEntry* entry = FrontEnd_SelectedEntry(frontEnd);
+    if (entry == nullptr) {
+        return;
+    }
+    const char* key = nullptr;
+    if (entry->action == eMenuAction::SteeringScheme && gOptions.steeringScheme == SteeringScheme::PressureButtons) {
+        key = "3DH_STE";
+    } else if (entry->action == eMenuAction::Aiming && gOptions.autoTarget == AutoTarget::OnHardPress) {
+        key = "3DH_AIM";
+    } else if (entry->action == eMenuAction::LookButtons && gOptions.lookButtonMode == LookButtonMode::Pressure) {
+        key = "3DH_DRI";
+    } else if (entry->action == eMenuAction::ForceTouchRun) {
+        key = "3DH_RUN";
+    } else if (entry->action == eMenuAction::ForceTouchBrake) {
+        key = "3DH_BRA";
+    }
+    if (key != nullptr) {
+        CTextPrinter::SetLeftAlign();
+        CTextPrinter::SetColour(WithAlpha(kWhite, FrontEnd_PageAlpha(frontEnd)));
+        CTextPrinter::PrintString(Text(key), x, 320.0f);
+    }
+}
+
+void DrawPlayerColour() {
+    CScreenSprite::DrawSolidRect(CRect2D(180.0f, 98.0f, 230.0f, 123.0f), kWhite);
+    CScreenSprite::DrawSolidRect(CRect2D(181.0f, 99.0f, 229.0f, 122.0f), kMenuRed);
+}
+
+struct RowsResult {
+    bool sliderTouched = false;
+};
+
+RowsResult DrawRows(CFrontEnd& frontEnd, const CMenuPage& page, float y, const RowLayout& layout) {
+    RowsResult result;
+    const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
+    const int32_t count = page.CountEntries();
+    for (int32_t i = 0; i < count && i <= kLastRowEntry; ++i) {
+        const CMenuEntry& entry = page.entries[i];
+        if (entry.action == eMenuAction::TextLine || entry.text.Empty() || FrontEnd_IsHiddenEntry(entry)) {
+            continue;
+        }
+        const float rowY = y + layout.offset;
+        bool released = false;
+        if (RowTouched(rowY, layout.line, released) && gMenu.ready) {
+            frontEnd.selectedEntry = i;
+            gMenu.touchConfirm = gMenu.touchConfirm || released;
+        }
+        const bool selected = frontEnd.selectedEntry == i;
+        if (selected) {
+            DrawSelectionBar(rowY - 6.0f, layout.line, alpha);
+        }
+        const bool cloud = entry.IsSaveSlot() && IsCloudSlot(entry.param - 2);
+        const bool automatic = entry.IsSaveSlot() && entry.param - 2 == kAutoSaveSlot;
+        const std::u16string label = RowLabel(frontEnd, entry);
+        CTextPrinter::SetFontStyle(FontStyle::Display);
+        CTextPrinter::SetScale(layout.scale.x, layout.scale.y);
+        if (layout.centre) {
+            CTextPrinter::SetCentreOn();
+            CTextPrinter::SetCentreSize(layout.x == 320.0f ? 480.0f : 420.0f);
+        } else {
+            CTextPrinter::SetLeftAlign();
+        }
+        CTextPrinter::SetColour(WithAlpha(selected || cloud || automatic ? kMenuRed : kWhite, alpha));
+        CTextPrinter::PrintString(label.c_str(), layout.x + layout.labelShift, rowY);
+        PrintRowValue(frontEnd, entry, rowY, alpha);
+        if (FrontEnd_SliderValue(entry) >= 0.0f) {
+            result.sliderTouched =
+                DrawSlider(frontEnd, entry, kSliderX, rowY - 2.0f, layout.line, kSliderWidth) || result.sliderTouched;
+        }
+        CTextPrinter::SetLeftAlign();
+        y += static_cast<float>(std::max<int16_t>(CTextPrinter::GetNumberLines(label.c_str(), 60.0f), 1)) * layout.line;
+        if (entry.action == eMenuAction::RadioStation) {
+            FrontEnd_DrawRadioLogos(frontEnd, layout.x, rowY + layout.line);
+            y += kRadioStripHeight;
+        }
+    }
+    return result;
+}
+
+void SaveAfterSliderRelease(CFrontEnd& frontEnd, bool sliderTouched) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!sliderTouched && FrontEnd_GetReleasedTouch(x, y) && std::exchange(frontEnd.sliderMoved, false)) {
+        Settings_Save(frontEnd);
+    }
+}
+
+void DrawSpecialPageContents(CFrontEnd& frontEnd, const RowLayout& layout) {
+    switch (frontEnd.currentPage) {
+    case MenuPage::Links:
+        for (int32_t tile = 0; tile < 3; ++tile) {
+            const float width = 157.14287f / FrontEnd_Aspect();
+            FrontEnd_DrawLinkTile(frontEnd, tile, layout.x + 24.0f + static_cast<float>(tile) * (width + 24.0f), 128.0f,
+                                  width, 110.0f);
+        }
+        break;
+    case MenuPage::ControlsHelp:
+        FrontEnd_DrawControlsHelp(frontEnd);
+        break;
+    case MenuPage::PlayerSetup:
+        DrawPlayerColour();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void FrontEnd_LoadMenuIcons() {
+    if (gMenu.iconsLoaded) {
+        return;
+    }
+    for (size_t i = 0; i < gMenu.icons.size(); ++i) {
+        gMenu.icons[i] = CScreenSprite::NewFromName(kIconNames[i]);
+    }
+    gMenu.iconsLoaded = true;
+}
+
+void FrontEnd_ReleaseMenuIcons() {
+    for (std::unique_ptr<CScreenSprite>& icon : gMenu.icons) {
+        icon.reset();
+    }
+    gMenu.iconsLoaded = false;
+}
+
+void FrontEnd_Draw(CFrontEnd& frontEnd) {
+    CTextPrinter::SetAlphaFade(255.0f);
+    if (frontEnd.currentPage == MenuPage::Top) {
+        if (frontEnd.mainMenuMode) {
+            frontEnd.currentPage = frontEnd.resumeSlotValid ? MenuPage::MainTopContinue : MenuPage::MainTop;
+        } else if (Game_IsInGame()) {
+            frontEnd.currentPage = MenuPage::PauseTop;
+            gMenu.ready = true;
+        } else {
+            frontEnd.currentPage = MenuPage::MainTop;
+        }
+    }
+    const CMenuPage& page = GetMenuPage(frontEnd.currentPage);
+    if (page.entries[0].action == eMenuAction::TextLine && frontEnd.selectedEntry == 0) {
+        frontEnd.selectedEntry = 1;
+    }
+    CTextPrinter::SetFontStyle(FontStyle::Display);
+    FrontEnd_DrawScreen(frontEnd);
+}
+
+void FrontEnd_DrawScreen(CFrontEnd& frontEnd) {
+    CScreenSprite::BeginFrame();
+    CTextPrinter::InitPerFrame();
+    if (frontEnd.pageFade > 254 || frontEnd.previousPage != frontEnd.currentPage) {
+        DrawSprite(frontEnd, MenuSprite::Background, kWholeScreen, kWhite);
+    } else {
+        CScreenSprite::DrawSolidRect(kWholeScreen, WithAlpha(kBlack, 255 - frontEnd.pageFade));
+    }
+    if (frontEnd.carouselFade < 255) {
+        frontEnd.carouselFade = std::min(frontEnd.carouselFade + 8, 255);
+    }
+    if (frontEnd.pageFade < 255) {
+        frontEnd.pageFade = std::min(frontEnd.pageFade + 20, 255);
+    }
+    const eMenuPageKind kind = GetMenuPage(frontEnd.currentPage).kind;
+    if (kind == eMenuPageKind::Carousel || kind == eMenuPageKind::ScrollList || !gMenu.ready) {
+        DrawBackdrop(frontEnd);
+    }
+    if (gMenu.ready) {
+        if (gMapView == nullptr || !gMapView->active) {
+            FrontEnd_DrawPage(frontEnd);
+        }
+        CTextPrinter::DrawNow();
+        DrawTouchEditor(frontEnd);
+    } else {
+        DrawTitleScreens();
+        CTextPrinter::DrawNow();
+    }
+}
+
+void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
+    if (frontEnd.currentPage == MenuPage::Loading) {
+        return;
+    }
+    const CMenuPage& page = GetMenuPage(frontEnd.currentPage);
+    SetListTextState();
+    switch (frontEnd.currentPage) {
+    case MenuPage::Statistics:
+        FrontEnd_DrawStatsPage(frontEnd);
+        break;
+    case MenuPage::Briefs:
+        FrontEnd_DrawBriefsPage(frontEnd);
+        break;
+    case MenuPage::HelpHistory:
+        FrontEnd_DrawHelpPage(frontEnd);
+        break;
+    case MenuPage::Credits:
+        FrontEnd_DrawCreditsPage(frontEnd);
+        break;
+    default:
+        break;
+    }
+    DrawNavigationHint(frontEnd);
+    SetListTextState();
+    if (page.kind == eMenuPageKind::ScrollList) {
+        return FrontEnd_DrawScrollList(frontEnd);
+    }
+    if (page.kind == eMenuPageKind::Carousel) {
+        return FrontEnd_DrawCarousel(frontEnd);
+    }
+    DrawSideImage(frontEnd);
+    float y = kNoTitleRowsY;
+    if (!page.title.Empty()) {
+        DrawTitleBar(frontEnd, page);
+        y = kTitleRowsY;
+    }
+    SetListTextState();
+    if (page.entries[0].action == eMenuAction::TextLine) {
+        DrawPageMessage(frontEnd, page);
+    }
+    const RowLayout layout = RowLayoutOf(frontEnd.currentPage, page.sideImage != 0);
+    const RowsResult rows = DrawRows(frontEnd, page, y, layout);
+    SaveAfterSliderRelease(frontEnd, rows.sliderTouched);
+    DrawSpecialPageContents(frontEnd, layout);
+    ForceTouchHint(frontEnd, layout.x);
+}
