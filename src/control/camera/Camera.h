@@ -55,8 +55,6 @@ public:
     CCameraView& OtherView() { return m_views[1 - m_activeView]; }
     eCamMode ActiveMode() const { return ActiveView().mode; }
     bool HadJumpCut() const { return m_jumpCut; }
-    /// 0 to 2 in the views that have zoom levels, 3 in the others.
-    int32_t GetZoomLevel() const;
     bool SphereInView(const CVector& centre, float radius) const;
     bool SphereInFrustumOfMatrix(const CVector& centre, const CMatrix& viewMatrix, float radius) const;
     /// `Forward` in every mode that has no look controls.

@@ -22,7 +22,6 @@ constexpr float kFullRange = 280.0f;
 constexpr float kSlowSpeed = 0.3f;
 constexpr float kFastSpeed = 0.9f;
 constexpr float kRangePerSpeed = 306.6667f;
-constexpr int32_t kNoZoomLevels = 3;
 
 /// Where a radar sprite's picture comes from.
 enum class SpriteSource { None, Png, Dictionary };
@@ -112,7 +111,7 @@ bool InMapMode() {
 }
 
 CVector2D ViewDirection() {
-    if (gCamera.GetZoomLevel() == kNoZoomLevels) {
+    if (gCamera.GetLookDirection() == eLookDirection::Forward) {
         return {gCamera.m_matrix.forward.x, gCamera.m_matrix.forward.y};
     }
     const CCameraView& view = gCamera.ActiveView();
