@@ -1,4 +1,5 @@
 #include "base/MathUtil.h"
+#include "peds/CopPed.h"
 #include "peds/entry/VehicleDoors.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -87,6 +88,35 @@ TEST_F(Jacking, ThePlayerThrowsTheDriverOutAtTheDriversDoorAndDrivesOff) {
     EXPECT_LT(driver->GetPosition().x, 0.0f) << "on the driver's side";
     EXPECT_TRUE(driver->IsFleeing() || driver->objective.current == ePedObjective::EnterAsDriver);
     ExpectNothingReserved();
+}
+
+TEST_F(Jacking, AnOfficerAtTheWantedPlayersDoorArrestsHimInsteadOfPullingHimOut) {
+    CPlayerPed* player = AddPlayer({6.0f, 0.0f, 0.0f});
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    player->WarpIntoVehicle(car);
+    player->SetObjective(ePedObjective::None);
+    ASSERT_EQ(car->driver.Get(), player);
+    player->ForceWantedLevel(1);
+    CCopPed* cop = Place(new CCopPed(CopKind::Street), CPed::GetVehicleDoorPosition(car, eVehicleDoorId::FrontLeft) -
+                                                           CVector(0.0f, 0.0f, kPedFeetOffset));
+    cop->state = ePedState::Idle;
+    cop->objective.ped = player;
+    cop->doorId = eVehicleDoorId::FrontLeft;
+    // Somebody else than the player tries the player's door in one frame of eight.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            cop->DragOutOccupant(car);
+            return cop->state == ePedState::OpenDoor;
+        },
+        16));
+    ASSERT_TRUE(StepUntil([&] { return player->state == ePedState::Arrested; }, 400));
+    EXPECT_EQ(cop->state, ePedState::Arresting);
+    EXPECT_EQ(car->driver.Get(), player) << "not thrown out";
+    EXPECT_NE(player->state, ePedState::PulledOut);
+    EXPECT_EQ(car->status, EntityStatus::PlayerDisabled);
+    Step();
+    EXPECT_EQ(car->doorsGettingIn, 0);
+    EXPECT_EQ(car->numGettingIn, 0);
 }
 
 TEST_F(Jacking, AQuickJackedDriverLandsBesideHisDoorFacingAcrossTheCar) {
