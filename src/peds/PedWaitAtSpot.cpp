@@ -68,7 +68,9 @@ void GoToSpot(CPed& ped, float distance) {
 void LookOnAtScene(CPed& ped) {
     if (CAnimAssoc* crossing = ped.FindAnim(AnimId::RoadCross)) {
         crossing->FadeOut(kFadeDelta);
-        ped.SetLookAtEntity(ped.look.entity, true);
+        if (ped.look.entity != nullptr) {
+            ped.SetLookAtEntity(ped.look.entity, true);
+        }
         HoldFor(ped, 1500, 2500);
     } else if (Random_Below(4) != 0) {
         ped.ClearLookAt();
@@ -110,7 +112,6 @@ void StandAtScene(CPed& ped) {
 
 /// Looks round, does what it came for, and goes.
 void UseSpot(CPed& ped) {
-    ped.SetTargetHeading(ped.spot.heading);
     const AnimId activity = ped.spot.kind == PedSpotKind::CashMachine ? AnimId::CashMachine : AnimId::ScratchHead;
     switch (ped.spot.visitStep++) {
     case 0:
@@ -129,8 +130,14 @@ void UseSpot(CPed& ped) {
     }
 }
 
+bool HasSpotHeading(PedSpotKind kind) {
+    return kind == PedSpotKind::CashMachine || kind == PedSpotKind::Sight;
+}
+
 void StayAtSpot(CPed& ped) {
-    ped.SetTargetHeading(BearingTo(ped, {ped.spot.position, ped.GetPosition().z}));
+    // A cash machine or a view is faced the spot's way throughout, rather than turned to between the animations.
+    ped.SetTargetHeading(HasSpotHeading(ped.spot.kind) ? ped.spot.heading
+                                                       : BearingTo(ped, {ped.spot.position, ped.GetPosition().z}));
     ped.SetGait(ePedGait::Still);
     if (!HasPassed(ped.spot.nextAnimTime)) {
         return;
