@@ -11,6 +11,7 @@
 #include "effects/sky/WeatherCycle.h"
 #include "effects/water/WaterSurface.h"
 #include "frontend/text/DrawSettings.h"
+#include "render/renderer/AttributeZones.h"
 #include "render/renderer/DynamicGridMesh.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneRenderState.h"
@@ -23,6 +24,18 @@
 #include "world/Building.h"
 
 namespace {
+
+// Puts the camera under a roof that covers the whole map, or takes the roof away.
+void ShelterCamera(bool sheltered) {
+    CAttributeZones::Init();
+    if (sheltered) {
+        CAttributeZones::AddZone(-4000.0f, 4000.0f, -4000.0f, 4000.0f, -1000.0f, 1000.0f, ZoneAttribute::Sheltered, 0);
+    }
+    const uint32_t frame = CFrameTimer::frameCounter;
+    CFrameTimer::frameCounter = 2; // the camera's zone is looked up in this frame of every eight
+    CAttributeZones::Update();
+    CFrameTimer::frameCounter = frame;
+}
 
 int Brightness(const Desktop::Pixel& pixel) {
     return pixel[0] + pixel[1] + pixel[2];
@@ -201,6 +214,11 @@ TEST_F(SkyDrawing, RainBrightensThePictureUnlessTheSkyIsCovered) {
     cycle.coverCounter = CTimeCycle::kFullCover;
     DrawFrames(1);
     const int covered = Brightness(screen.Centre());
+    cycle.coverCounter = 0;
+    ShelterCamera(true);
+    DrawFrames(30);
+    EXPECT_LT(Brightness(screen.Centre()), covered + 20);
+    ShelterCamera(false);
     cycle.coverCounter = 0;
     DrawFrames(30);
     EXPECT_GT(Brightness(screen.Centre()), covered + 20);
