@@ -627,6 +627,8 @@ void FrontEnd_ReleaseMenuIcons() {
 
 void FrontEnd_Draw(CFrontEnd& frontEnd) {
     CTextPrinter::SetAlphaFade(255.0f);
+    // A game runs only after the title screens; a menu that opens straight on a page of its own is ready too.
+    gMenu.ready = gMenu.ready || Game_IsInGame();
     if (frontEnd.currentPage == MenuPage::Top) {
         if (frontEnd.mainMenuMode) {
             frontEnd.currentPage = frontEnd.resumeSlotValid ? MenuPage::MainTopContinue : MenuPage::MainTop;
