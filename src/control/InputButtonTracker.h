@@ -2,6 +2,7 @@
 
 #include "control/Input.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     void Reset();
 
     InputState GetState(int item) const;
-    bool IsDoubleTap(int item) const { return IsItem(item) && items[static_cast<size_t>(item)].doubleTap; }
+    bool IsDoubleTap(int item) const { return IsItem(item) && items[static_cast<std::size_t>(item)].doubleTap; }
     InputPoint GetPosition() const { return position; }
 
 private:
@@ -44,7 +45,7 @@ private:
         InputPoint releasePosition;
     };
 
-    bool IsItem(int item) const { return static_cast<size_t>(item) < items.size(); }
+    bool IsItem(int item) const { return static_cast<std::size_t>(item) < items.size(); }
     void AgeItems();
     void NoteRelease(Item& item, double time, int32_t doubleTapDistance) const;
 

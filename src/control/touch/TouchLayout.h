@@ -3,6 +3,7 @@
 #include "control/PadButtonMask.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The controls are laid out on this screen, which is stretched over the real one.
@@ -86,7 +87,7 @@ inline constexpr int Count = None;
 /// Every id, for loops.
 inline constexpr std::array<Id, Count> kAll = [] {
     std::array<Id, Count> ids = {};
-    for (size_t i = 0; i < ids.size(); ++i) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
         ids[i] = static_cast<Id>(i);
     }
     return ids;
