@@ -17,7 +17,7 @@ namespace {
 using namespace symbol;
 
 constexpr RgbaColour kWhite{255, 255, 255};
-constexpr RgbaColour kNight{10, 18, 32};
+constexpr RgbaColour kNight{30, 24, 44};
 constexpr RgbaColour kHarbour{22, 48, 74};
 constexpr RgbaColour kSlate{38, 52, 66};
 constexpr RgbaColour kGold{236, 186, 72};

@@ -296,24 +296,29 @@ void FrontEnd_DrawControlsHelp(CFrontEnd& frontEnd) {
     CTextPrinter::SetScale(0.7f, 1.0f);
     CTextPrinter::SetLeftAlign();
     CTextPrinter::SetColour(WithAlpha(kWhite, static_cast<float>(alpha)));
-    FrontEnd_PrintOutlined(CText::LookupGlobal("CNT_FOT"), left + 0.047f * width, kTop + 6.0f);
-    FrontEnd_PrintOutlined(CText::LookupGlobal("CNT_CAR"), left + 0.047f * width, kTop + 0.38f * (kBottom - kTop));
-    const float icon = 24.0f;
+    FrontEnd_PrintOutlined(CText::LookupGlobal("CNT_FOT"), left + 0.047f * width, kTop + 2.0f);
+    FrontEnd_PrintOutlined(CText::LookupGlobal("CNT_CAR"), left + 0.047f * width, kTop + 0.32f * (kBottom - kTop));
+    constexpr float kIcon = 20.0f;
+    const float column = 0.257f * width;
+    CTextPrinter::SetScale(0.5f, 0.75f);
     for (const Item& item : kItems) {
         const float x = left + item.x / 100.0f * width;
-        const float y = kTop + item.y / 100.0f * (kBottom - kTop) - icon;
+        const float y = kTop + item.y / 100.0f * (kBottom - kTop) - kIcon;
+        const float iconWidth = kIcon / aspect * 1.4285715f;
         if (item.control != None && gTouchControls != nullptr) {
             gTouchControls->Control(item.control)
                 .GetTexture()
-                .DrawRect(CRect2D(x, y, x + icon / aspect * 1.4285715f, y + icon),
-                          WithAlpha(kWhite, static_cast<float>(alpha)));
+                .DrawRect(CRect2D(x, y, x + iconWidth, y + kIcon), WithAlpha(kWhite, static_cast<float>(alpha)));
         }
+        // The label's box ends with its column.
+        CTextPrinter::SetWrapX(x + column - 4.0f);
         CTextPrinter::SetBackgroundOn();
         CTextPrinter::SetBackgroundColour(WithAlpha(kBlack, static_cast<float>(alpha)));
         CTextPrinter::SetColour(WithAlpha(kWhite, static_cast<float>(alpha)));
-        CTextPrinter::PrintString(CText::LookupGlobal(item.key), x + icon * 1.2f, y + 4.0f);
+        CTextPrinter::PrintString(CText::LookupGlobal(item.key), x + iconWidth + 4.0f, y + 4.0f);
         CTextPrinter::SetBackgroundOff();
     }
+    CTextPrinter::SetWrapX(630.0f);
 }
 
 void FrontEnd_DrawRadioLogos(CFrontEnd& frontEnd, float x, float y) {
@@ -427,6 +432,9 @@ void FrontEnd_DrawLoadingMessage(const char* key) {
     if (CScreenSprite* picture = LoadingScreen_GetPicture()) {
         picture->DrawRect(kWholeScreen, kWhite);
     }
+    SceneRenderState::Set(SceneState::BlendEnable, true);
+    SceneRenderState::Set(SceneState::SrcBlend, SceneBlend::SrcAlpha);
+    SceneRenderState::Set(SceneState::DestBlend, SceneBlend::InvSrcAlpha);
     CScreenSprite::DrawSolidRect(CRect2D(120.0f, 150.0f, 520.0f, 228.0f), {50, 50, 50, 210});
     CTextPrinter::SetFontStyle(FontStyle::Heading);
     CTextPrinter::SetScale(0.45f, 0.8f);
