@@ -79,6 +79,16 @@ SceneTexture* TileTexture(int32_t slot) {
     return texture;
 }
 
+/// The pool counts a release only of a loaded dictionary; a tile that leaves before its picture came still gives its
+/// reference back.
+void GiveBack(int32_t slot) {
+    if (CTexDictionaryPool::GetDictionary(slot) != nullptr) {
+        CTexDictionaryPool::Release(slot);
+    } else {
+        CTexDictionaryPool::ReleaseNoRemove(slot);
+    }
+}
+
 } // namespace
 
 std::array<CRadarTile, CRadar::kNumTiles> CRadar::tiles;
@@ -102,7 +112,7 @@ void CRadar::StreamTilesAround(int32_t column, int32_t row) {
         if (wanted && !tile.requested) {
             CTexDictionaryPool::AddRef(tile.dictionarySlot);
         } else if (!wanted && tile.requested) {
-            CTexDictionaryPool::Release(tile.dictionarySlot);
+            GiveBack(tile.dictionarySlot);
         }
         tile.requested = wanted;
     }
@@ -111,7 +121,7 @@ void CRadar::StreamTilesAround(int32_t column, int32_t row) {
 void CRadar::ReleaseAllTiles() {
     for (CRadarTile& tile : tiles) {
         if (tile.requested) {
-            CTexDictionaryPool::Release(tile.dictionarySlot);
+            GiveBack(tile.dictionarySlot);
             tile.requested = false;
         }
     }
