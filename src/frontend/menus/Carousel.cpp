@@ -56,7 +56,7 @@ std::vector<int32_t> CardEntries(const CMenuPage& page) {
     return cards;
 }
 
-MenuIcon IconForKey(const MenuKey& key) {
+MenuIcon FrontEnd_GetIconForKey(const MenuKey& key) {
     struct Row {
         const char* key;
         MenuIcon icon;
@@ -210,7 +210,7 @@ void FrontEnd_DrawCarousel(CFrontEnd& frontEnd) {
         const bool isSelected = cards[n] == selected;
         const MenuIcon border =
             isSelected ? (g.textAlpha > 0.0f ? MenuIcon::BorderSelected : MenuIcon::Border) : MenuIcon::BorderWhite;
-        DrawCard(g, Icon(border), Icon(IconForKey(page.entries[cards[n]].text)), fade);
+        DrawCard(g, Icon(border), Icon(FrontEnd_GetIconForKey(page.entries[cards[n]].text)), fade);
         if (isSelected) {
             PrintCardText(CText::LookupGlobal(page.entries[cards[n]].text.View()), d, fade);
         }

@@ -247,7 +247,7 @@ void DrawBackdrop(CFrontEnd& frontEnd) {
     DrawSprite(frontEnd, MenuSprite::Logo, CRect2D(320.0f - o / 2.0f, -6.4f, 320.0f + o / 2.0f, 293.76f), kWhite);
 }
 
-void DrawSideImage(CFrontEnd& frontEnd) {
+void FrontEnd_DrawSideImage(CFrontEnd& frontEnd) {
     const CMenuPage& page = GetMenuPage(frontEnd.currentPage);
     const CMenuPage& previous = GetMenuPage(frontEnd.previousPage);
     const float width = 402.28574f / FrontEnd_Aspect();
@@ -420,7 +420,7 @@ std::u16string RowLabel(const CFrontEnd& frontEnd, const CMenuEntry& entry) {
 }
 
 /// Sets the slider from a touch, and draws it. Returns whether a touch moved it.
-bool DrawSlider(CFrontEnd& frontEnd, const CMenuEntry& entry, float x, float y, float line, float width) {
+bool FrontEnd_DrawSlider(CFrontEnd& frontEnd, const CMenuEntry& entry, float x, float y, float line, float width) {
     const float h = 0.9f * line;
     float value = FrontEnd_SliderValue(entry);
     bool touched = false;
@@ -498,7 +498,7 @@ void PrintRowValue(const CFrontEnd& frontEnd, const CMenuEntry& entry, float y, 
     CTextPrinter::PrintString(Text(valueKey), kValueX, y);
 }
 
-void ForceTouchHint(const CFrontEnd& frontEnd, float x) {
+void FrontEnd_DrawForceTouchHint(const CFrontEnd& frontEnd, float x) {
     const CMenuEntry* entry = FrontEnd_SelectedEntry(frontEnd);
     if (entry == nullptr) {
         return;
@@ -566,7 +566,7 @@ RowsResult DrawRows(CFrontEnd& frontEnd, const CMenuPage& page, float y, const R
         PrintRowValue(frontEnd, entry, rowY, alpha);
         if (FrontEnd_SliderValue(entry) >= 0.0f) {
             result.sliderTouched =
-                DrawSlider(frontEnd, entry, kSliderX, rowY - 2.0f, layout.line, kSliderWidth) || result.sliderTouched;
+                FrontEnd_DrawSlider(frontEnd, entry, kSliderX, rowY - 2.0f, layout.line, kSliderWidth) || result.sliderTouched;
         }
         CTextPrinter::SetLeftAlign();
         y += static_cast<float>(std::max<int16_t>(CTextPrinter::GetNumberLines(label.c_str(), 60.0f), 1)) * layout.line;
@@ -707,7 +707,7 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     if (page.kind == eMenuPageKind::Carousel) {
         return FrontEnd_DrawCarousel(frontEnd);
     }
-    DrawSideImage(frontEnd);
+    FrontEnd_DrawSideImage(frontEnd);
     float y = kNoTitleRowsY;
     if (!page.title.Empty()) {
         DrawTitleBar(frontEnd, page);
@@ -721,5 +721,5 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     const RowsResult rows = DrawRows(frontEnd, page, y, layout);
     SaveAfterSliderRelease(frontEnd, rows.sliderTouched);
     DrawSpecialPageContents(frontEnd, layout);
-    ForceTouchHint(frontEnd, layout.x);
+    FrontEnd_DrawForceTouchHint(frontEnd, layout.x);
 }

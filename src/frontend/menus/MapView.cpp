@@ -279,7 +279,7 @@ void DrawMenuShade(const CFrontEnd& frontEnd) {
     CTextPrinter::SetDropShadowPosition(0);
 }
 
-void DrawMapPage(CMapView& view) {
+void FrontEnd_DrawMapPage(CMapView& view) {
     CFrontEnd& frontEnd = gFrontEnd;
     frontEnd.drawingMap = true;
     CRadar::BeginMapScreen();
@@ -395,7 +395,7 @@ void MapView_Update(CMapView& view, float seconds) {
 }
 
 void MapView_Draw(CMapView& view) {
-    DrawMapPage(view);
+    FrontEnd_DrawMapPage(view);
     if (view.zoneText != nullptr) {
         CTextPrinter::SetRightJustifyOn();
         CTextPrinter::SetFontStyle(FontStyle::Display);

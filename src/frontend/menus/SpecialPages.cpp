@@ -59,7 +59,7 @@ bool ScrollDragged(const CFrontEnd& frontEnd) {
     return frontEnd.scroll != gMenu.lastScrollSet;
 }
 
-void ScrollByPad(CFrontEnd& frontEnd, float start, float range, float end, bool wrap) {
+void FrontEnd_ScrollByPad(CFrontEnd& frontEnd, float start, float range, float end, bool wrap) {
     const bool dragged = ScrollDragged(frontEnd);
     const int menuY = CPad::Player().MenuY();
     if (!dragged) {
@@ -152,6 +152,7 @@ void SetHistoryText() {
     CTextPrinter::SetWrapX(590.0f);
 }
 
+/// The height of the briefs or of the help texts, as the page lays them out.
 float MeasureHistory(const std::vector<HistoryEntry>& entries) {
     SetHistoryText();
     float total = 0.0f;
@@ -161,11 +162,19 @@ float MeasureHistory(const std::vector<HistoryEntry>& entries) {
     return total;
 }
 
+float FrontEnd_MeasureBriefs(const std::vector<HistoryEntry>& entries) {
+    return MeasureHistory(entries);
+}
+
+float FrontEnd_MeasureHelp(const std::vector<HistoryEntry>& entries) {
+    return MeasureHistory(entries);
+}
+
 void DrawHistory(CFrontEnd& frontEnd, bool briefs) {
     const std::vector<HistoryEntry> entries = CollectHistory(briefs);
-    const float total = MeasureHistory(entries);
+    const float total = briefs ? FrontEnd_MeasureBriefs(entries) : FrontEnd_MeasureHelp(entries);
     const float range = std::trunc(total + kVirtualScreenHeight - 108.0f);
-    ScrollByPad(frontEnd, 40.0f, range, range + 40.0f, false);
+    FrontEnd_ScrollByPad(frontEnd, 40.0f, range, range + 40.0f, false);
     SetHistoryText();
     const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
     float y = frontEnd.scroll + 40.0f - kVirtualScreenHeight + 108.0f;
@@ -191,7 +200,7 @@ void DrawHistory(CFrontEnd& frontEnd, bool briefs) {
 void FrontEnd_DrawStatsPage(CFrontEnd& frontEnd) {
     const int32_t lines = gStats.GetStatLine(CStats::kCountLines);
     const float span = static_cast<float>(lines + 4) * kStatLineGap;
-    ScrollByPad(frontEnd, 220.0f, span, span, true);
+    FrontEnd_ScrollByPad(frontEnd, 220.0f, span, span, true);
     const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
     CTextPrinter::SetFontStyle(FontStyle::Standard);
     CTextPrinter::SetScale(0.75f * 0.7f, 1.0285714f * 0.9f);
@@ -263,6 +272,17 @@ void FrontEnd_PrintOutlined(const TextChar* text, float x, float y) {
     CTextPrinter::PrintString(text, x, y);
 }
 
+namespace {
+
+/// The picture of the touch control that does the action; nothing for an action without one.
+void FrontEnd_DrawHelpIcon(TouchControl::Id control, const CRect2D& rect, int32_t alpha) {
+    if (control != TouchControl::None && gTouchControls != nullptr) {
+        gTouchControls->Control(control).GetTexture().DrawRect(rect, WithAlpha(kWhite, static_cast<float>(alpha)));
+    }
+}
+
+} // namespace
+
 void FrontEnd_DrawControlsHelp(CFrontEnd& frontEnd) {
     struct Item {
         const char* key;
@@ -305,11 +325,7 @@ void FrontEnd_DrawControlsHelp(CFrontEnd& frontEnd) {
         const float x = left + item.x / 100.0f * width;
         const float y = kTop + item.y / 100.0f * (kBottom - kTop) - kIcon;
         const float iconWidth = kIcon / aspect * 1.4285715f;
-        if (item.control != None && gTouchControls != nullptr) {
-            gTouchControls->Control(item.control)
-                .GetTexture()
-                .DrawRect(CRect2D(x, y, x + iconWidth, y + kIcon), WithAlpha(kWhite, static_cast<float>(alpha)));
-        }
+        FrontEnd_DrawHelpIcon(item.control, CRect2D(x, y, x + iconWidth, y + kIcon), alpha);
         // The label's box ends with its column.
         CTextPrinter::SetWrapX(x + column - 4.0f);
         CTextPrinter::SetBackgroundOn();

@@ -5,10 +5,12 @@
 #include "frontend/Stats.h"
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MenuState.h"
+#include "frontend/menus/Options.h"
 #include "host/GameState.h"
 #include "host/save/SaveGame.h"
 #include "platform/Paths.h"
 #include "support/GameFixture.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -164,6 +166,55 @@ TEST(MenuFlow, ASlotThatDoesNotOpenShowsTheLoadFailureOnce) {
     PressTimes(game, Button::B, 1);
     EXPECT_EQ(gFrontEnd.currentPage, MenuPage::LoadList);
     EXPECT_TRUE(gFrontEnd.menuActive);
+}
+
+/// A tap at a point of the virtual screen.
+void TapAt(test::GameFixture& game, float x, float y) {
+    game.Tap(x / 640.0f, y / 448.0f);
+}
+
+void Touch(test::GameFixture& game, Desktop::TouchPhase phase, float x, float y) {
+    game.Post(Desktop::TouchEvent{0, phase, x / 640.0f, y / 448.0f});
+    game.Step(3);
+}
+
+TEST(MenuFlow, ByTouchAloneTheMusicSliderIsSetAndComesBackAfterARestart) {
+    test::TempDir user;
+    ASSERT_TRUE(test::RunInChildProcess([&] {
+        test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+        game.StepToState(GAMESTATE_MAIN_MENU);
+        game.Step(kPageFrames);
+        for (int screen = 0; screen < 3 && !gMenu.ready; ++screen) {
+            TapAt(game, 320.0f, 224.0f);
+            game.Step(kFadeFrames);
+        }
+        ASSERT_TRUE(gMenu.ready);
+        game.Step(kPageFrames);
+        // A tap on the card to the right brings it to the middle; a tap on the middle card opens it.
+        constexpr float kCardY = 360.0f;
+        TapAt(game, 450.0f, kCardY);
+        game.Step(kPageFrames);
+        TapAt(game, 320.0f, kCardY);
+        game.Step(kPageFrames);
+        ASSERT_EQ(gFrontEnd.currentPage, MenuPage::Options);
+        TapAt(game, 565.0f, 300.0f);
+        game.Step(kPageFrames);
+        TapAt(game, 320.0f, kCardY);
+        game.Step(kPageFrames);
+        ASSERT_EQ(gFrontEnd.currentPage, MenuPage::Audio);
+        // The music slider is the first row's, from x 500 to 628 and y 72 to 97.
+        Touch(game, Desktop::TouchPhase::Began, 520.0f, 84.0f);
+        Touch(game, Desktop::TouchPhase::Moved, 560.0f, 84.0f);
+        Touch(game, Desktop::TouchPhase::Moved, 600.0f, 84.0f);
+        Touch(game, Desktop::TouchPhase::Ended, 600.0f, 84.0f);
+        game.Step(2);
+        // (600 - 500 - 12.6) / (128 - 25.2) of 127.
+        EXPECT_NEAR(gOptions.musicVolume, 108, 1);
+        EXPECT_EQ(std::filesystem::file_size(user.Path() / "zrk_ntr.set"), 896u);
+    }));
+    test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+    game.StepToState(GAMESTATE_MAIN_MENU);
+    EXPECT_NEAR(gOptions.musicVolume, 108, 1);
 }
 
 } // namespace
