@@ -73,6 +73,10 @@ TEST_F(TrainBoarding, APedBoardsOnlyThroughAnOpenDoorAndLeavesFacingAwayFromIt) 
     Step(5);
     EXPECT_THAT(ped->GetPosition(), test::IsNear(EntryPoint(0.0f) + CVector(0.0f, 0.0f, 0.2f), 0.01f));
 
+    train->doors[0].Open(0.0f);
+    ped->BeginLeaveTrain(train);
+    EXPECT_EQ(ped->state, ePedState::InVehicle) << "the door is shut";
+    OpenDoors();
     ped->BeginLeaveTrain(train);
     ASSERT_EQ(ped->state, ePedState::LeaveTrain);
     ASSERT_TRUE(StepUntil([&] { return ped->state == ePedState::Idle; }));

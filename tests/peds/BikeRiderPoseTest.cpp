@@ -1,0 +1,41 @@
+#include "base/FrameTimer.h"
+#include "base/MathUtil.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "support/CarFixture.h"
+#include "vehicles/bike/Bike.h"
+
+#include <cmath>
+
+namespace {
+
+class BikeRiderPose : public test::CarFixture {};
+
+TEST_F(BikeRiderPose, TheSidewaysLeanFollowsTheSteeringAtItsOwnRateAndNeverPassesFullLock) {
+    CFrameTimer::timeStep = 1.0f;
+    handling.steeringLock = 30.0f;
+    auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
+    bike->handling = &handling;
+    bike->moveSpeed = {0.0f, 0.5f, 0.0f};
+    CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
+    struct Case {
+        float steer;
+        float target;
+    };
+    // Twice the lock still leans fully; a lock of 0 leans not at all.
+    for (const Case& c : {Case{-DegToRad(30.0f), -1.0f}, Case{DegToRad(60.0f), 1.0f}, Case{DegToRad(15.0f), 0.5f}}) {
+        bike->riderLeanSideways = 0.0f;
+        bike->steerAngle = c.steer;
+        for (int frame = 1; frame <= 10; ++frame) {
+            bike->PoseRider(*rider);
+            EXPECT_NEAR(bike->riderLeanSideways, c.target * (1.0f - std::pow(0.86f, static_cast<float>(frame))), 1e-4f);
+        }
+    }
+    handling.steeringLock = 0.0f;
+    bike->riderLeanSideways = 0.0f;
+    bike->PoseRider(*rider);
+    EXPECT_EQ(bike->riderLeanSideways, 0.0f);
+    EXPECT_EQ(bike->riderLeanForwards, 0.0f) << "only the player leans with the throttle";
+    delete bike;
+}
+
+} // namespace
