@@ -15,8 +15,9 @@ TEST_F(BikeRiderPose, TheSidewaysLeanFollowsTheSteeringAtItsOwnRateAndNeverPasse
     handling.steeringLock = 30.0f;
     auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
     bike->handling = &handling;
-    bike->moveSpeed = {0.0f, 0.5f, 0.0f};
     CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
+    bike->SetDriver(rider);
+    bike->moveSpeed = {0.0f, 0.5f, 0.0f};
     struct Case {
         float steer;
         float target;
@@ -35,6 +36,7 @@ TEST_F(BikeRiderPose, TheSidewaysLeanFollowsTheSteeringAtItsOwnRateAndNeverPasse
     bike->PoseRider(*rider);
     EXPECT_EQ(bike->riderLeanSideways, 0.0f);
     EXPECT_EQ(bike->riderLeanForwards, 0.0f) << "only the player leans with the throttle";
+    bike->ClearDriver();
     delete bike;
 }
 

@@ -201,6 +201,10 @@ void ShakeHead(CPed& rider, float forward) {
 } // namespace
 
 void CBike::PoseRider(CPed& rider) {
+    // The leans belong to the bike: a pillion is posed by its seat alone.
+    if (!IsDriver(&rider)) {
+        return;
+    }
     if (rider.turnSpeed.LengthSquared() > kMaxRiderTurnSpeedSquared) {
         ThrowOff(*this, rider);
         return;
