@@ -1,0 +1,72 @@
+#include "base/FrameTimer.h"
+#include "control/camera/Camera.h"
+#include "frontend/hud/HudPasses.h"
+#include "frontend/hud/HudRenderer.h"
+#include "frontend/hud/ScreenMessages.h"
+#include "support/TextFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Hud = CHudRenderer;
+
+/// Frames of 20 ms until the help box leaves the state it is in.
+int FramesInState(test::TextFixture& scene, int limit) {
+    const HelpBoxState state = Hud::helpState;
+    int frames = 0;
+    while (Hud::helpState == state && frames < limit) {
+        scene.Begin2D();
+        HudPass::DrawHelpBox();
+        ++frames;
+    }
+    return frames;
+}
+
+class HudMessages : public testing::Test {
+protected:
+    HudMessages() {
+        CFrameTimer::timeStep = 1.0f;
+        gCamera.m_wideScreenOn = false;
+        Hud::Init();
+        CScreenMessages::ClearAll();
+    }
+
+    test::TextFixture scene;
+};
+
+TEST_F(HudMessages, AHelpTextOfFortyCharactersStaysFiveSecondsAndAFlaggedOneOneAndAHalf) {
+    const std::u16string forty(40, u'x');
+    Hud::SetHelpMessage(forty.c_str(), false, false);
+    // Noticed, opened and standing in one frame, invisible in that first frame.
+    EXPECT_EQ(FramesInState(scene, 10), 1);
+    ASSERT_EQ(Hud::helpState, HelpBoxState::Shown);
+    // It goes in the first frame that finds more than 5,000 ms shown.
+    EXPECT_EQ(FramesInState(scene, 1000), 251);
+    EXPECT_EQ(Hud::helpState, HelpBoxState::FadingOut);
+    // From 600 at 40 a frame it is gone on the 16th frame.
+    EXPECT_EQ(FramesInState(scene, 100), 16);
+    EXPECT_EQ(Hud::helpState, HelpBoxState::Off);
+
+    Hud::SetHelpMessage(u"Short", true, false);
+    FramesInState(scene, 10);
+    EXPECT_EQ(FramesInState(scene, 1000), 76);
+}
+
+TEST_F(HudMessages, APermanentHelpTextStaysAndWidescreenEndsAFadingBox) {
+    Hud::SetHelpMessage(u"Stays", false, true);
+    EXPECT_EQ(Hud::helpState, HelpBoxState::Shown);
+    EXPECT_EQ(FramesInState(scene, 600), 600);
+
+    Hud::SetHelpMessage(u"Goes", false, false);
+    FramesInState(scene, 10);
+    Hud::helpState = HelpBoxState::FadingOut;
+    gCamera.m_wideScreenOn = true;
+    EXPECT_EQ(FramesInState(scene, 10), 1);
+    EXPECT_EQ(Hud::helpState, HelpBoxState::Off);
+    gCamera.m_wideScreenOn = false;
+}
+
+} // namespace
