@@ -161,6 +161,12 @@ TEST_F(ScreenMessages, KeepsTheLast32HelpTextsOnce) {
     EXPECT_EQ(Messages::helpHistoryCount, 32);
     EXPECT_EQ(std::u16string(Messages::helpHistory[0].data()), u"help a");
     EXPECT_EQ(std::u16string(Messages::helpHistory[31].data()), u"help B");
+
+    // A new level starts the history afresh in the same buffers.
+    Messages::Init();
+    Messages::AddToHelpHistory(u"help B");
+    EXPECT_EQ(Messages::helpHistoryCount, 1);
+    EXPECT_EQ(Messages::helpHistory[1][0], 0);
 }
 
 TEST_F(ScreenMessages, IgnoresUnknownStylesAndLetsTheFailureClearTheTitle) {

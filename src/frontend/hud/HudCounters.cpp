@@ -21,6 +21,7 @@ using Counters = CMissionHudCounters;
 constexpr int16_t kFirstBlinkFrame = 2;
 constexpr int16_t kLastBlinkFrame = 50;
 constexpr float kBarPercent = 100.0f;
+constexpr int16_t kNumScriptPictures = 16;
 
 /// The timer area with the measures that the counters use.
 struct TimerLayout {
@@ -200,7 +201,12 @@ void PrintScriptText(const CScriptTextRecord& record) {
 void DrawScriptSprite(const ScriptSprite& sprite) {
     if (sprite.spriteIndex < 0) {
         CScreenSprite::DrawSolidRect(sprite.rect, sprite.colour);
-    } else if (const CScreenSprite* picture = CScriptEngine::GetSprite(sprite.spriteIndex)) {
+        return;
+    }
+    // A number beyond the script's pictures shows nothing.
+    const CScreenSprite* picture =
+        sprite.spriteIndex < kNumScriptPictures ? CScriptEngine::GetSprite(sprite.spriteIndex) : nullptr;
+    if (picture != nullptr) {
         picture->DrawRect(sprite.rect, sprite.colour);
     }
 }

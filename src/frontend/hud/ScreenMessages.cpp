@@ -163,6 +163,9 @@ void CScreenMessages::Init() {
     }
     briefs.fill({});
     previousBriefs.fill({});
+    for (TextBuffer& text : helpHistory) {
+        text.fill(0);
+    }
     helpHistoryCount = 0;
     helpHistoryScroll = 0;
 }
