@@ -13,6 +13,7 @@
 #include "display/RenderState.h"
 #include "display/SceneConstants.h"
 #include "display/Texture.h"
+#include "display/pgl/CommandBuffer.h"
 #include "display/pgl/Jobs.h"
 #include "effects/TimeCycle.h"
 #include "effects/sky/CloudLayer.h"
@@ -260,5 +261,9 @@ void DrawFadeOverlay() {
     gLoadingScreenUp = fadeAlpha != 0 && picture != nullptr && fadesToPicture;
     if (gLoadingScreenUp) {
         picture->DrawRect(kWholeScreen, kWhite.WithAlpha(fadeAlpha));
+    }
+    // While frames are recorded, the queued loading work is finished under the cover of the overlay.
+    if (pglIsRecording() && fadeAlpha != 0) {
+        pglFlushAllJobs();
     }
 }

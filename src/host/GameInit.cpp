@@ -181,6 +181,7 @@ void Game_Start() {
     }
     CFrameTimer::Update();
     Display::InitPassThrough();
+    gThreadModeRequested = true;
 }
 
 void Game_Shutdown() {

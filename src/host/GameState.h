@@ -52,6 +52,9 @@ void Game_EndMissionForLoad();
 /// Opens the menu on the page that offers to try the failed mission again.
 void Game_ShowMissionFailedMenu();
 
+/// A game start or the front end asks the in-game state to reconsider ticking on a thread of its own.
+inline bool gThreadModeRequested = false;
+
 // Points at which a build that ticks on a thread of its own would step in. This one ticks on the main thread.
 inline void GameTick_RequestThreadMode(bool /*enable*/, bool /*force*/) {}
 inline void Game_FrontEndHook() {}

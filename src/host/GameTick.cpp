@@ -47,7 +47,9 @@ void StepLoadingBar() {
 }
 
 void Boot() {
-    TouchscreenControls::CreateControls();
+    if (gTouchControls == nullptr) {
+        TouchscreenControls::CreateControls();
+    }
     StepLoadingBar();
     SaveGame_InitNames();
     SessionStats_Start();
@@ -151,6 +153,9 @@ bool IsPlayerDriving() {
 }
 
 void RunGame(float seconds) {
+    if (std::exchange(gThreadModeRequested, false)) {
+        GameTick_RequestThreadMode(true, true);
+    }
     RunFrame(false);
     gTouchControls->Update(seconds);
     SessionStats_Tick(seconds);

@@ -10,6 +10,7 @@
 #include "desktop/FrameLoop.h"
 #include "desktop/InputEvent.h"
 #include "desktop/PictureLayer.h"
+#include "desktop/System.h"
 #include "desktop/Window.h"
 #include "display/Display.h"
 #include "display/pgl/CommandBuffer.h"
@@ -70,6 +71,7 @@ GameViewController::GameViewController(Desktop::Window& gameWindow)
 }
 
 bool GameViewController::Load() {
+    gLowMemoryDevice = Desktop::GetPhysicalMemory() <= kLowMemoryBytes;
     CDetailSettings::Init();
     Desktop::SetPreferredFrameRate(DeviceCaps_GetTargetFrameRate());
     window.MakeCurrent();

@@ -29,6 +29,11 @@ struct GraphicsSettings {
 
 extern GraphicsSettings gGraphicsSettings;
 
+/// Devices with no more physical memory than this count as short of it.
+constexpr uint64_t kLowMemoryBytes = 1'099'999'999;
+/// Set once, when the game view is loaded.
+inline bool gLowMemoryDevice = false;
+
 /// Also sets the GL job pump's budgets, unless the quality is none of the three.
 void Settings_SetRenderQuality(RenderQuality quality);
 

@@ -90,7 +90,8 @@
 
 namespace {
 
-constexpr float kStartFieldOfView = 120.0f; ///< Degrees.
+constexpr float kStartFieldOfView = 120.0f;  ///< Degrees.
+constexpr float kStartViewDistance = 500.0f; ///< World units; the first camera update replaces it.
 constexpr RgbaColour kBlack(0, 0, 0);
 
 bool FromLevelFiles() {
@@ -106,6 +107,11 @@ void ResetCamera() {
     gCamera.BindRenderCamera(gSceneCamera);
 }
 
+void SetStartView() {
+    CDrawSettings::SetFieldOfView(kStartFieldOfView);
+    gCamera.m_farClip = kStartViewDistance;
+}
+
 void ResetPads() {
     CPad::PadByIndex(0).Reset(true);
     CPad::PadByIndex(1).Reset(true);
@@ -117,10 +123,11 @@ void InitTransport() {
     CPlane::InitPlanes();
 }
 
-void CreatePools() {
+void CreatePools(std::string_view levelFile) {
     if (FromLevelFiles()) {
         CCollisionTests::InitBuiltinModels();
     }
+    gLevelFileName = levelFile;
     CPools::Initialise();
     gLevelInitialised = true;
     if (FromLevelFiles()) {
@@ -220,7 +227,7 @@ void SetUpRoadsAndWater() {
         Progress("Setup water");
         CWaterSurface::LoadTextures();
     }
-    CDrawSettings::SetFieldOfView(kStartFieldOfView);
+    SetStartView();
 }
 
 void LoadStartModels() {
@@ -342,7 +349,7 @@ void ResetBeforeScript() {
     CHudRenderer::Shutdown();
     CRadar::Initialise();
     CTrafficManager::Reinit();
-    CDrawSettings::SetFieldOfView(kStartFieldOfView);
+    SetStartView();
 
     cWorldStream::Instance().Reset();
     CResourceStreamer::StartUpHook();
@@ -422,7 +429,7 @@ void StartAfreshAfterFailedLoad() {
 
 bool CGame::InitialiseLevel(std::string_view levelFile) {
     LoadingBar_Reset();
-    CreatePools();
+    CreatePools(levelFile);
     LoadSharedTextures();
     InitEmptyTables();
     InitStores();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class SceneCamera;
 
@@ -13,6 +14,8 @@ inline int32_t gCurrentLevel = 1;
 inline int32_t gCurrentArea = kOutdoorArea;
 /// In a run that builds world geometry, the level to build. The game starts in that level.
 inline std::optional<int32_t> gBuildWorldLevel;
+/// The level file that the last start-up read.
+inline std::string gLevelFileName;
 /// Set by the first level start-up.
 inline bool gLevelInitialised = false;
 /// Bodies bleed, and wheels that roll over them leave red tracks.

@@ -175,8 +175,8 @@ void UpdateCameraAndLights() {
     if (!IsRestarting()) {
         CCoronaList::UpdateSun();
         CCoronaList::UpdateAll();
-        CGroundShadows::UpdateTimed();
         CGroundShadows::UpdateCache();
+        CGroundShadows::UpdateTimed();
         CPayphones::Update();
     }
 }

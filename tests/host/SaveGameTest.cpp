@@ -9,8 +9,10 @@
 #include "effects/GameClock.h"
 #include "effects/sky/WeatherCycle.h"
 #include "frontend/menus/FrontEnd.h"
+#include "frontend/menus/MapView.h"
 #include "frontend/menus/Options.h"
 #include "host/GameState.h"
+#include "host/GameTick.h"
 #include "host/save/SaveFile.h"
 #include "peds/player/PlayerInfo.h"
 #include "script/ScriptEngine.h"
@@ -111,6 +113,10 @@ TEST(SaveGame, ALaterRunGetsTheGameBackAndKeepsItsOwnSettings) {
         GetCurrentPlayerInfo().money = 4321;
         CFrameTimer::playTimeBase = 500'000;
         gOptions.musicVolume = 7;
+        ASSERT_NE(gMapView, nullptr);
+        gMapView->waypointSet = true;
+        gMapView->waypointX = 123.5f;
+        gMapView->waypointY = -45.25f;
         EXPECT_TRUE(SaveGame_SaveToSlot(kSlot));
     }));
 
@@ -120,6 +126,10 @@ TEST(SaveGame, ALaterRunGetsTheGameBackAndKeepsItsOwnSettings) {
     EXPECT_EQ(CGameClock::hours, ReadAt<uint8_t>(saves.Read(kFile), kVars + 152));
     EXPECT_EQ(CWeatherCycle::forcedType, WeatherType::Rainy);
     EXPECT_EQ(GetCurrentPlayerInfo().money, 4321);
+    ASSERT_NE(gMapView, nullptr);
+    EXPECT_TRUE(gMapView->waypointSet);
+    EXPECT_EQ(gMapView->waypointX, 123.5f);
+    EXPECT_EQ(gMapView->waypointY, -45.25f);
     EXPECT_GE(CFrameTimer::playTimeBase, 500'000);
     EXPECT_EQ(gOptions.musicVolume, 102);
     EXPECT_EQ(gOptions.language, GameLanguage::French);
@@ -308,6 +318,36 @@ TEST(SaveGame, AnAccountIdCannotLeadOutOfThePlayersFolder) {
         service.accountId = id;
         EXPECT_EQ(SaveGame_MakeSlotFileName(kFirstCloudSlot), name) << id;
     }
+}
+
+TEST(SaveGame, ADamagedSaveShowsItsMessage) {
+    test::FakeOnlineService service;
+    test::GameFixture game;
+    game.StartNewGame();
+    ASSERT_TRUE(SaveGame_SaveToSlot(kSlot, true));
+    game.UserFolder().Write(kFile, With(game.UserFolder().Read(kFile), kVars + 132, 9));
+    ASSERT_TRUE(SaveGame_SelectLoadSlot(kSlot));
+
+    gAfterNextFrame = [] {
+        FrontEnd_EnterGame(gFrontEnd);
+        gFrontEnd.loadPending = gSaveLoadPending = true;
+    };
+    // The message is the only red on the screen: dark red letters on a grey panel.
+    const auto countRedPixels = [&] {
+        const Desktop::Picture frame = game.Capture();
+        int red = 0;
+        for (int x = 0; x < frame.width; ++x) {
+            const Desktop::Pixel pixel = frame.At(x, frame.height * 180 / 448);
+            red += pixel[0] > 100 && pixel[0] > 2 * pixel[1] && pixel[0] > 2 * pixel[2] ? 1 : 0;
+        }
+        return red;
+    };
+    game.Step();
+    EXPECT_GT(countRedPixels(), 0) << "the message's text";
+
+    game.Step(3);
+    EXPECT_EQ(gGameState, GAMESTATE_IN_GAME);
+    EXPECT_EQ(countRedPixels(), 0) << "the new game's picture";
 }
 
 TEST(SaveGame, BlocksThatDoNotFitMakeNoFile) {

@@ -22,6 +22,7 @@
 #include "host/LoadingScreen.h"
 #include "host/Movies.h"
 #include "host/SceneTargets.h"
+#include "peds/Ped.h"
 #include "render/scene/SceneCamera.h"
 #include "render/scene/SceneFrame.h"
 #include "support/CityFixture.h"
@@ -115,6 +116,13 @@ TEST(Shell, EveryRestartLeavesThePoolsAsTheLastDid) {
                           CPools::ObjectPool->CountUsed(),   CPools::DummyPool->CountUsed(),
                           CPools::BuildingPool->CountUsed(), CPools::EntityListNodePool->CountUsed()};
     };
+    const auto countPlayers = [] {
+        int players = 0;
+        for (const CPed* ped : CPools::PedPool->Descending()) {
+            players += ped->IsPlayer() ? 1 : 0;
+        }
+        return players;
+    };
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
     game.StartNewGame();
@@ -125,6 +133,7 @@ TEST(Shell, EveryRestartLeavesThePoolsAsTheLastDid) {
         game.StartNewGame();
         ASSERT_EQ(gGameState, GAMESTATE_IN_GAME);
         ASSERT_EQ(countPools(), counts);
+        ASSERT_EQ(countPlayers(), 1);
     }
 }
 
