@@ -55,7 +55,7 @@ struct CFrontEnd {
     int32_t previousPage = 0;
     int32_t selectedEntry = 0;   ///< -1 while a carousel has no card in the centre.
     int32_t selectedLink = 0;    ///< Tile of the links page, 0 to 2.
-    uint32_t pageChangeTime = 0; ///< Game milliseconds.
+    uint32_t pageChangeTime = 0; ///< Of the frame timer's clock that runs on while paused, ms.
     int32_t pageFade = 0;        ///< Alpha of the page; counts on past 255.
     int32_t carouselFade = 0;    ///< Alpha of a carousel's cards.
     float scroll = 0.0f;         ///< Of the statistics, the briefs or the help history, in screen units.

@@ -566,7 +566,8 @@ RowsResult DrawRows(CFrontEnd& frontEnd, const CMenuPage& page, float y, const R
         PrintRowValue(frontEnd, entry, rowY, alpha);
         if (FrontEnd_SliderValue(entry) >= 0.0f) {
             result.sliderTouched =
-                FrontEnd_DrawSlider(frontEnd, entry, kSliderX, rowY - 2.0f, layout.line, kSliderWidth) || result.sliderTouched;
+                FrontEnd_DrawSlider(frontEnd, entry, kSliderX, rowY - 2.0f, layout.line, kSliderWidth) ||
+                result.sliderTouched;
         }
         CTextPrinter::SetLeftAlign();
         y += static_cast<float>(std::max<int16_t>(CTextPrinter::GetNumberLines(label.c_str(), 60.0f), 1)) * layout.line;

@@ -82,7 +82,7 @@ void ChangePageTo(CFrontEnd& frontEnd, int32_t page) {
     frontEnd.previousPage = frontEnd.currentPage;
     frontEnd.currentPage = page;
     frontEnd.selectedEntry = 0;
-    frontEnd.pageChangeTime = CFrameTimer::gameTime;
+    frontEnd.pageChangeTime = CFrameTimer::nonPausingTime;
 }
 
 /// Each tried once: a failure shows the table's own page instead of trying again every frame.
@@ -199,10 +199,11 @@ void RunTouchTests(CFrontEnd& frontEnd, float seconds) {
 void AfterInput(CFrontEnd& frontEnd) {
     constexpr uint32_t kLoadFailedShowMs = 2000;
     if (frontEnd.currentPage == MenuPage::LoadFailed &&
-        CFrameTimer::gameTime - frontEnd.pageChangeTime > kLoadFailedShowMs) {
+        CFrameTimer::nonPausingTime - frontEnd.pageChangeTime > kLoadFailedShowMs) {
         std::swap(frontEnd.currentPage, frontEnd.previousPage);
     }
-    if (gMenu.vibrationStopPending && static_cast<int32_t>(CFrameTimer::gameTime - gMenu.vibrationStopTime) >= 0) {
+    if (gMenu.vibrationStopPending &&
+        static_cast<int32_t>(CFrameTimer::nonPausingTime - gMenu.vibrationStopTime) >= 0) {
         CPad::StopAllVibration();
         gMenu.vibrationStopPending = false;
     }
@@ -456,7 +457,7 @@ void FrontEnd_SwapPages(CFrontEnd& frontEnd) {
     std::swap(frontEnd.currentPage, frontEnd.previousPage);
     frontEnd.selectedEntry = 0;
     frontEnd.pageFade = frontEnd.carouselFade = 0;
-    frontEnd.pageChangeTime = CFrameTimer::gameTime;
+    frontEnd.pageChangeTime = CFrameTimer::nonPausingTime;
     Settings_Save(frontEnd);
 }
 

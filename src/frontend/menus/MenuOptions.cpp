@@ -122,7 +122,7 @@ void ToggleVibration() {
     if (gOptions.vibration) {
         CPad::StartVibration(0, kVibrationStrength, kVibrationMs);
         gMenu.vibrationStopPending = true;
-        gMenu.vibrationStopTime = CFrameTimer::gameTime + kVibrationStopMs;
+        gMenu.vibrationStopTime = CFrameTimer::nonPausingTime + kVibrationStopMs;
     }
 }
 

@@ -68,9 +68,8 @@ void FrontEnd_ScrollByPad(CFrontEnd& frontEnd, float start, float range, float e
         } else if (menuY <= -1) {
             frontEnd.scroll -= kPadScrollStep;
         } else {
-            float v =
-                start + kAutoScrollRate *
-                            static_cast<float>(static_cast<int32_t>(CFrameTimer::gameTime - frontEnd.pageChangeTime));
+            float v = start + kAutoScrollRate * static_cast<float>(static_cast<int32_t>(CFrameTimer::nonPausingTime -
+                                                                                        frontEnd.pageChangeTime));
             if (!wrap) {
                 frontEnd.scroll = std::min(v, start + range);
             } else {
@@ -84,7 +83,9 @@ void FrontEnd_ScrollByPad(CFrontEnd& frontEnd, float start, float range, float e
         }
     }
     frontEnd.scroll = std::clamp(frontEnd.scroll, start, std::max(start, end));
-    frontEnd.pageChangeTime = CFrameTimer::gameTime + SaturatingCast<uint32_t>(33.333332f * (start - frontEnd.scroll));
+    // Times wrap, so the offset, which is negative, is added as an unsigned number.
+    frontEnd.pageChangeTime = CFrameTimer::nonPausingTime +
+                              static_cast<uint32_t>(SaturatingCast<int32_t>(33.333332f * (start - frontEnd.scroll)));
     gMenu.lastScrollSet = frontEnd.scroll;
 }
 

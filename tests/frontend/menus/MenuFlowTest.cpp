@@ -6,6 +6,8 @@
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MenuState.h"
 #include "frontend/menus/Options.h"
+#include "frontend/text/Text.h"
+#include "frontend/text/TextPrinter.h"
 #include "host/GameState.h"
 #include "host/save/SaveGame.h"
 #include "platform/Paths.h"
@@ -215,6 +217,44 @@ TEST(MenuFlow, ByTouchAloneTheMusicSliderIsSetAndComesBackAfterARestart) {
     test::GameFixture game({.userFolder = user.Path(), .pixels = false});
     game.StepToState(GAMESTATE_MAIN_MENU);
     EXPECT_NEAR(gOptions.musicVolume, 108, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MenuFlow, ALanguageChangeReloadsTextsFontsAndTheMissionBlock) {
+    test::GameFixture game({.pixels = false});
+    StartPlaying(game);
+    CText::Global().LoadMissionText("CRED01");
+    const std::u16string english = CText::LookupGlobal("FEDS_TB");
+    game.Press(Button::Pause);
+    game.Step(kPageFrames);
+    // Russian is the sixth entry of the language page.
+    FrontEnd_OpenPage(gFrontEnd, MenuPage::Language, 5);
+    game.Step(kPageFrames);
+    PressTimes(game, Button::A, 1);
+    EXPECT_EQ(gOptions.language, GameLanguage::Russian);
+    EXPECT_NE(std::u16string(CText::LookupGlobal("FEDS_TB")), english);
+    EXPECT_EQ(CTextPrinter::GetFontSet(), FontSet::Russian);
+    EXPECT_EQ(CText::Global().GetMissionBlockName(), "CRED01");
+    EXPECT_TRUE(CText::Global().HasKey("CR01_01"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MenuFlow, TheStatisticsRollThirtyUnitsASecondWhileTheGameIsPaused) {
+    test::GameFixture game({.pixels = false});
+    StartPlaying(game);
+    game.Press(Button::Pause);
+    game.Step(kPageFrames);
+    FrontEnd_OpenPage(gFrontEnd, MenuPage::Statistics);
+    game.Step(2);
+    const float start = gFrontEnd.scroll;
+    game.Step(test::GameFixture::kFramesPerSecond);
+    EXPECT_NEAR(gFrontEnd.scroll - start, 30.0f, 1.0f);
 }
 
 } // namespace

@@ -93,6 +93,13 @@ TEST(Credits, TheRollMovesAUnitAFrameAndEndsByItself) {
     const float scroll = CCreditsRoll::scroll;
     game.Step(10);
     EXPECT_FLOAT_EQ(CCreditsRoll::scroll, scroll + 10.0f);
+    // A finger held on the screen speeds it up to 20 a frame.
+    game.Post(Desktop::TouchEvent{0, TouchPhase::Began, 0.5f, 0.5f});
+    game.Step(2);
+    const float held = CCreditsRoll::scroll;
+    game.Step(3);
+    EXPECT_FLOAT_EQ(CCreditsRoll::scroll, held + 60.0f);
+    game.Post(Desktop::TouchEvent{0, TouchPhase::Ended, 0.5f, 0.5f});
     // Six lines and their gaps, then the screen's height.
     ASSERT_TRUE(game.StepUntil(CCreditsRoll::IsFinished, 40 * test::GameFixture::kFramesPerSecond));
     EXPECT_GT(CCreditsRoll::scroll, 448.0f);
