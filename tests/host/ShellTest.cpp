@@ -93,9 +93,10 @@ TEST(Shell, TheMenuStopsGameTimeAndRaisesTheFrameRate) {
     game.Step(2);
     EXPECT_EQ(Desktop::GetPreferredFrameRate(), 30);
 
-    gFrontEnd.menuActive = true;
-    CFrameTimer::SetUserPause();
-    game.Step();
+    // The pause button works once the picture has faded in.
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    game.Press(Desktop::Button::Pause);
+    ASSERT_TRUE(gFrontEnd.menuActive);
     const uint32_t time = CFrameTimer::gameTime;
     const uint32_t frames = gGameFrameCount;
     game.Step(10);
@@ -103,8 +104,8 @@ TEST(Shell, TheMenuStopsGameTimeAndRaisesTheFrameRate) {
     EXPECT_EQ(gGameFrameCount, frames + 10);
     EXPECT_EQ(Desktop::GetPreferredFrameRate(), 60);
 
-    gFrontEnd.menuActive = false;
-    CFrameTimer::ClearUserPause();
+    game.Press(Desktop::Button::Pause);
+    ASSERT_FALSE(gFrontEnd.menuActive);
     game.Step(2);
     EXPECT_GT(CFrameTimer::gameTime, time);
     EXPECT_EQ(Desktop::GetPreferredFrameRate(), 30);
