@@ -202,6 +202,8 @@ public:
     CVector m_playerAimPoint;           ///< Where the player's target stands.
     bool m_holdSwitch = false;          ///< A switch between the two shoulder views is held back.
     bool m_aimTransitionPlaced = false; ///< The aiming transition has its fixed source.
+    bool m_forcedAim = false;           ///< The player aims and locks on as if the target button were held.
+    float m_freeLookAngle = 0.0f;       ///< Radians that free look has turned the view; a touch lock-on zeroes it.
 
     // Zoom. Distances are units added to a follow view's own.
     int32_t m_onFootZoom = OnFootZoom::Middle;

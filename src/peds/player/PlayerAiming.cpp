@@ -127,7 +127,7 @@ void CPlayerPed::UpdateLock(CPad& pad, bool targetPressed) {
     }
     if (attack.target) {
         FollowTarget(*this, pad);
-    } else if (targetPressed || gCamera.m_justRestored) {
+    } else if (targetPressed || gCamera.m_forcedAim) {
         FindAutoTarget();
     }
 }
@@ -180,7 +180,10 @@ void CPlayerPed::UpdateFreeAim() {
         return;
     }
     const CPad& pad = CPad::Player();
-    const CVector eye = gCamera.GetPosition();
+    // The camera's aim position for him: where its crosshair line passes him.
+    CVector eye;
+    CVector aimEnd;
+    gCamera.GetAimRay(GetPosition(), eye, aimEnd, WeaponOf(*this).range);
     CVector point = targeting.aimMarker->GetPosition();
 
     const CVector raised =

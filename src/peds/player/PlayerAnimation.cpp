@@ -24,7 +24,7 @@ constexpr float kAtOnce = -1000.0f;
 
 constexpr uint32_t kIdleAfterMs = 30'000;
 constexpr uint32_t kIdleAnimGapMs = 25'000;
-constexpr int kNumIdleAnims = 4;
+constexpr int kMaxIdleAnims = 8; ///< Room in the animation ids after the first idle.
 
 /// Those of the move animations that are playing.
 struct MoveAnims {
@@ -42,15 +42,35 @@ struct MoveAnims {
     CAnimAssoc* stop;
 };
 
-/// He skids to a halt on the foot that is down, and cannot turn until he has.
-bool StartStopping(CPlayerPed& ped, const CAnimAssoc& cycle) {
+/// The stop animations belong to the common group when the ped's own has none.
+AnimGroupId GroupWith(AnimGroupId group, AnimId anim) {
+    return CAnimStore::GetGroupAssoc(group, anim) != nullptr ? group : AnimGroupId::Man;
+}
+
+/// The move cycle that is still carrying him, if any.
+const CAnimAssoc* MovingCycle(const MoveAnims& anims) {
+    for (const CAnimAssoc* cycle : {anims.walk, anims.run, anims.sprint}) {
+        if (cycle != nullptr && cycle->blendDelta >= 0.0f && cycle->blendAmount > 0.0f) {
+            return cycle;
+        }
+    }
+    return nullptr;
+}
+
+/// He halts on the foot that is down, and cannot turn until he has.
+bool StartStopping(CPlayerPed& ped, const MoveAnims& anims, const CAnimAssoc& cycle) {
     const AnimId anim = cycle.currentTime > cycle.GetDuration() / 2.0f ? AnimId::RunStopRight : AnimId::RunStopLeft;
-    CAnimAssoc* stop = CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::Man, anim, 8.0f);
+    CAnimAssoc* stop = CAnimStore::BlendAssoc(ped.GetElementGroup(), GroupWith(ped.animGroup, anim), anim, 8.0f);
     if (stop == nullptr) {
         return false;
     }
     stop->SetFinishCallback(CPed::ResetTurnRateAnimCB, &ped);
     ped.headingRate = 0.0f;
+    for (CAnimAssoc* cycleAnim : {anims.walk, anims.run}) {
+        if (cycleAnim != nullptr) {
+            cycleAnim->FadeOut(std::min(cycleAnim->blendDelta, -8.0f));
+        }
+    }
     return true;
 }
 
@@ -147,8 +167,23 @@ CAnimAssoc* FindIdleAnim(const CPlayerPed& ped) {
     return assoc;
 }
 
+/// The idle animations of the group are numbered on from the first; the group decides how many there are.
+int CountIdleAnims() {
+    int count = 0;
+    while (count < kMaxIdleAnims &&
+           CAnimStore::GetGroupAssoc(AnimGroupId::PlayerIdles, AnimId::PlayerIdleStretch + count) != nullptr) {
+        ++count;
+    }
+    return count;
+}
+
 void PlayIdleAnim(CPlayerPed& ped) {
-    idling.lastAnim = (idling.lastAnim + 1 + Random_Scaled(kNumIdleAnims - 1)) % kNumIdleAnims;
+    const int count = CountIdleAnims();
+    if (count == 0) {
+        return;
+    }
+    // Never the one that played last, when there is another.
+    idling.lastAnim = count == 1 ? 0 : (idling.lastAnim + 1 + Random_Scaled(count - 1)) % count;
     idling.nextAnimTime = CFrameTimer::gameTime + kIdleAnimGapMs;
     if (CAnimAssoc* anim = CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::PlayerIdles,
                                                   AnimId::PlayerIdleStretch + idling.lastAnim, 8.0f)) {
@@ -161,7 +196,6 @@ void PlayIdleAnim(CPlayerPed& ped) {
 void CPlayerPed::UpdateMoveAnims() {
     const MoveAnims anims(GetElementGroup());
     if (anims.stop != nullptr && anims.stop->IsPlaying() && anims.stop->blendDelta >= 0.0f) {
-        SetGait(ePedGait::Run);
         return;
     }
     // Once he is out of breath he can finish a sprint, but not start one.
@@ -174,8 +208,8 @@ void CPlayerPed::UpdateMoveAnims() {
         SpendStamina(*this);
     } else if (moveBlend > 0.0f) {
         MixWalkAndRun(*this, anims);
-    } else if (sprinting && StartStopping(*this, *anims.sprint)) {
-        SetGait(ePedGait::Run);
+    } else if (const CAnimAssoc* cycle = MovingCycle(anims); cycle != nullptr && StartStopping(*this, anims, *cycle)) {
+        SetGait(ePedGait::Still);
     } else {
         Stand(*this);
     }

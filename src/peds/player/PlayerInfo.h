@@ -100,7 +100,7 @@ public:
     void BlowUpRemoteVehicle(bool blowUp);
 
     void WriteSaveBlock(ByteWriter& out) const;
-    /// False, with the record unchanged, when the data is too short.
+    /// False, with the record unchanged, when the data is short or holds a state or density that cannot be.
     bool ReadSaveBlock(ByteReader& in);
 
     CPlayerPed* ped = nullptr; ///< Null until the script has created it.

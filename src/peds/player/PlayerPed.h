@@ -90,7 +90,7 @@ public:
     void AddTargetObject(int32_t objectHandle);
     bool FindAutoTarget();
     bool ShiftTarget(bool toLeft);
-    /// The point is on the virtual screen.
+    /// The point is on the virtual screen. True when a target lies there, and outside `testOnly` when it is a new one.
     bool FindTargetOnScreen(bool testOnly, float x, float y);
     /// Replaces the best candidate and its score when this one does better.
     void ScoreTarget(CEntity* candidate, bool threatening, CEntity*& best, float& bestScore) const;

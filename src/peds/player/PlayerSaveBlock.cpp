@@ -2,6 +2,9 @@
 #include "base/ByteWriter.h"
 #include "peds/player/PlayerInfo.h"
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 constexpr size_t kGapAfterOpaqueBytes = 58;
@@ -36,25 +39,33 @@ void CPlayerInfo::WriteSaveBlock(ByteWriter& out) const {
 }
 
 bool CPlayerInfo::ReadSaveBlock(ByteReader& in) {
+    // Saves come from the cloud too: the block is read into a copy, and taken only when every value makes sense.
     if (!in.CanRead(kSaveBlockSize)) {
         return false;
     }
-    in.ReadBytes(savedOpaqueBytes.data(), savedOpaqueBytes.size());
+    CPlayerInfo read = *this;
+    in.ReadBytes(read.savedOpaqueBytes.data(), read.savedOpaqueBytes.size());
     in.Skip(kGapAfterOpaqueBytes);
-    money = in.ReadI32();
-    stateTime = in.ReadU32();
-    displayedMoney = in.ReadI32();
-    packagesCollected = in.ReadI32();
-    totalPackages = in.ReadI32();
-    densityFactor = in.ReadF32();
-    arrestLineCounter = in.ReadI16();
-    localTrafficDensity = in.ReadU16();
-    maxHealth = in.ReadU8();
-    maxArmour = in.ReadU8();
-    state = in.Read<ePlayerState>();
-    arrestLineState = in.Read<ArrestLineState>();
+    read.money = in.ReadI32();
+    read.stateTime = in.ReadU32();
+    read.displayedMoney = in.ReadI32();
+    read.packagesCollected = in.ReadI32();
+    read.totalPackages = in.ReadI32();
+    read.densityFactor = in.ReadF32();
+    read.arrestLineCounter = in.ReadI16();
+    read.localTrafficDensity = in.ReadU16();
+    read.maxHealth = in.ReadU8();
+    read.maxArmour = in.ReadU8();
+    const uint8_t savedState = in.ReadU8();
+    read.arrestLineState = in.Read<ArrestLineState>();
     for (const auto flag : kSavedFlags) {
-        this->*flag = (in.ReadU8() & 1) != 0;
+        read.*flag = (in.ReadU8() & 1) != 0;
     }
-    return in.Skip(kClosingGap);
+    if (!in.Skip(kClosingGap) || savedState > static_cast<uint8_t>(ePlayerState::FailedByScript) ||
+        !std::isfinite(read.densityFactor)) {
+        return false;
+    }
+    read.state = static_cast<ePlayerState>(savedState);
+    *this = std::move(read);
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "base/MathUtil.h"
 #include "control/camera/Camera.h"
+#include "control/touch/TouchscreenControls.h"
 #include "effects/WorldSprite.h"
 #include "frontend/text/ScreenSprite.h"
 #include "gameplay/weapons/TargetMarker.h"
@@ -187,11 +188,19 @@ bool CPlayerPed::FindTargetOnScreen(bool testOnly, float x, float y) {
     if (testOnly) {
         return search.best != nullptr;
     }
-    if (search.best != attack.target.Get() && LockOn(*this, search.best)) {
-        return true;
+    if (search.best != nullptr && search.best != attack.target.Get()) {
+        return LockOn(*this, search.best);
     }
-    if (targeting.freeAim && attack.target) {
+    // Nothing new under the finger: the touch controls let go of the lock, or free aim settles on the target.
+    if (!targeting.freeAim) {
+        if (gTouchControls != nullptr) {
+            gTouchControls->ClearLockOn();
+        }
+        return false;
+    }
+    if (attack.target) {
         AimFreelyAt(attack.target->GetPosition());
     }
-    return search.best != nullptr;
+    gCamera.m_freeLookAngle = 0.0f;
+    return false;
 }

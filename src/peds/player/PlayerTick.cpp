@@ -60,16 +60,18 @@ struct Stunt {
     uint32_t shortestMs = 0;
 };
 
+/// Both wheels of a pair hang free: their springs are fully out.
 bool IsOff(const CWheeledVehicle& vehicle, int firstLine) {
-    return vehicle.prevSpringRatio[firstLine] >= 1.0f && vehicle.prevSpringRatio[firstLine + 1] >= 1.0f;
+    return vehicle.springRatio[firstLine] == 1.0f && vehicle.springRatio[firstLine + 1] == 1.0f;
 }
 
 void UpdateBikeStunts(PlayerStunts& stunts, const CWheeledVehicle& bike) {
     const Stunt wheelie{stunts.wheelie, stunts.lastWheelie, gStats.wheelie, stunts.grace, 3000};
     const Stunt stoppie{stunts.stoppie, stunts.lastStoppie, gStats.stoppie, stunts.grace, 2000};
     const bool hit = bike.damageImpulse != 0.0f;
+    const bool rearOff = bike.springRatio[2] >= 1.0f && (bike.springRatio[3] >= 1.0f || hit);
     if (IsOff(bike, 0)) {
-        if (IsOff(bike, 2) || (hit && bike.prevSpringRatio[2] >= 1.0f)) {
+        if (rearOff) {
             wheelie.Interrupt();
         } else {
             wheelie.Extend(bike, 0.2f);
@@ -87,8 +89,7 @@ void UpdateCarStunts(PlayerStunts& stunts, const CWheeledVehicle& car) {
     const Stunt twoWheels{stunts.twoWheels, stunts.lastTwoWheels, gStats.twoWheels, stunts.grace, 2000};
     stunts.airTime = car.wheelsOnGround < 3 ? stunts.airTime + CFrameTimer::TimeStepMs() : 0;
     const bool rightOff = IsOff(car, CarWheel::FrontRight);
-    const bool leftDown =
-        car.prevSpringRatio[CarWheel::FrontLeft] < 1.0f && car.prevSpringRatio[CarWheel::RearLeft] < 1.0f;
+    const bool leftDown = car.springRatio[CarWheel::FrontLeft] < 1.0f && car.springRatio[CarWheel::RearLeft] < 1.0f;
     if (rightOff && leftDown && car.damageImpulse == 0.0f) {
         twoWheels.Extend(car, 0.5f);
     } else if (rightOff || IsOff(car, CarWheel::FrontLeft)) {

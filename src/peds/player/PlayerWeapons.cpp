@@ -1,6 +1,7 @@
 // Choosing a weapon and pulling its trigger.
 
 #include "audio/SoundFrontEnd.h"
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "control/Pad.h"
@@ -20,8 +21,10 @@ namespace {
 
 constexpr int kThrownSlot = 2;
 constexpr uint32_t kDuckMs = 60'000;
-constexpr uint8_t kLockOnAccuracy = 95;
-constexpr uint8_t kFullAccuracy = 100;
+constexpr float kGlobalAccuracy = 76.0f; ///< The accuracy of the weapons themselves, out of 100.
+constexpr float kLockOnAccuracyBonus = 1.25f;
+constexpr float kFullAccuracy = 100.0f;
+constexpr int kBatSlot = 6;        ///< A bat kept in this slot counts as ammunition when a gun runs dry.
 constexpr float kSwayKept = 0.94f; ///< For each time step of aimed fire.
 
 const CWeaponDataEntry& WeaponOf(const CPlayerPed& player) {
@@ -43,7 +46,7 @@ int8_t StepSlot(const CPlayerPed& player, int step) {
 
 void CycleWeapon(CPlayerPed& player, const CPad& pad) {
     using enum eCamMode;
-    const eCamMode mode = gCamera.m_playerMode;
+    const eCamMode mode = gCamera.ActiveMode();
     if (player.attack.target || player.targeting.waitForTargetButton || player.inVehicle ||
         player.CurrentWeapon().type == WeaponType::Detonator ||
         IsAnyOf(mode, Sniper, RocketLauncher, RifleFirstPerson, PhotoCamera)) {
@@ -56,7 +59,8 @@ void CycleWeapon(CPlayerPed& player, const CPad& pad) {
     }
 }
 
-/// The detonator is put away once there is nothing left for it to set off.
+/// The detonator is put away once there is nothing left for it to set off. Its ammunition is the cars that carry
+/// his bombs.
 void CheckDetonator(CPlayerPed& player) {
     CWeaponSlot& detonator = player.CurrentWeapon();
     int numBombs = 0;
@@ -75,7 +79,7 @@ void CheckDetonator(CPlayerPed& player) {
         }
         ++numBombs;
     }
-    detonator.ammoTotal = std::max(detonator.ammoTotal, numBombs);
+    detonator.ammoTotal = numBombs;
     if (detonator.ammoTotal == 0) {
         player.selectedSlot = kThrownSlot;
     }
@@ -83,7 +87,7 @@ void CheckDetonator(CPlayerPed& player) {
 
 void ReplaceEmptyWeapon(CPlayerPed& player, const CPad& pad) {
     const CWeaponSlot& current = player.CurrentWeapon();
-    if (IsAnyOf(gCamera.m_playerMode, eCamMode::Sniper, eCamMode::RocketLauncher, eCamMode::RifleFirstPerson)) {
+    if (IsAnyOf(gCamera.ActiveMode(), eCamMode::Sniper, eCamMode::RocketLauncher, eCamMode::RifleFirstPerson)) {
         return;
     }
     if (current.type == WeaponType::Detonator) {
@@ -92,7 +96,7 @@ void ReplaceEmptyWeapon(CPlayerPed& player, const CPad& pad) {
                !(current.type == WeaponType::Minigun && pad.AttackValue() != 0)) {
         int slot = std::max(player.weapons.currentSlot - 1, kUnarmedSlot);
         while (slot != kUnarmedSlot && player.weapons.slots[slot].ammoTotal <= 0 &&
-               player.weapons.slots[slot].type != WeaponType::BaseballBat) {
+               !(slot == kBatSlot && player.weapons.slots[slot].type == WeaponType::BaseballBat)) {
             --slot;
         }
         player.selectedSlot = static_cast<int8_t>(slot);
@@ -162,7 +166,7 @@ void AttackWithoutLock(CPlayerPed& player, const CPad& pad) {
 }
 
 void ReadAttackButton(CPlayerPed& player, const CPad& pad) {
-    if (pad.AttackValue() == 0 || player.gait == ePedGait::Sprint) {
+    if (pad.AttackValue() == 0) {
         if (player.state == ePedState::Attack) {
             player.targeting.attackReleased = true;
             player.pedFlags.Clear(PedFlag::KeepAttacking);
@@ -170,6 +174,9 @@ void ReadAttackButton(CPlayerPed& player, const CPad& pad) {
         if (player.attachment.entity && gCamera.IsAimingModeRequested()) {
             player.SetAimWeapon(nullptr);
         }
+        return;
+    }
+    if (player.gait == ePedGait::Sprint) {
         return;
     }
     if (player.targeting.freeAim) {
@@ -189,10 +196,13 @@ void ReadAttackButton(CPlayerPed& player, const CPad& pad) {
 
 /// False for a scoped weapon whose view is not up yet, which can do nothing else.
 bool UseWeapon(CPlayerPed& player, const CPad& pad) {
-    player.attack.accuracy = WeaponOf(player).flags.Test(WeaponFlag::KeepsTarget) ? kLockOnAccuracy : kFullAccuracy;
+    const float accuracy = WeaponOf(player).flags.Test(WeaponFlag::KeepsTarget)
+                               ? std::min(kLockOnAccuracyBonus * kGlobalAccuracy, kFullAccuracy)
+                               : kFullAccuracy;
+    player.attack.accuracy = SaturatingCast<uint8_t>(accuracy);
     if (const eCamMode scope = ScopeOf(player.CurrentWeapon().type);
         scope != eCamMode::None && player.fire == nullptr) {
-        if (pad.TargetHeld()) {
+        if (pad.TargetHeld() || gCamera.m_forcedAim) {
             RaiseScope(player, scope);
             return false;
         }

@@ -4,7 +4,11 @@
 #include "gameplay/GameEventList.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "streaming/anim/ElementGroupAnimData.h"
 #include "support/PedFixture.h"
+#include "world/Pools.h"
+
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,23 @@ TEST_F(Player, TheStickMovesHimAsSeenFromTheCamera) {
     EXPECT_LT(player->moveSpeed.Length2D(), 0.001f);
 }
 
+TEST_F(Player, AWalkOrARunComesToAHaltOnTheFootThatIsDown) {
+    for (const int16_t stick : {50, 127}) {
+        pad.LeftStickX = stick;
+        Step(60);
+        pad = {};
+        Step();
+        const SceneElementGroup* body = player->GetElementGroup();
+        EXPECT_TRUE(FindAssocById(body, AnimId::RunStopLeft) != nullptr ||
+                    FindAssocById(body, AnimId::RunStopRight) != nullptr)
+            << stick;
+        EXPECT_EQ(player->headingRate, 0.0f) << stick;
+        ASSERT_TRUE(
+            StepUntil([this] { return player->gait == ePedGait::Still && player->moveSpeed.Length2D() < 0.001f; }));
+        Step(60);
+    }
+}
+
 TEST_F(Player, SprintingSpendsStaminaAndStandingRestoresIt) {
     pad.LeftStickY = -127;
     Step(20);
@@ -79,11 +100,42 @@ TEST_F(Player, AHighWantedLevelHoldsAndAnOddOneIsBounded) {
     Step(200);
     EXPECT_EQ(wanted.chaos, 570);
     EXPECT_EQ(wanted.maxCopsInPursuit, 4);
+    EXPECT_EQ(wanted.maxPoliceCars, 2);
     EXPECT_EQ(wanted.roadBlockChance, 12);
     wanted.SetLevel(7);
     EXPECT_EQ(wanted.chaos, 4820);
     wanted.SetLevel(-3);
     EXPECT_EQ(wanted.level, 0);
+    wanted.SetLevel(2);
+    wanted.SetLevelAndCap(-1);
+    EXPECT_EQ(wanted.level, 0);
+    EXPECT_EQ(wanted.chaos, 0);
+}
+
+TEST_F(Player, AFullPoolLeavesHimWithoutAnAimMarkerOrWithoutAPed) {
+    std::vector<void*> taken;
+    while (void* slot = CPools::ObjectPool->New()) {
+        taken.push_back(slot);
+    }
+    auto* another = new CPlayerPed;
+    EXPECT_FALSE(another->targeting.aimMarker);
+    for (void* slot : taken) {
+        CPools::ObjectPool->Delete(slot);
+    }
+    another->ResetForNewLife();
+    EXPECT_TRUE(another->targeting.aimMarker);
+    delete another;
+
+    taken.clear();
+    while (void* slot = CPools::PedPool->New()) {
+        taken.push_back(slot);
+    }
+    CPlayerPed::Create(kCurrentPlayerIndex);
+    EXPECT_EQ(GetCurrentPlayerPed(), nullptr);
+    for (void* slot : taken) {
+        CPools::PedPool->Delete(slot);
+    }
+    GetCurrentPlayerInfo().ped = player;
 }
 
 TEST_F(Player, SlowMotionEndsAtItsTime) {

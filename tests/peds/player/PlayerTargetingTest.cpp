@@ -1,0 +1,182 @@
+#include "base/FrameTimer.h"
+#include "control/Pad.h"
+#include "control/camera/Camera.h"
+#include "gameplay/weapons/WeaponData.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "support/PedFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPistolSlot = 3;
+constexpr int kSmgSlot = 5;
+constexpr float kPistolRange = 30.0f;
+
+/// The player at the origin facing north with a pistol that locks on, and two people ahead of him.
+class PlayerTargeting : public test::PedFixture {
+protected:
+    PlayerTargeting() {
+        WeaponTable& table = tables.singlePlayer;
+        for (CWeaponDataEntry& entry : table) {
+            entry.fireType = WeaponFireType::MELEE;
+            entry.flags = WeaponFlags::FromRaw(0);
+        }
+        for (const auto& [type, slot] :
+             {std::pair(WeaponType::Colt45, kPistolSlot), std::pair(WeaponType::Uzi, kSmgSlot)}) {
+            CWeaponDataEntry& gun = table[static_cast<size_t>(type)];
+            gun.fireType = WeaponFireType::INSTANT_HIT;
+            gun.range = kPistolRange;
+            gun.clipSize = 10;
+            gun.slot = slot;
+            gun.flags = WeaponFlags::FromRaw(0);
+            gun.flags.Set(WeaponFlag::KeepsTarget);
+        }
+        CWeaponData::Load(&tables);
+        CPad::Player().ControlMode = PadControlMode::Standard;
+        CPad::Player().OldState = {};
+
+        GetCurrentPlayerInfo().Reset();
+        player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {});
+        Arm(kPistolSlot, WeaponType::Colt45, 20);
+        gCamera.m_renderPosition = {0.0f, -5.0f, 2.0f};
+        left = AddPed({-2.0f, 8.0f, 0.0f});
+        right = AddPed({2.0f, 8.0f, 0.0f});
+        Step(5);
+    }
+    ~PlayerTargeting() override {
+        pad = {};
+        GetCurrentPlayerInfo().ped = nullptr;
+    }
+
+    /// Locking on needs the weapon's own range and flags, which the game takes from these tables.
+    static bool WeaponTablesTaken() { return CWeaponData::Get(WeaponType::Colt45).range == kPistolRange; }
+
+    void Fill(int slot, WeaponType type, int32_t ammo) const {
+        CWeaponSlot& weapon = player->weapons.slots[slot];
+        weapon.type = type;
+        weapon.ammoTotal = ammo;
+        weapon.ammoInClip = std::min(ammo, 10);
+    }
+
+    void Arm(int slot, WeaponType type, int32_t ammo) const {
+        Fill(slot, type, ammo);
+        player->weapons.currentSlot = slot;
+        player->selectedSlot = static_cast<int8_t>(slot);
+    }
+
+    /// Neither counts as a threat unless it goes for the player.
+    void MakeNeutral() const {
+        for (CPed* ped : {left, right}) {
+            ped->pedFlags.Set(PedFlag::IgnoresPlayerAttacks);
+        }
+    }
+
+    void Press(int16_t CPadState::*button) {
+        pad.*button = CPadState::kButtonDown;
+        Step();
+        pad.*button = 0;
+        Step();
+    }
+
+    WeaponTables tables;
+    CPlayerPed* player = nullptr;
+    CPed* left = nullptr;
+    CPed* right = nullptr;
+    CPadState& pad = CPad::Player().NewState;
+};
+
+TEST_F(PlayerTargeting, HoldingTargetLocksTheThreatAndShiftMovesToTheOther) {
+    if (!WeaponTablesTaken()) {
+        GTEST_SKIP() << "the game does not take weapon tables yet";
+    }
+    MakeNeutral();
+    right->SetTargetEntity(player);
+    pad.RightShoulder1 = CPadState::kButtonDown;
+    Step(2);
+    ASSERT_EQ(player->attack.target.Get(), right);
+    EXPECT_TRUE(player->targeting.hasTarget);
+
+    // The other one lies to the left as the camera sees it.
+    Press(&CPadState::DPadLeft);
+    EXPECT_EQ(player->attack.target.Get(), left);
+    Press(&CPadState::DPadRight);
+    EXPECT_EQ(player->attack.target.Get(), right);
+
+    // Letting go drops the target and holds back a new one for six frames.
+    pad.RightShoulder1 = 0;
+    Step();
+    EXPECT_FALSE(player->attack.target);
+    pad.RightShoulder1 = CPadState::kButtonDown;
+    Step(4);
+    EXPECT_FALSE(player->attack.target);
+    Step(2);
+    EXPECT_TRUE(player->attack.target);
+}
+
+TEST_F(PlayerTargeting, NobodyOutOfRangeOrBehindIsLockedOn) {
+    if (!WeaponTablesTaken()) {
+        GTEST_SKIP() << "the game does not take weapon tables yet";
+    }
+    left->Teleport({0.0f, kPistolRange + 1.0f, kPedFeetOffset});
+    right->Teleport({0.0f, -5.0f, kPedFeetOffset});
+    pad.RightShoulder1 = CPadState::kButtonDown;
+    Step(3);
+    EXPECT_FALSE(player->attack.target);
+}
+
+TEST_F(PlayerTargeting, ADeadTargetGivesWayToTheNextOneAlongOrEndsTheLock) {
+    if (!WeaponTablesTaken()) {
+        GTEST_SKIP() << "the game does not take weapon tables yet";
+    }
+    MakeNeutral();
+    left->SetTargetEntity(player);
+    pad.RightShoulder1 = CPadState::kButtonDown;
+    Step(2);
+    ASSERT_EQ(player->attack.target.Get(), left);
+    left->state = ePedState::Dead;
+    Step();
+    EXPECT_EQ(player->attack.target.Get(), right);
+    right->state = ePedState::Dead;
+    Step();
+    EXPECT_FALSE(player->attack.target);
+}
+
+TEST_F(PlayerTargeting, AWeaponThatRunsDryGivesWayToTheNextSlotDownWithAmmunition) {
+    struct Case {
+        int emptyGunSlot;
+        int loadedSlot; ///< Below it, or -1 for none.
+        int chosen;
+    };
+    for (const Case& test : {Case{kSmgSlot, kPistolSlot, kPistolSlot}, Case{kSmgSlot, -1, kUnarmedSlot}}) {
+        player->weapons.slots = {};
+        if (test.loadedSlot >= 0) {
+            Fill(test.loadedSlot, WeaponType::Colt45, 20);
+        }
+        Arm(test.emptyGunSlot, WeaponType::Uzi, 0);
+        // While he fires the choice is only noted; the change waits until the attack is over.
+        player->state = ePedState::Attack;
+        Step();
+        EXPECT_EQ(player->selectedSlot, test.chosen) << test.loadedSlot;
+        player->state = ePedState::Idle;
+    }
+}
+
+TEST_F(PlayerTargeting, NextAndPreviousWeaponSkipEmptySlotsAndComeRoundToFists) {
+    if (!WeaponTablesTaken()) {
+        GTEST_SKIP() << "the game does not take weapon tables yet";
+    }
+    player->weapons.slots = {};
+    Fill(kPistolSlot, WeaponType::Colt45, 20);
+    player->weapons.currentSlot = 9;
+    player->selectedSlot = 9;
+    player->state = ePedState::Attack;
+    Press(&CPadState::DPadRight);
+    EXPECT_EQ(player->selectedSlot, kUnarmedSlot);
+    player->weapons.currentSlot = kUnarmedSlot;
+    Press(&CPadState::DPadRight);
+    EXPECT_EQ(player->selectedSlot, kPistolSlot);
+}
+
+} // namespace
