@@ -69,4 +69,34 @@ TEST_F(HudMessages, APermanentHelpTextStaysAndWidescreenEndsAFadingBox) {
     gCamera.m_wideScreenOn = false;
 }
 
+TEST_F(HudMessages, AZoneNameFadesInOverASecondAndOutAfterTen) {
+    const auto framesWhile = [&](HudNameState state) {
+        int frames = 0;
+        while (Hud::zone.state == state && frames < 1000) {
+            scene.Begin2D();
+            HudPass::DrawZoneName();
+            ++frames;
+        }
+        return frames;
+    };
+    Hud::SetZoneName(u"Harbour");
+    EXPECT_EQ(framesWhile(HudNameState::Off), 1);
+    // 20 ms a frame: the fade passes 1,000 in the 51st frame and stands while the name has shown 10 s.
+    EXPECT_EQ(framesWhile(HudNameState::FadingIn), 50);
+    EXPECT_EQ(framesWhile(HudNameState::Shown), 451);
+    EXPECT_EQ(Hud::zone.state, HudNameState::FadingOut);
+
+    // A brief line pushes the name out at once.
+    Hud::SetZoneName(u"Market");
+    EXPECT_EQ(framesWhile(HudNameState::FadingOut), 1);
+    // The old name fades out from where it stood before the new one comes in.
+    EXPECT_EQ(framesWhile(HudNameState::Switching), 50);
+    ASSERT_EQ(Hud::zone.state, HudNameState::FadingIn);
+    EXPECT_EQ(std::u16string(Hud::zone.shown), u"Market");
+    Hud::SetBriefText(u"Go", false);
+    scene.Begin2D();
+    HudPass::DrawZoneName();
+    EXPECT_EQ(Hud::zone.state, HudNameState::FadingOut);
+}
+
 } // namespace
