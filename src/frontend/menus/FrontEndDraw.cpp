@@ -25,11 +25,6 @@ constexpr RgbaColour kWhite{255, 255, 255, 255};
 constexpr RgbaColour kBlack{0, 0, 0, 255};
 constexpr float kNoTitleRowsY = 40.0f;
 constexpr float kTitleRowsY = 74.0f;
-constexpr float kLastRowEntry = 109;
-constexpr float kSliderX = 500.0f;
-constexpr float kSliderWidth = 128.0f;
-constexpr float kValueX = 618.0f;
-constexpr float kRadioStripHeight = 50.0f;
 
 const char* const kLegalPictures[] = {"LegalText_English",  "LegalText_French",  "LegalText_German",
                                       "LegalText_Italian",  "LegalText_Spanish", "LegalText_Russian",
@@ -62,69 +57,6 @@ void DrawSprite(const CFrontEnd& frontEnd, int32_t index, const CRect2D& rect, R
     } else {
         CScreenSprite::DrawSolidRect(rect, colour);
     }
-}
-
-/// How the rows of a list page are set out.
-struct RowLayout {
-    CVector2D scale{0.75f, 1.0285714f};
-    bool centre = false;
-    float line = 32.0f;
-    float x = 202.0f;
-    float offset = 60.0f;
-    float labelShift = 0.0f; ///< Further right, with a side picture.
-};
-
-bool IsAny(int32_t page, std::initializer_list<int32_t> pages) {
-    return std::find(pages.begin(), pages.end(), page) != pages.end();
-}
-
-RowLayout RowLayoutOf(int32_t page, bool sidePicture) {
-    const bool russian = gOptions.language == GameLanguage::Russian;
-    RowLayout l;
-    if (IsAny(page, {1, 3, 62})) {
-        l = {{0.75f, 1.0285714f}, true, 24.0f, 320.0f, 240.0f};
-    } else if (IsAny(page, {4, 68, 70})) {
-        l = {russian ? CVector2D{0.525f, 0.72f} : CVector2D{0.6f, 0.8228572f}, false, 23.0f, 222.0f, 0.0f};
-    } else if (IsAny(page, {5, 6, 7, 32, 34, 35, 36, 37, 38, 39, 40, 56})) {
-        l = {russian ? CVector2D{0.63f, 0.864f} : CVector2D{0.72f, 0.9874287f}, false, 28.0f,
-             page == MenuPage::Language ? 300.0f : 222.0f, 0.0f};
-    } else if (IsAny(page, {8, 9, 26})) {
-        l = {{0.6f, 0.8228572f}, false, 26.0f, 230.0f, 30.0f};
-    } else if (IsAny(page, {10, 11, 12, 27, 42, 44, 46})) {
-        l = {{0.975f, 1.3371429f}, true, 32.0f, sidePicture ? 245.0f : 320.0f, 90.0f};
-    } else if (IsAny(page, {28, 58})) {
-        const bool cheats = page == 58;
-        l = {{0.75f, 0.9142858f}, false, cheats ? 22.0f : 24.0f, cheats ? 140.0f : 110.0f, cheats ? -40.0f : -50.0f};
-    } else if (IsAny(page, {57, 64, 66})) {
-        const float sideX = page == 57 ? 235.0f : (page == 66 ? 205.0f : 245.0f);
-        l = {{1.0f, 1.0f}, true, 31.0f, sidePicture ? sideX : 320.0f, 100.0f};
-    }
-    if (sidePicture) {
-        if (IsAny(page, {10, 11, 12, 27, 42, 44, 64})) {
-            l.labelShift = 150.0f;
-        } else if (page == 57) {
-            l.labelShift = 80.0f;
-        } else if (page == 66) {
-            l.labelShift = 155.0f;
-        }
-    }
-    return l;
-}
-
-CVector2D MessageScale(int32_t page) {
-    if (IsAny(page, {5, 6, 7, 32, 34, 35, 36, 37, 38, 39, 40, 56})) {
-        return {0.9f, 1.2342858f};
-    }
-    if (IsAny(page, {8, 9, 26})) {
-        return {0.6f, 0.8228572f};
-    }
-    if (IsAny(page, {10, 11, 12, 27, 42, 44, 46, 57, 64, 66})) {
-        return {0.975f, 1.3371429f};
-    }
-    if (IsAny(page, {28, 58})) {
-        return {0.75f, 0.9142858f};
-    }
-    return {0.75f, 1.0285714f};
 }
 
 void SetListTextState() {
@@ -306,7 +238,7 @@ void DrawNavigationHint(const CFrontEnd& frontEnd) {
         }
         return;
     }
-    const bool information = IsAny(page, {1, 3, 13, 19, 35, 62});
+    const bool information = FrontEnd_IsAnyPage(page, {1, 3, 13, 19, 35, 62});
     const char* key = information ? "NAV_B" : (GetMenuPage(page).HasBackEntry() ? "NAV_AB" : "NAV_A");
     CTextPrinter::SetRightJustifyOn();
     CTextPrinter::SetFontStyle(FontStyle::Display);
@@ -353,12 +285,12 @@ void DrawPageMessage(const CFrontEnd& frontEnd, const CMenuPage& page) {
     const int32_t p = frontEnd.currentPage;
     const TextChar* text = Text(MessageKey(frontEnd, page));
     const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
-    const CVector2D base = MessageScale(p);
+    const CVector2D base = FrontEnd_MessageScale(p);
     const float factor = p == MenuPage::MissionFailed ? 1.0f : 0.7f;
     CTextPrinter::SetFontStyle(FontStyle::Display);
     CTextPrinter::SetScale(base.x * factor, base.y * factor);
     CTextPrinter::SetColour(WithAlpha(kWhite, alpha));
-    if (IsAny(p, {MenuPage::EditOnFoot, MenuPage::EditDriving, MenuPage::EditFlying})) {
+    if (FrontEnd_IsAnyPage(p, {MenuPage::EditOnFoot, MenuPage::EditDriving, MenuPage::EditFlying})) {
         const float scale = CTextPrinter::HasLanguageFont() ? 1.05f : 1.0f;
         CTextPrinter::SetScale(base.x * factor * scale, base.y * factor * scale);
         CTextPrinter::SetColour(WithAlpha(kWhite, std::min(alpha, 127)));
@@ -396,108 +328,6 @@ void DrawPageMessage(const CFrontEnd& frontEnd, const CMenuPage& page) {
 }
 
 /// The text shown for the entry: its own, or a save slot's name, or the account's state.
-std::u16string RowLabel(const CFrontEnd& frontEnd, const CMenuEntry& entry) {
-    if (entry.action == eMenuAction::Account) {
-        return Text(Account_IsSignedIn() ? "ACC_OUT" : "ACC_IN");
-    }
-    if (!entry.IsSaveSlot()) {
-        return Text(entry.text.View());
-    }
-    const int32_t slot = entry.param - 2;
-    if (SaveGame_GetSlotState(slot) == SaveSlotState::Empty) {
-        if (!IsCloudSlot(slot)) {
-            return Text("FEM_MTY");
-        }
-        return Text(Account_IsSignedIn() && Account_IsNetworkReachable() ? "FEM_CSE" : "FEM_NC");
-    }
-    std::u16string label;
-    const bool listsAuto = frontEnd.currentPage == MenuPage::LoadList || frontEnd.currentPage == MenuPage::DeleteList;
-    if (slot == kAutoSaveSlot && listsAuto) {
-        label = Text("FEM_AS");
-        label += u' ';
-    }
-    return label + SaveGame_GetSlotTitle(slot);
-}
-
-/// Sets the slider from a touch, and draws it. Returns whether a touch moved it.
-bool FrontEnd_DrawSlider(CFrontEnd& frontEnd, const CMenuEntry& entry, float x, float y, float line, float width) {
-    const float h = 0.9f * line;
-    float value = FrontEnd_SliderValue(entry);
-    bool touched = false;
-    for (int32_t slot = 0; slot < Input_MaxTouches(); ++slot) {
-        float tx = 0.0f;
-        float ty = 0.0f;
-        if (!IsDown(Input_GetTouchState(slot)) || !FrontEnd_GetTouch(slot, tx, ty)) {
-            continue;
-        }
-        if (tx >= x - 20.0f && tx < x + width + 20.0f && ty >= y && ty <= y + h) {
-            value = std::clamp((tx - x - h / 2.0f) / (width - h), 0.0f, 1.0f);
-            FrontEnd_SetSliderValue(frontEnd, entry, value);
-            touched = true;
-        }
-    }
-    const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
-    const float cap = 0.8f * h;
-    const float top = y + 0.2f * h;
-    const float bottom = y + 0.8f * h;
-    const auto bar = [&](int32_t sprite, float right) {
-        const CScreenSprite* picture = MenuSpriteAt(frontEnd, sprite);
-        if (picture == nullptr || right <= x) {
-            return;
-        }
-        const float leftEnd = std::min(x + cap, right);
-        const float leftU = 0.008f + (0.25f - 0.008f) * (leftEnd - x) / cap;
-        picture->DrawRectWithUvs(CRect2D(x, top, leftEnd, bottom), WithAlpha(kWhite, alpha),
-                                 QuadUvs::FromRect(CRect2D(0.008f, 0.0f, leftU, 1.0f)));
-        const float middleEnd = std::min(right, x + width - cap);
-        if (middleEnd > leftEnd) {
-            picture->DrawRectWithUvs(CRect2D(leftEnd, top, middleEnd, bottom), WithAlpha(kWhite, alpha),
-                                     QuadUvs::FromRect(CRect2D(0.25f, 0.0f, 0.742f, 1.0f)));
-        }
-        if (right > x + width - cap) {
-            picture->DrawRectWithUvs(CRect2D(x + width - cap, top, right, bottom), WithAlpha(kWhite, alpha),
-                                     QuadUvs::FromRect(CRect2D(0.742f, 0.0f, 0.992f, 1.0f)));
-        }
-    };
-    bar(MenuSprite::EmptyBar, x + width);
-    bar(MenuSprite::FullBar, x + value * width);
-    const float nub = 1.1428572f * h / FrontEnd_Aspect();
-    const float nubX = x + value * (width - nub);
-    DrawSprite(frontEnd, MenuSprite::Nub, CRect2D(nubX, y + 0.1f * h, nubX + nub, y + 0.9f * h),
-               WithAlpha(kWhite, alpha));
-    return touched;
-}
-
-void DrawSelectionBar(float y, float line, int32_t alpha) {
-    CScreenSprite::DrawSolidRect(CRect2D(96.0f, y, 448.0f, y + line), WithAlpha(kWhite, alpha));
-    const RgbaColour solid = WithAlpha(kWhite, alpha);
-    const RgbaColour clear = WithAlpha(kWhite, 0);
-    CScreenSprite::DrawSolidRect4ColoursBlended(CRect2D(448.0f, y, 640.0f, y + line), solid, clear, solid, clear);
-}
-
-bool RowTouched(float rowY, float line, bool& released) {
-    const InputState state = Input_GetTouchState(0);
-    float x = 0.0f;
-    float y = 0.0f;
-    if ((state != InputState::Held && state != InputState::Released && state != InputState::Pressed) ||
-        !FrontEnd_GetTouch(0, x, y)) {
-        return false;
-    }
-    released = state == InputState::Released;
-    return y >= rowY - 6.0f && y < rowY + line - 6.0f;
-}
-
-void PrintRowValue(const CFrontEnd& frontEnd, const CMenuEntry& entry, float y, int32_t alpha) {
-    const char* key = FrontEnd_ValueKey(frontEnd, entry);
-    if (key == nullptr) {
-        return;
-    }
-    const std::string_view valueKey = key;
-    CTextPrinter::SetRightJustifyOn();
-    CTextPrinter::SetColour(WithAlpha(valueKey == "FEM_OFF" ? kWhite : kMenuRed, alpha));
-    CTextPrinter::PrintString(Text(valueKey), kValueX, y);
-}
-
 void FrontEnd_DrawForceTouchHint(const CFrontEnd& frontEnd, float x) {
     const CMenuEntry* entry = FrontEnd_SelectedEntry(frontEnd);
     if (entry == nullptr) {
@@ -525,66 +355,6 @@ void FrontEnd_DrawForceTouchHint(const CFrontEnd& frontEnd, float x) {
 void DrawPlayerColour() {
     CScreenSprite::DrawSolidRect(CRect2D(180.0f, 98.0f, 230.0f, 123.0f), kWhite);
     CScreenSprite::DrawSolidRect(CRect2D(181.0f, 99.0f, 229.0f, 122.0f), kMenuRed);
-}
-
-struct RowsResult {
-    bool sliderTouched = false;
-};
-
-RowsResult DrawRows(CFrontEnd& frontEnd, const CMenuPage& page, float y, const RowLayout& layout) {
-    RowsResult result;
-    const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
-    const int32_t count = page.CountEntries();
-    for (int32_t i = 0; i < count && i <= kLastRowEntry; ++i) {
-        const CMenuEntry& entry = page.entries[i];
-        if (entry.action == eMenuAction::TextLine || entry.text.Empty() || FrontEnd_IsHiddenEntry(entry)) {
-            continue;
-        }
-        const float rowY = y + layout.offset;
-        bool released = false;
-        if (RowTouched(rowY, layout.line, released) && gMenu.ready) {
-            frontEnd.selectedEntry = i;
-            gMenu.touchConfirm = gMenu.touchConfirm || released;
-        }
-        const bool selected = frontEnd.selectedEntry == i;
-        if (selected) {
-            DrawSelectionBar(rowY - 6.0f, layout.line, alpha);
-        }
-        const bool cloud = entry.IsSaveSlot() && IsCloudSlot(entry.param - 2);
-        const bool automatic = entry.IsSaveSlot() && entry.param - 2 == kAutoSaveSlot;
-        const std::u16string label = RowLabel(frontEnd, entry);
-        CTextPrinter::SetFontStyle(FontStyle::Display);
-        CTextPrinter::SetScale(layout.scale.x, layout.scale.y);
-        if (layout.centre) {
-            CTextPrinter::SetCentreOn();
-            CTextPrinter::SetCentreSize(layout.x == 320.0f ? 480.0f : 420.0f);
-        } else {
-            CTextPrinter::SetLeftAlign();
-        }
-        CTextPrinter::SetColour(WithAlpha(selected || cloud || automatic ? kMenuRed : kWhite, alpha));
-        CTextPrinter::PrintString(label.c_str(), layout.x + layout.labelShift, rowY);
-        PrintRowValue(frontEnd, entry, rowY, alpha);
-        if (FrontEnd_SliderValue(entry) >= 0.0f) {
-            result.sliderTouched =
-                FrontEnd_DrawSlider(frontEnd, entry, kSliderX, rowY - 2.0f, layout.line, kSliderWidth) ||
-                result.sliderTouched;
-        }
-        CTextPrinter::SetLeftAlign();
-        y += static_cast<float>(std::max<int16_t>(CTextPrinter::GetNumberLines(label.c_str(), 60.0f), 1)) * layout.line;
-        if (entry.action == eMenuAction::RadioStation) {
-            FrontEnd_DrawRadioLogos(frontEnd, layout.x, rowY + layout.line);
-            y += kRadioStripHeight;
-        }
-    }
-    return result;
-}
-
-void SaveAfterSliderRelease(CFrontEnd& frontEnd, bool sliderTouched) {
-    float x = 0.0f;
-    float y = 0.0f;
-    if (!sliderTouched && FrontEnd_GetReleasedTouch(x, y) && std::exchange(frontEnd.sliderMoved, false)) {
-        Settings_Save(frontEnd);
-    }
 }
 
 void DrawSpecialPageContents(CFrontEnd& frontEnd, const RowLayout& layout) {
@@ -718,9 +488,8 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     if (page.entries[0].action == eMenuAction::TextLine) {
         DrawPageMessage(frontEnd, page);
     }
-    const RowLayout layout = RowLayoutOf(frontEnd.currentPage, page.sideImage != 0);
-    const RowsResult rows = DrawRows(frontEnd, page, y, layout);
-    SaveAfterSliderRelease(frontEnd, rows.sliderTouched);
+    const RowLayout layout = FrontEnd_RowLayoutOf(frontEnd.currentPage, page.sideImage != 0);
+    FrontEnd_DrawRows(frontEnd, page, y, layout);
     DrawSpecialPageContents(frontEnd, layout);
     FrontEnd_DrawForceTouchHint(frontEnd, layout.x);
 }

@@ -3,10 +3,12 @@
 // What the menus keep besides `CFrontEnd`: the title screens, the touch flags between drawing and input, the
 // rating prompt, and the state of the carousel and the scrolling pages. Only the menus' own files include this.
 
+#include "base/Vector.h"
 #include "frontend/menus/MenuPages.h"
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class CScreenSprite;
@@ -142,6 +144,22 @@ void FrontEnd_SetSliderValue(CFrontEnd& frontEnd, const CMenuEntry& entry, float
 void FrontEnd_RestoreDisplayDefaults();
 
 // Drawing pieces.
+/// How the rows of a list page are set out.
+struct RowLayout {
+    CVector2D scale{0.75f, 1.0285714f};
+    bool centre = false;
+    float line = 32.0f;      ///< Height of a row.
+    float x = 202.0f;        ///< Of the labels.
+    float offset = 60.0f;    ///< Of the first row, below the page's top.
+    float labelShift = 0.0f; ///< Further right, with a side picture.
+};
+
+bool FrontEnd_IsAnyPage(int32_t page, std::initializer_list<int32_t> pages);
+RowLayout FrontEnd_RowLayoutOf(int32_t page, bool sidePicture);
+/// The base scale of the page's message.
+CVector2D FrontEnd_MessageScale(int32_t page);
+/// The entries of a list page, from `y` down; the sliders are set by touch, and saved when let go.
+void FrontEnd_DrawRows(CFrontEnd& frontEnd, const CMenuPage& page, float y, const RowLayout& layout);
 void FrontEnd_DrawScreen(CFrontEnd& frontEnd);
 void FrontEnd_DrawPage(CFrontEnd& frontEnd);
 void FrontEnd_DrawCarousel(CFrontEnd& frontEnd);
