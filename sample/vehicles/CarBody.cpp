@@ -196,18 +196,37 @@ void AddLamps(Mesh& mesh, const Layout& car) {
     const CVector tail = GetLamp(car, -1.0f);
     AddDecal(mesh, Trim::Grille, {0, head.y, head.z}, {0, 1, 0}, 2.0f * head.x - 0.42f, 0.17f);
     AddDecal(mesh, Trim::Plate, {0, tail.y, tail.z - 0.04f}, {0, -1, 0}, 0.46f, 0.12f);
-    const float bar = car.cowl - car.rake - 0.45f;
     for (const float side : kSides) {
         AddDecal(mesh, Trim::Headlamp, {side * head.x, head.y, head.z}, {0, 1, 0}, 0.32f, 0.16f);
         AddDecal(mesh, Trim::RedLamp, {side * tail.x, tail.y, tail.z}, {0, -1, 0}, 0.34f, 0.15f);
-        if (IsAnyOf(car.livery, Livery::Police, Livery::Rescue)) {
-            AddBlock(UseTrim(mesh, side < 0.0f ? Trim::RedLamp : Trim::BlueLamp), {side * 0.08f, bar - 0.1f, car.roof},
-                     {side * (car.halfWidth - 0.28f), bar + 0.1f, car.roof + 0.13f});
-        }
     }
+}
+
+/// The siren bar, or the roof sign, stands just under the light that the game gives it, on a plinth that reaches down
+/// to the roof.
+void AddRoofLamps(Mesh& mesh, const Layout& car) {
+    constexpr float kBarHeight = 0.13f;
+    constexpr float kBarHalfDepth = 0.1f;
+    constexpr float kUnderLight = 0.04f; ///< The light sits on the lamp's top.
+    if (car.roofLamp.IsZero() || car.livery == Livery::Plain) {
+        return;
+    }
+    const CVector lamp = car.roofLamp + CVector(0.0f, 0.0f, car.wheelSize);
     if (car.livery == Livery::Taxi) {
-        AddBlock(UseTrim(mesh, Trim::AmberLamp), {-0.22f, bar - 0.06f, car.roof},
-                 {0.22f, bar + 0.06f, car.roof + 0.14f});
+        AddBlock(UseTrim(mesh, Trim::AmberLamp), {-0.22f, lamp.y - 0.06f, car.roof},
+                 {0.22f, lamp.y + 0.06f, std::max(lamp.z, car.roof + 0.1f)});
+        return;
+    }
+    const float top = lamp.z - kUnderLight;
+    const float bottom = std::max(top - kBarHeight, car.roof);
+    const float outer = std::min(lamp.x + 0.06f, car.halfWidth - 0.05f);
+    if (bottom > car.roof) {
+        AddBlock(UseTrim(mesh, Trim::Steel), {-0.6f * lamp.x, lamp.y - 0.06f, car.roof},
+                 {0.6f * lamp.x, lamp.y + 0.06f, bottom});
+    }
+    for (const float side : kSides) {
+        AddBlock(UseTrim(mesh, side < 0.0f ? Trim::RedLamp : Trim::BlueLamp),
+                 {side * 0.06f, lamp.y - kBarHalfDepth, bottom}, {side * outer, lamp.y + kBarHalfDepth, top});
     }
 }
 
@@ -219,6 +238,7 @@ Mesh BuildChassis(const Layout& car) {
     AddCabin(mesh, car);
     AddLoadSpace(mesh, car);
     AddLamps(mesh, car);
+    AddRoofLamps(mesh, car);
     return mesh;
 }
 

@@ -25,6 +25,9 @@ struct CarBody {
     int sideDoors = 4;
     Tail tail = Tail::Boot;
     Livery livery = Livery::Plain;
+    /// Where the game shines the right-hand siren lamp, or the roof sign, of this model: in model space, whose origin
+    /// is one wheel's height above the road. All zero for a car with nothing on its roof.
+    CVector roofLamp{};
 };
 
 Model BuildCar(const std::string& name, const CarBody& body);

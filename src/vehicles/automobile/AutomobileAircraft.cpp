@@ -158,10 +158,10 @@ void CAutomobile::UpdateRotorsAndCrash() {
     if (!handling->Has(HandlingFlag::Heli)) {
         return;
     }
-    const float turn = RotorSpeed() * CFrameTimer::timeStep;
-    MainRotorAngle() = std::fmod(MainRotorAngle() + turn, kTwoPi);
-    TailRotorAngle() = std::fmod(TailRotorAngle() + kTailRotorGearing * turn, kTwoPi);
     if (autoFlags.Test(AutoFlag::Crashing) && !flags.Test(EntityFlag::Scorched)) {
         FallOutOfSky(*this);
     }
+    const float turn = RotorSpeed() * CFrameTimer::timeStep;
+    MainRotorAngle() = std::fmod(MainRotorAngle() + turn, kTwoPi);
+    TailRotorAngle() = std::fmod(TailRotorAngle() + kTailRotorGearing * turn, kTwoPi);
 }

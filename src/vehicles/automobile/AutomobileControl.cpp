@@ -265,7 +265,7 @@ void CAutomobile::UpdateControl() {
     if (modelIndex == FixedModel::Tank) {
         UpdateTankTurret();
         CrushTouchedVehicles();
-    } else if (jumpsOnHorn) {
+    } else if (jumpsOnHorn || CCheats::strongGripOn) {
         JumpOnHorn();
     }
 

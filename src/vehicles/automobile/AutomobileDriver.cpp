@@ -271,7 +271,8 @@ void CAutomobile::ProcessPlayerControls(int padIndex) {
         return;
     }
     CPad& pad = CPad::PadByIndex(padIndex);
-    vehicleFlags.Set(VehicleFlag::Handbrake, (pad.ExitVehicleHeld() && !IsJumpingOut(driver)) || pad.HandbrakeHeld());
+    // Held to get out, the exit button pulls the handbrake, unless the driver is diving out of a moving car.
+    vehicleFlags.Set(VehicleFlag::Handbrake, pad.ExitVehicleHeld() ? !IsJumpingOut(driver) : pad.HandbrakeHeld());
 
     const float stick = -static_cast<float>(pad.SteerX()) / kStickRange;
     steerInput = std::clamp(Lerp(steerInput, stick, 0.2f * CFrameTimer::timeStep), -1.0f, 1.0f);

@@ -89,7 +89,9 @@ void DrownOccupants(CAutomobile& car) {
 
 void Splash(CAutomobile& car, bool wide) {
     const CVector direction(0.0f, 0.0f, Random_Between(0.15f, 0.45f));
-    const CVector light = (gTimeCycle->ambient + gTimeCycle->directional * 0.5f) * 114.75f;
+    // Without a time cycle (no level yet) the spray is dark, as at night.
+    const CVector light =
+        gTimeCycle != nullptr ? (gTimeCycle->ambient + gTimeCycle->directional * 0.5f) * 114.75f : CVector();
     const RgbaColour colour = RgbaColour::FromLevels(light, static_cast<uint8_t>(128 + Random_Scaled(64)));
     const auto splashAt = [&](const CVector& point) {
         CEffectEmitters::Create(EmitterType::CarSplash, point, direction, 75, colour, true, 0.0f);

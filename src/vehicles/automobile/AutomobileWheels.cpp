@@ -308,19 +308,29 @@ void EaseWheelHeights(CAutomobile& car) {
     }
 }
 
-float RumbleOf(SurfaceKind ground) {
+/// Rough ground shakes the pad. A wheel on rougher ground raises the level only from well below its own.
+float RaiseRumble(float rumble, SurfaceKind ground) {
+    struct Roughness {
+        float level;
+        float raisesFromBelow;
+    };
+    Roughness rough{0.0f, 0.0f};
     switch (ground) {
     case SurfaceKind::Gravel:
     case SurfaceKind::Water:
     case SurfaceKind::Foliage:
-        return 0.3f;
+        rough = {0.3f, 0.2f};
+        break;
     case SurfaceKind::Mud:
-        return 0.2f;
+        rough = {0.2f, 0.1f};
+        break;
     case SurfaceKind::Grass:
-        return 0.1f;
+        rough = {0.1f, 0.05f};
+        break;
     default:
-        return 0.0f;
+        break;
     }
+    return rumble < rough.raisesFromBelow ? rough.level : rumble;
 }
 
 /// How hard the wheel makes the engine race.
@@ -369,7 +379,7 @@ void FinishWheelContacts(CAutomobile& car, bool sliding) {
             CSoundFrontEnd::AddEntityEvent(car.audioHandle, sound, jolt);
             bump = std::max(bump, jolt);
         }
-        rumble = std::max(rumble, RumbleOf(car.wheelContacts[wheel].surfaceB));
+        rumble = RaiseRumble(rumble, car.wheelContacts[wheel].surfaceB);
         if (isPlayers) {
             gCamera.m_suspensionWorking = std::abs(jolt) > 0.05f;
         }

@@ -1,0 +1,112 @@
+#include "base/FrameTimer.h"
+#include "effects/water/WaterSurface.h"
+#include "peds/Ped.h"
+#include "support/CarFixture.h"
+#include "world/WorldGrid.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+/// The water of the fine cell between (0, 0) and (32, 32) stands at 5; the rest of the map is dry.
+std::vector<uint8_t> PondAtTheOrigin() {
+    constexpr size_t kFineMap = 4 + 192 + 768 + 4096;
+    std::vector<uint8_t> file(21444, 128);
+    const float level = 5.0f;
+    std::memcpy(&file[4 + 3 * 4], &level, sizeof(level));
+    file[kFineMap + 64 * 128 + 64] = 3;
+    return file;
+}
+
+class CarInWater : public test::CarFixture {
+protected:
+    CarInWater() {
+        bundle.Write("Data/waterpro.dat", PondAtTheOrigin());
+        CWaterSurface::Init();
+    }
+    ~CarInWater() override { CWaterSurface::Shutdown(); }
+};
+
+TEST_F(CarInWater, ACarThatFallsIntoDeepWaterSinksSlowlyWithItsDriver) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {16.0f, 16.0f, 8.0f});
+    CPed* driver = AddPed({30.0f, 30.0f, 0.0f});
+    CWorldGrid::RemoveEntity(driver);
+    driver->state = ePedState::InVehicle;
+    car->SetDriver(driver);
+
+    ASSERT_TRUE(StepUntil([car] { return car->physicsFlags.Test(PhysicsFlag::InWater); }, 200));
+    EXPECT_TRUE(car->flags.Test(EntityFlag::Floating));
+    EXPECT_TRUE(car->vehicleFlags2.Test(VehicleStateFlag::Drowning));
+    EXPECT_TRUE(driver->flags.Test(EntityFlag::Floating));
+    float fastestFall = 0.0f;
+    for (int frame = 0; frame < 100; ++frame) {
+        Step();
+        fastestFall = std::min(fastestFall, car->moveSpeed.z);
+    }
+    // The speed is held to 0.1 before the step moves the car, so the next step's gravity may add one frame's pull.
+    EXPECT_GE(fastestFall, -0.1f - 0.01f);
+    EXPECT_LT(car->GetPosition().z, 5.0f);
+    EXPECT_TRUE(car->physicsFlags.Test(PhysicsFlag::InWater));
+}
+
+TEST_F(CarInWater, ACarOnDryLandIsNotInTheWater) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {-50.0f, -50.0f, 0.0f});
+    Step(20);
+    EXPECT_FALSE(car->physicsFlags.Test(PhysicsFlag::InWater));
+    EXPECT_FALSE(car->flags.Test(EntityFlag::Floating));
+}
+
+using CarRotor = test::CarFixture;
+
+TEST_F(CarRotor, TheRotorSpinsUpAndThenTheCraftClimbsUnderThrottle) {
+    handling.flags |= static_cast<uint32_t>(HandlingFlag::Heli);
+    CFlyingHandlingData& rotor = handlingTable.flyingRecords[0];
+    rotor.thrust = 0.3f;
+    rotor.moveRes = 0.995f;
+    rotor.turnResX = rotor.turnResY = rotor.turnResZ = 0.9f;
+    CAutomobile* craft = AddCar(EntityStatus::Player);
+    const float groundHeight = craft->GetPosition().z;
+
+    Step(100);
+    EXPECT_NEAR(craft->RotorSpeed(), 0.1f, 1e-4f);
+    EXPECT_LT(craft->GetPosition().z, groundHeight + 0.1f);
+    Step(51);
+    EXPECT_GT(craft->RotorSpeed(), CAutomobile::kFlyingRotorSpeed);
+    pad.ButtonA = CPadState::kButtonDown;
+    Step(100);
+    EXPECT_GT(craft->GetPosition().z, groundHeight + 1.0f);
+    EXPECT_NEAR(craft->RotorSpeed(), CAutomobile::kFullRotorSpeed, 0.002f);
+
+    // Left alone, it winds down, and a wreck's rotor stops at once.
+    craft->status = EntityStatus::Abandoned;
+    const float spinning = craft->RotorSpeed();
+    Step(10);
+    EXPECT_NEAR(craft->RotorSpeed(), spinning - 10 * 0.0005f, 1e-4f);
+    craft->status = EntityStatus::Wrecked;
+    Step();
+    EXPECT_EQ(craft->RotorSpeed(), 0.0f);
+}
+
+using CarOverPed = test::CarFixture;
+
+TEST_F(CarOverPed, AWheelThatRollsOverALyingPedLeavesBloodAndRises) {
+    CAutomobile* car = AddCar(EntityStatus::Physics);
+    const CBox3D& box = car->GetColModel().boundingBox;
+    // Under the front-left corner of the box.
+    CPed* victim = AddPed({-box.max.x, box.max.y, 0.0f});
+    car->moveSpeed = {0.0f, 0.3f, 0.0f};
+    car->springRatio = {0.5f, 0.5f, 0.5f, 0.5f};
+
+    CVehicle::CheckWheelsOverPed(*victim);
+    EXPECT_EQ(car->skidTrailActive, (std::array{true, false, false, false}));
+    EXPECT_GT(car->moveSpeed.z, 0.0f);
+
+    // A car that stands still rolls over nobody.
+    car->skidTrailActive = {};
+    car->moveSpeed = {};
+    CVehicle::CheckWheelsOverPed(*victim);
+    EXPECT_EQ(car->skidTrailActive, (std::array{false, false, false, false}));
+}
+
+} // namespace
