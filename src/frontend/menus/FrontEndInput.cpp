@@ -416,7 +416,7 @@ void RunAction(CFrontEnd& frontEnd, const CMenuEntry& entry) {
     case eMenuAction::MissionJump:
         return OpenTarget(frontEnd, entry.target);
     case eMenuAction::RateYes:
-        Host_OpenUrl(kMenuLinks[0].address);
+        Host_OpenUrl(kReviewAddress);
         gOptions.gameRated = true;
         return CarryOnAfterRating(frontEnd);
     case eMenuAction::RateNo:

@@ -357,7 +357,10 @@ void FrontEnd_ReleaseSprites(CFrontEnd& frontEnd) {
         sprite.reset();
     }
     FrontEnd_ReleaseMenuIcons();
-    FrontEnd_ReleaseMapTextures();
+    // The map opened from the HUD draws while the menu is closed; its pictures would be read again every frame.
+    if (gMapView == nullptr || !gMapView->active) {
+        FrontEnd_ReleaseMapTextures();
+    }
     frontEnd.spritesLoaded = false;
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/menus/MapView.h"
 
+#include "base/ScopedValue.h"
 #include "base/Vector.h"
 #include "control/GamePad.h"
 #include "control/Input.h"
@@ -62,7 +63,10 @@ CVector2D ToVirtual(CVector2D pixels) {
             pixels.y * kVirtualScreenHeight / static_cast<float>(std::max(GetScreenHeight(), 1))};
 }
 
+/// The radar's transform is the small radar's between drawings, so the map's is set up for the conversion.
 CVector2D MapToWorld(CVector2D screen) {
+    const ScopedValue drawing(gFrontEnd.drawingMap, true);
+    CRadar::BeginMapScreen();
     return CRadar::RadarToWorld(CRadar::MapScreenToRadar(screen));
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/text/TextPrinter.h"
 #include "host/GraphicsSettings.h"
 #include "host/HostBridge.h"
+#include "host/SceneTargets.h"
 #include "host/save/SaveGame.h"
 #include "script/ScriptEngine.h"
 
@@ -418,6 +419,7 @@ void FrontEnd_UpdateRenderScale(CFrontEnd& frontEnd) {
     const float scale = DeviceCaps_ComputeRenderScale(GetScreenWidth(), GetScreenHeight());
     if (scale != Display::GetRenderScale()) {
         Display::SetRenderScale(scale);
+        RecreateRenderTargets(false);
     }
 }
 

@@ -399,6 +399,8 @@ const std::array<MenuLink, 3> kMenuLinks = {{
     {"https://account.halden-game.example/", 34, "VN_ACCT"},
 }};
 
+const char* const kReviewAddress = "https://apps.halden-game.example/halden/review";
+
 const CMenuPage& GetMenuPage(int32_t page) {
     return page >= 0 && page < MenuPage::Count ? menuPages[page] : menuPages[MenuPage::Top];
 }

@@ -225,3 +225,5 @@ struct MenuLink {
 
 /// The tiles of the links page.
 extern const std::array<MenuLink, 3> kMenuLinks;
+/// Where the rating prompt sends a player who agrees to rate the game.
+extern const char* const kReviewAddress;

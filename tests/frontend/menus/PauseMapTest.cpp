@@ -1,10 +1,15 @@
 // The pause map and the credits in the running game.
 
+#include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "frontend/CreditsRoll.h"
+#include "frontend/hud/Radar.h"
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MapView.h"
+#include "frontend/text/Text.h"
+#include "peds/player/PlayerInfo.h"
 #include "support/GameFixture.h"
+#include "world/ZoneTable.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +86,37 @@ TEST(PauseMap, TheLegendButtonShowsAndHidesTheLegend) {
     EXPECT_FALSE(gFrontEnd.showMapLegend);
     game.Tap(80.0f / 640.0f, 396.0f / 448.0f);
     EXPECT_TRUE(gFrontEnd.showMapLegend);
+}
+
+TEST(PauseMap, AHeldFingerNamesTheZoneUnderItAndATapSetsTheWaypointThere) {
+    test::GameFixture game({.pixels = false});
+    StartPlaying(game);
+    MapView_Reset(*gMapView);
+    game.Step(3);
+    const CVector player = GetCurrentPlayerPosition();
+    const CZone* zone = CZoneTable::FindMapOrInfoZoneAt(player, true, true);
+    ASSERT_NE(zone, nullptr);
+    CVector2D screen;
+    {
+        const ScopedValue drawing(gFrontEnd.drawingMap, true);
+        CRadar::BeginMapScreen();
+        screen = CRadar::RadarToScreen(CRadar::WorldToRadar({player.x, player.y}));
+    }
+    const float x = screen.x / 640.0f;
+    const float y = screen.y / 448.0f;
+    game.Tap(x, y); // The first after opening does not count.
+    game.Post(Desktop::TouchEvent{0, TouchPhase::Began, x, y});
+    game.Step(test::GameFixture::kFramesPerSecond / 2 + 2);
+    EXPECT_EQ(gMapView->zoneText, CText::LookupGlobal(zone->name.data()));
+    game.Post(Desktop::TouchEvent{0, TouchPhase::Ended, x, y});
+    game.Step(2);
+    EXPECT_EQ(gMapView->zoneText, nullptr);
+
+    game.Tap(x, y);
+    ASSERT_TRUE(gMapView->waypointSet);
+    // Within a few units: the touch is whole pixels of a small window.
+    EXPECT_NEAR(gMapView->waypointX, player.x, 40.0f);
+    EXPECT_NEAR(gMapView->waypointY, player.y, 40.0f);
 }
 
 TEST(Credits, TheRollMovesAUnitAFrameAndEndsByItself) {
