@@ -1,7 +1,0 @@
-#include "base/FrameTimer.h"
-#include "control/Pad.h"
-#include "frontend/CreditsRoll.h"
-#include "frontend/menus/FrontEnd.h"
-#include "frontend/menus/MapView.h"
-#include "frontend/text/ScreenSprite.h"
-#include "frontend/text/TextPrinter.h"
