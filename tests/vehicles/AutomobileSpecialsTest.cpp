@@ -88,6 +88,46 @@ TEST_F(CarRotor, TheRotorSpinsUpAndThenTheCraftClimbsUnderThrottle) {
     EXPECT_EQ(craft->RotorSpeed(), 0.0f);
 }
 
+using CarOccupants = test::CarFixture;
+
+TEST_F(CarOccupants, TheEngineFireKillsWhoeverSitsInsideAndAThrownOutDriverIsLeftOnFoot) {
+    CAutomobile* car = AddCar(EntityStatus::Physics);
+    CPed* driver = AddPed({30.0f, 30.0f, 0.0f});
+    CWorldGrid::RemoveEntity(driver);
+    driver->state = ePedState::InVehicle;
+    car->SetDriver(driver);
+    car->ApplyCollisionDamage(VehiclePiece::Body, 1e6f);
+    ASSERT_EQ(car->health, 1.0f);
+    ASSERT_TRUE(StepUntil([car] { return car->IsWrecked(); }, 300));
+    EXPECT_EQ(driver->state, ePedState::Dead);
+    EXPECT_EQ(driver->health, 0.0f);
+
+    CAutomobile* other = AddCar(EntityStatus::Physics, {10.0f, 0.0f, 0.0f});
+    other->SetHeading(1.0f);
+    other->moveSpeed = {0.2f, 0.0f, 0.0f};
+    CPed* thrown = AddPed({10.0f, 0.0f, 0.0f});
+    thrown->vehicle = other;
+    EXPECT_EQ(other->EjectPed(WeaponType::HitByVehicle, eVehicleDoorId::FrontLeft, thrown), thrown);
+    EXPECT_EQ(thrown->vehicle, nullptr);
+    EXPECT_EQ(thrown->doorId, eVehicleDoorId::FrontLeft);
+    EXPECT_NEAR(thrown->heading, 1.0f, 1e-4f);
+    EXPECT_GT(thrown->moveSpeed.x, 0.2f - 1e-4f) << "it keeps the car's speed, and more";
+    EXPECT_NE(thrown->knockedDownEnd, 0u);
+    EXPECT_EQ(other->EjectPed(WeaponType::HitByVehicle, eVehicleDoorId::FrontLeft, nullptr), nullptr);
+}
+
+TEST_F(CarOccupants, NobodyGetsOutIntoAWall) {
+    CAutomobile* car = AddCar(EntityStatus::Physics);
+    EXPECT_TRUE(car->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr));
+    EXPECT_TRUE(car->CanExitThroughDoor(eVehicleDoorId::FrontRight, nullptr));
+
+    // A wall a hand's breadth from the car's left side.
+    world.AddBlock({-2.0f, -3.0f, 0.0f}, {-1.0f, 3.0f, 3.0f});
+    EXPECT_FALSE(car->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr));
+    EXPECT_FALSE(car->CanExitThroughDoor(eVehicleDoorId::RearLeft, nullptr));
+    EXPECT_TRUE(car->CanExitThroughDoor(eVehicleDoorId::FrontRight, nullptr));
+}
+
 using CarOverPed = test::CarFixture;
 
 TEST_F(CarOverPed, AWheelThatRollsOverALyingPedLeavesBloodAndRises) {
