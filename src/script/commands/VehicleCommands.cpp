@@ -26,7 +26,7 @@ constexpr float kCruiseSpeedPerTopSpeed = 60.0f;
 
 CVehicle* NewMissionVehicle(int32_t model) {
     constexpr eVehicleCreationType kMission = eVehicleCreationType::Mission;
-    if (CModelInfoStore::GetVehicle(model) == nullptr || !IsModelReady(model)) {
+    if (!CVehicle::CanBeBuilt(model) || !IsModelReady(model)) {
         return nullptr;
     }
     if (CModelInfoStore::IsBoatModel(model)) {
