@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -189,11 +191,40 @@ TEST(TextTable, EnglishHasRowsOfItsOwn) {
     EXPECT_EQ(Localisation::getStringForKey("AutoSignInKey"), "Auto sign in");
     EXPECT_EQ(Localisation::getStringForKey("PlateCounterAndMaximumKey"), "%d/%d plates");
 
+    // Two keys stand twice; the later row answers and the earlier one stays in place.
+    EXPECT_TRUE(KeyStandsAt("AutoSignInKey", 118));
+    EXPECT_EQ(Localisation::getStringByIndex(78), "Sign in automatically");
+    EXPECT_TRUE(KeyStandsAt("UnexpectedHTMLPageReturned", 119));
+    EXPECT_EQ(Localisation::getStringByIndex(44), Localisation::getStringByIndex(119));
+
+    // The translations' wheel rows that English lacks.
+    testing::internal::CaptureStderr();
+    std::vector<std::string_view> absent;
+    for (const TvTextRow& row : TvText_CompanionRows()) {
+        if (Localisation::getStringForKey(std::string(row.key).c_str()) == row.key) {
+            absent.push_back(row.key);
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(absent.size(), 20u);
+    for (std::string_view key : absent) {
+        EXPECT_TRUE(key.starts_with("Rims")) << key;
+    }
+
     TvText_de_Activate();
     testing::internal::CaptureStderr();
     EXPECT_EQ(Localisation::getStringForKey("PlateCounterAndMaximumKey"), "PlateCounterAndMaximumKey");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR: Can't find localisation key \"PlateCounterAndMaximumKey\"!\n");
+}
+
+TEST(TextTable, SignInParagraphSpeaksOfCloudSavingInEveryLanguage) {
+    const TvTextRow cases[] = {{"en", "Cloud"}, {"de", "Cloud"},    {"es", "nube"},     {"fr", "Cloud"},
+                               {"it", "cloud"}, {"ja", "クラウド"}, {"ko", "클라우드"}, {"ru", "облак"}};
+    for (const auto& [code, cloud] : cases) {
+        TvText_ActivateLanguage(code);
+        EXPECT_NE(Localisation::getStringForKey("SignInDescription2Key").find(cloud), std::string::npos) << code;
+    }
 }
 
 TEST(TextTable, ActivationRewritesOnlyTheMarkersAndOnlyOnce) {
