@@ -160,11 +160,15 @@ TEST(TextTable, EveryLanguageHasEveryTextThatIsShown) {
 
 TEST(TextTable, TranslationsShareOneKeyOrder) {
     TvText_de_Activate();
-    std::vector<std::string_view> germanOrder(kTvTextRowCount);
+    std::vector<std::string_view> keys(std::begin(kLookedUpKeys), std::end(kLookedUpKeys));
     for (const TvTextRow& row : TvText_CompanionRows()) {
+        keys.push_back(row.key);
+    }
+    std::vector<std::string_view> germanOrder(kTvTextRowCount);
+    for (std::string_view key : keys) {
         for (size_t i = 0; i < germanOrder.size(); ++i) {
-            if (germanOrder[i].empty() && KeyStandsAt(row.key, static_cast<int32_t>(i))) {
-                germanOrder[i] = row.key;
+            if (germanOrder[i].empty() && KeyStandsAt(key, static_cast<int32_t>(i))) {
+                germanOrder[i] = key;
                 break;
             }
         }
