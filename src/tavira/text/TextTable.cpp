@@ -5,12 +5,21 @@
 namespace {
 
 struct RowRange {
-    size_t first = 0;
-    size_t last = 0; ///< Inclusive.
+    size_t first = 0; ///< Row of the shared order.
+    size_t last = 0;  ///< Inclusive.
 };
 
 /// Where the service's own rows stand in the shared key order.
 constexpr RowRange kServiceRanges[] = {{0, 117}, {120, 123}, {793, 793}, {807, 807}, {890, 891}, {1011, 1025}};
+
+constexpr size_t CountServiceRows() {
+    size_t rows = 0;
+    for (const RowRange& range : kServiceRanges) {
+        rows += range.last - range.first + 1;
+    }
+    return rows;
+}
+static_assert(CountServiceRows() == kTvServiceRowCount, "the merge reads exactly the translated rows");
 
 bool IsServiceRow(size_t row) {
     return std::any_of(std::begin(kServiceRanges), std::end(kServiceRanges),

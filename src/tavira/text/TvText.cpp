@@ -3,8 +3,8 @@
 namespace {
 
 struct Translation {
-    std::string_view code;
-    void (*activate)() = nullptr;
+    std::string_view code;        ///< Two lower-case letters, matched whole.
+    void (*activate)() = nullptr; ///< Makes the language's table the active one.
 };
 
 constexpr Translation kTranslations[] = {

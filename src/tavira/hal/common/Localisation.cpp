@@ -13,9 +13,9 @@ constexpr std::string_view kMicroSign = "\u00B5";
 constexpr std::string_view kNoBreakSpace = "\u00A0";
 
 struct ActiveTable {
-    const Localisation::Entry* entries = nullptr;
-    uint64_t count = 0;
-    std::map<std::string, int32_t, std::less<>> indexOfKey;
+    const Localisation::Entry* entries = nullptr;           ///< The caller's rows; null until the first activation.
+    uint64_t count = 0;                                     ///< Rows at entries.
+    std::map<std::string, int32_t, std::less<>> indexOfKey; ///< Key to its last row in entries.
 };
 
 ActiveTable& activeTable() {
