@@ -146,10 +146,18 @@ bool IsScopeView(eCamMode mode) {
            mode == eCamMode::MovingRocketLauncher || mode == eCamMode::PhotoCamera;
 }
 
-void DrawBars(float topEnd, float bottomStart) {
+/// Where the black bars of a scope end at the top and begin at the bottom of the 640 x 448 screen.
+struct ScopeBars {
+    float topEnd = 0.0f;
+    float bottomStart = kVirtualScreenHeight;
+};
+constexpr ScopeBars kLauncherBars{44.0f, 394.0f};
+constexpr ScopeBars kRifleBars{14.0f, 434.0f};
+
+void DrawBars(const ScopeBars& bars) {
     constexpr RgbaColour kBlack(0, 0, 0);
-    CScreenSprite::DrawSolidRect({0.0f, 0.0f, kVirtualScreenWidth, topEnd}, kBlack);
-    CScreenSprite::DrawSolidRect({0.0f, bottomStart, kVirtualScreenWidth, kVirtualScreenHeight}, kBlack);
+    CScreenSprite::DrawSolidRect({0.0f, 0.0f, kVirtualScreenWidth, bars.topEnd}, kBlack);
+    CScreenSprite::DrawSolidRect({0.0f, bars.bottomStart, kVirtualScreenWidth, kVirtualScreenHeight}, kBlack);
 }
 
 void DrawScopeBars() {
@@ -159,9 +167,9 @@ void DrawScopeBars() {
     }
     const WeaponType weapon = player->CurrentWeapon().type;
     if (weapon == WeaponType::Rocket) {
-        DrawBars(44.0f, 394.0f);
+        DrawBars(kLauncherBars);
     } else if (weapon == WeaponType::SniperRifle || weapon == WeaponType::LaserScope) {
-        DrawBars(14.0f, 434.0f);
+        DrawBars(kRifleBars);
     }
 }
 
