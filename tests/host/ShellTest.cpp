@@ -4,6 +4,7 @@
 #include "base/RgbaColour.h"
 #include "base/StringUtil.h"
 #include "control/camera/Camera.h"
+#include "control/camera/CameraTypes.h"
 #include "desktop/Application.h"
 #include "desktop/Controller.h"
 #include "desktop/FrameLoop.h"
@@ -11,6 +12,7 @@
 #include "desktop/System.h"
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/text/Text.h"
+#include "gameplay/weapons/WeaponType.h"
 #include "host/AppDelegate.h"
 #include "host/GameFrame.h"
 #include "host/GameState.h"
@@ -23,6 +25,8 @@
 #include "host/Movies.h"
 #include "host/SceneTargets.h"
 #include "peds/Ped.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "render/scene/SceneCamera.h"
 #include "render/scene/SceneFrame.h"
 #include "support/CityFixture.h"
@@ -212,6 +216,55 @@ TEST(Shell, TheOffScreenTargetsDoNotChangeThePicture) {
         std::transform_reduce(direct.pixels.begin(), direct.pixels.end(), copied.pixels.begin(), 0, std::plus(), alike);
     EXPECT_GT(same, std::ssize(direct.pixels) * 9 / 10);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(Shell, AScopeDrawsTheBarsOfItsWeapon) {
+    test::GameFixture game;
+    game.StartNewGame();
+    game.Step(20);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    // Paused, the world update stops before the camera would choose its own view again.
+    CFrameTimer::SetUserPause();
+    gCamera.m_fading = false;
+    gCamera.m_fadeAlpha = 0.0f;
+
+    /// At a height of the 448-line screen, in its middle third: the radar and the buttons are drawn over the bars.
+    const auto isBlackRow = [](const Desktop::Picture& frame, float y) {
+        const int row = static_cast<int>(y * static_cast<float>(frame.height) / 448.0f);
+        for (int x = frame.width / 3; x < frame.width * 2 / 3; ++x) {
+            const Desktop::Pixel pixel = frame.At(x, row);
+            if (pixel[0] + pixel[1] + pixel[2] > 12) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Case {
+        WeaponType weapon;
+        eCamMode mode;
+        bool launcherBars; ///< Down to line 44 and up from line 394.
+        bool rifleBars;    ///< Down to line 14 and up from line 434.
+    };
+    constexpr Case kCases[] = {
+        {WeaponType::Rocket, eCamMode::RocketLauncher, true, true},
+        {WeaponType::Rocket, eCamMode::MovingSniper, true, true},
+        {WeaponType::SniperRifle, eCamMode::Sniper, false, true},
+        {WeaponType::LaserScope, eCamMode::PhotoCamera, false, true},
+        {WeaponType::Rocket, eCamMode::CloseVehicle, false, false},
+        {WeaponType::Unarmed, eCamMode::Sniper, false, false},
+    };
+    const WeaponType ownWeapon = player->CurrentWeapon().type;
+    for (const Case& test : kCases) {
+        player->CurrentWeapon().type = test.weapon;
+        gCamera.ActiveView().mode = test.mode;
+        game.Step(2);
+        const Desktop::Picture frame = game.Capture();
+        const int index = static_cast<int>(&test - kCases);
+        EXPECT_EQ(isBlackRow(frame, 30.0f) && isBlackRow(frame, 410.0f), test.launcherBars) << index;
+        EXPECT_EQ(isBlackRow(frame, 8.0f) && isBlackRow(frame, 440.0f), test.rifleBars) << index;
+    }
+    player->CurrentWeapon().type = ownWeapon;
 }
 
 TEST(Shell, LosingTheNetworkSignsThePlayerOutAtTheNextFiveSeconds) {
