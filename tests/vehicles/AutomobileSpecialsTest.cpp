@@ -1,4 +1,5 @@
 #include "base/FrameTimer.h"
+#include "control/Cheats.h"
 #include "effects/water/WaterSurface.h"
 #include "peds/Ped.h"
 #include "support/CarFixture.h"
@@ -126,6 +127,27 @@ TEST_F(CarOccupants, NobodyGetsOutIntoAWall) {
     EXPECT_FALSE(car->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr));
     EXPECT_FALSE(car->CanExitThroughDoor(eVehicleDoorId::RearLeft, nullptr));
     EXPECT_TRUE(car->CanExitThroughDoor(eVehicleDoorId::FrontRight, nullptr));
+}
+
+using CarHorn = test::CarFixture;
+
+TEST_F(CarHorn, WithTheStrongGripCheatAnyCarJumpsWhenTheHornIsPressed) {
+    CAutomobile* car = AddCar(EntityStatus::Player);
+    Step(20);
+    const auto hootAtSpeed = [this, car] {
+        car->moveSpeed = car->GetForward() * 0.3f;
+        pad.DPadDown = CPadState::kButtonDown;
+        Step();
+        pad.DPadDown = 0;
+        const float rise = car->moveSpeed.z;
+        Step(60);
+        return rise;
+    };
+    EXPECT_LT(hootAtSpeed(), 0.1f);
+    CCheats::strongGripOn = true;
+    // Nearly half a unit a step up, less a step's fall and what the springs take.
+    EXPECT_GT(hootAtSpeed(), 0.3f);
+    CCheats::strongGripOn = false;
 }
 
 using CarOverPed = test::CarFixture;
