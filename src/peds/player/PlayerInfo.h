@@ -113,7 +113,6 @@ public:
     int32_t totalPackages = 3; ///< The number that completes the set.
     int32_t violenceCount = 0; ///< Rises with each hit, impact and explosion he causes; the script reads it.
     float chaseValue = 0.0f;   ///< The pursuit rating; it creeps towards a figure set by the wanted level.
-    float scriptValue = 0.0f;  ///< Kept for the script.
 
     uint8_t maxHealth = 100;
     uint8_t maxArmour = 100;

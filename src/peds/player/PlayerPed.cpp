@@ -24,6 +24,13 @@ constexpr int8_t kStartAggression = 50;
 constexpr uint8_t kFullAccuracy = 100;
 constexpr int kAimMarkerModel = FixedModel::LooseBodyPartA; ///< Built in, small, and never drawn.
 
+// Making way for him.
+constexpr uint32_t kFleeMs = 5000;
+constexpr float kMakeWayRange = 15.0f;  ///< Traffic this near is moved.
+constexpr float kPullAsideRange = 5.0f; ///< Nearer cars pull aside; farther ones wait.
+constexpr uint32_t kWaitMs = 5000;
+constexpr uint32_t kPullAsideMs = 2000;
+
 void ResetAimMarker(CPlayerPed& ped) {
     WatchedPtr<CObject>& marker = ped.targeting.aimMarker;
     if (!marker) {
@@ -50,7 +57,7 @@ void SendAway(CPed& ped, CPlayerPed& player) {
         }
         ped.DropObjective();
     } else {
-        ped.SetFleeFromEntity(&player, 5000);
+        ped.SetFleeFromEntity(&player, kFleeMs);
         ped.SetGait(ePedGait::Walk);
         ped.pedFlags.Set(PedFlag::UsesPathNodes);
     }
@@ -63,13 +70,13 @@ void SendAway(CVehicle& vehicle) {
     }
     CDrivingAI& ai = vehicle.drivingAI;
     const CVector toPlayer = GetCurrentPlayerPosition() - vehicle.GetPosition();
-    if (toPlayer.LengthSquared() > Square(5.0f)) {
+    if (toPlayer.LengthSquared() > Square(kPullAsideRange)) {
         ai.tempAction = eTempAction::Wait;
-        ai.tempActionEndTime = CFrameTimer::gameTime + 5000;
+        ai.tempActionEndTime = CFrameTimer::gameTime + kWaitMs;
     } else {
         ai.tempAction =
             DotProduct2D(toPlayer, vehicle.GetForward()) > 0.0f ? eTempAction::Reverse : eTempAction::GoStraight;
-        ai.tempActionEndTime = CFrameTimer::gameTime + 2000;
+        ai.tempActionEndTime = CFrameTimer::gameTime + kPullAsideMs;
     }
     CTrafficManager::CullOne(vehicle);
 }
@@ -170,7 +177,7 @@ void CPlayerPed::MakeWay() {
         }
     }
     std::array<CEntity*, 6> found{};
-    const int count = CWorldGrid::CollectEntitiesNearPoint(GetPosition(), 15.0f, {.vehicles = true}, found);
+    const int count = CWorldGrid::CollectEntitiesNearPoint(GetPosition(), kMakeWayRange, {.vehicles = true}, found);
     for (CEntity* entity : std::span(found).first(count)) {
         SendAway(*entity->AsVehicle());
     }

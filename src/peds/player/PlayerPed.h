@@ -135,7 +135,6 @@ public:
     uint32_t stillSince = 0;       ///< Game time from which that holds, ms; 0 while he moves.
     uint8_t evadeFrames = 0;       ///< Frames in which a jump becomes a dive.
     WatchedPtr<CEntity> evadeFrom; ///< What he would dive from.
-    bool boardingTrain = false;    ///< Set on the way into a carriage, cleared on the way out.
     int32_t boardingScore = 0;     ///< 5 for each passenger who boarded his bus; the script collects it.
 
     int8_t selectedSlot = kUnarmedSlot; ///< Becomes the current slot once he is free to change.

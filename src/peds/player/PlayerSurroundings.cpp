@@ -20,6 +20,10 @@ constexpr CVector2D kPlaces[kNumPlacesAroundPlayer] = {{0.0f, 2.0f},  {1.732f, 1
 constexpr int kPlaceBehind = 3;
 constexpr float kCoverSearchRadius = 18.0f;
 constexpr float kCosFacing = 0.7071f;
+constexpr float kPlaceRadius = 0.4f; ///< Somebody else this near a place blocks it.
+constexpr float kAdmireRange = 3.0f;
+constexpr float kSolicitRange = 5.0f;
+constexpr uint32_t kReactAgainMs = 10'000;
 
 bool IsAfter(const CPed& ped, const CPlayerPed& player) {
     return !ped.IsDyingOrDead() && ped.objective.ped.Get() == &player;
@@ -31,7 +35,7 @@ bool IsPlaceBlocked(const CPlayerPed& player, int place) {
         return true;
     }
     const CEntity* holder = player.surroundings.attackers[place];
-    return CWorldGrid::FindEntityTouchingSphere(point, 0.4f, holder, {.peds = true}) != nullptr;
+    return CWorldGrid::FindEntityTouchingSphere(point, kPlaceRadius, holder, {.peds = true}) != nullptr;
 }
 
 /// The point of an entity behind which somebody can shelter.
@@ -47,11 +51,11 @@ std::optional<CVector> CoverOf(const CEntity& entity) {
 
 void Admire(CPed& ped, CPlayerPed& player) {
     const CVector toPlayer = player.GetPosition() - ped.GetPosition();
-    if (ped.objective.current == ePedObjective::None && toPlayer.LengthSquared() < Square(3.0f) &&
+    if (ped.objective.current == ePedObjective::None && toPlayer.LengthSquared() < Square(kAdmireRange) &&
         DotProduct(ped.GetForward(), toPlayer.Normalised()) > kCosFacing &&
         DotProduct(ped.GetForward(), player.GetForward()) < -kCosFacing) {
         ped.SetObjectiveWithTarget(ePedObjective::FacePed, &player);
-        ped.reactionTime = CFrameTimer::gameTime + 10'000;
+        ped.reactionTime = CFrameTimer::gameTime + kReactAgainMs;
         ped.RequestSpeech(SpeechPhrase::Solicit);
     }
 }
@@ -59,7 +63,7 @@ void Admire(CPed& ped, CPlayerPed& player) {
 void Solicit(CPed& ped, const CPlayerPed& player) {
     CVehicle* car = player.OccupiedVehicle();
     if (car != nullptr && car->IsCar() && car->IsDriver(&player) && car->numPassengers == 0 &&
-        DistanceSquared(car->GetPosition(), ped.GetPosition()) < Square(5.0f) &&
+        DistanceSquared(car->GetPosition(), ped.GetPosition()) < Square(kSolicitRange) &&
         car->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr)) {
         ped.SetObjectiveWithTarget(ePedObjective::SolicitAtVehicle, car);
     }

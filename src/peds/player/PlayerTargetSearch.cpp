@@ -19,6 +19,10 @@
 namespace {
 
 constexpr float kShiftCone = DegToRad(50.0f);
+// How far round a person's figure a touch still picks them, in virtual screen units.
+constexpr float kWalkerMargin = 5.0f;
+constexpr float kRiderMargin = 7.5f;
+constexpr float kObjectBoxHalfHeight = kVirtualScreenHeight / 32.0f; ///< A script's target is a box 1/16 of the screen.
 
 const CWeaponDataEntry& WeaponOf(const CPlayerPed& player) {
     return CWeaponData::Get(player.CurrentWeapon().type);
@@ -179,11 +183,11 @@ bool CPlayerPed::FindTargetOnScreen(bool testOnly, float x, float y) {
             CVector top;
             CVector bottom;
             ped->GetTargetExtents(top, bottom, true);
-            search.Consider(*ped, top, bottom, ped->inVehicle ? 7.5f : 5.0f);
+            search.Consider(*ped, top, bottom, ped->inVehicle ? kRiderMargin : kWalkerMargin);
         }
     }
     ForEachExtraTarget(*this, [&search](CEntity& object) {
-        search.Consider(object, object.GetPosition(), object.GetPosition(), kVirtualScreenHeight / 32.0f);
+        search.Consider(object, object.GetPosition(), object.GetPosition(), kObjectBoxHalfHeight);
     });
     if (testOnly) {
         return search.best != nullptr;

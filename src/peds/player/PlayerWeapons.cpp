@@ -26,6 +26,9 @@ constexpr float kLockOnAccuracyBonus = 1.25f;
 constexpr float kFullAccuracy = 100.0f;
 constexpr int kBatSlot = 6;        ///< A bat kept in this slot counts as ammunition when a gun runs dry.
 constexpr float kSwayKept = 0.94f; ///< For each time step of aimed fire.
+// After a shot through a sight, the empty click comes this long after it, ms.
+constexpr uint32_t kLaserClickMs = 333;
+constexpr uint32_t kRifleClickMs = 266;
 
 const CWeaponDataEntry& WeaponOf(const CPlayerPed& player) {
     return CWeaponData::Get(player.CurrentWeapon().type);
@@ -278,7 +281,7 @@ void CPlayerPed::FireScoped(CPad& pad) {
     }
     CWeaponSlot& weapon = CurrentWeapon();
     if (pad.AttackValue() != 0 && CFrameTimer::gameTime > weapon.timer) {
-        if (weapon.state == WeaponState::OutOfAmmo) {
+        if (weapon.state == WeaponState::Reloading) {
             CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
             weapon.timer = CFrameTimer::gameTime + WeaponOf(*this).reloadTime;
         } else {
@@ -300,7 +303,8 @@ void CPlayerPed::FireAimed(CPad& pad) {
         CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
     } else if (pad.AttackPressed() && CFrameTimer::gameTime > weapon.timer) {
         FireFromShoulder(*this);
-    } else if (PassedThisFrame(lastAttackTime + (weapon.type == WeaponType::LaserScope ? 333 : 266)) &&
+    } else if (PassedThisFrame(lastAttackTime +
+                               (weapon.type == WeaponType::LaserScope ? kLaserClickMs : kRifleClickMs)) &&
                !(isRifle && gCamera.ActiveMode() == eCamMode::FixedPoint)) {
         CSoundFrontEnd::AddEntityEvent(audioHandle, eSoundEvent::FiringStopped, static_cast<float>(weapon.type));
     }

@@ -1,12 +1,16 @@
 #include "base/FrameTimer.h"
 #include "control/Pad.h"
 #include "control/camera/Camera.h"
+#include "frontend/text/ScreenSprite.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "support/ControlsFixture.h"
 #include "support/PedFixture.h"
+#include "world/objects/Object.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -144,21 +148,40 @@ TEST_F(PlayerTargeting, ADeadTargetGivesWayToTheNextOneAlongOrEndsTheLock) {
 }
 
 TEST_F(PlayerTargeting, AWeaponThatRunsDryGivesWayToTheNextSlotDownWithAmmunition) {
+    constexpr int kBatSlot = 6;
+    struct Held {
+        int slot;
+        WeaponType type;
+        int32_t ammo;
+    };
     struct Case {
+        const char* what;
         int emptyGunSlot;
-        int loadedSlot; ///< Below it, or -1 for none.
+        std::vector<Held> others;
         int chosen;
     };
-    for (const Case& test : {Case{kSmgSlot, kPistolSlot, kPistolSlot}, Case{kSmgSlot, -1, kUnarmedSlot}}) {
+    const Case cases[] = {
+        {"a loaded pistol below", kSmgSlot, {{kPistolSlot, WeaponType::Colt45, 20}}, kPistolSlot},
+        {"nothing below", kSmgSlot, {}, kUnarmedSlot},
+        {"a bat out of its own slot",
+         kSmgSlot,
+         {{4, WeaponType::BaseballBat, 0}, {kPistolSlot, WeaponType::Colt45, 20}},
+         kPistolSlot},
+        {"a bat in its own slot",
+         7,
+         {{kBatSlot, WeaponType::BaseballBat, 0}, {kPistolSlot, WeaponType::Colt45, 20}},
+         kBatSlot},
+    };
+    for (const Case& test : cases) {
         player->weapons.slots = {};
-        if (test.loadedSlot >= 0) {
-            Fill(test.loadedSlot, WeaponType::Colt45, 20);
+        for (const Held& other : test.others) {
+            Fill(other.slot, other.type, other.ammo);
         }
         Arm(test.emptyGunSlot, WeaponType::Uzi, 0);
         // While he fires the choice is only noted; the change waits until the attack is over.
         player->state = ePedState::Attack;
         Step();
-        EXPECT_EQ(player->selectedSlot, test.chosen) << test.loadedSlot;
+        EXPECT_EQ(player->selectedSlot, test.chosen) << test.what;
         player->state = ePedState::Idle;
     }
 }
@@ -177,6 +200,34 @@ TEST_F(PlayerTargeting, NextAndPreviousWeaponSkipEmptySlotsAndComeRoundToFists) 
     player->weapons.currentSlot = kUnarmedSlot;
     Press(&CPadState::DPadRight);
     EXPECT_EQ(player->selectedSlot, kPistolSlot);
+}
+
+} // namespace
+
+namespace {
+
+using PlayerTouchTargeting = test::ControlsFixture;
+
+TEST_F(PlayerTouchTargeting, ATouchOnNobodyLetsTheTouchControlsDropTheLock) {
+    ASSERT_TRUE(ped->targeting.aimMarker);
+    ped->SetTargetEntity(ped->targeting.aimMarker);
+    controls.lockOnTouched = true;
+    EXPECT_FALSE(ped->FindTargetOnScreen(false, kVirtualScreenWidth / 2.0f, kVirtualScreenHeight / 2.0f));
+    EXPECT_FALSE(ped->attack.target);
+    EXPECT_FALSE(controls.lockOnTouched);
+}
+
+TEST_F(PlayerTouchTargeting, InFreeAimATouchOnNobodyKeepsTheMarkerAndSquaresTheView) {
+    ASSERT_TRUE(ped->targeting.aimMarker);
+    ped->targeting.freeAim = true;
+    ped->SetTargetEntity(ped->targeting.aimMarker);
+    controls.lockOnTouched = true;
+    gCamera.m_freeLookAngle = 0.5f;
+    EXPECT_FALSE(ped->FindTargetOnScreen(false, kVirtualScreenWidth / 2.0f, kVirtualScreenHeight / 2.0f));
+    EXPECT_EQ(ped->attack.target.Get(), ped->targeting.aimMarker.Get());
+    EXPECT_TRUE(controls.lockOnTouched);
+    EXPECT_EQ(gCamera.m_freeLookAngle, 0.0f);
+    gCamera.m_freeLookAngle = 0.0f;
 }
 
 } // namespace
