@@ -1,10 +1,15 @@
 #include "base/FrameTimer.h"
+#include "support/LogCapture.h"
+#include "support/Paths.h"
 #include "vehicles/HandlingTable.h"
 #include "vehicles/VehicleDamageState.h"
 #include "vehicles/VehicleDoor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -37,6 +42,26 @@ TEST(Handling, LinesThatCannotBeUsedLeaveTheirRecordsEmpty) {
                 "CAR02 900\n" + "! CAR05 1 2\n$ BIKE0 1 2\n;the end\n" + CarLine("CAR04", "900", "4"));
     for (int id = 0; id < CHandlingTable::kNumIds; ++id) {
         EXPECT_FALSE(table.IsFilled(id)) << id;
+    }
+}
+
+TEST(Handling, EveryLineOfTheSampleFillsItsRecord) {
+    std::ifstream file(test::SourceDir() / "sample/data/handling.cfg");
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    CHandlingTable table;
+    const LogCapture log;
+    table.Parse(text.str());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.find_first_of(";!$%") != 0) {
+            const int id = CHandlingTable::FindId(line.substr(0, line.find(' ')));
+            EXPECT_TRUE(table.IsFilled(id)) << line;
+            const CGearBox& box = table.records[static_cast<size_t>(std::min(id, 80))].gearBox;
+            EXPECT_GT(box.topSpeed, 0.0f) << line;
+        }
     }
 }
 
