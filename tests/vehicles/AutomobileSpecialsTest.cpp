@@ -2,10 +2,17 @@
 #include "control/Cheats.h"
 #include "effects/water/WaterSurface.h"
 #include "peds/Ped.h"
+#include "render/scene/SceneElementGroup.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/VehicleModelInfo.h"
 #include "support/CarFixture.h"
+#include "support/ModelFixture.h"
+#include "support/TestWorld.h"
 #include "world/WorldGrid.h"
+#include "world/collision/CollisionModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -148,6 +155,45 @@ TEST_F(CarHorn, WithTheStrongGripCheatAnyCarJumpsWhenTheHornIsPressed) {
     // Nearly half a unit a step up, less a step's fall and what the springs take.
     EXPECT_GT(hootAtSpeed(), 0.3f);
     CCheats::strongGripOn = false;
+}
+
+using BareCar = test::CarFixture;
+
+TEST_F(BareCar, AModelWithoutPartFramesDrivesDrawsBlowsUpAndIsRepaired) {
+    constexpr int kBareModel = 133;
+    CVehicleModelInfo* info = CModelInfoStore::AddVehicleModel(kBareModel);
+    info->wheelScale = 0.7f;
+    SceneElementGroup* group = test::NewGroup();
+    test::AddMesh(group, group->GetFrame(), "body_hi_ok");
+    info->SetElementGroup(group);
+    test::TestWorld::SetCollision(
+        kBareModel,
+        sample::CollisionShape().AddSphere({0.0f, 0.0f, 0.35f}, 0.75f, SurfaceKind::VehicleBody, VehiclePiece::Body));
+    CAutomobile* car = AddCar(EntityStatus::Player, {}, kBareModel);
+    EXPECT_FALSE(car->HasComponent(CarPart::DoorRearRight));
+    CVector place{7.0f, 7.0f, 7.0f};
+    car->GetComponentWorldPosition(CarPart::DoorRearRight, place);
+    EXPECT_EQ(place, CVector(7.0f, 7.0f, 7.0f));
+
+    pad.ButtonA = CPadState::kButtonDown;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        car->BeforeDraw();
+    }
+    EXPECT_TRUE(std::isfinite(car->GetPosition().z));
+    car->OpenDoor(CarPart::DoorRearRight, CarDoor::RearRight, 1.0f);
+    EXPECT_TRUE(car->IsDoorClosed(CarDoor::RearRight));
+    car->BurstTyre(VehiclePiece::WheelFrontLeft, true);
+    car->ApplyCollisionDamage(VehiclePiece::FrontBumper, 1e5f);
+    car->BlowUp(nullptr);
+    EXPECT_TRUE(car->IsWrecked());
+    car->BeforeDraw();
+    car->Fix();
+
+    CCollisionModel wheels;
+    ASSERT_TRUE(car->BuildWheelCollisionModel(wheels));
+    ASSERT_EQ(wheels.spheres.size(), 4u);
+    EXPECT_EQ(wheels.spheres[0].centre, CVector()) << "a missing wheel stands at the origin";
 }
 
 using CarOverPed = test::CarFixture;
