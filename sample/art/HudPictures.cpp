@@ -125,20 +125,24 @@ void AddNumberAtlas(Bundle& bundle) {
     constexpr int kPixels = 256;
     constexpr float kCellWidth = 12.45f; // Units of the canvas, 100 across.
     constexpr float kCellHeight = 26.333f;
+    // The HUD draws the glyph after the colon 4 screen units nearer than the others, so the colon stands about 2
+    // screen units left of its cell's middle, which is 1.9 units of the canvas at the 12 to 15 screen units of a cell.
+    constexpr float kColonShift = -1.9f;
     Canvas canvas(kPixels, kPixels);
     const auto centreOf = [&](int glyph) {
         return CVector2D{(static_cast<float>(glyph % 8) + 0.5f) * kCellWidth,
                          (static_cast<float>(glyph / 8) + 0.5f) * kCellHeight};
     };
-    const auto write = [&](int glyph, const std::string& text, RgbaColour colour) {
-        canvas.Write(text, centreOf(glyph) + CVector2D{0.6f, 0.6f}, 17.0f, kInk);
-        canvas.Write(text, centreOf(glyph), 17.0f, colour);
+    const auto write = [&](int glyph, const std::string& text, RgbaColour colour, float shift = 0.0f) {
+        const CVector2D centre = centreOf(glyph) + CVector2D{shift, 0.0f};
+        canvas.Write(text, centre + CVector2D{0.6f, 0.6f}, 17.0f, kInk);
+        canvas.Write(text, centre, 17.0f, colour);
     };
     for (int digit = 0; digit < 10; ++digit) {
         write(digit, std::to_string(digit), kClockDigits);
         write(11 + digit, std::to_string(digit), kMoneyDigits);
     }
-    write(10, ":", kClockDigits);
+    write(10, ":", kClockDigits, kColonShift);
     write(21, "$", kMoneyDigits);
     const Shape star = Shape::Star(centreOf(22), 5, 5.8f, 2.5f);
     canvas.Fill(star.Grown(0.8f), kInk);
