@@ -214,7 +214,9 @@ void FrontEnd_DrawCarousel(CFrontEnd& frontEnd) {
         if (isSelected) {
             PrintCardText(CText::LookupGlobal(page.entries[cards[n]].text.View()), d, fade);
         }
-        if (touchReleased && gMenu.ready && InsideQuad(g, released[0], released[1])) {
+        // A fling has chosen its own card; only a slower release picks the card under the finger.
+        const bool flung = std::abs(gMenu.carousel.speed) > kFlingSpeed;
+        if (touchReleased && gMenu.ready && !flung && InsideQuad(g, released[0], released[1])) {
             gMenu.carousel.hasTarget = true;
             gMenu.carousel.target = static_cast<float>(n);
             gMenu.carousel.touchedSelected = isSelected;
@@ -248,7 +250,9 @@ void TrackCarouselTouch(MenuDrag& drag, float seconds) {
         if (drag.amount != 0.0f) {
             drag.lastDirection = drag.amount;
         }
-        if (seconds > 0.0f) {
+        // A finger is let go where it last moved, so a release that stands still keeps the speed of that movement.
+        const bool releasedStill = state == InputState::Released && drag.amount == 0.0f;
+        if (seconds > 0.0f && !releasedStill) {
             drag.speed = drag.amount / seconds;
         }
     }

@@ -489,7 +489,11 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
         DrawPageMessage(frontEnd, page);
     }
     const RowLayout layout = FrontEnd_RowLayoutOf(frontEnd.currentPage, page.sideImage != 0);
-    FrontEnd_DrawRows(frontEnd, page, y, layout);
+    // The links page's only entry is its way back, which the back button serves; as a row it would lie over the
+    // tiles and take their taps.
+    if (frontEnd.currentPage != MenuPage::Links) {
+        FrontEnd_DrawRows(frontEnd, page, y, layout);
+    }
     DrawSpecialPageContents(frontEnd, layout);
     FrontEnd_DrawForceTouchHint(frontEnd, layout.x);
 }

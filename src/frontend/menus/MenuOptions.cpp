@@ -440,7 +440,8 @@ const char* FrontEnd_ValueKey(const CFrontEnd& /*frontEnd*/, const CMenuEntry& e
     constexpr const char* kSchemes[] = {"TS_ANLG", "TS_BUTN", "TS_3DBN", "TS_FLIK"};
     constexpr const char* kTilt[] = {"FEM_OFF", "FET_LGT", "FET_HVY"};
     constexpr const char* kAiming[] = {"FEM_MAN", "FEM_AUT", "FET_3DT"};
-    constexpr const char* kLookButtons[] = {"FET_HLD", "FET_TOG", "FET_3DT"};
+    // The touch controls hold the look buttons down in mode 1 and toggle them in mode 0, so the words follow that.
+    constexpr const char* kLookButtons[] = {"FET_TOG", "FET_HLD", "FET_3DT"};
     constexpr const char* kPadConfigurations[] = {"FEC_CF1", "FEC_CF2", "FEC_CF3", "FEC_CF4"};
     constexpr const char* kDisplayModes[] = {"FED_VT0", "FED_VT1", "FED_VT2", "FED_VT3"};
     const auto pick = [](const auto& keys, int32_t value) {

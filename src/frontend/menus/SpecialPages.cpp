@@ -178,7 +178,8 @@ void DrawHistory(CFrontEnd& frontEnd, bool briefs) {
     FrontEnd_ScrollByPad(frontEnd, 40.0f, range, range + 40.0f, false);
     SetHistoryText();
     const int32_t alpha = FrontEnd_PageAlpha(frontEnd);
-    float y = frontEnd.scroll + 40.0f - kVirtualScreenHeight + 108.0f;
+    // The newest entry stands lowest; the list comes down from the top as the scroll grows.
+    float y = frontEnd.scroll + 40.0f;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         y -= EntryHeight(*it) + 4.0f;
         if (y < 40.0f) {
@@ -216,8 +217,9 @@ void FrontEnd_DrawStatsPage(CFrontEnd& frontEnd) {
             continue;
         }
         gStats.GetStatLine(i);
+        // The fades are of the line's place before the shift, so the lines show between the header and the rows.
         PrintStatLine(y, i % 2 == 0 ? kWhite : kGrey,
-                      static_cast<float>(alpha) * Ramp(y - 95.0f, 135.0f, 188.0f, 340.0f, 393.0f));
+                      static_cast<float>(alpha) * Ramp(y, 135.0f, 188.0f, 340.0f, 393.0f));
     }
     CTextPrinter::SetLeftAlign();
 }

@@ -3,6 +3,7 @@
 #include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
 #include "frontend/Stats.h"
+#include "frontend/hud/ScreenMessages.h"
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MenuState.h"
 #include "frontend/menus/Options.h"
@@ -255,6 +256,76 @@ TEST(MenuFlow, TheStatisticsRollThirtyUnitsASecondWhileTheGameIsPaused) {
     const float start = gFrontEnd.scroll;
     game.Step(test::GameFixture::kFramesPerSecond);
     EXPECT_NEAR(gFrontEnd.scroll - start, 30.0f, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+/// A finger's movement, one event a frame.
+void Swipe(test::GameFixture& game, std::initializer_list<std::pair<Desktop::TouchPhase, float>> steps, float y) {
+    for (const auto& [phase, x] : steps) {
+        game.Post(Desktop::TouchEvent{0, phase, x / 640.0f, y / 448.0f});
+        game.Step(1);
+    }
+}
+
+TEST(MenuFlow, AFastFlingLandsOnTheFirstCardAndASlowDragOnTheNext) {
+    using Desktop::TouchPhase;
+    test::GameFixture game({.pixels = false});
+    PassTitleScreens(game);
+    ASSERT_EQ(gFrontEnd.currentPage, MenuPage::MainTop);
+    float& scroll = gMenu.carouselScroll[MenuPage::MainTop];
+
+    // From the last card, 80 units to the right in one frame is 2,400 a second, and 0.66 of a card: the fling goes on
+    // past the nearer card to the first, although the finger is let go over a card.
+    scroll = 2.0f;
+    Swipe(game, {{TouchPhase::Began, 300.0f}, {TouchPhase::Moved, 380.0f}, {TouchPhase::Ended, 380.0f}}, 360.0f);
+    game.Step(test::GameFixture::kFramesPerSecond);
+    EXPECT_FLOAT_EQ(scroll, 0.0f);
+
+    // 30 units over three frames is 300 a second: the ring snaps on to the next card in the drag's direction.
+    Swipe(game,
+          {{TouchPhase::Began, 300.0f},
+           {TouchPhase::Moved, 290.0f},
+           {TouchPhase::Moved, 280.0f},
+           {TouchPhase::Moved, 270.0f},
+           {TouchPhase::Ended, 270.0f}},
+          100.0f);
+    game.Step(test::GameFixture::kFramesPerSecond);
+    EXPECT_FLOAT_EQ(scroll, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+/// Pixels brighter than the page's background between two heights of the virtual screen.
+int BrightPixelsBetween(const Desktop::Picture& picture, float top, float bottom) {
+    constexpr uint8_t kBright = 200;
+    int count = 0;
+    const int from = static_cast<int>(top / 448.0f * static_cast<float>(picture.height));
+    const int to = static_cast<int>(bottom / 448.0f * static_cast<float>(picture.height));
+    for (int y = from; y < to; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Desktop::Pixel p = picture.At(x, y);
+            count += p[0] > kBright && p[1] > kBright && p[2] > kBright ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(MenuFlow, TheHelpHistoryShowsItsNewestTextAsSoonAsThePageOpens) {
+    test::GameFixture game;
+    StartPlaying(game);
+    game.Press(Button::Pause);
+    game.Step(kPageFrames);
+    TextString::FromAscii("Hold the brake to reverse.", CScreenMessages::helpHistory[0]);
+    CScreenMessages::helpHistoryCount = 1;
+    FrontEnd_OpenPage(gFrontEnd, MenuPage::HelpHistory);
+    // The page fades in within a second; by then the newest text has come down into the open part of the page.
+    game.Step(test::GameFixture::kFramesPerSecond);
+    EXPECT_GT(BrightPixelsBetween(game.Capture(), 40.0f, 300.0f), 0);
 }
 
 } // namespace
