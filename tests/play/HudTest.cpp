@@ -1,3 +1,4 @@
+#include "frontend/hud/HudLayout.h"
 #include "frontend/hud/HudRenderer.h"
 #include "frontend/hud/Radar.h"
 #include "frontend/menus/Options.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,70 @@ TEST(Play, TheRadarShowsMoreOfTheMapTheFasterHeDrives) {
         EXPECT_NEAR(CRadar::radarRange, range, 0.01f) << speed;
     }
     EXPECT_LE(TilesHeld(), 9);
+}
+
+/// The pixel of a point of the virtual screen, in a window of the virtual screen's size.
+Desktop::Pixel ScreenPixel(const Desktop::Picture& picture, float x, float y) {
+    return picture.At(static_cast<int>(x), static_cast<int>(y));
+}
+
+// Money, bars and stars stand in the summary area; a bar of less than 10 health shows 8 frames in 16.
+TEST(Play, TheSummaryShowsBarsAndStarsAndALowHealthBarBlinks) {
+    test::GameFixture game({.width = 640, .height = 448});
+    game.StartNewGame();
+    game.Step(90);
+    CPlayerInfo& player = GetCurrentPlayerInfo();
+    CPlayerPed& ped = *player.ped;
+    player.money = player.displayedMoney = 1234;
+    ped.armour = 5.0f;
+    ped.wanted.levelChangeTime = 0;
+
+    const HudArea s = GetHudArea(HudAreaKind::Summary);
+    const float barLength = 68.0f * 0.85f * s.ux;
+    // Both bars are nearly empty: their middles show the empty part.
+    const float barX = s.X(3.0f) + 0.6f * barLength;
+    const float armourY = s.Y(23.0f);
+    const float healthY = s.Y(39.0f);
+    const auto starAt = [&](int slot) {
+        return CVector2D{s.X(92.5f) - 19.5f * static_cast<float>(slot) + 7.0f * s.ux, s.Y(69.5f)};
+    };
+
+    ped.wanted.level = 0;
+    CHudRenderer::valuesShown = false;
+    game.Step();
+    const Desktop::Picture bare = game.Capture();
+    ped.wanted.level = 3;
+    CHudRenderer::valuesShown = true;
+    ped.health = 100.0f;
+    game.Step();
+    const Desktop::Picture full = game.Capture();
+    EXPECT_FALSE(Same(ScreenPixel(full, barX, armourY), ScreenPixel(bare, barX, armourY)));
+    EXPECT_FALSE(Same(ScreenPixel(full, barX, healthY), ScreenPixel(bare, barX, healthY)));
+    for (int slot = 0; slot < 6; ++slot) {
+        const CVector2D star = starAt(slot);
+        EXPECT_EQ(Same(ScreenPixel(full, star.x, star.y), ScreenPixel(bare, star.x, star.y)), slot >= 3) << slot;
+    }
+
+    ped.health = 5.0f;
+    std::vector<bool> shown;
+    for (int frame = 0; frame < 48; ++frame) {
+        game.Step();
+        const Desktop::Picture picture = game.Capture();
+        shown.push_back(!Same(ScreenPixel(picture, barX, healthY), ScreenPixel(bare, barX, healthY)));
+        EXPECT_FALSE(Same(ScreenPixel(picture, barX, armourY), ScreenPixel(bare, barX, armourY))) << frame;
+    }
+    // Runs of 8 between the first and the last change.
+    std::vector<int> runs;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        if (shown[i] != shown[i - 1]) {
+            runs.push_back(static_cast<int>(i));
+        }
+    }
+    ASSERT_GE(runs.size(), 4u);
+    for (size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i] - runs[i - 1], 8);
+    }
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 24);
 }
 
 } // namespace
