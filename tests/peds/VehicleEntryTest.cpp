@@ -1,8 +1,18 @@
+#include "base/MathUtil.h"
 #include "gameplay/GameEventList.h"
+#include "peds/entry/VehicleDoors.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "streaming/anim/AnimStore.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
 #include "support/VectorMatchers.h"
+#include "vehicles/bike/Bike.h"
+#include "world/WorldGrid.h"
+#include "world/collision/CollisionModel.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,6 +33,27 @@ protected:
         CPad::Player().OldState = {};
         Step();
         pad.ButtonY = 0;
+    }
+
+    /// The door and seat animations that the ped plays until the condition holds, each once, in order.
+    template <class Condition>
+    static std::vector<AnimId> PlayedUntil(const CPed& ped, Condition done, int maxFrames = 1000) {
+        std::vector<AnimId> played;
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+            if (ped.specialAnim != nullptr && (played.empty() || played.back() != ped.specialAnim->animId)) {
+                played.push_back(ped.specialAnim->animId);
+            }
+            Step();
+        }
+        EXPECT_TRUE(done());
+        return played;
+    }
+
+    /// A civilian a few steps from the car on the side given, told to drive it.
+    CPed* SendDriver(float side) {
+        CPed* ped = AddPed({side, 0.5f, 0.0f});
+        ped->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+        return ped;
     }
 
     void ExpectNothingReserved() const {
@@ -80,6 +111,18 @@ TEST_F(VehicleEntry, EachPassengerDoorLeadsToItsSeat) {
     EXPECT_EQ(car->numPassengers, 3);
     ExpectNothingReserved();
 
+    // They ride with the car as it moves and turns.
+    CWorldGrid::RemoveEntity(car);
+    car->SetHeading(DegToRad(60.0f));
+    car->SetPosition(car->GetPosition() + CVector(3.0f, 2.0f, 0.0f));
+    CWorldGrid::AddEntity(car);
+    Step();
+    for (int seat = 0; seat < 3; ++seat) {
+        EXPECT_THAT(car->matrix.InverseTransformPoint(car->passengers[seat]->GetPosition()),
+                    test::IsNear(cases[seat].second, 0.01f));
+        EXPECT_EQ(car->passengers[seat]->state, ePedState::InVehicle);
+    }
+
     CPed* late = AddPed({5.0f, 0.0f, 0.0f});
     late->WarpIntoPassengerSeat(car, -1);
     EXPECT_FALSE(late->inVehicle) << "the car is full";
@@ -92,7 +135,8 @@ TEST_F(VehicleEntry, ALockedDoorEndsTheAttempt) {
     Step(5);
     PressEnter();
     ASSERT_TRUE(StepUntil([&] { return player->state == ePedState::GetIn; }));
-    ASSERT_TRUE(StepUntil([&] { return player->state == ePedState::Idle; }));
+    const std::vector<AnimId> played = PlayedUntil(*player, [&] { return player->state == ePedState::Idle; });
+    EXPECT_EQ(played, (std::vector{AnimId::CarAlignLeft, AnimId::CarDoorLockedLeft}));
     EXPECT_EQ(player->objective.current, ePedObjective::None);
     EXPECT_FALSE(car->driver);
     ExpectNothingReserved();
@@ -109,6 +153,237 @@ TEST_F(VehicleEntry, ANewOrderWaitsBehindAnEntryAndATransientOneIsForgotten) {
     EXPECT_EQ(ped->objective.current, ePedObjective::AttackPedOnFoot);
     ped->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, car);
     EXPECT_EQ(ped->objective.current, ePedObjective::AttackPedOnFoot) << "it is on foot";
+}
+
+TEST_F(VehicleEntry, AWarpNeverTakesAnOccupiedSeatAndLeavesTheDriverHisCar) {
+    car->maxPassengers = 1;
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    player->WarpIntoVehicle(car);
+    ASSERT_TRUE(car->IsDriver(player));
+    EXPECT_EQ(car->status, EntityStatus::Player);
+
+    // A second would-be driver does not replace him.
+    CPed* rival = AddPed({4.0f, 0.0f, 0.0f});
+    rival->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    rival->WarpIntoVehicle(car);
+    EXPECT_TRUE(car->IsDriver(player));
+    EXPECT_FALSE(rival->inVehicle);
+
+    // A passenger does not take the car from its driver, and is counted.
+    CPed* passenger = AddPed({4.0f, 3.0f, 0.0f});
+    passenger->WarpIntoPassengerSeat(car, -1);
+    ASSERT_EQ(car->SeatOf(passenger), 0);
+    EXPECT_EQ(car->status, EntityStatus::Player);
+    EXPECT_EQ(car->numPassengers, 1);
+
+    // Neither a taken seat nor one the car does not have is given out.
+    for (const int seat : {-1, 0, 1, 3}) {
+        CPed* late = AddPed({4.0f, -3.0f, 0.0f});
+        late->SetObjectiveWithTarget(ePedObjective::EnterAsPassenger, car);
+        const ePedState before = late->state;
+        late->WarpIntoPassengerSeat(car, seat);
+        late->WarpIntoVehicle(car);
+        EXPECT_FALSE(late->inVehicle) << seat;
+        EXPECT_EQ(late->state, before) << seat;
+        EXPECT_TRUE(late->IsCollidable()) << seat;
+        EXPECT_EQ(late->vehicle.Get(), nullptr) << seat;
+    }
+    EXPECT_EQ(car->numPassengers, 1);
+    CPed::LeaveVehicleAnimDone(nullptr, passenger);
+    EXPECT_EQ(car->numPassengers, 0);
+}
+
+TEST_F(VehicleEntry, APassengerWhoFindsEverySeatTakenGivesUpAndFreesTheDoor) {
+    car->maxPassengers = 3;
+    for (int seat = 0; seat < 3; ++seat) {
+        AddPed({10.0f + seat, 0.0f, 0.0f})->WarpIntoPassengerSeat(car, seat);
+    }
+    // Nobody sits behind the rear right door as it is opened, but the seat fills before he sits down.
+    CPed* holder = car->passengers[2];
+    car->UnseatPassenger(holder);
+    CPed* ped = AddPed({CPed::GetVehicleDoorPosition(car, eVehicleDoorId::RearRight).XY(), 0.0f});
+    ped->SetObjectiveWithTarget(ePedObjective::EnterAsPassenger, car);
+    ped->doorId = eVehicleDoorId::RearRight;
+    ped->ArriveAtVehicleDoor(car);
+    ASSERT_EQ(ped->state, ePedState::GetIn);
+    ASSERT_TRUE(car->SeatPassenger(holder, 2));
+    ASSERT_TRUE(StepUntil([&] { return ped->state != ePedState::GetIn; }));
+    EXPECT_EQ(ped->state, ePedState::Idle);
+    EXPECT_FALSE(ped->inVehicle);
+    EXPECT_TRUE(ped->IsCollidable());
+    EXPECT_EQ(car->SeatOf(ped), -1);
+    EXPECT_EQ(car->numPassengers, 3);
+    ExpectNothingReserved();
+}
+
+TEST_F(VehicleEntry, TheEndsOfGettingOutCopeWithoutAVehicleOrAnAnimation) {
+    CPed* ped = AddPed({4.0f, 0.0f, 0.0f});
+    ped->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    ped->WarpIntoVehicle(car);
+    ASSERT_TRUE(ped->inVehicle);
+    ped->vehicle = nullptr;
+    CPed::GetOutVehicleAnimDone(nullptr, ped);
+    CPed::LeaveVehicleAnimDone(nullptr, ped);
+    EXPECT_FALSE(ped->inVehicle);
+    EXPECT_TRUE(ped->IsCollidable());
+    EXPECT_FALSE(ped->pedFlags.Test(PedFlag::Seated));
+}
+
+TEST_F(VehicleEntry, OnlyWhatAPedReservedIsGivenBackWhenItsEntryEnds) {
+    CPed* first = AddPed({CPed::GetVehicleDoorPosition(car, eVehicleDoorId::FrontLeft).XY(), 0.0f});
+    first->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    first->doorId = eVehicleDoorId::FrontLeft;
+    first->ArriveAtVehicleDoor(car);
+    ASSERT_EQ(car->numGettingIn, 1);
+
+    // A second ped at the same door waits, and its giving up leaves the first one's reservation alone.
+    CPed* second = AddPed({CPed::GetVehicleDoorPosition(car, eVehicleDoorId::FrontLeft).XY(), 0.0f});
+    second->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    second->doorId = eVehicleDoorId::FrontLeft;
+    second->ArriveAtVehicleDoor(car);
+    EXPECT_NE(second->state, ePedState::GetIn) << "the door is taken";
+    second->AbortEnterVehicle();
+    EXPECT_EQ(car->numGettingIn, 1);
+    EXPECT_EQ(car->doorsGettingIn, DoorUse::FrontLeft);
+
+    first->AbortEnterVehicle();
+    ExpectNothingReserved();
+
+    // Over the handlebars of a bike: both saddle bits are held, and both are given back.
+    auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
+    bike->handling = &handling;
+    CPed* rider = AddPed({20.0f, 0.0f, 0.0f});
+    rider->vehicle = bike;
+    rider->doorId = eVehicleDoorId::BikeFront;
+    rider->state = ePedState::GetIn;
+    rider->entry.holdsDoor = true;
+    bike->doorsGettingIn = EntryMaskOf(*bike, eVehicleDoorId::BikeFront);
+    bike->numGettingIn = 1;
+    EXPECT_EQ(bike->doorsGettingIn, DoorUse::FrontLeft | DoorUse::FrontRight);
+    rider->AbortEnterVehicle();
+    EXPECT_EQ(bike->doorsGettingIn, 0);
+    EXPECT_EQ(bike->numGettingIn, 0);
+    rider->vehicle = nullptr;
+    delete bike;
+}
+
+TEST_F(VehicleEntry, TheCornerToWalkRoundIsTheSameInTheCarsFrameWhicheverWayItFaces) {
+    const CBox3D& box = car->GetColModel().boundingBox;
+    struct Case {
+        eVehicleDoorId door;
+        CVector2D from;   ///< In the car's frame.
+        CVector2D corner; ///< The same.
+    };
+    // From the far side of the car, a ped makes for the front corner on its own side, then the rear one.
+    const Case cases[] = {
+        {eVehicleDoorId::FrontRight, {box.min.x - 1.5f, 0.0f}, {box.min.x - 0.5f, box.max.y + 0.5f}},
+        {eVehicleDoorId::FrontLeft, {box.max.x + 1.5f, 0.0f}, {box.max.x + 0.5f, box.max.y + 0.5f}},
+        {eVehicleDoorId::RearRight, {box.min.x - 1.5f, 0.0f}, {box.min.x - 0.5f, box.min.y - 0.5f}},
+        {eVehicleDoorId::RearLeft, {box.max.x + 1.5f, 0.0f}, {box.max.x + 0.5f, box.min.y - 0.5f}},
+    };
+    CPed* ped = AddPed({30.0f, 0.0f, 0.0f});
+    for (const float degrees : {0.0f, 90.0f, 200.0f}) {
+        CWorldGrid::RemoveEntity(car);
+        car->SetHeading(DegToRad(degrees));
+        CWorldGrid::AddEntity(car);
+        car->UpdateRenderFrame();
+        for (const Case& each : cases) {
+            ped->doorId = each.door;
+            ped->Teleport(car->matrix.TransformPoint({each.from, 0.0f}));
+            CVector target = CPed::GetVehicleDoorPosition(car, each.door);
+            ASSERT_TRUE(ped->FindPathAroundVehicle(target, car)) << degrees;
+            EXPECT_THAT(CVector(car->matrix.InverseTransformPoint(target).XY(), 0.0f),
+                        test::IsNear({each.corner, 0.0f}, 0.01f))
+                << degrees << " " << static_cast<int>(each.door);
+        }
+    }
+}
+
+TEST_F(VehicleEntry, AnEntryAnimationAtItsLastInstantLeavesThePedWhereItCanBeDrawn) {
+    CPed* ped = AddPed({CPed::GetVehicleDoorPosition(car, eVehicleDoorId::FrontLeft).XY(), 0.0f});
+    ped->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    ped->vehicle = car;
+    ped->doorId = eVehicleDoorId::FrontLeft;
+    ped->state = ePedState::GetIn;
+    ped->SetPosition(ped->GetPosition() - CVector(0.0f, 0.0f, 0.5f));
+    ped->specialAnim = CAnimStore::AddAssoc(ped->GetElementGroup(), AnimGroupId::Man, AnimId::CarGetInLeft);
+    ASSERT_NE(ped->specialAnim, nullptr);
+    ped->specialAnim->SetCurrentTime(ped->specialAnim->GetDuration());
+    ped->PositionInVehicleDoor(PedDoorPlacement::Entering);
+    const CVector at = ped->GetPosition();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_THAT(car->matrix.InverseTransformPoint(at),
+                test::IsNear(CPed::GetLocalDoorPosition(car, eVehicleDoorId::FrontLeft, ped, true, 0.0f), 0.05f))
+        << "the climb is over: it is on the seat line";
+}
+
+TEST_F(VehicleEntry, APedToldToDriveOpensClimbsInAndShutsTheDoorOrShufflesAcrossFromTheOtherSide) {
+    struct Case {
+        float side;
+        std::vector<AnimId> played;
+    };
+    const Case cases[] = {
+        {-4.0f, {AnimId::CarAlignLeft, AnimId::CarOpenLeft, AnimId::CarGetInLeft, AnimId::CarCloseDoorLeft}},
+        {4.0f,
+         {AnimId::CarAlignRight, AnimId::CarOpenRight, AnimId::CarGetInRight, AnimId::CarCloseDoorRight,
+          AnimId::CarShuffle}},
+    };
+    for (const Case& each : cases) {
+        CPed* ped = SendDriver(each.side);
+        EXPECT_EQ(PlayedUntil(*ped, [&] { return ped->state == ePedState::InVehicle; }), each.played) << each.side;
+        Step(10);
+        EXPECT_TRUE(car->IsDriver(ped));
+        EXPECT_EQ(ped->objective.current, ePedObjective::None);
+        EXPECT_EQ(car->status, EntityStatus::Physics);
+        const int door = each.side < 0.0f ? CarDoor::FrontLeft : CarDoor::FrontRight;
+        EXPECT_NE(car->damageState.GetDoorStatus(door), eDoorStatus::Swinging);
+        EXPECT_THAT(car->matrix.InverseTransformPoint(ped->GetPosition()), test::IsNear({-0.4f, 0.2f, 0.1f}, 0.01f));
+        ExpectNothingReserved();
+        CPed::LeaveVehicleAnimDone(nullptr, ped);
+        ped->Teleport({20.0f, 20.0f, kPedFeetOffset});
+    }
+}
+
+TEST_F(VehicleEntry, AnEntryAbortedInAnyPhaseFreesTheDoorForTheNextPed) {
+    for (const AnimId phase : {AnimId::CarAlignRight, AnimId::CarOpenRight, AnimId::CarGetInRight,
+                               AnimId::CarCloseDoorRight, AnimId::CarShuffle}) {
+        CPed* ped = SendDriver(4.0f);
+        ASSERT_TRUE(StepUntil([&] { return ped->specialAnim != nullptr && ped->specialAnim->animId == phase; }))
+            << static_cast<int>(phase);
+        ped->AbortEnterVehicle();
+        Step();
+        EXPECT_FALSE(ped->inVehicle);
+        EXPECT_TRUE(ped->IsCollidable());
+        EXPECT_FALSE(car->driver);
+        ExpectNothingReserved();
+        ped->SetObjective(ePedObjective::None);
+        ped->Teleport({20.0f, 20.0f, kPedFeetOffset});
+    }
+    CPed* next = SendDriver(4.0f);
+    ASSERT_TRUE(StepUntil([&] { return next->state == ePedState::InVehicle; }));
+    EXPECT_TRUE(car->IsDriver(next));
+}
+
+TEST_F(VehicleEntry, FullSteeringPoseAtSixTenthsOfARadian) {
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    player->WarpIntoVehicle(car);
+    Step(10);
+    struct Case {
+        float steer;
+        float left;
+        float right;
+    };
+    for (const Case& each :
+         {Case{0.61f, 1.0f, 0.0f}, Case{0.305f, 0.5f, 0.0f}, Case{-0.61f, 0.0f, 1.0f}, Case{2.0f, 1.0f, 0.0f}}) {
+        car->steerAngle = each.steer;
+        player->UpdateInVehicleAnims();
+        const CAnimAssoc* left = player->FindAnim(AnimId::DriveLeft);
+        const CAnimAssoc* right = player->FindAnim(AnimId::DriveRight);
+        EXPECT_NEAR(left != nullptr ? left->blendAmount : 0.0f, each.left, 0.01f) << each.steer;
+        EXPECT_NEAR(right != nullptr ? right->blendAmount : 0.0f, each.right, 0.01f) << each.steer;
+    }
 }
 
 } // namespace

@@ -235,12 +235,12 @@ void CPed::GetInVehicleAnimDone(CAnimAssoc* /*assoc*/, void* data) {
         return;
     }
     ped.inVehicle = true;
-    StartPaidService(ped, vehicle);
     ped.ReleaseEntryDoor();
     if (ped.IsPlayer()) {
         GetCurrentPlayerPed()->EndSlowMotion();
     }
     if (vehicle.IsBoat()) {
+        StartPaidService(ped, vehicle);
         TakeHelm(ped, vehicle);
         return;
     }
@@ -260,6 +260,8 @@ void CPed::GetInVehicleAnimDone(CAnimAssoc* /*assoc*/, void* data) {
         ped.AbortEnterVehicle();
         return;
     }
+    // Only once there is a seat: nobody is charged for a companion who found the car full.
+    StartPaidService(ped, vehicle);
     if (vehicle.doorsGettingIn == 0 && vehicle.vehicleFlags.Test(VehicleFlag::Bus) && vehicle.IsCar()) {
         vehicle.AsCar()->StartTimedDoors(1000, true);
     }

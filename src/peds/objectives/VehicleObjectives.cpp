@@ -193,6 +193,8 @@ bool RunEnter(CPed& ped, const CVector& toTarget) {
         ped.RevertState();
     } else if (seatedIn != nullptr) {
         ped.BeginLeaveVehicle(seatedIn);
+    } else if (target->type == EntityType::Extra) {
+        // Not a vehicle one can get into.
     } else if (IsDelayed(ped)) {
         ped.SetGait(ePedGait::Still);
     } else if (ped.IsAliveAndActive()) {

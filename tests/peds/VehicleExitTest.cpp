@@ -1,0 +1,157 @@
+#include "base/FrameTimer.h"
+#include "gameplay/GameEventList.h"
+#include "peds/PedStats.h"
+#include "peds/entry/VehicleDoors.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "streaming/anim/ElementGroupAnimData.h"
+#include "support/CarFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class VehicleExit : public test::CarFixture {
+protected:
+    VehicleExit() {
+        InitVehicleAnimOffsets();
+        CGameEventList::Clear();
+        GetCurrentPlayerInfo().Reset();
+        car = AddCar(EntityStatus::Abandoned);
+        car->maxPassengers = 3;
+        Step(50);
+    }
+
+    CPlayerPed* AddPlayer(const CVector& feet) { return GetCurrentPlayerInfo().ped = Place(new CPlayerPed, feet); }
+
+    void PressEnter() {
+        pad.ButtonY = CPadState::kButtonDown;
+        CPad::Player().OldState = {};
+        Step();
+        pad.ButtonY = 0;
+    }
+
+    CPed* SeatDriver(CPed* ped) {
+        ped->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+        ped->WarpIntoVehicle(car);
+        ped->SetObjective(ePedObjective::None);
+        EXPECT_TRUE(car->IsDriver(ped));
+        Step(5);
+        return ped;
+    }
+
+    /// The door and seat animations that the ped plays until the condition holds, each once, in order.
+    template <class Condition>
+    static std::vector<AnimId> PlayedUntil(const CPed& ped, Condition done, int maxFrames = 1000) {
+        std::vector<AnimId> played;
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+            if (ped.specialAnim != nullptr && (played.empty() || played.back() != ped.specialAnim->animId)) {
+                played.push_back(ped.specialAnim->animId);
+            }
+            Step();
+        }
+        EXPECT_TRUE(done());
+        return played;
+    }
+
+    void ExpectNothingReserved() const {
+        EXPECT_EQ(car->doorsGettingIn, 0);
+        EXPECT_EQ(car->doorsGettingOut, 0);
+        EXPECT_EQ(car->numGettingIn, 0);
+        EXPECT_FALSE(car->vehicleFlags.Test(VehicleFlag::BeingTakenOver));
+    }
+
+    static void ExpectStandingBeside(const CPed& ped) {
+        EXPECT_FALSE(ped.inVehicle);
+        EXPECT_TRUE(ped.IsCollidable());
+        EXPECT_NEAR(ped.GetPosition().z, kPedFeetOffset, 0.05f);
+        EXPECT_GT(std::abs(ped.GetPosition().x), 0.9f) << "clear of the body";
+        EXPECT_LT(std::abs(ped.GetPosition().x), 3.0f) << "beside it";
+    }
+
+    CAutomobile* car = nullptr;
+};
+
+TEST_F(VehicleExit, ADriverAtRestGetsOutShutsTheDoorAndLeavesTheCarAbandoned) {
+    CPed* driver = SeatDriver(AddPed({-4.0f, 0.0f, 0.0f}));
+    car->status = EntityStatus::Physics;
+    driver->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, car);
+    std::vector<AnimId> played = PlayedUntil(*driver, [&] { return !driver->inVehicle && !driver->specialAnim; });
+    std::erase(played, AnimId::CarSit);
+    EXPECT_EQ(played, (std::vector{AnimId::CarGetOutLeft, AnimId::CarCloseOutsideLeft}));
+    Step(5);
+    ExpectStandingBeside(*driver);
+    EXPECT_LT(driver->GetPosition().x, 0.0f) << "on the driver's side";
+    EXPECT_EQ(car->status, EntityStatus::Abandoned);
+    EXPECT_FALSE(car->driver);
+    EXPECT_NE(car->damageState.GetDoorStatus(CarDoor::FrontLeft), eDoorStatus::Swinging) << "shut behind him";
+    ExpectNothingReserved();
+}
+
+TEST_F(VehicleExit, ARandomDriverToldToFleeRunsFromTheCarForTwelveSecondsAndAFearfulOneAlwaysSprints) {
+    CPedStatRecord fearful = *AddPed({30.0f, 0.0f, 0.0f})->pedStats;
+    fearful.fear = 80;
+    // The pace is chosen by chance for most; never for the fearful.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        CPed* driver = SeatDriver(AddPed({-4.0f, 0.0f, 0.0f}));
+        driver->createdBy = ePedCreationType::Random;
+        driver->pedStats = &fearful;
+        driver->pedFlags.Set(PedFlag::FleeAfterLeaving);
+        driver->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, car);
+        ASSERT_TRUE(StepUntil([&] { return driver->state == ePedState::GetOut; }));
+        // As its get-out animation ends.
+        CutAnim(std::exchange(driver->specialAnim, nullptr));
+        CPed::LeaveVehicleAnimDone(nullptr, driver);
+        EXPECT_TRUE(driver->IsFleeing());
+        EXPECT_EQ(driver->gait, ePedGait::Sprint);
+        EXPECT_EQ(driver->flee.endTime - CFrameTimer::gameTime, 12'000u);
+        EXPECT_FALSE(driver->pedFlags.Test(PedFlag::FleeAfterLeaving));
+        Step(50);
+        EXPECT_GT(Distance2D(driver->GetPosition(), car->GetPosition()), 3.0f) << "it runs away";
+        ExpectNothingReserved();
+    }
+}
+
+TEST_F(VehicleExit, ThePlayerRollsOutOfACarThatIsStillMovingAndIsThrownClear) {
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    SeatDriver(player);
+    car->moveSpeed = {0.0f, std::sqrt(0.3f), 0.0f};
+    player->BeginLeaveVehicle(car);
+    ASSERT_NE(player->specialAnim, nullptr);
+    EXPECT_EQ(player->specialAnim->animId, AnimId::CarRollOutLeft);
+    Step(2);
+    EXPECT_TRUE(player->inVehicle) << "not before 0.07 s";
+    ASSERT_TRUE(StepUntil([&] { return !player->inVehicle; }, 3));
+    EXPECT_FALSE(car->driver);
+    EXPECT_TRUE(player->IsCollidable());
+}
+
+TEST_F(VehicleExit, ThePlayerIsReportedForTakingACarOnlyTheFirstTime) {
+    car->creationType = eVehicleCreationType::Parked;
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    for (int time = 0; time < 2; ++time) {
+        Step(5);
+        PressEnter();
+        ASSERT_TRUE(StepUntil([&] { return player->state == ePedState::InVehicle; }));
+        EXPECT_EQ(car->status, EntityStatus::Player);
+        int event = -1;
+        if (time == 0) {
+            ASSERT_TRUE(CGameEventList::FirstOfKind(GameEventKind::VehicleStolen, event));
+            EXPECT_NEAR(static_cast<float>(CGameEventList::Get(event).expiryTime - CFrameTimer::gameTime), 1500.0f,
+                        50.0f);
+        }
+        Step(100); // Longer than the report lasts.
+        CGameEventList::ExpireEvents();
+        EXPECT_FALSE(CGameEventList::FirstOfKind(GameEventKind::VehicleStolen, event));
+        PressEnter();
+        ASSERT_TRUE(StepUntil([&] { return player->state == ePedState::Idle && !player->inVehicle; }));
+        EXPECT_EQ(car->status, EntityStatus::Abandoned);
+        ExpectNothingReserved();
+        EXPECT_EQ(car->numPassengers, 0);
+    }
+}
+
+} // namespace
