@@ -1,13 +1,17 @@
 #include "frontend/hud/Radar.h"
 
+#include "frontend/hud/HudRenderer.h"
 #include "streaming/TexDictionaryPool.h"
 #include "support/SceneFixture.h"
+#include "support/TextFixture.h"
 #include "world/Pools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,103 @@ TEST(RadarTiles, HoldNineReferencesAtMostAndNoneForMissingPictures) {
     EXPECT_EQ(held(), 4);
     CRadar::ReleaseAllTiles();
     EXPECT_EQ(held(), 0);
+}
+
+} // namespace
+
+namespace {
+
+constexpr RgbaColour kYellow{255, 255, 0, 255};
+constexpr uint32_t kBrightYellow = 4;
+constexpr uint32_t kBrightCyan = 6;
+
+/// For each row of the picture, how many of its pixels have the colour.
+std::vector<int> RowCounts(const Desktop::Picture& picture, RgbaColour colour) {
+    std::vector<int> rows(static_cast<size_t>(picture.height), 0);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Desktop::Pixel p = picture.At(x, y);
+            rows[static_cast<size_t>(y)] += p[0] == colour.red && p[1] == colour.green && p[2] == colour.blue;
+        }
+    }
+    return rows;
+}
+
+/// The widths of the shape's first and last rows.
+std::pair<int, int> EndWidths(const std::vector<int>& rows) {
+    const auto first = std::find_if(rows.begin(), rows.end(), [](int n) { return n > 0; });
+    const auto last = std::find_if(rows.rbegin(), rows.rend(), [](int n) { return n > 0; });
+    return first == rows.end() ? std::pair{0, 0} : std::pair{*first, *last};
+}
+
+/// The radar drawn over an empty screen, a pixel for each unit of the virtual screen, with no player: his focus is
+/// the world's origin.
+class RadarDrawing : public testing::Test {
+protected:
+    RadarDrawing() {
+        CPools::Initialise();
+        CRadar::Initialise();
+        CRadar::radarCentreX = CRadar::radarCentreY = 0.0f;
+        CRadar::radarRange = 100.0f;
+        CRadar::radarAngle = CRadar::radarSin = 0.0f;
+        CRadar::radarCos = 1.0f;
+        CRadar::radarAlpha = 255;
+        CHudRenderer::hudShown = true;
+    }
+    ~RadarDrawing() override { CPools::Shutdown(); }
+
+    Desktop::Picture Draw() {
+        screen.Begin2D();
+        CRadar::DrawAllBlips();
+        return screen.Capture();
+    }
+
+    test::TextFixture screen;
+};
+
+TEST_F(RadarDrawing, ABlipAboveIsAnUpTriangleOneBelowADownTriangleAndOneLevelASquare) {
+    struct Case {
+        float z;
+        bool wideAtTop;
+        bool wideAtBottom;
+    };
+    for (const Case& c : {Case{3.0f, false, true}, Case{-5.0f, true, false}, Case{-3.5f, true, true}}) {
+        const int32_t blip = CRadar::AddCoordBlip(BlipKind::Coordinate, {0, 50, c.z}, kBrightYellow, BlipDisplay::Both);
+        const auto [top, bottom] = EndWidths(RowCounts(Draw(), kYellow));
+        CRadar::RemoveBlip(blip);
+        ASSERT_GT(top + bottom, 0) << c.z;
+        // The coloured triangle is 8 units wide at its base, a point at its apex; the square is 4 wide throughout.
+        EXPECT_EQ(top >= 4, c.wideAtTop) << c.z << " " << top;
+        EXPECT_EQ(bottom >= 4, c.wideAtBottom) << c.z << " " << bottom;
+    }
+}
+
+TEST_F(RadarDrawing, AFarBlipSticksToTheEdgeUnlessItIsShortRange) {
+    CRadar::AddCoordBlip(BlipKind::Coordinate, {0, 1000, 0}, kBrightYellow, BlipDisplay::RadarOnly);
+    CRadar::AddShortRangeCoordBlip(BlipKind::Coordinate, {1000, 0, 0}, kBrightCyan, BlipDisplay::RadarOnly);
+    const Desktop::Picture picture = Draw();
+
+    // North of the player, ten times the range away: on the radar's top edge, above its centre.
+    const float centreX = CHudRenderer::GetRadarLeft() + CHudRenderer::GetRadarWidth() / 2.0f;
+    const float edgeY = CHudRenderer::GetRadarTop();
+    int count = 0;
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Desktop::Pixel p = picture.At(x, y);
+            if (p[0] == 255 && p[1] == 255 && p[2] == 0) {
+                ++count;
+                sumX += static_cast<float>(x) + 0.5f;
+                sumY += static_cast<float>(y) + 0.5f;
+            }
+        }
+    }
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(sumX / static_cast<float>(count), centreX, 1.0f);
+    EXPECT_NEAR(sumY / static_cast<float>(count), edgeY, 1.0f);
+    const std::vector<int> cyan = RowCounts(picture, {0, 255, 255, 255});
+    EXPECT_EQ(std::count(cyan.begin(), cyan.end(), 0), picture.height);
 }
 
 } // namespace
