@@ -3,6 +3,7 @@
 #include "frontend/hud/HudPasses.h"
 #include "frontend/hud/HudRenderer.h"
 #include "frontend/hud/ScreenMessages.h"
+#include "frontend/text/TextPrinter.h"
 #include "support/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,62 @@ TEST_F(HudMessages, AZoneNameFadesInOverASecondAndOutAfterTen) {
     scene.Begin2D();
     HudPass::DrawZoneName();
     EXPECT_EQ(Hud::zone.state, HudNameState::FadingOut);
+}
+
+TEST_F(HudMessages, ASubtitleLeftFromACutsceneGoesInTheFirstFrameAfterIt) {
+    gCamera.m_wideScreenOn = true;
+    Hud::SetBriefText(u"Under the bars", false);
+    scene.Begin2D();
+    HudPass::DrawBriefLine(false);
+    EXPECT_TRUE(Hud::cutsceneBriefMark);
+    EXPECT_FALSE(Hud::briefShown);
+
+    gCamera.m_wideScreenOn = false;
+    scene.Begin2D();
+    HudPass::DrawBriefLine(false);
+    EXPECT_EQ(Hud::briefText[0], 0);
+    EXPECT_FALSE(Hud::cutsceneBriefMark);
+    EXPECT_TRUE(Hud::briefShown);
+
+    // The next brief shows as usual.
+    Hud::briefShown = false;
+    Hud::SetBriefText(u"Go on", false);
+    HudPass::DrawBriefLine(false);
+    EXPECT_EQ(std::u16string(Hud::briefText.data()), u"Go on");
+    EXPECT_TRUE(Hud::briefShown);
+}
+
+TEST_F(HudMessages, AMissionTitleIsYellowAndTheFailureRedInAnyCase) {
+    struct Shades {
+        int yellow = 0;
+        int red = 0;
+    };
+    const auto shadesOf = [&](const TextChar* text) {
+        Hud::ResetMessages();
+        Hud::bigRun = {};
+        Hud::SetBigMessageText(text, 0);
+        // Risen and at full strength after a second of 20 ms frames.
+        for (int frame = 0; frame < 50; ++frame) {
+            scene.Begin2D();
+            HudPass::DrawBigMessages();
+            CTextPrinter::DrawNow();
+        }
+        Shades shades;
+        for (const Desktop::Pixel& p : scene.Capture().pixels) {
+            shades.yellow += p[0] > 150 && p[1] > 130 && p[2] < 120;
+            shades.red += p[0] > 100 && p[1] < 30 && p[2] < 40;
+        }
+        return shades;
+    };
+    const Shades title = shadesOf(u"Well done");
+    EXPECT_GT(title.yellow, 100);
+    EXPECT_EQ(title.red, 0);
+    // The sample's text of the failure reads "Mission failed!".
+    for (const TextChar* text : {u"MISSION FAILED!", u"mission Failed!"}) {
+        const Shades failed = shadesOf(text);
+        EXPECT_EQ(failed.yellow, 0);
+        EXPECT_GT(failed.red, 100);
+    }
 }
 
 } // namespace

@@ -14,8 +14,6 @@
 #include "streaming/cutscene/Cutscene.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string>
 
 namespace {
 
@@ -89,7 +87,6 @@ void PrintBriefInGame(bool afterFade) {
         // A subtitle left over from a cutscene does not stay.
         Hud::briefText.fill(0);
         mark = false;
-        return;
     }
     Printer::DrawNow();
     Printer::SetDropShadowPosition(1);
@@ -209,14 +206,7 @@ void PrintHelpBox(float alpha) {
 // ---- Big messages ----
 
 bool EqualsTextOf(const Hud::TextBuffer& text, const char* key) {
-    std::string a = TextString::ToNarrow(text.data());
-    std::string b = TextString::ToNarrow(CText::LookupGlobal(key));
-    const auto lower = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    };
-    lower(a);
-    lower(b);
-    return a == b;
+    return CScreenMessages::SameNarrowTextIgnoringCase(text.data(), CText::LookupGlobal(key));
 }
 
 /// Rise, hold and fade of the styles that end by themselves. False once the message is over.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -115,6 +116,21 @@ bool CScreenMessages::StringsEqual(const TextChar* a, const TextChar* b, size_t 
         }
     }
     return true;
+}
+
+bool CScreenMessages::SameNarrowTextIgnoringCase(const TextChar* a, const TextChar* b) {
+    a = a != nullptr ? a : u"";
+    b = b != nullptr ? b : u"";
+    const auto lower = [](TextChar c) { return std::tolower(static_cast<unsigned char>(c & 0xFF)); };
+    for (;; ++a, ++b) {
+        const int ca = lower(*a);
+        if (ca != lower(*b)) {
+            return false;
+        }
+        if (ca == 0) {
+            return true;
+        }
+    }
 }
 
 void CScreenMessages::InsertNumbers(const TextChar* text, std::span<const int32_t> numbers,

@@ -8,8 +8,6 @@
 #include "render/scene/SceneRenderState.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string>
 
 namespace {
 
@@ -94,14 +92,7 @@ bool AppendBig(const ScreenMessage& message, int style) {
 }
 
 bool IsMissionFailedText(const TextChar* text) {
-    std::string narrow = TextString::ToNarrow(text);
-    std::string failed = TextString::ToNarrow(CText::LookupGlobal(kMissionFailedKey));
-    const auto lower = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    };
-    lower(narrow);
-    lower(failed);
-    return narrow == failed;
+    return Messages::SameNarrowTextIgnoringCase(text, CText::LookupGlobal(kMissionFailedKey));
 }
 
 /// A head that ends or goes makes way for the next, whose time starts now. True when a new head came up.

@@ -65,6 +65,8 @@ public:
     static void StringCopyLimited(std::span<TextChar> output, const TextChar* text);
     /// Equal lengths, or both at least `n` long, and the same first `n` characters.
     static bool StringsEqual(const TextChar* a, const TextChar* b, size_t n);
+    /// The same letters, ignoring case, once both are narrowed to 8-bit characters. Null reads as empty.
+    static bool SameNarrowTextIgnoringCase(const TextChar* a, const TextChar* b);
 
     // ---- Life cycle ----
 
