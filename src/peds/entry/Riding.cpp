@@ -158,7 +158,7 @@ void CPed::PlaySitInVehicleAnim(CVehicle* target, bool asDriver) {
         anim = IsLow(*target) ? AnimId::CarSitPassengerLow : AnimId::CarSitPassenger;
     }
     specialAnim = CAnimStore::BlendAssoc(GetElementGroup(), group, anim, 100.0f);
-    PauseAnims();
+    ResumeAnims();
 }
 
 void CPed::UpdateInVehicleAnims() {
