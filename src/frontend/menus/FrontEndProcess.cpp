@@ -120,6 +120,8 @@ void RunLoadingPage(CFrontEnd& frontEnd) {
         return;
     }
     if (gMenu.missionJump != 0) {
+        // Taken once: a later visit of the loading page loads a saved game again.
+        gMenu.missionJump = 0;
         if (!Game_IsInGame()) {
             FrontEnd_EnterGame(frontEnd);
         }

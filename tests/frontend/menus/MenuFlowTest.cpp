@@ -171,6 +171,26 @@ TEST(MenuFlow, ASlotThatDoesNotOpenShowsTheLoadFailureOnce) {
     EXPECT_TRUE(gFrontEnd.menuActive);
 }
 
+TEST(MenuFlow, ADeleteThatFailsShowsItsFailurePageOnce) {
+    test::GameFixture game({.pixels = false});
+    PassTitleScreens(game);
+    // A folder that holds a file cannot be removed in the slot file's place.
+    const std::optional<std::string> name = SaveGame_MakeSlotFileName(0);
+    ASSERT_TRUE(name.has_value());
+    const std::filesystem::path blocker = std::filesystem::path(Platform::GetDataPath()) / *name;
+    std::filesystem::create_directories(blocker);
+    std::ofstream(blocker / "keep") << "x";
+
+    gFrontEnd.chosenSlot = 0;
+    FrontEnd_OpenPage(gFrontEnd, MenuPage::Deleting);
+    game.Step(2);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::DeleteFailed);
+    game.Step(kPageFrames);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::DeleteFailed);
+    PressTimes(game, Button::A, 1);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::DeleteList);
+}
+
 /// A tap at a point of the virtual screen.
 void TapAt(test::GameFixture& game, float x, float y) {
     game.Tap(x / 640.0f, y / 448.0f);
