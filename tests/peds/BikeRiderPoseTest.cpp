@@ -1,5 +1,9 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
+#include "render/scene/SceneStream.h"
+#include "sample/people/AnimationSet.h"
+#include "sample/writers/AnimationWriter.h"
+#include "streaming/anim/AnimStore.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
 #include "vehicles/bike/Bike.h"
@@ -36,6 +40,33 @@ TEST_F(BikeRiderPose, TheSidewaysLeanFollowsTheSteeringAtItsOwnRateAndNeverPasse
     bike->PoseRider(*rider);
     EXPECT_EQ(bike->riderLeanSideways, 0.0f);
     EXPECT_EQ(bike->riderLeanForwards, 0.0f) << "only the player leans with the throttle";
+    bike->ClearDriver();
+    delete bike;
+}
+
+TEST_F(BikeRiderPose, AStoppedBikeBringsTheRidersFootDownAndTheLeansGiveWay) {
+    const sample::Bytes file = sample::WriteAnimationFile("bikes", sample::people::MakeAnimations().GetFile("bikes"));
+    ASSERT_TRUE(CAnimStore::LoadFile(*SceneStream::Open(file)));
+    CAnimStore::BuildGroups();
+    CFrameTimer::timeStep = 1.0f;
+    handling.steeringLock = 30.0f;
+    auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
+    bike->handling = &handling;
+    CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
+    bike->SetDriver(rider);
+    bike->steerAngle = DegToRad(30.0f);
+    bike->moveSpeed = {};
+    bike->PoseRider(*rider);
+    const CAnimAssoc* still = rider->FindAnim(AnimId::BikeStill);
+    ASSERT_NE(still, nullptr);
+    EXPECT_GT(still->blendDelta, 0.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        bike->PoseRider(*rider);
+    }
+    const CAnimAssoc* left = rider->FindAnim(AnimId::BikeLeanRight);
+    EXPECT_NEAR(rider->FindAnim(AnimId::BikeStill)->blendAmount, 1.0f, 1e-3f);
+    EXPECT_TRUE(left == nullptr || left->blendAmount < 1e-3f) << "standing, it does not lean";
     bike->ClearDriver();
     delete bike;
 }
