@@ -73,8 +73,8 @@ TEST_F(Jacking, ThePlayerThrowsTheDriverOutAtTheDriversDoorAndDrivesOff) {
     ASSERT_TRUE(StepUntil(
         [&] {
             jacked |= player->state == ePedState::OpenDoor && driver->state == ePedState::PulledOut;
-            quickly |=
-                driver->FindAnim(AnimId::CarQuickJacked) != nullptr && player->doorId == eVehicleDoorId::FrontLeft;
+            quickly |= driver->FindAnim(AnimId::CarQuickJacked) != nullptr &&
+                       player->FindAnim(AnimId::CarQuickJack) != nullptr && player->doorId == eVehicleDoorId::FrontLeft;
             return player->state == ePedState::InVehicle;
         },
         1000))
