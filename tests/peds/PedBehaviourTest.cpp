@@ -290,4 +290,53 @@ TEST_F(PedBehaviour, AnUnknownKindOfCopIsAStreetOfficer) {
     EXPECT_EQ(Place(new CCopPed(static_cast<CopKind>(9)), {})->modelIndex, FixedModel::StreetCop);
 }
 
+TEST_F(PedBehaviour, KindsOutsideTheTablesStillGetAModel) {
+    const struct {
+        CopKind kind;
+        int variant;
+        int model;
+    } cops[] = {
+        {CopKind::Undercover, 3, FixedModel::FirstScriptCop + 3},
+        {CopKind::Undercover, 8, FixedModel::FirstScriptCop},
+        {CopKind::Undercover, -1, FixedModel::FirstScriptCop},
+        {static_cast<CopKind>(6), 0, FixedModel::StreetCop},
+    };
+    for (const auto& cop : cops) {
+        EXPECT_EQ(Place(new CCopPed(cop.kind, cop.variant), {})->modelIndex, cop.model)
+            << static_cast<int>(cop.kind) << " " << cop.variant;
+    }
+    EXPECT_EQ(Place(new CEmergencyPed(ePedType::Fireman), {})->modelIndex, FixedModel::Fireman);
+    EXPECT_EQ(Place(new CEmergencyPed(ePedType::CivMale), {})->modelIndex, FixedModel::Medic);
+}
+
+TEST_F(PedBehaviour, AFiremanWithNoFireLeftGoesOffDutyInsteadOfStandingBy) {
+    CEmergencyPed* fireman = Place(new CEmergencyPed(ePedType::Fireman), {});
+    fireman->duty = EmergencyDuty::Approaching;
+    fireman->UpdateControl();
+    EXPECT_EQ(fireman->duty, EmergencyDuty::Finished);
+    fireman->UpdateControl();
+    EXPECT_EQ(fireman->duty, EmergencyDuty::Ready);
+    EXPECT_EQ(fireman->attendedFire, nullptr);
+}
+
+TEST_F(PedBehaviour, ANoticedFireSendsACivilianStrollingAwayFromIt) {
+    // Octants run clockwise from +y.
+    const struct {
+        CVector feet;
+        uint8_t direction;
+    } cases[] = {
+        {{0.0f, 25.0f, 0.0f}, 0}, {{25.0f, 0.0f, 0.0f}, 2}, {{0.0f, -25.0f, 0.0f}, 4}, {{-25.0f, 0.0f, 0.0f}, 6}};
+    for (const auto& c : cases) {
+        CCivilianPed* ped = AddCivilian(c.feet);
+        ped->threat.mask = MaskOf(ePedRelationBit::Explosion);
+        ped->wander.direction = 7;
+        CGameEventList::AddPositionEvent(GameEventKind::Fire, {}, 1000);
+        ASSERT_TRUE(StepUntil([&] { return ped->wander.direction != 7; }, 60));
+        EXPECT_EQ(ped->wander.direction, c.direction) << c.feet.x << ", " << c.feet.y;
+        EXPECT_FALSE(ped->IsFleeing());
+        CGameEventList::Clear();
+        CWorldGrid::DestroyAllMovers();
+    }
+}
+
 } // namespace

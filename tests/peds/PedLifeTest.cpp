@@ -1,5 +1,6 @@
 #include "base/FrameTimer.h"
 #include "gameplay/GameEventList.h"
+#include "peds/PedStats.h"
 #include "render/scene/SceneElementGroup.h"
 #include "support/PedFixture.h"
 #include "support/PhysicsWorld.h"
@@ -20,6 +21,17 @@ TEST_F(PedLife, ThePoolRefusesASeventiethAndForgetsTheDeleted) {
     EXPECT_FALSE(CPed::IsLivePedPointer(last));
     EXPECT_FALSE(CPed::IsPresentInWorld(last));
     EXPECT_NE(AddPed(), nullptr);
+}
+
+TEST_F(PedLife, TakesOnlyStatisticsThatExist) {
+    CPed* ped = AddPed();
+    ped->AssignStats(static_cast<int>(PedStatIndex::Skater));
+    const CPedStatRecord* skater = ped->pedStats;
+    EXPECT_EQ(skater, &CPedStatTable::Get(PedStatIndex::Skater));
+    for (const int index : {-1, kNumPedStats, 1000}) {
+        ped->AssignStats(index);
+        EXPECT_EQ(ped->pedStats, skater) << index;
+    }
 }
 
 TEST_F(PedLife, LeavesOnlyItsOwnSeatAndDoorBehind) {
