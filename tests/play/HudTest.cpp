@@ -136,6 +136,18 @@ TEST(Play, TheSummaryShowsBarsAndStarsAndALowHealthBarBlinks) {
         EXPECT_EQ(runs[i] - runs[i - 1], 8);
     }
     EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 24);
+
+    // A maximum of 0 gives an empty bar: at 0.3 of its length it looks as a bar filled to 0.2 does.
+    const float partX = s.X(3.0f) + 0.3f * barLength;
+    const auto healthPixel = [&](float health, uint8_t maximum) {
+        ped.health = health;
+        player.maxHealth = maximum;
+        game.Step();
+        return ScreenPixel(game.Capture(), partX, healthY);
+    };
+    const Desktop::Pixel fifth = healthPixel(20.0f, 100);
+    EXPECT_TRUE(Same(healthPixel(100.0f, 0), fifth));
+    EXPECT_FALSE(Same(healthPixel(100.0f, 100), fifth));
 }
 
 } // namespace

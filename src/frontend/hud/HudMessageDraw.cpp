@@ -401,31 +401,38 @@ bool CornerStylesEmpty() {
     return IsEmpty(Hud::bigText[Pickup]) && IsEmpty(Hud::bigText[Corner]);
 }
 
+/// The phases of style 5's presence cycle, as `style5State` holds them.
+enum PresencePhase : int16_t { Starting = 0, Arriving = 1, Holding = 2, Leaving = 3 };
+
+constexpr float kPresenceReach = 380.0f;
+constexpr int16_t kPresenceHoldMs = 1500;
+constexpr float kPresencePauseMs = 5000.0f;
+
 void StepPresence() {
     switch (Hud::style5State) {
-    case 0:
-        Hud::style5Offset = 380.0f;
-        Hud::style5State = 1;
+    case Starting:
+        Hud::style5Offset = kPresenceReach;
+        Hud::style5State = Arriving;
         break;
-    case 1:
+    case Arriving:
         if (Hud::style5Offset > 2.0f) {
             Hud::style5Offset -= std::min(Hud::style5Offset / 6.0f, 40.0f);
         } else {
-            Hud::style5State = 2;
+            Hud::style5State = Holding;
             Hud::style5Timer = 0;
         }
         break;
-    case 2:
+    case Holding:
         Hud::style5Timer = static_cast<int16_t>(Hud::style5Timer + static_cast<int16_t>(HudPass::FrameMs()));
-        if (Hud::style5Timer > 1500) {
-            Hud::style5State = 3;
+        if (Hud::style5Timer > kPresenceHoldMs) {
+            Hud::style5State = Leaving;
         }
         break;
     default:
         Hud::style5Offset -= std::max(Hud::style5Offset * 0.2f, 30.0f);
-        if (Hud::style5Offset < -380.0f) {
-            Hud::style5State = 0;
-            Hud::style5Pause = 5000.0f;
+        if (Hud::style5Offset < -kPresenceReach) {
+            Hud::style5State = Starting;
+            Hud::style5Pause = kPresencePauseMs;
         }
         break;
     }

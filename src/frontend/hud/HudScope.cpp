@@ -73,7 +73,9 @@ void DrawMirroredSight(const CScreenSprite& sprite, float halfWidth, float halfH
 
 /// Its brightness flickers at random, never out of the byte's range.
 uint8_t LaserDotAlpha(float size) {
-    const float k = std::clamp(std::trunc(50.0f / (size - 1.99f)), 0.0f, 255.0f);
+    // Sizes of 1.99 and less, or none at all, give no ratio; such dots flicker as large ones do.
+    const float ratio = 50.0f / (size - 1.99f);
+    const float k = ratio > 0.0f ? std::min(std::trunc(ratio), 255.0f) : 0.0f;
     const float low = std::trunc(245.0f - k * 1.5f);
     const float spread = (255.0f - k) - (245.0f - 1.5f * k);
     const float alpha = low + static_cast<float>(Random_Next()) * spread / 2147483648.0f;

@@ -147,7 +147,7 @@ public:
     static inline uint16_t legendCount = 0;
     static inline RgbaColour legendCoordColour{0, 0, 0, 0};
     static inline RgbaColour legendEntityColour{0, 0, 0, 0};
-    static inline int32_t legendShape = 0;      ///< 0 to 2, the shape that the legend shows now.
+    static inline int32_t legendShape = 0;      ///< The BlipShape that the legend shows now.
     static inline uint32_t legendShapeTime = 0; ///< Real time of its last change, ms.
     static inline bool playerArrowShown = true; ///< The map's player arrow blinks.
     static inline uint32_t playerArrowTime = 0; ///< Real time of its last change, ms.

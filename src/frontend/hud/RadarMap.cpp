@@ -60,18 +60,18 @@ void DrawLegendShape(float x, float y, RgbaColour colour) {
     const float h = HudScreenShape();
     const RgbaColour black{0, 0, 0, CRadar::radarAlpha};
     colour.alpha = 255;
-    switch (CRadar::legendShape) {
-    case 2:
+    switch (static_cast<BlipShape>(CRadar::legendShape)) {
+    case BlipShape::Level:
         CScreenSprite::DrawSolidRect({x - 1.0f + 7.1428576f * h, y + 3.0f, x + 1.0f + 15.714286f * h, y + 11.0f},
                                      black);
         CScreenSprite::DrawSolidRect({x + 7.1428576f * h, y + 4.0f, x + 15.714286f * h, y + 10.0f}, colour);
         break;
-    case 1:
+    case BlipShape::Below:
         DrawTriangle(black, {x + 11.428572f * h, y + 13.0f}, {x + 20.0f * h, y + 2.0f}, {x + 2.857143f * h, y + 2.0f});
         DrawTriangle(colour, {x + 11.428572f * h, y + 11.0f}, {x + 17.142857f * h, y + 3.0f},
                      {x + 5.714286f * h, y + 3.0f});
         break;
-    default:
+    case BlipShape::Above:
         DrawTriangle(black, {x + 20.0f * h, y + 12.0f}, {x + 2.857143f * h, y + 12.0f}, {x + 11.428572f * h, y + 1.0f});
         DrawTriangle(colour, {x + 17.142857f * h, y + 11.0f}, {x + 5.714286f * h, y + 11.0f},
                      {x + 11.428572f * h, y + 3.0f});
