@@ -154,4 +154,41 @@ TEST_F(VehicleExit, ThePlayerIsReportedForTakingACarOnlyTheFirstTime) {
     }
 }
 
+TEST_F(VehicleExit, BusPassengersToldToLeaveTogetherGoOneAfterAnotherBySeat) {
+    car->vehicleFlags.Set(VehicleFlag::Bus);
+    std::vector<CPed*> riders;
+    for (int seat = 0; seat < 3; ++seat) {
+        CPed* rider = AddPed({10.0f + static_cast<float>(seat), 0.0f, 0.0f});
+        rider->WarpIntoPassengerSeat(car, seat);
+        ASSERT_EQ(car->SeatOf(rider), seat);
+        rider->state = ePedState::InVehicle; // As if it had got in by the door.
+        riders.push_back(rider);
+    }
+    // Put in from where they stood, 10 to 12 units away, their weight does not tip the bus over.
+    ASSERT_TRUE(StepUntil([&] { return car->IsAtRest(); }));
+    EXPECT_GT(car->GetUp().z, 0.99f);
+    const uint32_t told = CFrameTimer::gameTime;
+    for (CPed* rider : riders) {
+        rider->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, car);
+    }
+    std::vector<uint32_t> left(riders.size(), 0);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (size_t seat = 0; seat < riders.size(); ++seat) {
+                if (left[seat] == 0 && !riders[seat]->inVehicle) {
+                    left[seat] = CFrameTimer::gameTime;
+                }
+            }
+            return std::ranges::none_of(riders, [](const CPed* rider) { return rider->inVehicle; });
+        },
+        400));
+    for (size_t seat = 0; seat < riders.size(); ++seat) {
+        EXPECT_EQ(riders[seat]->objective.delayEnd, told + 1200 * seat) << seat;
+        EXPECT_GE(left[seat], told + 1200 * seat) << seat;
+        EXPECT_LT(left[seat], told + 1200 * seat + 200) << seat;
+    }
+    ExpectNothingReserved();
+    EXPECT_EQ(car->numPassengers, 0);
+}
+
 } // namespace

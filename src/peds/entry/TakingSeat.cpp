@@ -208,13 +208,25 @@ void Warp(CPed& ped, CVehicle& vehicle, ePedState state) {
         CSoundFrontEnd::NotePlayerEnteredVehicle();
         CTrafficManager::RememberPlayerVehicle(&vehicle);
     }
-    CWorldGrid::RemoveEntity(&ped);
-    ped.SetPosition(vehicle.GetPosition());
-    CWorldGrid::AddEntity(&ped);
     StartEngine(vehicle);
     SetAssocsBlendDelta(ped.GetElementGroup(), {AssocFlag::Partial}, -1000.0f);
     ShowSeated(ped, vehicle);
     ped.StoreWeaponForVehicle();
+}
+
+/// Takes a seat with the ped already moved to the vehicle, so that its weight settles into the seat rather than
+/// tipping the vehicle from where the ped stood. A ped that finds no seat goes back where it was.
+template <class TakesSeat>
+bool MoveInAndSit(CPed& ped, const CVehicle& vehicle, TakesSeat takesSeat) {
+    const CVector from = ped.GetPosition();
+    CWorldGrid::RemoveEntity(&ped);
+    ped.SetPosition(vehicle.GetPosition());
+    const bool seated = takesSeat();
+    if (!seated) {
+        ped.SetPosition(from);
+    }
+    CWorldGrid::AddEntity(&ped);
+    return seated;
 }
 
 } // namespace
@@ -277,16 +289,27 @@ void CPed::GetInVehicleAnimDone(CAnimAssoc* /*assoc*/, void* data) {
 }
 
 void CPed::WarpIntoVehicle(CVehicle* target) {
-    if (objective.current == EnterAsDriver && (!target->driver || target->IsDriver(this))) {
-        target->SetDriver(this);
-    } else if (objective.current != EnterAsPassenger || !target->SeatPassengerAnywhere(this)) {
-        return;
+    const bool seated = MoveInAndSit(*this, *target, [&] {
+        if (objective.current == EnterAsDriver) {
+            if (target->driver && !target->IsDriver(this)) {
+                return false;
+            }
+            target->SetDriver(this);
+            return true;
+        }
+        return objective.current == EnterAsPassenger && target->SeatPassengerAnywhere(this);
+    });
+    if (seated) {
+        Warp(*this, *target, ePedState::InVehicle);
     }
-    Warp(*this, *target, ePedState::InVehicle);
 }
 
 void CPed::WarpIntoPassengerSeat(CVehicle* target, int seat) {
-    if (seat < 0 ? target->SeatPassengerAnywhere(this) : target->SeatPassenger(this, target->IsBike() ? 0 : seat)) {
+    const bool seated = MoveInAndSit(*this, *target, [&] {
+        return seat < 0 ? target->SeatPassengerAnywhere(this)
+                        : target->SeatPassenger(this, target->IsBike() ? 0 : seat);
+    });
+    if (seated) {
         Warp(*this, *target, ePedState::Passenger);
         pedFlags.Set(PedFlag::LinedUpWithVehicle);
     }
