@@ -128,6 +128,15 @@ TEST_F(ScreenMessages, ShowsBriefsInTurnEachForItsOwnTimeAndListsThem) {
     EXPECT_EQ(Messages::previousBriefs[3].text, nullptr);
 }
 
+TEST_F(ScreenMessages, HandsTheHudTheHeadsWithTheirNumbersStringsAndControls) {
+    Messages::AddMessageWithNumber(u"Hit ~1~ of ~1~ with ~k~X~ATTK~", 1000, 0, {2, 5, -1, -1, -1, -1});
+    Messages::AddBigMessageWithNumber(u"~1~ left", 1000, 3, {4, -1, -1, -1, -1, -1});
+    Messages::Display();
+    EXPECT_EQ(std::u16string(CHudRenderer::briefText.data()), u"Hit 2 of 5 with \u00E1 to attack");
+    EXPECT_EQ(std::u16string(CHudRenderer::bigText[3].data()), u"4 left");
+    EXPECT_EQ(CHudRenderer::bigText[0][0], 0);
+}
+
 TEST_F(ScreenMessages, PutsANextBriefBehindTheHeadAndLosesTheLastOfAFullQueue) {
     const std::u16string texts[] = {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7"};
     for (const std::u16string& text : texts) {
