@@ -271,11 +271,25 @@ void AddLegalScreens(Bundle& bundle) {
     }
 }
 
+/// The side panels stand beside pages of every kind, so they show the harbour rather than what a page is for.
+Shape Lighthouse() {
+    const Shape tower = Shape::Polygon({{40, 84}, {45, 26}, {55, 26}, {60, 84}});
+    const Shape stripes = Shape::Box(30, 40, 70, 48) | Shape::Box(30, 60, 70, 68);
+    return (tower - stripes) | Shape::Box(43, 16, 57, 24, 1) | Shape::Polygon({{41, 15}, {50, 7}, {59, 15}}) |
+           Shape::Box(36, 84, 64, 89, 1);
+}
+
+Shape Anchor() {
+    return Shape::Ring({50, 20}, 6, 3) | Shape::Stroke({{50, 27}, {50, 80}}, 6) |
+           Shape::Stroke({{36, 35}, {64, 35}}, 5) | Shape::Arc({50, 56}, 24, 15, 165, 6) |
+           Shape::Polygon({{69, 56}, {80, 62}, {72, 72}}) | Shape::Polygon({{31, 56}, {20, 62}, {28, 72}});
+}
+
 void AddSidePanels(Bundle& bundle) {
-    Add(bundle, "menu", "menu_sub_1", PaintSidePanel(Action(), kHarbour));
-    Add(bundle, "menu", "menu_sub_2", PaintSidePanel(Speaker(), {60, 36, 70}));
-    Add(bundle, "menu", "menu_sub_3", PaintSidePanel(Disk(), {26, 70, 60}));
-    Add(bundle, "menu", "menu_sub_4", PaintSidePanel(Flag(), {74, 44, 30}));
+    Add(bundle, "menu", "menu_sub_1", PaintSidePanel(Lighthouse(), kHarbour));
+    Add(bundle, "menu", "menu_sub_2", PaintSidePanel(Boat(), {60, 36, 70}));
+    Add(bundle, "menu", "menu_sub_3", PaintSidePanel(Anchor(), {26, 70, 60}));
+    Add(bundle, "menu", "menu_sub_4", PaintSidePanel(House(), {74, 44, 30}));
 }
 
 } // namespace

@@ -489,9 +489,9 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
         DrawPageMessage(frontEnd, page);
     }
     const RowLayout layout = FrontEnd_RowLayoutOf(frontEnd.currentPage, page.sideImage != 0);
-    // The links page's only entry is its way back, which the back button serves; as a row it would lie over the
-    // tiles and take their taps.
-    if (frontEnd.currentPage != MenuPage::Links) {
+    // On the links and controls-help pages the only entry is the way back, which the back button serves; as a row it
+    // would lie over the tiles or the panel, and take the tiles' taps.
+    if (frontEnd.currentPage != MenuPage::Links && frontEnd.currentPage != MenuPage::ControlsHelp) {
         FrontEnd_DrawRows(frontEnd, page, y, layout);
     }
     DrawSpecialPageContents(frontEnd, layout);

@@ -438,7 +438,7 @@ void Confirm(CFrontEnd& frontEnd) {
     const CMenuEntry entry = *selected;
     PlayConfirmationSound(frontEnd, entry);
     RunImmediateActions(frontEnd, entry);
-    if (entry.target == MenuPage::SaveConfirm && (entry.param == 8 || entry.param == 9) && !CloudUsable()) {
+    if (entry.target == MenuPage::SaveConfirm && entry.IsSaveSlot() && IsCloudSlot(SlotOf(entry)) && !CloudUsable()) {
         return;
     }
     if (entry.target == MenuPage::NewGameConfirm && frontEnd.mainMenuMode) {

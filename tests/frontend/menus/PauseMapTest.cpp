@@ -60,6 +60,16 @@ TEST(PauseMap, APinchKeepsTheZoomWithinItsRangeAndZoomOneCannotBeDragged) {
     EXPECT_FLOAT_EQ(gMapView->zoom, 3.0f);
     Fingers(game, TouchPhase::Ended, 0.05f, 0.95f);
 
+    // Zoomed in, one finger drags the map with it: a tenth of the window is 64 units of the virtual screen.
+    const float centreX = gMapView->centreX;
+    game.Post(Desktop::TouchEvent{0, TouchPhase::Began, 0.4f, 0.5f});
+    game.Step(2);
+    game.Post(Desktop::TouchEvent{0, TouchPhase::Moved, 0.5f, 0.5f});
+    game.Step(2);
+    game.Post(Desktop::TouchEvent{0, TouchPhase::Ended, 0.5f, 0.5f});
+    game.Step(2);
+    EXPECT_NEAR(gMapView->centreX, centreX + 64.0f, 2.0f);
+
     gMapView->zoom = 1.0f;
     MapView_Reset(*gMapView);
     EXPECT_FLOAT_EQ(gMapView->centreX, 400.0f);
