@@ -145,7 +145,13 @@ void CPed::ServiceSpeech() {
     if (fire != nullptr) {
         speech.pendingSpeech = Burning;
     }
-    if (speech.pendingSpeech == None || (!IsPendingSpeechUrgent() && !HasPassed(speech.nextSpeechTime))) {
+    if (speech.pendingSpeech == None) {
+        return;
+    }
+    if (IsPendingSpeechUrgent()) {
+        // Said at once, and what comes after it need not wait for earlier phrases.
+        speech.nextSpeechTime = CFrameTimer::gameTime - 1;
+    } else if (!HasPassed(speech.nextSpeechTime)) {
         return;
     }
     if (HasPassed(globalNextTime[IndexOf(speech.pendingSpeech)])) {

@@ -14,13 +14,12 @@ PedStatRecords* g_records = &g_ownRecords;
 /// Fields that the line lacks keep their values.
 void ReadRecord(std::string_view line, CPedStatRecord& record) {
     std::string_view name;
-    float spareNumber = 0.0f;
     int32_t lawfulness = record.lawfulness;
     int32_t fear = record.fear;
     int32_t aggression = record.aggression;
     int32_t attractiveness = record.attractiveness;
     int32_t flags = record.flags.Raw();
-    CFieldReader(line).Read(name, spareNumber, record.headingChangeRate, fear, aggression, lawfulness, attractiveness,
+    CFieldReader(line).Read(name, record.value1, record.headingChangeRate, fear, aggression, lawfulness, attractiveness,
                             record.fightDamageFactor, record.damageFactor, flags);
 
     record.name = {};

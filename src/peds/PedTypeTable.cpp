@@ -50,6 +50,20 @@ RelationName FindRelation(std::string_view name) {
     return found != std::end(kRelationNames) ? *found : RelationName{};
 }
 
+/// The three first figures of a type's line are written in fiftieths.
+constexpr float kFigureScale = 0.02f;
+
+/// Figures that the line lacks keep their values.
+void ReadFigures(CFieldReader& fields, CPedTypeRecord& record) {
+    float first = record.scaledValue1 / kFigureScale;
+    float second = record.scaledValue2 / kFigureScale;
+    float third = record.scaledValue3 / kFigureScale;
+    fields.Read(first, second, third, record.value4, record.value5);
+    record.scaledValue1 = first * kFigureScale;
+    record.scaledValue2 = second * kFigureScale;
+    record.scaledValue3 = third * kFigureScale;
+}
+
 uint32_t ReadRelationList(CFieldReader& fields) {
     uint32_t mask = 0;
     for (std::string_view name; fields.Read(name);) {
@@ -68,7 +82,7 @@ void CPedTypeTable::Init(PedTypeRecords* table) {
     }
 }
 
-// A type's line is followed by its "Threat" and "Avoid" lines. The five numbers after its name have no effect.
+// A type's line is followed by its "Threat" and "Avoid" lines. The five figures after its name have no effect.
 void CPedTypeTable::LoadFromFile() {
     CFileAccess::SelectDir("Data");
     CDataTextFile file("PED.DAT");
@@ -85,7 +99,9 @@ void CPedTypeTable::LoadFromFile() {
             Get(current).avoidMask = ReadRelationList(fields);
         } else {
             current = FindTypeByName(word);
-            Get(current).relationBit = GetRelationBit(word);
+            CPedTypeRecord& record = Get(current);
+            record.relationBit = GetRelationBit(word);
+            ReadFigures(fields, record);
         }
         if (current == ePedType::Invalid) {
             file.Reject("belongs to no pedestrian type");

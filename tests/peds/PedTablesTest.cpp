@@ -21,13 +21,18 @@ TEST(PedTypeTable, ListsBelongToTheLastTypeAndStrayOnesToNone) {
                                      "Avoid PROSTITUTE FIREMAN\n"
                                      "MARTIAN 1 2 3 4 5\n"
                                      "Avoid GUN\n"
-                                     "FIREMAN 0 0 0 0 0");
+                                     "FIREMAN 0 0 0 0 5");
     CPedTypeTable::Init();
 
     const CPedTypeRecord& man = CPedTypeTable::Get(ePedType::CivMale);
     EXPECT_EQ(man.relationBit, 0x10u);
     EXPECT_EQ(man.threatMask, 0x180u);
     EXPECT_EQ(man.avoidMask, 0x1020000u);
+    // The first three figures are read in fiftieths; the two that the line lacks stay 0.
+    EXPECT_FLOAT_EQ(man.scaledValue1, 0.02f);
+    EXPECT_FLOAT_EQ(man.scaledValue3, 0.06f);
+    EXPECT_EQ(man.value4, 0.0f);
+    EXPECT_EQ(CPedTypeTable::Get(ePedType::Fireman).value5, 5.0f);
     EXPECT_EQ(CPedTypeTable::Get(ePedType::Fireman).relationBit, 0x1000000u);
     EXPECT_EQ(CPedTypeTable::Get(ePedType::Player1).threatMask, 0u);
     EXPECT_EQ(CPedTypeTable::Get(ePedType::Invalid).avoidMask, 0u);
@@ -37,7 +42,7 @@ TEST(PedTypeTable, ListsBelongToTheLastTypeAndStrayOnesToNone) {
 TEST(PedStatTable, ReadsWhatALineHasAndNoMoreThanFits) {
     const test::TempBundle bundle;
     const LogCapture log;
-    std::string text = "BOLD 20 7.5 10 200 99 60 1.5 0.25 160\nSHORT 20 9 80\n" + std::string(40, 'N') + " 0 3\n";
+    std::string text = "BOLD 25 7.5 10 200 99 60 1.5 0.25 160\nSHORT 20 9 80\n" + std::string(40, 'N') + " 0 3\n";
     for (int i = 3; i < 50; ++i) {
         text += "ROW" + std::to_string(i) + "\n";
     }
@@ -45,6 +50,7 @@ TEST(PedStatTable, ReadsWhatALineHasAndNoMoreThanFits) {
     CPedStatTable::Init();
 
     const CPedStatRecord& bold = CPedStatTable::Get(0);
+    EXPECT_EQ(bold.value1, 25.0f);
     EXPECT_EQ(bold.headingChangeRate, 7.5f);
     EXPECT_EQ(bold.fear, 10);
     EXPECT_EQ(bold.aggression, -56);
@@ -54,6 +60,7 @@ TEST(PedStatTable, ReadsWhatALineHasAndNoMoreThanFits) {
     EXPECT_TRUE(bold.flags.TestAll({PedStatFlag::FallsFromBlows, PedStatFlag::Cowers}));
     EXPECT_EQ(CPedStatTable::Get(1).fear, 80);
     EXPECT_EQ(CPedStatTable::Get(1).aggression, 50);
+    EXPECT_EQ(CPedStatTable::Get(41).value1, 20.0f) << "a line with the name alone keeps the default";
     EXPECT_EQ(CPedStatTable::FindByName(std::string(23, 'N').c_str()), 2);
     EXPECT_EQ(CPedStatTable::FindByName("ROW41"), 41);
     EXPECT_EQ(CPedStatTable::FindByName("ROW42"), 15);
