@@ -102,51 +102,52 @@ public:
     static inline bool aimingView = false;     ///< The player looks through a weapon's sights, which hides the radar.
     static inline bool keepAimingView = false; ///< The camera leaves `aimingView` alone.
     static inline bool valuesShown = true;     ///< Weapon, money, bars, stars and clock. Nothing turns it off.
-    static inline HudElement flashingElement = HudElement::None;
-    static inline HudClockAlarm clockAlarm;
-    static inline uint8_t hudAlpha = kFullAlpha;          ///< Of nearly everything on the HUD, the radar included.
-    static inline int32_t dimFrames = 0;                  ///< Frames left in which `hudAlpha` sinks.
-    static inline int16_t scopePulse = 0;                 ///< Frames in a sight, up to 30.
-    static inline const TextChar* zoneName = nullptr;     ///< Of the zone that the player is in.
-    static inline const TextChar* zoneNameSeen = nullptr; ///< The last one noticed; a different one is announced.
-    static inline const TextChar* vehicleName = nullptr;  ///< Of the vehicle that he drives.
-    static inline const TextChar* vehicleNameSeen = nullptr;
+    static inline HudElement flashingElement = HudElement::None; ///< Set by the script; a bar ends it itself.
+    static inline HudClockAlarm clockAlarm;                      ///< Set by the script; cleared with the mission.
+    static inline uint8_t hudAlpha = kFullAlpha;             ///< Of nearly everything on the HUD, the radar included.
+    static inline int32_t dimFrames = 0;                     ///< Frames left in which `hudAlpha` sinks.
+    static inline int16_t scopePulse = 0;                    ///< Frames in a sight, up to 30.
+    static inline const TextChar* zoneName = nullptr;        ///< Of the zone that the player is in.
+    static inline const TextChar* zoneNameSeen = nullptr;    ///< The last one noticed; a different one is announced.
+    static inline const TextChar* vehicleName = nullptr;     ///< Of the vehicle that he drives.
+    static inline const TextChar* vehicleNameSeen = nullptr; ///< The last one noticed.
 
-    static inline std::array<CScreenSprite, kNumSprites> hudSprites;
-    static inline SceneTexture* laserDotTexture = nullptr; ///< Holds a reference.
-    static inline HudNameDisplay zone;
-    static inline HudNameDisplay vehicle;
-    static inline int16_t barFlashCountdown = 50; ///< Frames of the script's flashing of a bar.
-    static inline std::array<bool, kNumCounters> counterSeen = {};
+    static inline std::array<CScreenSprite, kNumSprites> hudSprites;   ///< The first 37 by weapon type.
+    static inline SceneTexture* laserDotTexture = nullptr;             ///< Holds a reference.
+    static inline HudNameDisplay zone;                                 ///< The zone's name as it fades.
+    static inline HudNameDisplay vehicle;                              ///< The vehicle's name as it fades.
+    static inline int16_t barFlashCountdown = 50;                      ///< Frames of the script's flashing of a bar.
+    static inline std::array<bool, kNumCounters> counterSeen = {};     ///< Shown since its title blinked in.
     static inline std::array<int16_t, kNumCounters> counterBlink = {}; ///< Frames, 0 to 50.
-    static inline bool timerSeen = false;
-    static inline int16_t timerBlink = 0;
-    static inline int32_t chaseHold = 0; ///< Frames for which the chase rating's name still shows.
-    static inline const TextChar* chaseLastText = nullptr;
+    static inline bool timerSeen = false;                              ///< Likewise, for the mission clock.
+    static inline int16_t timerBlink = 0;                              ///< Frames, 0 to 50.
+    static inline int32_t chaseHold = 0;                   ///< Frames for which the chase rating's name still shows.
+    static inline const TextChar* chaseLastText = nullptr; ///< The rating's name last shown.
 
     // ---- The help box, the brief line and the big messages ----
 
-    static inline TextBuffer helpText = {};     ///< Last requested, with its control names filled in.
-    static inline TextBuffer helpTextSeen = {}; ///< Last noticed by Draw.
-    static inline TextBuffer helpTextShown = {};
-    static inline int32_t helpTimer = 0; ///< Milliseconds shown.
-    static inline int32_t helpFade = 0;
-    static inline HelpBoxState helpState = HelpBoxState::Off;
-    static inline uint8_t helpFlags = 0; ///< Bit 0: not in the help history. Any bit makes the box short.
-    static inline bool helpPermanent = false;
-    static inline float helpDuration = 1.0f; ///< Reading time, seconds.
-    static inline TextBuffer briefText = {};
-    static inline bool briefAfterFade = false;
-    static inline std::array<TextBuffer, kNumBigStyles> bigText = {};
-    static inline std::array<TextBuffer, kNumBigStyles> bigTextLast = {};
+    static inline TextBuffer helpText = {};                   ///< Last requested, with its control names filled in.
+    static inline TextBuffer helpTextSeen = {};               ///< Last noticed by Draw.
+    static inline TextBuffer helpTextShown = {};              ///< In the box.
+    static inline int32_t helpTimer = 0;                      ///< Milliseconds shown.
+    static inline int32_t helpFade = 0;                       ///< 0 to 600; the box's alpha is 0.225 of it.
+    static inline HelpBoxState helpState = HelpBoxState::Off; ///< How far the box has come.
+    static inline uint8_t helpFlags = 0;       ///< Bit 0: not in the help history. Any bit makes the box short.
+    static inline bool helpPermanent = false;  ///< The box does not time out.
+    static inline float helpDuration = 1.0f;   ///< Reading time, seconds.
+    static inline TextBuffer briefText = {};   ///< The head of the brief queue, composed.
+    static inline bool briefAfterFade = false; ///< The line stands over the screen fade.
+    static inline std::array<TextBuffer, kNumBigStyles> bigText = {}; ///< What each style shows.
+    static inline std::array<TextBuffer, kNumBigStyles> bigTextLast =
+        {};                                                       ///< Last copied; style 5 restarts on a change.
     static inline std::array<float, kNumBigStyles> bigRun = {};   ///< 0 while not running, else the hold in steps.
     static inline std::array<float, kNumBigStyles> bigRise = {};  ///< -60 at the start.
     static inline std::array<float, kNumBigStyles> bigAlpha = {}; ///< 0 to 255.
-    static inline int16_t style5State = 0;
-    static inline int16_t style5Timer = 0; ///< Milliseconds.
-    static inline float style5Offset = 0.0f;
-    static inline float style5Pause = 0.0f; ///< Milliseconds until it may show again.
-    static inline bool briefShown = false;  ///< The brief line was drawn outside widescreen in this frame.
-    static inline bool cutsceneBriefMark = false;
-    static inline bool cutsceneBriefMarkAfterFade = false;
+    static inline int16_t style5State = 0;                        ///< Phase of style 5's cycle, 0 to 3.
+    static inline int16_t style5Timer = 0;                        ///< Milliseconds.
+    static inline float style5Offset = 0.0f;                      ///< Times the cycle; -380 to 380.
+    static inline float style5Pause = 0.0f;                       ///< Milliseconds until it may show again.
+    static inline bool briefShown = false;        ///< The brief line was drawn outside widescreen in this frame.
+    static inline bool cutsceneBriefMark = false; ///< A brief line was drawn under the widescreen bars.
+    static inline bool cutsceneBriefMarkAfterFade = false; ///< Likewise, in the pass after the fade.
 };
