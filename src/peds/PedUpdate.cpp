@@ -121,7 +121,10 @@ void CheckFooting(CPed& ped) {
     if (!ped.IsAliveAndActive() || ped.pedFlags.Test(PedFlag::OnGround) || ped.damageEntity != nullptr) {
         return;
     }
-    if (ped.attachment.entity == nullptr && ped.IsGroundMissing()) {
+    // Whatever it is attached to holds it up.
+    if (ped.attachment.entity != nullptr) {
+        ped.pedFlags.Clear(PedFlag::Falling);
+    } else if (ped.IsGroundMissing()) {
         ped.StartFalling();
     }
     ped.pedFlags.Clear(PedFlag::HeadAgainstCeiling);

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "base/FrameTimer.h"
+#include "peds/PedBehaviour.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "support/CarFixture.h"
+
+namespace {
+
+class PedDanger : public test::CarFixture {};
+
+TEST_F(PedDanger, ADeathAnimationBlendsInAtHalfRateForOneAlreadyDown) {
+    CPed* standing = AddPed();
+    CPed* lying = AddPed({5.0f, 0.0f, 0.0f});
+    Step(5);
+    lying->SetKnockedDown(-1, AnimId::KoSkidBack);
+    for (CPed* ped : {standing, lying}) {
+        ped->StartDying(AnimId::KoShotFront, 4.0f);
+        EXPECT_EQ(ped->state, ePedState::Dying);
+    }
+    EXPECT_EQ(standing->FindAnim(AnimId::KoShotFront)->blendDelta, 4.0f);
+    EXPECT_EQ(lying->FindAnim(AnimId::KoShotFront)->blendDelta, 2.0f);
+}
+
+TEST_F(PedDanger, NothingKillsThePlayerInSafeMode) {
+    CPlayerPed::Create(kCurrentPlayerIndex);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    player->Teleport({0.0f, 0.0f, kPedFeetOffset});
+    Step(5);
+    player->health = 50.0f;
+    player->playerControl = false;
+    player->StartDying();
+    EXPECT_NE(player->state, ePedState::Dying);
+    EXPECT_EQ(player->health, 50.0f);
+}
+
+TEST_F(PedDanger, AFlightWithoutATimeLimitLastsAndANearMenaceProlongsATimedOne) {
+    CPed* menace = AddPed();
+    CPed* endless = AddPed({-3.0f, 3.0f, 0.0f});
+    CPed* timed = AddPed({3.0f, 3.0f, 0.0f});
+    Step(2);
+    endless->SetFleeFromEntity(menace, 0);
+    timed->SetFleeFromEntity(menace, 1000);
+    EXPECT_EQ(endless->flee.endTime, 0u);
+    Step(60);
+    ASSERT_LT(DistanceBetween(*timed, *menace), 30.0f);
+    EXPECT_EQ(timed->state, ePedState::FleeFromEntity);
+    EXPECT_GT(timed->flee.endTime, CFrameTimer::gameTime + 4000) << "five seconds more";
+    Step(300);
+    EXPECT_EQ(endless->state, ePedState::FleeFromEntity);
+    EXPECT_GT(DistanceBetween(*endless, *menace), 10.0f);
+}
+
+TEST_F(PedDanger, APointGivesNoFrightDuringTheReactionTime) {
+    CPed* ped = AddPed();
+    Step(2);
+    ped->reactionTime = CFrameTimer::gameTime + 1000;
+    ped->SetFleeFromPoint({0.0f, 5.0f}, 3000);
+    EXPECT_EQ(ped->state, ePedState::None);
+    EXPECT_EQ(ped->flee.endTime, 0u);
+    CFrameTimer::gameTime += 1001;
+    ped->SetFleeFromPoint({0.0f, 5.0f}, 3000);
+    EXPECT_EQ(ped->state, ePedState::FleeFromPoint);
+}
+
+// Only the player is crushed at once under a car; others wait under it while the player can play on.
+TEST_F(PedDanger, APedUnderACarStaysDownUntilItIsGone) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {10.0f, 0.0f, 0.0f});
+    CPed* ped = AddPed();
+    Step(5);
+    ped->SetKnockedDown(0, AnimId::KoSkidBack);
+    Step(5);
+    ped->SetPosition(car->GetPosition() + CVector(0.0f, 0.0f, -0.3f));
+    ASSERT_TRUE(StepUntil([&] { return ped->state == ePedState::GettingUp; }, 200));
+    Step(100);
+    EXPECT_EQ(ped->state, ePedState::GettingUp);
+    EXPECT_FALSE(ped->pedFlags.Test(PedFlag::GetUpStarted));
+    EXPECT_GT(ped->health, 0.0f);
+
+    CWorldGrid::DestroyEntity(car);
+    EXPECT_TRUE(StepUntil([&] { return ped->IsAliveAndActive(); }, 200));
+}
+
+} // namespace
