@@ -174,7 +174,8 @@ void CPed::StartSolicit(uint32_t durationMs) {
         return;
     }
     glanceTime = TimeFromNow(durationMs);
-    if (!target->vehicleFlags.TestAny({VehicleFlag::Bus, VehicleFlag::LowCar})) {
+    // Nobody leans in at the window of a bus or of a van whose rear seats face sideways.
+    if (!target->vehicleFlags.TestAny({VehicleFlag::Bus, VehicleFlag::TwinRearDoors})) {
         specialAnim = BlendAnim(AnimId::CarWindowTalk, 4.0f);
     }
     SetState(ePedState::Solicit);

@@ -1,9 +1,21 @@
+#include "base/MathUtil.h"
 #include "peds/PedBehaviour.h"
-#include "support/PedFixture.h"
+#include "peds/player/PlayerInfo.h"
+#include "support/CarFixture.h"
 
 namespace {
 
-class PedEncounters : public test::PedFixture {};
+class PedEncounters : public test::CarFixture {
+protected:
+    /// A ped at the right side of a car that faces +y, turned towards it, with its objective's time running.
+    CPed* AddSolicitor(CVehicle* car) {
+        CPed* ped = AddPed({car->GetPosition().x + 1.5f, car->GetPosition().y, 0.0f}, kHalfPi);
+        ped->doorId = eVehicleDoorId::FrontRight;
+        ped->objective.vehicle = car;
+        ped->objective.endTime = CFrameTimer::gameTime + 10'000;
+        return ped;
+    }
+};
 
 TEST_F(PedEncounters, APesterTauntsItsVictimUntilItsTimeIsNearlyUpAndThenRuns) {
     CPed* pest = AddPed();
@@ -34,6 +46,29 @@ TEST_F(PedEncounters, APesterWhoseVictimIsGoneGivesUp) {
 
     pest->ProcessHarass();
     EXPECT_EQ(pest->state, ePedState::Idle) << "a mission ped with nothing to go back to stands";
+}
+
+TEST_F(PedEncounters, ASolicitorLeansInOnlyAtAnOrdinaryWindowAndLeavesAPlayerWhoCannotPay) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned);
+    CAutomobile* van = AddCar(EntityStatus::Abandoned, {10.0f, 0.0f, 0.0f});
+    van->vehicleFlags.Set(VehicleFlag::TwinRearDoors);
+    CPed* atCar = AddSolicitor(car);
+    CPed* atVan = AddSolicitor(van);
+    atCar->StartSolicit(1000);
+    atVan->StartSolicit(1000);
+    EXPECT_EQ(atCar->state, ePedState::Solicit);
+    EXPECT_EQ(atVan->state, ePedState::Solicit);
+    EXPECT_NE(atCar->specialAnim, nullptr);
+    EXPECT_EQ(atVan->specialAnim, nullptr) << "the rear benches of a van face sideways";
+
+    GetCurrentPlayerInfo().money = 100;
+    CFrameTimer::gameTime += 1001;
+    atCar->ProcessSolicit();
+    EXPECT_EQ(atCar->state, ePedState::Solicit) << "it gives up on the next frame";
+    EXPECT_EQ(atCar->objective.vehicle, nullptr);
+    atCar->ProcessSolicit();
+    EXPECT_NE(atCar->state, ePedState::Solicit);
+    EXPECT_EQ(atCar->leader, nullptr);
 }
 
 } // namespace
