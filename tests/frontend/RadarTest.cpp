@@ -1,6 +1,7 @@
 #include "frontend/hud/Radar.h"
 
 #include "frontend/hud/HudRenderer.h"
+#include "frontend/menus/FrontEnd.h"
 #include "streaming/TexDictionaryPool.h"
 #include "support/SceneFixture.h"
 #include "support/TextFixture.h"
@@ -239,6 +240,21 @@ TEST_F(RadarDrawing, AFarBlipSticksToTheEdgeUnlessItIsShortRange) {
     EXPECT_NEAR(sumY / static_cast<float>(count), edgeY, 1.0f);
     const std::vector<int> cyan = RowCounts(picture, {0, 255, 255, 255});
     EXPECT_EQ(std::count(cyan.begin(), cyan.end(), 0), picture.height);
+}
+
+TEST_F(RadarDrawing, TheMapsLegendTakesNoMoreThanItsEntries) {
+    gFrontEnd.drawingMap = true;
+    screen.Begin2D();
+    CRadar::BeginMapScreen();
+    EXPECT_EQ(CRadar::legendCount, 1);
+    // The player's arrow is recorded every time it is drawn.
+    for (int i = 0; i < 2 * CRadar::kLegendSize; ++i) {
+        CRadar::DrawMapPlayerArrow(100.0f, 100.0f, 0.0f);
+    }
+    EXPECT_EQ(CRadar::legendCount, CRadar::kLegendSize);
+    CRadar::BeginMapScreen();
+    EXPECT_EQ(CRadar::legendCount, 1);
+    gFrontEnd.drawingMap = false;
 }
 
 } // namespace
