@@ -117,7 +117,8 @@ uint32_t FindShooter(CPed& ped) {
     const CGameEvent* shot = FindPedEvent(ped, GameEventKind::ShotsFired);
     CPed* shooter = shot != nullptr ? CPools::GetPedFromHandle(shot->entityHandle) : nullptr;
     const bool civilian = ped.pedType == ePedType::CivMale || ped.pedType == ePedType::CivFemale;
-    if (shooter == nullptr || (shooter->pedType == ped.pedType && !civilian)) {
+    // Its own shots are the nearest it hears, and are nothing to run from.
+    if (shooter == nullptr || shooter == &ped || (shooter->pedType == ped.pedType && !civilian)) {
         return 0;
     }
     if (!ped.IsGangType()) {

@@ -72,6 +72,14 @@ TEST_F(PedThreats, WhoMindsWhoseShot) {
     }
 }
 
+TEST_F(PedThreats, NobodyFearsItsOwnShot) {
+    CPed* shooter = AddPed();
+    CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, shooter, shooter, 1000);
+    Scan(*shooter);
+    EXPECT_EQ(shooter->threat.found, 0u);
+    EXPECT_EQ(shooter->threat.ped, nullptr);
+}
+
 TEST_F(PedThreats, AFireFrightensByItsPositionAlone) {
     CPed* ped = AddPed();
     CGameEventList::AddPositionEvent(GameEventKind::Fire, {3.0f, 4.0f, 0.0f}, 1000);
