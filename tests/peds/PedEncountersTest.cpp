@@ -1,6 +1,8 @@
 #include "base/MathUtil.h"
 #include "peds/PedBehaviour.h"
+#include "peds/PedStats.h"
 #include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "support/CarFixture.h"
 
 namespace {
@@ -69,6 +71,35 @@ TEST_F(PedEncounters, ASolicitorLeansInOnlyAtAnOrdinaryWindowAndLeavesAPlayerWho
     atCar->ProcessSolicit();
     EXPECT_NE(atCar->state, ePedState::Solicit);
     EXPECT_EQ(atCar->leader, nullptr);
+}
+
+TEST_F(PedEncounters, AMindfulPedStepsAsideAndAnOfficerWhoDivesChargesTheDriver) {
+    CPlayerPed::Create(kCurrentPlayerIndex);
+    CAutomobile* car = AddCar(EntityStatus::Player, {0.0f, -20.0f, 0.0f});
+    car->driver = GetCurrentPlayerPed();
+    car->moveSpeed = {0.0f, 0.3f, 0.0f};
+    CPedStatRecord careful = {.flags = {PedStatFlag::NeverDives}};
+    CPed* walker = AddPed({3.0f, 0.0f, 0.0f});
+    walker->pedStats = &careful;
+    CPed* officer = AddPed({-3.0f, 0.0f, 0.0f}, 0.0f, ePedType::Cop);
+
+    walker->EvadeVehicle(car, true);
+    EXPECT_EQ(walker->state, ePedState::EvasiveStep);
+    EXPECT_NE(walker->FindAnim(AnimId::HandsUp), nullptr);
+    // Told again while its hands are still up, it only turns.
+    walker->heading = 0.0f;
+    walker->EvadeVehicle(car, true);
+    EXPECT_EQ(walker->state, ePedState::EvasiveStep);
+    EXPECT_NEAR(std::abs(walker->heading), kHalfPi, 1e-4f);
+
+    officer->EvadeVehicle(car, true);
+    EXPECT_EQ(officer->state, ePedState::EvasiveDive);
+    int charges = 0;
+    for (const CCrimeEvent& crime : GetCurrentPlayerPed()->wanted.crimes) {
+        charges += crime.victim == officer &&
+                   (crime.type == CrimeType::RecklessDriving || crime.type == CrimeType::EndangerCop);
+    }
+    EXPECT_EQ(charges, 2);
 }
 
 } // namespace
