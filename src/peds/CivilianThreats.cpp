@@ -19,6 +19,10 @@ constexpr float kGunPanicRange = 30.0f;
 constexpr float kBoldGunPanicRange = 20.0f;
 constexpr int32_t kShortFlightMs = 5000;
 constexpr int32_t kLongFlightMs = 10000;
+constexpr int32_t kStartledFlightMs = 2000;
+// Onlookers stay at a scene for this long.
+constexpr uint32_t kGawpAtBodyMs = 20000;
+constexpr uint32_t kGawpAtBlastMs = 30000;
 
 bool Ducks(const CPed& ped) {
     return ped.IsMissionPed() && ped.pedFlags.Test(PedFlag::DucksUnderThreat);
@@ -60,13 +64,13 @@ void ReactToBody(CPed& ped, CPed& body) {
         ped.StartDucking();
     } else if (body.pedFlags.Test(PedFlag::Drowning) || (ped.IsGangType() && ped.pedType == body.pedType)) {
         if (near) {
-            Flee(ped, body, 2000, ePedGait::Run);
+            Flee(ped, body, kStartledFlightMs, ePedGait::Run);
         }
     } else if (near && !ped.IsGangType()) {
         Flee(ped, body, kShortFlightMs, ePedGait::Run);
     } else if (body.threat.ped == nullptr ||
                Distance2D(body.threat.ped->GetPosition(), body.GetPosition()) >= kKillerNearBodyRange) {
-        ped.SetWaitAtSpot(PedSpotKind::DeadBody, 20000, body.GetPosition().XY(), 1.0f);
+        ped.SetWaitAtSpot(PedSpotKind::DeadBody, kGawpAtBodyMs, body.GetPosition().XY(), 1.0f);
     }
 }
 
@@ -77,14 +81,14 @@ void ReactToExplosion(CPed& ped) {
         ped.StartDucking();
     } else if (distance < kBlastPanicRange) {
         ped.pedFlags.Set(PedFlag::ScreamDue);
-        FleeAlongPaths(ped, ped.threat.position, 2000);
+        FleeAlongPaths(ped, ped.threat.position, kStartledFlightMs);
         StareAtExplosion(ped);
     } else if (distance >= kBlastNoticeRange) {
         return;
     } else if (!ped.pedFlags.Test(PedFlag::FollowingEvent)) {
         ped.StartWandering(HeadingOctant(offset.x, offset.y));
     } else if (!ped.IsMissionPed() && !ped.IsGangType()) {
-        ped.SetWaitAtSpot(PedSpotKind::Explosion, 30000, ped.threat.position, 6.0f);
+        ped.SetWaitAtSpot(PedSpotKind::Explosion, kGawpAtBlastMs, ped.threat.position, 6.0f);
     }
 }
 

@@ -50,6 +50,8 @@ constexpr uint32_t kPursuitBlockMs = 30000;
 constexpr int kLastSidearmSlot = 6;
 constexpr float kRopeJumpHeight = 2.0f;
 constexpr float kSpikeStripRange = 30.0f;
+/// How long the player and an officer eye each other at the least.
+constexpr uint32_t kGlanceAtCopMs = 1000;
 
 bool IsBeaten(const CPed& ped) {
     return ped.IsDyingOrDead() || ped.state == ePedState::Arrested;
@@ -72,7 +74,7 @@ void CallOut(CCopPed& cop, CPlayerPed& player) {
         player.RequestSpeech(SpeechPhrase::PlayerTauntsCop);
         if (!IsAnyOf(player.state, ePedState::Attack, ePedState::AimGun)) {
             player.SetLookAtEntity(&cop, false);
-            player.HoldLook(1000);
+            player.HoldLook(kGlanceAtCopMs);
         }
     }
 }
@@ -91,7 +93,7 @@ void SeekPosition(CCopPed& cop, CPlayerPed& player) {
     if (player.state == ePedState::Arrested) {
         cop.GoIdle();
         cop.SetLookAtEntity(&player, false);
-        cop.HoldLook(1000);
+        cop.HoldLook(kGlanceAtCopMs);
         cop.RevertObjective();
         return;
     }

@@ -27,6 +27,13 @@ constexpr float kChargingCosine = 0.8f;
 /// Speed times distance, above which a vehicle cannot be caught on foot.
 constexpr float kOutrun = 4.0f;
 constexpr uint32_t kQuestionPauseMs = 100000;
+// Between the shots and the bursts of a cop who fires from where he stands.
+constexpr uint32_t kMinShotDelayMs = 500;
+constexpr int32_t kShotDelaySpreadMs = 500;
+constexpr uint32_t kMinAttackDelayMs = 200;
+constexpr int32_t kAttackDelaySpreadMs = 100;
+/// A cop on foot who leaves the pursuit walks away from the player for this long.
+constexpr int32_t kStrollOffMs = 10000;
 
 void ForgetPlans(CCopPed& cop) {
     cop.objective.previous = ePedObjective::None;
@@ -151,7 +158,7 @@ const CWeaponDataEntry& WeaponOf(const CPed& ped) {
 void OpenFire(CCopPed& cop, CEntity& target) {
     cop.SetTargetEntity(&target);
     cop.StartAttack(&target);
-    cop.DelayNextShot(500 + Random_Scaled(500));
+    cop.DelayNextShot(kMinShotDelayMs + Random_Scaled(kShotDelaySpreadMs));
 }
 
 bool HasClearShot(const CCopPed& cop, const CEntity& target) {
@@ -198,7 +205,7 @@ void StandAndShoot(CCopPed& cop, CPhysical& target) {
         if (cop.playerDistance < WeaponOf(cop).range && HasClearShot(cop, target)) {
             OpenFire(cop, target);
         }
-        cop.DelayNextAttack(200 + Random_Scaled(100));
+        cop.DelayNextAttack(kMinAttackDelayMs + Random_Scaled(kAttackDelaySpreadMs));
         cop.SetGait(ePedGait::Still);
     } else if (!IsAnyOf(cop.state, ePedState::Attack, ePedState::Fight) && !cop.zoneHeld) {
         ReconsiderStand(cop, target);
@@ -222,7 +229,7 @@ void FireAtChargingVehicle(CCopPed& cop, CPhysical& target) {
     cop.SetGait(ePedGait::Still);
     if (cop.TurnTowardsLookTarget()) {
         OpenFire(cop, target);
-        cop.DelayNextAttack(200 + Random_Scaled(100));
+        cop.DelayNextAttack(kMinAttackDelayMs + Random_Scaled(kAttackDelaySpreadMs));
     }
 }
 
@@ -357,7 +364,7 @@ void CCopPed::LeavePursuit() {
     }
     if (vehicle == nullptr) {
         storedState = ePedState::Wander;
-        FleeAlongPaths(*this, GetCurrentPlayerPosition().XY(), 10000);
+        FleeAlongPaths(*this, GetCurrentPlayerPosition().XY(), kStrollOffMs);
         SetGait(ePedGait::Walk);
     } else if (player->wanted.level == 0) {
         SetObjectiveWithTarget(ePedObjective::EnterAsDriver, vehicle);

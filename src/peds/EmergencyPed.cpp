@@ -23,6 +23,8 @@ constexpr float kSlowingRange = 4.5f;
 constexpr float kTreatingRange = 1.0f;
 constexpr uint32_t kFirstAidMs = 2000;
 constexpr float kFireSearchRange = 30.0f;
+/// A medic runs from an armed player for this long.
+constexpr int32_t kFleePlayerMs = 6000;
 
 void GoOffDuty(CEmergencyPed& ped) {
     ped.SetState(ePedState::None);
@@ -41,7 +43,7 @@ void AnswerPlayer(CEmergencyPed& medic) {
     if (player->CurrentWeapon().IsMelee()) {
         medic.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, player);
     } else {
-        medic.SetFleeFromEntity(player, 6000);
+        medic.SetFleeFromEntity(player, kFleePlayerMs);
         medic.RequestSpeech(SpeechPhrase::Scream);
     }
 }

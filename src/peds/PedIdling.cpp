@@ -33,6 +33,16 @@ constexpr float kPlaceSearchRange = 15.0f;
 constexpr float kPlaceRange = 8.0f;
 constexpr float kChatRange = 1.8f;
 constexpr uint32_t kChatAgainMs = 30000;
+constexpr uint32_t kMinChatMs = 10000;
+constexpr uint32_t kChatSpreadMs = 4000;
+/// Once a chat has begun, its partner holds the eye for this long.
+constexpr uint32_t kChatLookMs = 3000;
+/// A wanderer that feels like no chat does not try again for this long.
+constexpr uint32_t kNoChatMs = 200;
+constexpr uint32_t kNextPlaceMs = 2000;
+constexpr uint32_t kPlaceGlanceMs = 1000;
+constexpr uint32_t kSightseeingMs = 8000;
+constexpr uint32_t kCashMachineMs = 15000;
 // Out of 65536, in each frame.
 constexpr int32_t kFallSilentChance = 512;
 constexpr int32_t kScratchChance = 20;
@@ -106,14 +116,14 @@ void LookAtPlaces(CPed& ped) {
         return;
     }
     if (Random_Below(256) <= (ped.randomSeed & 0xFF)) {
-        ped.glanceTime = TimeFromNow(2000);
+        ped.glanceTime = TimeFromNow(kNextPlaceMs);
         ped.SetLookAtHeading(place->heading, true);
-        ped.HoldLook(1000);
+        ped.HoldLook(kPlaceGlanceMs);
     } else if (place->point->kind == kSightPoint) {
-        const uint32_t duration = 8000 + Random_Scaled(place->point->level * 10 + 500);
+        const uint32_t duration = kSightseeingMs + Random_Scaled(place->point->level * 10 + 500);
         ped.SetWaitAtSpot(PedSpotKind::Sight, duration, place->position.XY(), 1.0f, place->heading);
     } else if (place->point->kind == kCashMachinePoint) {
-        ped.SetWaitAtSpot(PedSpotKind::CashMachine, 15000, place->position.XY(), 0.1f, place->heading);
+        ped.SetWaitAtSpot(PedSpotKind::CashMachine, kCashMachineMs, place->position.XY(), 0.1f, place->heading);
     }
 }
 
@@ -180,7 +190,7 @@ void LookForCompany(CPed& ped) {
         return;
     }
     if (Random_Float() >= 0.5f) {
-        ped.glanceTime = TimeFromNow(200);
+        ped.glanceTime = TimeFromNow(kNoChatMs);
         return;
     }
     if (!HasPassed(ped.glanceTime)) {
@@ -188,7 +198,7 @@ void LookForCompany(CPed& ped) {
     }
     for (CPed* other : NearbyPedsOf(ped)) {
         if (other != nullptr && WouldChat(ped, *other)) {
-            const uint32_t duration = 10000 + Random_Below(0x10000) % 4000;
+            const uint32_t duration = kMinChatMs + Random_Below(0x10000) % kChatSpreadMs;
             ped.StartChat(other, duration);
             other->StartChat(&ped, duration);
         }
@@ -272,7 +282,7 @@ void CPed::StartChat(CEntity* partner, uint32_t durationMs) {
     SetGait(ePedGait::Still);
     SetLookAtEntity(partner, true, true);
     glanceTime = TimeFromNow(durationMs);
-    look.holdEnd = TimeFromNow(3000);
+    look.holdEnd = TimeFromNow(kChatLookMs);
 }
 
 void CPed::ProcessChat() {
