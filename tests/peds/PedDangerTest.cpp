@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/FrameTimer.h"
+#include "base/MathUtil.h"
 #include "peds/PedBehaviour.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -81,6 +84,27 @@ TEST_F(PedDanger, APedUnderACarStaysDownUntilItIsGone) {
 
     CWorldGrid::DestroyEntity(car);
     EXPECT_TRUE(StepUntil([&] { return ped->IsAliveAndActive(); }, 200));
+}
+
+// A runner that meets a wall head-on stops against it; one that flees turns back from a wall that it meets at an angle.
+TEST_F(PedDanger, ARunnerHitsAWallHeadOnAndAFugitiveTurnsBackFromIt) {
+    const float slant = DegToRad(20.0f);
+    world.AddBlock({-5.0f, 3.0f, 0.0f}, {5.0f, 5.0f, 3.0f});
+    world.AddBlock({15.0f, 3.0f, 0.0f}, {45.0f, 5.0f, 3.0f});
+    CPed* runner = AddPed();
+    CPed* fugitive = AddPed({20.0f, 0.0f, 0.0f}, slant);
+    CPed* menace = AddPed(CVector(20.0f, 0.0f, 0.0f) - CVector(-std::sin(slant), std::cos(slant), 0.0f) * 6.0f);
+    Step(5);
+    runner->SetGait(ePedGait::Run);
+    fugitive->SetFleeFromEntity(menace, 0);
+
+    ASSERT_TRUE(StepUntil([&] { return runner->waitKind != ePedTimedWait::None; }, 200));
+    EXPECT_EQ(runner->waitKind, ePedTimedWait::HitWall);
+    EXPECT_NE(runner->FindAnim(AnimId::HitWall), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return fugitive->waitKind != ePedTimedWait::None; }, 200));
+    EXPECT_EQ(fugitive->waitKind, ePedTimedWait::TurnAround);
+    EXPECT_NE(fugitive->avoid.entity, nullptr);
+    EXPECT_LT(fugitive->GetPosition().y, 3.0f);
 }
 
 } // namespace
