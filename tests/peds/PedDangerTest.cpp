@@ -4,6 +4,7 @@
 
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
+#include "gameplay/GameEventList.h"
 #include "peds/PedBehaviour.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -105,6 +106,24 @@ TEST_F(PedDanger, ARunnerHitsAWallHeadOnAndAFugitiveTurnsBackFromIt) {
     EXPECT_EQ(fugitive->waitKind, ePedTimedWait::TurnAround);
     EXPECT_NE(fugitive->avoid.entity, nullptr);
     EXPECT_LT(fugitive->GetPosition().y, 3.0f);
+}
+
+TEST_F(PedDanger, ASeatedPedStandsUpAtAShotAndThenFleesFromTheGunman) {
+    CPed* sitter = AddPed();
+    CPed* gunman = AddPed({0.0f, 8.0f, 0.0f});
+    Step(5);
+    sitter->threat.mask = MaskOf(ePedRelationBit::Gun);
+    sitter->StartTimedWait(ePedTimedWait::Sit, 60000);
+    Step(10);
+    ASSERT_EQ(sitter->waitKind, ePedTimedWait::Sit);
+
+    CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, gunman, gunman, 1000);
+    ASSERT_TRUE(StepUntil([&] { return sitter->waitKind != ePedTimedWait::Sit; }, 5));
+    EXPECT_EQ(sitter->waitKind, ePedTimedWait::StandUp);
+    EXPECT_NE(sitter->state, ePedState::FleeFromEntity) << "it stands up first";
+    ASSERT_TRUE(StepUntil([&] { return sitter->state == ePedState::FleeFromEntity; }, 200));
+    EXPECT_EQ(sitter->flee.entity, gunman);
+    EXPECT_EQ(sitter->waitKind, ePedTimedWait::None);
 }
 
 } // namespace
