@@ -21,6 +21,10 @@ constexpr uint8_t kPlayerEvadeFrames = 5;
 constexpr uint32_t kHarassLeadMs = 2000;
 constexpr int32_t kMinMoneyForCompany = 101;
 constexpr float kWindowReach = 1.0f;
+/// How long a pest runs from its victim once it has had enough.
+constexpr int32_t kHarassFleeMs = 20'000;
+/// Before a solicitor that gave up tries another car.
+constexpr uint32_t kSolicitRetryMs = 10'000;
 
 struct Dodge {
     float heading = 0.0f;
@@ -156,7 +160,7 @@ void CPed::ProcessHarass() {
         RevertState();
     } else if (TimeFromNow(kHarassLeadMs) > attack.nextAttackTime) {
         WanderAnywhere(*this);
-        SetFleeFromEntity(victim, 20000);
+        SetFleeFromEntity(victim, kHarassFleeMs);
     } else {
         RequestSpeech(SpeechPhrase::Harass);
         victim->RequestSpeech(SpeechPhrase::Harassed);
@@ -195,7 +199,7 @@ void CPed::ProcessSolicit() {
     specialAnim = nullptr;
     RevertState();
     RevertObjective();
-    StartObjectiveTimer(10000);
+    StartObjectiveTimer(kSolicitRetryMs);
 }
 
 void CPed::SetAttractorObjective(CPedAttractor* target, const CVector& point, int place, float pointHeading,

@@ -17,6 +17,21 @@ constexpr size_t kHeadSphere = 2;
 constexpr float kPlayerJumpImpulse = 8.5f;
 constexpr float kJumpImpulse = 4.5f;
 constexpr uint32_t kBloodPerJump = 40;
+// The wall test before take-off: two spheres at the head, the second a little farther and higher.
+constexpr float kWallProbeAhead = 0.09f;
+constexpr float kWallProbeAbove = 0.35f;
+constexpr float kWallProbeStep = 0.15f;
+// Take-off speeds, per time step: sprinting, running, and from a standstill.
+constexpr float kSprintJumpSpeed = 0.17f;
+constexpr float kSprintJumpBonus = 0.05f;
+constexpr float kStandingJumpSpeed = 0.1f;
+constexpr float kRunJumpBonus = 0.07f;
+// A bloody footprint: ahead of and below the foot bone, its length and width.
+constexpr float kPrintAhead = 0.2f;
+constexpr float kPrintBelow = 0.1f;
+constexpr float kPrintLength = 0.26f;
+constexpr float kPrintWidth = 0.14f;
+constexpr uint32_t kPrintLifeMs = 3000;
 
 bool IsJumpBlocked(const CPed& ped) {
     const auto& spheres = ped.GetColModel().spheres;
@@ -26,15 +41,16 @@ bool IsJumpBlocked(const CPed& ped) {
         return CWorldGrid::FindEntityTouchingSphere(centre, kWallProbeRadius, nullptr,
                                                     {.buildings = true, .vehicles = true, .objects = true}) != nullptr;
     };
-    return touches(0.09f, 0.35f) || touches(0.24f, 0.5f);
+    return touches(kWallProbeAhead, kWallProbeAbove) ||
+           touches(kWallProbeAhead + kWallProbeStep, kWallProbeAbove + kWallProbeStep);
 }
 
 float GetJumpSpeed(const CPed& ped) {
     if (const CAnimAssoc* sprint = ped.FindAnim(AnimId::Sprint)) {
-        return 0.17f + 0.05f * sprint->blendAmount;
+        return kSprintJumpSpeed + kSprintJumpBonus * sprint->blendAmount;
     }
     const CAnimAssoc* run = ped.FindAnim(AnimId::Run);
-    return 0.1f + (run != nullptr ? 0.07f * run->blendAmount : 0.0f);
+    return kStandingJumpSpeed + (run != nullptr ? kRunJumpBonus * run->blendAmount : 0.0f);
 }
 
 void Launch(CPed& ped) {
@@ -59,12 +75,12 @@ void LeaveBloodyPrints(CPed& ped) {
     for (const PedBodyPart foot : {PedBodyPart::LeftFoot, PedBodyPart::RightFoot}) {
         CGroundShadows::AddTimedShadow(
             {.texture = CGroundShadows::GetTexture(ShadowTexture::BloodPool),
-             .position = ped.GetBonePosition(foot) + ped.GetForward() * 0.2f - CVector(0.0f, 0.0f, 0.1f),
-             .front = ped.GetForward().XY() * 0.26f,
-             .side = ped.GetRight().XY() * 0.14f,
+             .position = ped.GetBonePosition(foot) + ped.GetForward() * kPrintAhead - CVector(0.0f, 0.0f, kPrintBelow),
+             .front = ped.GetForward().XY() * kPrintLength,
+             .side = ped.GetRight().XY() * kPrintWidth,
              .colour = {255, 0, 0, 255},
              .depth = 4.0f},
-            3000);
+            kPrintLifeMs);
     }
     uint32_t& blood = ped.injuries.bloodyFootprints;
     blood -= std::min(blood, kBloodPerJump);

@@ -15,6 +15,15 @@ constexpr float kGroundSearchDepth = 100.0f;
 /// Lower than this there is no ground to stand on.
 constexpr float kLowestGround = -99.0f;
 constexpr float kShoreSearchRadius = 5.0f;
+/// The ground is sought from this far above the point.
+constexpr float kGroundProbeStart = 1.0f;
+constexpr float kVehicleProbeRadius = 0.25f;
+// A shore is sought between these heights above and below the water, a step inland from the bank.
+constexpr float kShoreProbeAbove = 3.0f;
+constexpr float kShoreProbeBelow = 1.0f;
+constexpr float kShoreStepInland = 0.5f;
+/// Of the ped's centre above the shore.
+constexpr float kShoreStandHeight = 0.8f;
 
 std::optional<float> ProbeGround(const CVector& from, float endZ, const CWorldFilter& filter) {
     CCollisionContact contact;
@@ -36,7 +45,7 @@ bool CPed::IsPositionClear(const CVector& point, float radius, int maxFound, CEn
 }
 
 CVehicle* CPed::FindVehicleAtPoint(const CVector& point) {
-    CEntity* entity = CWorldGrid::FindEntityTouchingSphere(point, 0.25f, nullptr, {.vehicles = true});
+    CEntity* entity = CWorldGrid::FindEntityTouchingSphere(point, kVehicleProbeRadius, nullptr, {.vehicles = true});
     return entity != nullptr ? entity->AsVehicle() : nullptr;
 }
 
@@ -44,7 +53,7 @@ bool CPed::SnapToGround(CVector& point, bool alsoObjects) {
     // The second probe covers a crack between two pieces of ground.
     float groundZ = kLowestGround;
     for (const float shift : {0.0f, 0.1f}) {
-        const auto hit = ProbeGround(point + CVector(shift, shift, 1.0f), point.z - kGroundSearchDepth,
+        const auto hit = ProbeGround(point + CVector(shift, shift, kGroundProbeStart), point.z - kGroundSearchDepth,
                                      {.buildings = true, .objects = alsoObjects});
         groundZ = std::max(groundZ, hit.value_or(kLowestGround));
     }
@@ -65,10 +74,11 @@ bool CPed::PlaceOnShore() {
     }
     const CVector2D bank = CWorldGrid::sphereContacts[0].point.XY();
     const CVector2D inland = (bank - here).Normalised();
-    for (const CVector2D& spot : {bank + inland * 0.5f, here + inland * kShoreSearchRadius}) {
-        const auto groundZ = ProbeGround({spot, level + 3.0f}, level - 1.0f, {.buildings = true});
+    for (const CVector2D& spot : {bank + inland * kShoreStepInland, here + inland * kShoreSearchRadius}) {
+        const auto groundZ =
+            ProbeGround({spot, level + kShoreProbeAbove}, level - kShoreProbeBelow, {.buildings = true});
         if (groundZ && *groundZ >= level) {
-            SetPosition({spot, *groundZ + 0.8f});
+            SetPosition({spot, *groundZ + kShoreStandHeight});
             pedFlags.Set({PedFlag::OnGround, PedFlag::WasOnGround});
             return true;
         }
