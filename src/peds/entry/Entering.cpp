@@ -41,6 +41,7 @@ constexpr uint32_t kTurnInMs = 600;
 constexpr float kHighDoor = 4.4f;
 constexpr float kKnockDownSpeed = 0.2f;
 constexpr int8_t kResumedCruiseSpeed = 17;
+constexpr float kDyingFadeRate = 4.0f;
 
 bool IsBus(const CVehicle& vehicle) {
     return vehicle.vehicleFlags.Test(VehicleFlag::Bus);
@@ -436,7 +437,13 @@ void CPed::ReleaseEntryDoor() {
 }
 
 void CPed::AbortEnterVehicle() {
-    CutAnim(std::exchange(specialAnim, nullptr));
+    // Somebody who dies at the door slumps out of the animation rather than snap out of it.
+    if (CAnimAssoc* anim = std::exchange(specialAnim, nullptr); anim != nullptr && IsDyingOrDead()) {
+        anim->ClearCallback();
+        anim->FadeOut(-kDyingFadeRate);
+    } else {
+        CutAnim(anim);
+    }
     ResumeAnims();
     if (!IsDyingOrDead() && !ElementGroupHasAnim(GetElementGroup(), AnimId::Idle)) {
         CAnimStore::BlendAssoc(GetElementGroup(), animGroup, AnimId::Idle, 100.0f);
