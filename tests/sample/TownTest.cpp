@@ -99,10 +99,14 @@ TEST(TownThread, TheLoadedTownBearsItsPathsAndHasNoGaps) {
 
     const std::vector<Node> nodes = ReadPaths();
     for (const Node& node : nodes) {
+        if (node.exits.empty()) {
+            continue; // An unused slot of its segment.
+        }
+        const CVector& at = node.position;
+        ASSERT_NEAR(CWorldGrid::GroundHeightAt(at.x, at.y), at.z, 0.1f) << at.x << ", " << at.y;
         for (const size_t exit : node.exits) {
             const CVector& to = nodes[exit].position;
             SCOPED_TRACE(testing::Message() << to.x << ", " << to.y);
-            ASSERT_NEAR(CWorldGrid::GroundHeightAt(to.x, to.y), to.z, 0.1f);
             const CVector knee(0.0f, 0.0f, 0.7f);
             ASSERT_TRUE(
                 CWorldGrid::TestLineOfSight(node.position + knee, to + knee, {.buildings = true, .dummies = true}));
