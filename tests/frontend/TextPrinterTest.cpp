@@ -1,7 +1,14 @@
 #include "frontend/text/TextPrinter.h"
+#include "base/ScopedValue.h"
+#include "control/touch/TouchscreenControls.h"
+#include "frontend/text/Fonts.h"
 #include "frontend/text/ScreenSprite.h"
 #include "frontend/text/Text.h"
+#include "render/scene/SceneTexture.h"
+#include "streaming/TexDictionaryPool.h"
 #include "support/TextFixture.h"
+
+#include <string>
 
 namespace {
 
@@ -47,25 +54,57 @@ TEST(TextPrinter, MeasuresWordsLinesAndTheBox) {
     EXPECT_EQ(CTextPrinter::GetTextRect(u"#~n~~n~#", 100.0f, 10.0f), CRect2D(96.0f, 10.0f, 170.0f, 14.0f + 3 * 18.0f));
 }
 
-TEST(TextPrinter, DrawsWrappedCentredOutlinedTextInItsTokensColours) {
+TEST(TextPrinter, DrawsWrappedCentredOutlinedTextInItsTokensColoursWithAnIcon) {
+    constexpr RgbaColour kGrey{200, 200, 200}; // Not the white of the icon's ring and figure.
+    constexpr RgbaColour kIconDisc{38, 52, 66};
     test::TextFixture screen;
+    TouchscreenControls::CreateControls();
+    const ScopeExit noControls(&TouchscreenControls::Destroy);
+    screen.FinishLoading();
     screen.Begin2D();
-    CTextPrinter::SetColour(kWhite);
+    CTextPrinter::SetColour(kGrey);
     CTextPrinter::SetScale(2.0f, 2.0f);
     CTextPrinter::SetCentreOn();
     CTextPrinter::SetCentreSize(200.0f);
     CTextPrinter::SetEdge(2);
     int32_t lastLineY = 0;
-    CTextPrinter::PrintString(u"++ +~r~+~n~+", &lastLineY, 320.0f, 100.0f);
+    // At scale 2: "++ " is 140 wide, and "+~r~+::JUMP::" 56 + 56 + an icon of 80, so it is a line of its own.
+    CTextPrinter::PrintString(u"++ +~r~+::JUMP::~n~+", &lastLineY, 320.0f, 100.0f);
     CTextPrinter::DrawNow();
+    gTouchControls->FlushQueuedSprites();
 
     EXPECT_EQ(lastLineY, 172);
-    const CRect2D white = screen.BoundsOf(kWhite);
+    const CRect2D grey = screen.BoundsOf(kGrey);
     const CRect2D red = screen.BoundsOf(kTokenRed);
-    EXPECT_NEAR(white.Centre().x, 306.0f, 3.0f); // A wrapped line is centred with its trailing space.
-    EXPECT_TRUE(white.top > 100.0f && white.bottom > 136.0f && white.bottom < 172.0f);
-    EXPECT_TRUE(red.top > 136.0f && red.bottom > 172.0f && red.right > 340.0f);
-    EXPECT_NEAR(screen.BoundsOf(kBlack).top, white.top - 2.0f, 1.0f);
+    const CRect2D icon = screen.BoundsOf(kIconDisc);
+    // Lines 1 and 2 start at 320 - 140 / 2 and 320 - 192 / 2; the red begins with line 2's second glyph, at 280.
+    EXPECT_TRUE(grey.left > 224.0f && grey.left < 240.0f && grey.right < 365.0f) << grey.left << " " << grey.right;
+    EXPECT_TRUE(grey.top > 100.0f && grey.bottom > 136.0f && grey.bottom < 172.0f);
+    EXPECT_TRUE(red.left > 280.0f && red.left < 296.0f) << red.left;
+    EXPECT_TRUE(red.top > 136.0f && red.bottom > 172.0f); // Line 3 keeps the colour.
+    // The icon follows at 336, 80 square, centred on the line's 40 units of height.
+    EXPECT_NEAR(icon.Centre().x, 376.0f, 3.0f);
+    EXPECT_NEAR(icon.Centre().y, 156.0f, 3.0f);
+    EXPECT_GT(icon.Width(), 60.0f);
+    EXPECT_NEAR(screen.BoundsOf(kBlack).top, grey.top - 2.0f, 1.0f);
+}
+
+TEST(TextPrinter, RightJustifiedTextEndsShortOfItsX) {
+    test::TextFixture screen;
+    const auto bounds = [&screen](const TextChar* text, float x) {
+        screen.Begin2D();
+        CTextPrinter::SetColour(kWhite);
+        CTextPrinter::PrintString(text, x, 100.0f);
+        CTextPrinter::DrawNow();
+        return screen.BoundsOf(kWhite);
+    };
+    // "++" is 56 wide, so its last line starts at 600 - 0.935 * 56; a trailing space changes nothing.
+    const CRect2D leftAligned = bounds(u"++", 600.0f - 0.935f * 56.0f);
+    ASSERT_LT(leftAligned.left, leftAligned.right);
+    CTextPrinter::SetRightJustifyOn();
+    for (const TextChar* text : {u"++", u"++ "}) {
+        EXPECT_EQ(bounds(text, 600.0f), leftAligned);
+    }
 }
 
 TEST(TextPrinter, SurvivesOverLongAndBrokenText) {
@@ -103,6 +142,36 @@ TEST(TextPrinter, EveryLanguageDrawsAsWideAsItMeasures) {
     }
 }
 
+TEST(TextPrinter, ReadsTheGlyphsOfAMetricsFileInEitherForm) {
+    test::TextFixture screen(GameLanguage::Japanese);
+    std::string metrics = "JapaneseFont\n5\n1 2 3 4\n32 0 0 8 16\n";
+    for (int i = 0; i < 12; ++i) {
+        metrics += "58 16 0 10 16\n"; // ':' may not start a line, but only ten such glyphs are kept.
+    }
+    metrics += "12288 0 0 30 16\n65 16 32 20 16\n";
+    screen.bundle.WriteText("Textures_Shared/fonts/Probe.met", metrics);
+    constexpr TextChar kLetter = 32 + 14; // The glyph of a text code is the line after "5", less 32.
+
+    CTextPrinter::LoadMetrics("Textures_Shared\\fonts\\Probe.met", 1024.0f);
+    EXPECT_EQ(CTextPrinter::GetGlyphWidth(kLetter), 20.0f);
+    EXPECT_EQ(FindLanguageGlyph(kLetter)->uvs, CRect2D(16.0f / 1024, 32.0f / 1024, 36.0f / 1024, 48.0f / 1024));
+    EXPECT_EQ(CTextPrinter::GetGlyphWidth(u' '), 16.0f);
+    EXPECT_EQ(CTextPrinter::GetGlyphWidth(32 + 13), 16.0f); // The ideographic space.
+    EXPECT_TRUE(IsKeptFromLineStart(32 + 10));
+    EXPECT_FALSE(IsKeptFromLineStart(32 + 11));
+    for (const TextChar nothing : {TextChar{5}, TextChar{0x8000}, TextChar{0xFFFF}}) {
+        EXPECT_EQ(CTextPrinter::GetGlyphWidth(nothing), 0.0f) << int{nothing};
+        EXPECT_EQ(FindLanguageGlyph(nothing), nullptr) << int{nothing};
+    }
+
+    // The Russian form gives the far corner, and its widths are 0.62 of the pixels.
+    CTextPrinter::LoadFontsOf(GameLanguage::Russian);
+    CTextPrinter::LoadMetrics("Textures_Shared\\fonts\\Probe.met", 1024.0f);
+    EXPECT_FLOAT_EQ(CTextPrinter::GetGlyphWidth(kLetter), 4.0f * 0.62f);
+    EXPECT_EQ(CTextPrinter::GetGlyphWidth(u' '), 11.0f);
+    EXPECT_FALSE(IsKeptFromLineStart(32 + 1));
+}
+
 TEST(ScreenSprite, CornerOrderStartsAtTheBottomLeft) {
     test::TextFixture screen;
     screen.WritePng("Textures_Shared/hud/halves.png",
@@ -122,6 +191,40 @@ TEST(ScreenSprite, CornerOrderStartsAtTheBottomLeft) {
     EXPECT_TRUE(test::ColourIs(screen.PixelAt(399, 199), 0, 255, 0, 4));
     EXPECT_TRUE(test::ColourIs(screen.PixelAt(200, 0), 0, 0, 255, 4));
     EXPECT_TRUE(test::ColourIs(screen.PixelAt(639, 50), 128, 128, 160));
+}
+
+TEST(ScreenSprite, DrawsAgainOnADisplayStartedAfresh) {
+    for (int display = 0; display < 2; ++display) {
+        test::TextFixture screen;
+        screen.Begin2D();
+        CTextPrinter::SetColour(kWhite);
+        CTextPrinter::PrintString(u"#", 100.0f, 100.0f);
+        CTextPrinter::DrawNow();
+        const CRect2D text = screen.BoundsOf(kWhite);
+        EXPECT_TRUE(text.left > 100.0f && text.left < text.right && text.right < 128.0f) << display;
+    }
+}
+
+TEST(ScreenSprite, HoldsOneReferenceAndRefusesOverLongNames) {
+    test::TextFixture screen;
+    const SceneTexture* font = GetFontSprite(FontStyle::Standard).GetTexture();
+    ASSERT_NE(font, nullptr);
+    const int32_t references = font->refCount;
+    {
+        CScreenSprite sprite;
+        CTexDictionaryPool::PushCurrent();
+        CTexDictionaryPool::SetCurrent(CTexDictionaryPool::FindSlot("fonts"));
+        sprite.SetTextureWithMask("font1", "font1m");
+        sprite.SetTextureWithMask("font1", "font1m");
+        CTexDictionaryPool::PopCurrent();
+        EXPECT_EQ(sprite.GetTexture(), font);
+        EXPECT_EQ(font->refCount, references + 1);
+    }
+    EXPECT_EQ(font->refCount, references);
+
+    CScreenSprite named;
+    named.LoadPng(std::string(SceneTexture::kMaxNameLength + 1, 'a').c_str());
+    EXPECT_EQ(named.GetTexture(), nullptr);
 }
 
 } // namespace

@@ -68,6 +68,22 @@ TEST(Text, AFileCutAnywhereLeavesOnlyWholeTables) {
     }
 }
 
+TEST(Text, KeepsTwoHundredMissionBlocks) {
+    test::TempBundle bundle;
+    std::map<std::string, sample::TextBlock> blocks;
+    for (int block = 0; block < 201; ++block) {
+        blocks["B" + std::to_string(1000 + block)] = {{"K", u"k"}};
+    }
+    bundle.Write("TEXT/ENGLISH.KXT", sample::WriteTextFile({{"MAIN", u"main"}}, blocks));
+    CText text;
+    text.Load();
+    text.LoadMissionText("B1199");
+    EXPECT_EQ(TextOf(text, "K"), u"k");
+    text.LoadMissionText("B1200");
+    EXPECT_EQ(TextOf(text, "K"), u"");
+    EXPECT_EQ(TextOf(text, "MAIN"), u"main");
+}
+
 TEST(TextString, CutsToFitAndStopsAtAnUnclosedToken) {
     TextChar buffer[6];
     TextString::FromAscii("\xE9t", buffer);

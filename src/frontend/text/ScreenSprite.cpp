@@ -44,6 +44,17 @@ SpriteShaders& Shaders() {
     return shaders;
 }
 
+/// Builds the shader the first time, and again once the display has been shut down and started anew, which takes
+/// the programs with it. A shader whose sources failed is not tried again every frame.
+void BuildShader(Display::Shader& shader, const char* name, const char* defines) {
+    if (shader.name.empty()) {
+        shader.AddDefines(defines);
+        shader.Build(name, "Sprite2DVs", "Sprite2DPs");
+    } else if (shader.program != nullptr && !shader.HasProgram()) {
+        shader.Build(name, "Sprite2DVs", "Sprite2DPs");
+    }
+}
+
 SceneVertex2D MakeVertex(CVector2D position, CVector2D uv, RgbaColour colour) {
     return MakeScreenVertex({position.x * gScale.x, position.y * gScale.y}, uv, colour, kScreenDepth);
 }
@@ -153,11 +164,10 @@ void CScreenSprite::BindTexture() const {
 
 void CScreenSprite::BeginFrame() {
     SpriteShaders& shaders = Shaders();
-    shaders.plain.BuildOnce("Sprite2D", "Sprite2DVs", "Sprite2DPs", "");
-    shaders.textured.BuildOnce("Sprite2D_Textured", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n");
-    shaders.hud.BuildOnce("Sprite2D_HUD", "Sprite2DVs", "Sprite2DPs", "#define _TEXTURED\n#define _HUD\n");
-    shaders.hudHack.BuildOnce("Sprite2D_HUD_Hack", "Sprite2DVs", "Sprite2DPs",
-                              "#define _TEXTURED\n#define _HUD\n#define _HACK\n");
+    BuildShader(shaders.plain, "Sprite2D", "");
+    BuildShader(shaders.textured, "Sprite2D_Textured", "#define _TEXTURED\n");
+    BuildShader(shaders.hud, "Sprite2D_HUD", "#define _TEXTURED\n#define _HUD\n");
+    BuildShader(shaders.hudHack, "Sprite2D_HUD_Hack", "#define _TEXTURED\n#define _HUD\n#define _HACK\n");
     gGlyphs.Clear();
     ResetScale();
 }
