@@ -3,6 +3,7 @@
 #include "base/MathUtil.h"
 #include "base/Vector.h"
 #include "sample/Bundle.h"
+#include "sample/art/ParticlePictures.h"
 #include "sample/sky/Sky.h"
 #include "sample/writers/PngWriter.h"
 #include "sample/writers/TexDictionaryWriter.h"
@@ -154,6 +155,7 @@ void AddEffectTextures(Bundle& bundle) {
         names.push_back({picture.name});
         bundle.AddFile("Textures_Shared/particle/" + names.back().name + ".png", WritePng(Paint(picture)));
     }
+    AddParticlePictures(bundle, names);
     bundle.AddFile("Models/particle.txd", WriteTexDictionary(names));
 }
 

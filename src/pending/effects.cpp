@@ -14,45 +14,7 @@
 #include "effects/scenery/WindBlownLitter.h"
 #include "effects/scenery/WorldMovers.h"
 
-void CParticlePool::Init() {}
-
-SceneTexture* CParticlePool::GetRainTexture() {
-    return nullptr;
-}
-
-SceneTexture* CParticlePool::GetGlowTexture() {
-    return nullptr;
-}
-
-SceneTexture* CParticlePool::GetHoseTexture() {
-    return nullptr;
-}
-
-void CParticlePool::Reset() {}
-
 void CGroundShadows::StoreCarLightPool(const CVehicle&, const ShadowShape&, float) {}
-
-void CParticlePool::AssignTextures() {}
-
-void CParticlePool::Update() {}
-
-void CParticlePool::Render() {}
-
-CParticleInstance* CParticlePool::AddParticle(eParticleType, const CVector&, const CVector&, const ParticleOptions&) {
-    return nullptr;
-}
-
-CParticleInstance* CParticlePool::AddParticleFull(eParticleType, const CVector&, const CVector&, RgbaColour,
-                                                  const ParticleOptions&) {
-    return nullptr;
-}
-
-void CParticlePool::AddParticleLine(eParticleType, const CVector&, const CVector&, const CVector&, float,
-                                    const ParticleOptions&) {}
-
-void CParticlePool::AddExplosionSmoke(const CVector&, float, float) {}
-
-void CParticlePool::RemoveAllOfSystem(eParticleType) {}
 
 SceneTexture* CGroundShadows::GetTexture(ShadowTexture) {
     return nullptr;
@@ -82,11 +44,13 @@ void CGlassShards::BreakWindowsNearExplosion(CObject&, const CVector&) {}
 
 void CEffectEmitters::CreateSimple(EmitterType, const CVector&, bool) {}
 
-void CSkidTrails::AddPoint(size_t, const CVector&, eSkidKind, bool&, const CVector2D&) {}
-
 void CEffectEmitters::CreateFromModelEffects(CEntity&) {}
 
 void CEffectEmitters::ReleaseTimed() {}
+
+void CEffectEmitters::Init() {}
+
+void CEffectEmitters::Update() {}
 
 void CWindBlownLitter::SetVisible(bool) {}
 
@@ -113,20 +77,6 @@ void CGroundShadows::RenderCachedShadows() {}
 void CWindBlownLitter::StirNearVehicle(const CVehicle&) {}
 
 void CSwingTrails::Update() {}
-
-void CSkidTrails::Init() {}
-
-void CSkidTrails::Update() {}
-
-void CSkidTrails::Render() {}
-
-void CWhipLines::Init() {}
-
-void CWhipLines::Update() {}
-
-void CWhipLines::Feed(size_t, const CVector&, const CVector&, float) {}
-
-void CWhipLines::Render() {}
 
 void CWorldMarkers::PlaceScriptMarker(OwnerKey, const CVector&, float, float) {}
 

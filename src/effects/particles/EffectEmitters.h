@@ -12,6 +12,10 @@ enum class EmitterType : int32_t { HydrantSpout = 5, HydrantSpray = 6, CarSplash
 /// Standing sources of particles.
 class CEffectEmitters {
 public:
+    /// Every emitter free.
+    static void Init();
+    /// Once a world update, before the particles move.
+    static void Update();
     /// Frees every emitter that has an end time.
     static void ReleaseTimed();
 

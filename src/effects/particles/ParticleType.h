@@ -90,3 +90,91 @@ enum class eParticleType : uint8_t {
 };
 
 constexpr int kNumParticleTypes = 82;
+
+#include "base/RgbaColour.h"
+
+#include <array>
+#include <string_view>
+
+class SceneTexture;
+struct CParticleInstance;
+
+/// Behaviour bits of a particle system, from the last column of its line.
+enum ParticleFlag : uint32_t {
+    kParticleFindsGround = 0x1,       ///< Needs ground below its start; dies by the landing rules.
+    kParticleCollides = 0x2,          ///< Stops on the world along its fall.
+    kParticleAlphaBlend = 0x4,        ///< Otherwise additive.
+    kParticleStreak = 0x8,            ///< Fixed size, drawn as a streak from its last screen point.
+    kParticleMotionStretch = 0x10,    ///< Stretched along its motion on the screen.
+    kParticleSpreadsInHeight = 0x20,  ///< Position and velocity spreads apply to z as well.
+    kParticleLoopsFrames = 0x40,      ///< Otherwise the last frame holds.
+    kParticleAlphaAdditive = 0x80,    ///< Additive weighted by alpha, when not alpha-blended.
+    kParticleVerticalStretch = 0x100, ///< Stretched upright by its vertical speed.
+    kParticleOnScreen = 0x400,        ///< Its position is a point of the 640 x 448 screen.
+    kParticleDiesOffScreen = 0x800,
+    kParticleKeepsGround = 0x1000, ///< Remembers the ground below its start; the shell rules apply.
+    kParticleSeeksGround = 0x2000, ///< With kParticleKeepsGround: looks for that ground afresh.
+};
+
+/// One line of PARTICLE.CFG: how the particles of one system look and behave.
+struct CParticleSystemInfo {
+    uint32_t id = 0;                         ///< Index of the record.
+    std::array<char, 20> name{};             ///< Zero-terminated; only stored.
+    float drawDistanceSquared = 0.0f;        ///< Squared world units; 0 draws at any distance.
+    float startSize = 0.0f;                  ///< World units.
+    float growth = 0.0f;                     ///< Size change per time step.
+    int16_t reserved1 = 0;                   ///< Stored, never read.
+    int16_t reserved3 = 0;                   ///< Stored, never read.
+    int16_t reserved2 = 0;                   ///< Stored, never read.
+    int16_t reserved5 = 0;                   ///< Stored, never read.
+    float reserved4 = 0.0f;                  ///< Stored, never read.
+    float reserved6 = 0.0f;                  ///< Stored, never read.
+    uint16_t intensityFadeDivisor = 0;       ///< 0 divides by nothing.
+    uint8_t startIntensity = 0;              ///< 0 to 255.
+    int16_t intensityFadeAmount = 0;         ///< Taken off every update, after the division.
+    uint8_t startAlpha = 0;                  ///< 0 to 255.
+    uint16_t alphaFadeDivisor = 0;           ///< 0 divides by nothing.
+    int16_t alphaFadeAmount = 0;             ///< Taken off every update, after the division.
+    uint8_t firstFrame = 0;                  ///< Index into the system's textures.
+    uint8_t lastFrame = 0;                   ///< 0: the system does not animate.
+    uint16_t framePeriod = 0;                ///< A frame lasts period + 2 updates; 0 stands still.
+    int16_t rotationSpeed = 0;               ///< Degrees per update.
+    float gravity = 0.0f;                    ///< Per time step; positive pulls down.
+    uint32_t dampingPercent = 0;             ///< Speed kept per time step: 50, 80, 90, 95, 96 or 99; else none.
+    uint32_t lifetimeMs = 0;                 ///< Milliseconds.
+    float positionSpread = 0.0f;             ///< World units.
+    float velocitySpread = 0.0f;             ///< Units per time step.
+    float growthSpread = 0.0f;               ///< Added to the growth.
+    int32_t rotationSpeedSpread = 0;         ///< Degrees per update.
+    uint32_t lifetimeSpread = 0;             ///< Stretch factor of the lifetime.
+    float stretch = 0.0f;                    ///< Length factor of stretched particles.
+    uint32_t flags = 0;                      ///< ParticleFlag bits.
+    RgbaColour startColour{0, 0, 0, 0};      ///< The alpha byte is always 0.
+    uint8_t colourSpreadPercent = 0;         ///< Brightness variation, 0 to 100.
+    RgbaColour endColour{0, 0, 0, 0};        ///< Reached at the end of the colour change.
+    uint32_t colourChangeMs = 0;             ///< Milliseconds; 0 keeps the start colour.
+    float widthJitter = 0.0f;                ///< Screen factor added at random when drawn.
+    float heightJitter = 0.0f;               ///< Screen factor added at random when drawn.
+    float windSensitivity = 0.0f;            ///< How far the wind pushes it.
+    SceneTexture* const* textures = nullptr; ///< First of the animation frames; null draws untextured.
+    size_t textureCount = 0;                 ///< Frames that follow `textures` in the sequence, itself included.
+    CParticleInstance* liveList = nullptr;   ///< Head of the system's live particles.
+};
+
+/// Every particle system, indexed by its id.
+struct CParticleTypeTable {
+    std::array<CParticleSystemInfo, kNumParticleTypes> systems{};
+
+    /// Loads the table when the game reads its text files, then empties every live list.
+    static void Init(CParticleTypeTable*& table);
+    /// Reads "Data/PARTICLE.CFG" into the table, reusing the block of an earlier load.
+    static void Load(CParticleTypeTable*& table);
+    /// Fills the table from the text of the file.
+    static void Parse(CParticleTypeTable& table, std::string_view text);
+};
+
+extern CParticleTypeTable* gParticleTypeTable;
+
+inline CParticleSystemInfo& ParticleSystem(eParticleType type) {
+    return gParticleTypeTable->systems[static_cast<size_t>(type)];
+}

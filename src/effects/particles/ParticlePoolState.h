@@ -1,0 +1,36 @@
+// What the particle pool's own files share.
+#pragma once
+
+#include "effects/particles/ParticlePool.h"
+
+#include <array>
+#include <cstdint>
+
+namespace particles {
+
+constexpr size_t kPoolSize = 750;
+constexpr size_t kSpreadEntries = 20;
+
+struct PoolState {
+    std::array<CParticleInstance, kPoolSize> records{};
+    CParticleInstance* freeList = nullptr;
+    std::array<uint16_t, kNumParticleTypes> liveCounts{}; ///< Live particles of each system.
+    std::array<float, kSpreadEntries> spread{};           ///< -1 to 0.9 in steps of 0.1.
+    CVector cachedStart;                                  ///< Start point of the last ground probe.
+    float cachedGround = 0.0f;                            ///< Height that probe found.
+    bool cacheValid = false;
+    float keptGround = 0.0f;     ///< Last ground height found for systems that seek it.
+    uint32_t landingCounter = 0; ///< Raised by every landing drop of blood.
+};
+
+extern PoolState gPool;
+
+/// A random entry of the spread table.
+float RandomSpread();
+/// Frees a live particle; `previous` is the one before it in the live list, or null.
+void Kill(CParticleInstance* particle, CParticleInstance* previous, CParticleSystemInfo& system);
+
+/// The texture of a frame of the system, kept inside the sequence; null when it has none.
+SceneTexture* FrameTexture(const CParticleSystemInfo& system, size_t frame);
+
+} // namespace particles

@@ -1,0 +1,176 @@
+#include "effects/particles/ParticlePool.h"
+#include "base/FrameTimer.h"
+#include "base/StringUtil.h"
+#include "effects/GameClock.h"
+#include "effects/sky/WeatherCycle.h"
+#include "host/GraphicsSettings.h"
+#include "support/TempBundle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct SystemLine {
+    int id = 0;
+    std::string columns; ///< Columns 1 to 40.
+};
+
+/// Column values of a plain system: white, size 1, growth 0.1, alpha 200 fading by 10, lifetime 1,000 ms.
+std::string Columns(int growthTenths = 1, int alphaFade = 10, int lifetime = 1000, int flags = 4, int spread = 0,
+                    int lifetimeSpread = 0) {
+    return FormatString(
+        "255 255 255 %d 0 0 0 0 1 %g 255 0 0 200 0 %d 0 0 0 0 0 0 0 0 0 0 0 0 %d 0 0 0 0 %d 0 0 0 0 0 %d", spread,
+        growthTenths / 10.0, alphaFade, lifetime, lifetimeSpread, flags);
+}
+
+class ParticlePool : public testing::Test {
+protected:
+    ParticlePool() {
+        CWeatherCycle::wind = 0.0f;
+        Load({});
+    }
+    ~ParticlePool() override {
+        gGraphicsSettings.detailLevel = savedDetail;
+        CGameClock::SetTime(12, 0);
+        CParticlePool::Reset();
+    }
+
+    void Load(const std::vector<SystemLine>& lines) {
+        std::string file;
+        for (int id = 0; id < kNumParticleTypes; ++id) {
+            std::string columns = Columns();
+            for (const SystemLine& line : lines) {
+                columns = line.id == id ? line.columns : columns;
+            }
+            file += FormatString("system%d ", id) + columns + "\n";
+        }
+        bundle.WriteText("Data/PARTICLE.CFG", file + ";the end\n");
+        CParticlePool::Reset();
+        CFrameTimer::gameTime = 10000;
+        CFrameTimer::timeStep = 1.0f;
+    }
+
+    test::TempBundle bundle;
+    int32_t savedDetail = gGraphicsSettings.detailLevel;
+};
+
+} // namespace
+
+TEST_F(ParticlePool, TheSevenHundredAndFiftyFirstIsRefused) {
+    for (int count = 0; count < 750; ++count) {
+        ASSERT_NE(CParticlePool::AddParticle(eParticleType::Steam, {}, {}), nullptr) << count;
+    }
+    EXPECT_EQ(CParticlePool::AddParticle(eParticleType::Flame, {}, {}), nullptr);
+    EXPECT_EQ(CParticlePool::LiveCount(eParticleType::Steam), 750);
+    EXPECT_EQ(CParticlePool::FreeCount(), 0);
+
+    CParticlePool::RemoveAllOfSystem(eParticleType::Steam);
+    EXPECT_EQ(CParticlePool::FreeCount(), 750);
+    EXPECT_NE(CParticlePool::AddParticle(eParticleType::Flame, {}, {}), nullptr);
+}
+
+TEST_F(ParticlePool, VehicleSmokeIsLimitedByTheDetailLevel) {
+    struct Case {
+        int32_t detail;
+        int most; ///< Live particles that one system keeps.
+    };
+    for (const Case test : {Case{0, 6}, Case{1, 51}, Case{2, 101}, Case{3, 200}}) {
+        gGraphicsSettings.detailLevel = test.detail;
+        int added = 0;
+        while (added < 200 && CParticlePool::AddParticle(eParticleType::TyreSmoke, {}, {})) {
+            ++added;
+        }
+        EXPECT_EQ(added, test.most) << test.detail;
+        // Other systems have no limit.
+        EXPECT_NE(CParticlePool::AddParticle(eParticleType::Steam, {}, {}), nullptr);
+        CParticlePool::RemoveAllOfSystem(eParticleType::TyreSmoke);
+    }
+}
+
+TEST_F(ParticlePool, BadCallsAreRefused) {
+    EXPECT_EQ(CParticlePool::AddParticle(static_cast<eParticleType>(82), {}, {}), nullptr);
+    CParticlePool::RemoveAllOfSystem(static_cast<eParticleType>(200));
+    // No spacing gives one particle, not a division by zero.
+    CParticlePool::AddParticleLine(eParticleType::Steam, {}, {10.0f, 0.0f, 0.0f}, {}, 0.0f);
+    EXPECT_EQ(CParticlePool::LiveCount(eParticleType::Steam), 1);
+    // Ten units at a spacing of 2.5 give four, from the start up to but not including the end.
+    CParticlePool::AddParticleLine(eParticleType::Flame, {}, {10.0f, 0.0f, 0.0f}, {}, 2.5f);
+    EXPECT_EQ(CParticlePool::LiveCount(eParticleType::Flame), 4);
+}
+
+TEST_F(ParticlePool, AColourWithoutAlphaTakesTheSystemsWithItsSpread) {
+    Load({{27, FormatString("200 100 50 %s", Columns(1, 10, 1000, 4, 20).substr(12).c_str())}});
+    const CParticleInstance* own = CParticlePool::AddParticleFull(eParticleType::Flame, {}, {}, {10, 20, 30, 1});
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->colour, RgbaColour(10, 20, 30, 1));
+    for (int tries = 0; tries < 50; ++tries) {
+        const CParticleInstance* particle =
+            CParticlePool::AddParticleFull(eParticleType::Flame, {}, {}, {10, 20, 30, 0});
+        ASSERT_NE(particle, nullptr);
+        // One factor from -20 % to 19 % scales all three channels.
+        EXPECT_GE(particle->colour.red, 160);
+        EXPECT_LE(particle->colour.red, 238);
+        const float share = (particle->colour.red - 200) / 200.0f;
+        EXPECT_NEAR(particle->colour.green, 100 + 100 * share, 1.0f);
+        EXPECT_NEAR(particle->colour.blue, 50 + 50 * share, 1.0f);
+    }
+}
+
+TEST_F(ParticlePool, AShortenedLifetimeNeverWrapsIntoALongOne) {
+    // A lifetime spread of 5 on 1,000 ms: the end lies between now + 1000 - 1000 / 5 and now + 1000 + 900 x 5.
+    Load({{31, Columns(1, 0, 1000, 4, 0, 5)}});
+    for (int tries = 0; tries < 100; ++tries) {
+        const CParticleInstance* particle = CParticlePool::AddParticle(eParticleType::Steam, {}, {});
+        ASSERT_NE(particle, nullptr);
+        const auto lifetime = static_cast<int32_t>(particle->endTime - CFrameTimer::gameTime);
+        EXPECT_GE(lifetime, 800);
+        EXPECT_LE(lifetime, 5500);
+    }
+}
+
+TEST_F(ParticlePool, AParticleMovesGrowsFadesAndReturnsToThePool) {
+    // Growth 0.1 a step, scaled by 1 + the move of 0.2; alpha 200 falls by 10 an update.
+    CParticleInstance* particle =
+        CParticlePool::AddParticle(eParticleType::ExplosionCloud, {1.0f, 2.0f, 3.0f}, {0.2f, 0.0f, 0.0f});
+    ASSERT_NE(particle, nullptr);
+    CParticlePool::Update();
+    EXPECT_FLOAT_EQ(particle->position.x, 1.2f);
+    EXPECT_FLOAT_EQ(particle->size, 1.0f + 0.1f * 1.2f);
+    EXPECT_EQ(particle->alpha, 190);
+    for (int update = 1; update < 19; ++update) {
+        CParticlePool::Update();
+    }
+    EXPECT_EQ(particle->alpha, 10);
+    EXPECT_EQ(CParticlePool::LiveCount(eParticleType::ExplosionCloud), 1);
+    CParticlePool::Update();
+    EXPECT_EQ(CParticlePool::LiveCount(eParticleType::ExplosionCloud), 0);
+    EXPECT_EQ(CParticlePool::FreeCount(), 750);
+}
+
+TEST_F(ParticlePool, AParticleEndsWhenItsTimeIsUp) {
+    Load({{31, Columns(0, 0, 500)}});
+    ASSERT_NE(CParticlePool::AddParticle(eParticleType::Steam, {}, {}), nullptr);
+    CFrameTimer::gameTime += 500;
+    CParticlePool::Update();
+    EXPECT_EQ(CParticlePool::LiveCount(eParticleType::Steam), 1);
+    CFrameTimer::gameTime += 1;
+    CParticlePool::Update();
+    EXPECT_EQ(CParticlePool::LiveCount(eParticleType::Steam), 0);
+}
+
+TEST_F(ParticlePool, TheNightFountainPlaysOnTheQuarterHoursAtEleven) {
+    struct Case {
+        uint32_t hour;
+        uint32_t minute;
+        int emitted;
+    };
+    for (const Case test : {Case{23, 0, 1}, Case{23, 45, 1}, Case{23, 1, 0}, Case{22, 0, 0}}) {
+        CGameClock::SetTime(test.hour, test.minute);
+        CParticlePool::RemoveAllOfSystem(eParticleType::WaterSplash);
+        CParticlePool::Update();
+        EXPECT_EQ(CParticlePool::LiveCount(eParticleType::WaterSplash), test.emitted)
+            << test.hour << ":" << test.minute;
+    }
+}
