@@ -56,11 +56,11 @@ public:
     static void WantedClear();
     static void KillPlayer();
     static void RandomPlayerModel();
-    static void ForceWeather0(); ///< Sunny.
-    static void ForceWeather1(); ///< Cloudy.
-    static void ForceWeather2(); ///< Rainy.
-    static void ForceWeather3(); ///< Foggy.
-    static void ForceWeather4(); ///< Extra sunny.
+    static void ForceSunnyWeather();      ///< Sunny.
+    static void ForceCloudyWeather();     ///< Cloudy.
+    static void ForceRainyWeather();      ///< Rainy.
+    static void ForceFoggyWeather();      ///< Foggy.
+    static void ForceExtraSunnyWeather(); ///< Extra sunny.
     static void FasterGame();
     static void SlowMotion();
     static void EveryoneHostile();

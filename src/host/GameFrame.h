@@ -36,4 +36,4 @@ void DrawFadeOverlay();
 RgbaColour GetOverlayColour(int32_t brightness, RgbaColour fadeColour, int32_t fadeAlpha);
 
 /// Whether the view is from the seat or the bonnet of a vehicle.
-bool Render_IsCameraMode16();
+bool Render_IsCloseVehicleView();

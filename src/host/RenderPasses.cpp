@@ -82,7 +82,7 @@ void RenderGroundMarks() {
 
 /// From inside a vehicle, its own windows are the nearest thing and so come last.
 void RenderWorldAndEntities() {
-    if (Render_IsCameraMode16()) {
+    if (Render_IsCloseVehicleView()) {
         SetDefaultRenderStates();
         DrawAsModelList(CWorldMarkers::RenderMarkers);
         DrawLateWorld();
@@ -204,7 +204,7 @@ void Render2DPass() {
 
 } // namespace
 
-bool Render_IsCameraMode16() {
+bool Render_IsCloseVehicleView() {
     return gCamera.ActiveMode() == eCamMode::CloseVehicle;
 }
 

@@ -53,8 +53,8 @@ public:
     /// With its last keep flag gone, a loaded resource becomes removable and a request is cancelled.
     static void ClearKeepFlag(int resource, ResourceFlag flag);
     static void ClearKeepFlag1(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByGame); }
-    static void ClearKeepFlag2(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByMission); }
-    static void ClearKeepFlag80(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByScript); }
+    static void ClearKeptByMission(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByMission); }
+    static void ClearKeptByScript(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByScript); }
     /// `ClearKeepFlag1` on the model's texture dictionary.
     static void ReleaseModelDictionary(int model);
     /// Cancels every request and finishes the reads under way.
@@ -71,8 +71,8 @@ public:
     static void LoadSpecialCharacter(int model, std::string_view name, ResourceFlags flags);
     static void RequestSpecialCharacter(int index, std::string_view name, ResourceFlags flags);
     static bool IsSpecialCharacterLoaded(int index);
-    static void ClearSpecialCharacterKeepFlag2(int index);
-    static void ClearSpecialCharacterKeepFlag80(int index);
+    static void ClearSpecialCharacterKeptByMission(int index);
+    static void ClearSpecialCharacterKeptByScript(int index);
 
     // Reading.
 

@@ -212,8 +212,8 @@ void CResourceStreamer::ReleaseAllUnflagged() {
     FlushRequests();
     DestroyAllInstances();
     for (int model = 0; model < CModelInfoStore::kNumModels; ++model) {
-        ClearKeepFlag2(model);
-        ClearKeepFlag80(model);
+        ClearKeptByMission(model);
+        ClearKeptByScript(model);
     }
     RemoveIdleModels();
     requestsSuspended = false;

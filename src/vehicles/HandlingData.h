@@ -54,7 +54,7 @@ struct CHandlingData {
     float collisionDamageMultiplier = 0.0f; ///< Health lost per unit of impulse, already scaled by 2000 / mass.
 
     // Engine, brakes and steering.
-    CGearBox gearBox;
+    CGearBox gearBox;               ///< Gears, top speed and acceleration.
     float brakeDeceleration = 0.0f; ///< Units per time step squared.
     float brakeBias = 0.0f;         ///< The front axle's share of the brake, 0 to 1.
     bool brakeFlag = false;         ///< A column of the file that has no effect.

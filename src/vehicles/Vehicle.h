@@ -42,16 +42,16 @@ struct WheelLoad {
     CVector contactPoint;   ///< Relative to the vehicle's position, in world axes.
     int wheelsOnGround = 0; ///< How many wheels share the load.
     int wheel = 0;          ///< Which wheel this is.
-    float drive = 0.0f;
-    float brake = 0.0f;
-    float grip = 0.0f; ///< The most that the tyre can give per time step.
-    bool burst = false;
+    float drive = 0.0f;     ///< Engine force on the tyre, in units per time step; 0 for aircraft.
+    float brake = 0.0f;     ///< Braking on this wheel, in units per time step.
+    float grip = 0.0f;      ///< The most that the tyre can give per time step.
+    bool burst = false;     ///< Its tyre is burst and grips less.
 };
 
 /// What the jacking of a driver leads to; both are null unless a cop has caught the player.
 struct JackOutcome {
-    CPed* arrested = nullptr;
-    CPed* cop = nullptr;
+    CPed* arrested = nullptr; ///< The player, caught at the door.
+    CPed* cop = nullptr;      ///< The officer who caught him.
 };
 
 /// What all cars, bikes, boats, aircraft, trains and ferries have in common.
@@ -230,27 +230,28 @@ public:
     static inline float toyRotorHeightLimit = 60.0f; ///< Toy helicopters lose lift above it; the script sets it.
 
     // What it is.
-    eVehicleType vehicleType = eVehicleType::Car;
-    eVehicleCreationType creationType = eVehicleCreationType::Random;
-    CHandlingData* handling = nullptr;             ///< Shared by every vehicle of its handling id.
+    eVehicleType vehicleType = eVehicleType::Car; ///< Which kind of record this is; the checked casts test it.
+    eVehicleCreationType creationType = eVehicleCreationType::Random; ///< Who made it, and so who may remove it.
+    CHandlingData* handling = nullptr;                                ///< Shared by every vehicle of its handling id.
     CFlyingHandlingData* flyingHandling = nullptr; ///< The first flying record if it has none of its own.
+    /// The first flag word; a new vehicle runs its engine, holds its gift and can be damaged.
     FlagSet<VehicleFlag> vehicleFlags{VehicleFlag::EngineOn, VehicleFlag::RewardPending, VehicleFlag::CanBeDamaged};
-    FlagSet<VehicleStateFlag, 16> vehicleFlags2;
-    uint8_t primaryColour = 0;          ///< Index into the table of car colours.
-    uint8_t secondaryColour = 0;        ///< Likewise.
-    uint8_t extraComponent1 = kNoExtra; ///< An optional part of the model that this one carries.
-    uint8_t extraComponent2 = kNoExtra; ///< A second one.
+    FlagSet<VehicleStateFlag, 16> vehicleFlags2; ///< The second flag word; all clear on a new vehicle.
+    uint8_t primaryColour = 0;                   ///< Index into the table of car colours.
+    uint8_t secondaryColour = 0;                 ///< Likewise.
+    uint8_t extraComponent1 = kNoExtra;          ///< An optional part of the model that this one carries.
+    uint8_t extraComponent2 = kNoExtra;          ///< A second one.
 
     // Seats and doors. Seat 0 is beside the driver, seat 1 behind him, seat 2 behind seat 0.
-    WatchedPtr<CPed> driver;
-    std::array<WatchedPtr<CPed>, kMaxPassengers> passengers{};
-    uint8_t numPassengers = 0;
-    uint8_t maxPassengers = kMaxPassengers; ///< The seats that its model has.
-    uint8_t numGettingIn = 0;               ///< People on their way into a seat.
-    uint8_t doorsGettingIn = 0;             ///< DoorUse bits of the doors that they use.
-    uint8_t doorsGettingOut = 0;            ///< DoorUse bits of the doors through which somebody is leaving.
-    int8_t leaveMarker = -1;                ///< An empty bike keeps its balance while this is not negative.
-    eDoorLock doorLock = eDoorLock::Unlocked;
+    WatchedPtr<CPed> driver;                                   ///< Null when nobody drives.
+    std::array<WatchedPtr<CPed>, kMaxPassengers> passengers{}; ///< By seat; null where a seat is free.
+    uint8_t numPassengers = 0;                                 ///< Seats taken, the driver not counted.
+    uint8_t maxPassengers = kMaxPassengers;                    ///< The seats that its model has.
+    uint8_t numGettingIn = 0;                                  ///< People on their way into a seat.
+    uint8_t doorsGettingIn = 0;                                ///< DoorUse bits of the doors that they use.
+    uint8_t doorsGettingOut = 0;              ///< DoorUse bits of the doors through which somebody is leaving.
+    int8_t leaveMarker = -1;                  ///< An empty bike keeps its balance while this is not negative.
+    eDoorLock doorLock = eDoorLock::Unlocked; ///< Who may open its doors.
 
     // Controls.
     float steerAngle = 0.0f;        ///< Positive turns left.
@@ -268,7 +269,7 @@ public:
     float engineLoad = 0.0f;    ///< Smoothed wheel spin; above 1 the engine sounds strained.
 
     // The computer driver.
-    CDrivingAI drivingAI;
+    CDrivingAI drivingAI;               ///< Mission, route and speed of the computer driver.
     uint16_t routeSeed = 0;             ///< If not 0, makes its choices at junctions repeatable.
     uint16_t timeBlockedByPlayer = 0;   ///< How long a chaser has stood at the player's halted vehicle.
     WatchedPtr<CEntity> groundEntity;   ///< The building that its wheels last rested on.
@@ -280,18 +281,18 @@ public:
     uint8_t numPedsInCover = 0;         ///< People who shelter behind it.
 
     // Damage.
-    float health = kFullHealth;
-    CFire* fire = nullptr; ///< The fire that burns on it.
-    WatchedPtr<CEntity> lastDamager;
-    WeaponType lastDamageWeapon = WeaponType::NoDamage;
-    uint16_t bombTimer = 0;          ///< Milliseconds until it blows up; 0 for never.
-    WatchedPtr<CEntity> bombCulprit; ///< Who gets the blame for that.
-    uint32_t timeBlownUp = 0;        ///< 0 while it is whole.
-    uint32_t timeVisibleUntil = 0;   ///< The traffic does not remove it before this time.
+    float health = kFullHealth;                         ///< `kFullHealth` when whole; below `kBurningHealth` it burns.
+    CFire* fire = nullptr;                              ///< The fire that burns on it.
+    WatchedPtr<CEntity> lastDamager;                    ///< Who last hurt it, for the blame.
+    WeaponType lastDamageWeapon = WeaponType::NoDamage; ///< What that was done with.
+    uint16_t bombTimer = 0;                             ///< Milliseconds until it blows up; 0 for never.
+    WatchedPtr<CEntity> bombCulprit;                    ///< Who gets the blame for that.
+    uint32_t timeBlownUp = 0;                           ///< 0 while it is whole.
+    uint32_t timeVisibleUntil = 0;                      ///< The traffic does not remove it before this time.
 
     // Its own weapon.
-    uint32_t timeLastFired = 0;
-    uint8_t gunShotsLeft = 0; ///< In the current burst.
+    uint32_t timeLastFired = 0; ///< Game time of its last shot, in ms.
+    uint8_t gunShotsLeft = 0;   ///< In the current burst.
 
     // Lights, horn and alarm.
     uint8_t lightsState = 0;      ///< Anything but 0 keeps the lights dark.
@@ -302,9 +303,9 @@ public:
     uint16_t randomHornTimer = 0; ///< Frames until a blocked driver complains again.
 
     // Kept for the audio.
-    uint8_t radioStation = RadioStation::FirstBroadcast;
-    bool rainSoundDue = false;    ///< Rain on the roof sounds in every second frame.
-    uint8_t rainSoundCounter = 0; ///< Tells the drops apart.
+    uint8_t radioStation = RadioStation::FirstBroadcast; ///< The station that plays while somebody is in it.
+    bool rainSoundDue = false;                           ///< Rain on the roof sounds in every second frame.
+    uint8_t rainSoundCounter = 0;                        ///< Tells the drops apart.
 
 protected:
     CVehicle(eVehicleType kind, eVehicleCreationType creation);

@@ -101,7 +101,7 @@ eDoorStatus CVehicleDamageState::GetDoorStatus(int door) const {
 
 void CVehicleDamageState::SetDoorStatus(int door, eDoorStatus status) {
     if (Holds(doorStatus, door)) {
-        const bool springsOpen = door == CarDoor::Bonnet && door0Fragile && status == eDoorStatus::Dented;
+        const bool springsOpen = door == CarDoor::Bonnet && bonnetFragile && status == eDoorStatus::Dented;
         doorStatus[door] = springsOpen ? eDoorStatus::Swinging : status;
     }
 }

@@ -61,12 +61,12 @@ public:
     bool WorsenPanel(int panel);
 
     float burstTyreGrip = 0.65f; ///< Share of the grip that a burst tyre keeps.
-    bool door0Fragile = false;   ///< The bonnet springs open at its first dent.
+    bool bonnetFragile = false;  ///< The bonnet springs open at its first dent.
 
 private:
-    uint8_t engineStatus = EngineStatus::Intact;
-    std::array<eWheelStatus, CarWheel::Count> wheelStatus{};
-    std::array<eDoorStatus, CarDoor::Count> doorStatus{};
+    uint8_t engineStatus = EngineStatus::Intact; ///< An `EngineStatus` level: it steams, smokes and burns as it grows.
+    std::array<eWheelStatus, CarWheel::Count> wheelStatus{};     ///< By wheel; all intact on a new car.
+    std::array<eDoorStatus, CarDoor::Count> doorStatus{};        ///< By door, bonnet and boot included.
     std::array<eLightStatus, CarLight::Count + 1> lightStatus{}; ///< A hit on the windscreen breaks the spare one.
-    std::array<ePanelStatus, CarPanel::Count> panelStatus{};
+    std::array<ePanelStatus, CarPanel::Count> panelStatus{};     ///< By panel, wings, bumpers and windscreen.
 };

@@ -28,15 +28,15 @@ struct CVehicleDoor {
     bool IsClosed() const;
     bool IsFullyOpen() const;
 
-    float angleMax = 0.0f;
-    float angleMin = 0.0f;
-    uint8_t direction = 0;                   ///< 0 or 1: which way the vehicle's motion pushes the part.
-    eDoorAxis axis = eDoorAxis::X;           ///< The hinge's axis, in the vehicle's space.
+    float angleMax = 0.0f;         ///< Radians; one of the two limits is the closed angle, the other the open one.
+    float angleMin = 0.0f;         ///< Radians; the other limit.
+    uint8_t direction = 0;         ///< 0 or 1: which way the vehicle's motion pushes the part.
+    eDoorAxis axis = eDoorAxis::X; ///< The hinge's axis, in the vehicle's space.
     eDoorSwing state = eDoorSwing::Swinging; ///< Where the last swing ended.
-    float angle = 0.0f;
-    float prevAngle = 0.0f;    ///< Before the last `Open`.
-    float angularSpeed = 0.0f; ///< Radians per frame.
-    CVector lastHingeVelocity; ///< Units per time step, in the previous frame.
+    float angle = 0.0f;                      ///< Radians about the hinge; the part is drawn at it.
+    float prevAngle = 0.0f;                  ///< Before the last `Open`.
+    float angularSpeed = 0.0f;               ///< Radians per frame.
+    CVector lastHingeVelocity;               ///< Units per time step, in the previous frame.
 };
 
 /// A sliding door of a train carriage. Of the two limits, the one farther from zero is the open position.
@@ -49,9 +49,9 @@ struct CTrainDoor {
     bool IsClosed() const;
     bool IsFullyOpen() const;
 
-    float posMax = 0.0f;
-    float posMin = 0.0f;
+    float posMax = 0.0f;                     ///< One limit of the slide.
+    float posMin = 0.0f;                     ///< The other limit.
     eDoorSwing state = eDoorSwing::Swinging; ///< `AtMax` once the door has been fully open.
-    float position = 0.0f;
-    float prevPosition = 0.0f; ///< Before the last `Open`.
+    float position = 0.0f;                   ///< Where the door stands now.
+    float prevPosition = 0.0f;               ///< Before the last `Open`.
 };

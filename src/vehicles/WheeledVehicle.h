@@ -46,7 +46,7 @@ public:
     float heightAboveRoad = 0.0f;          ///< Of the origin, with the springs at rest.
 
     // Contact with the ground.
-    PerLine<CCollisionContact> wheelContacts{};
+    PerLine<CCollisionContact> wheelContacts{}; ///< The ground that each line last met.
     /// Where along its line the ground is; 1 for no contact. The physics fills it and each control step resets it.
     PerLine<float> springRatio{1.0f, 1.0f, 1.0f, 1.0f};
     PerLine<float> prevSpringRatio{1.0f, 1.0f, 1.0f, 1.0f}; ///< As the last control step saw it.
@@ -61,10 +61,10 @@ public:
     bool burnoutInput = false;     ///< The player holds both pedals at a standstill, in this frame.
 
     // Bomb and fire.
-    eBombType bombType = eBombType::None;
-    WatchedPtr<CEntity> bombOwner;   ///< Who had it fitted.
-    float engineFireTimer = 0.0f;    ///< Milliseconds that the engine has burnt; it blows up after 5000.
-    WatchedPtr<CEntity> fireCulprit; ///< Who gets the blame for that.
+    eBombType bombType = eBombType::None; ///< The bomb fitted, armed or not.
+    WatchedPtr<CEntity> bombOwner;        ///< Who had it fitted.
+    float engineFireTimer = 0.0f;         ///< Milliseconds that the engine has burnt; it blows up after 5000.
+    WatchedPtr<CEntity> fireCulprit;      ///< Who gets the blame for that.
 
     // Kept for the audio.
     float smoothedThrottle = 0.0f; ///< 0 to 1.

@@ -30,7 +30,7 @@ private:
     const CEntity* m_entity = nullptr;   ///< The entity whose list holds this watch.
     const void* m_pointer = nullptr;     ///< The same entity as the kind that the owner keeps.
     CPointerWatch* m_previous = nullptr; ///< Neighbours in the entity's list.
-    CPointerWatch* m_next = nullptr;
+    CPointerWatch* m_next = nullptr;     ///< The next watch on the same entity; null at the end.
 };
 
 /// A pointer to an entity that becomes null when the entity is destroyed. Every entity pointer that outlives a

@@ -175,9 +175,9 @@ TEST_F(ResourceStreamerThreadTest, RequestsLiveAsLongAsTheirFlagsSay) {
     StreamFrames();
     EXPECT_EQ(Streamer::GetState(first), LoadState::Reading);
     EXPECT_EQ(Streamer::GetState(second), LoadState::NotLoaded);
-    Streamer::ClearKeepFlag2(third);
+    Streamer::ClearKeptByMission(third);
     EXPECT_EQ(Streamer::GetState(third), LoadState::Requested);
-    Streamer::ClearKeepFlag80(third);
+    Streamer::ClearKeptByScript(third);
     EXPECT_EQ(Streamer::GetNumRequested(), 0);
 
     Streamer::RemoveResource(first);

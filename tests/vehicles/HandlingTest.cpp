@@ -88,7 +88,7 @@ TEST(GearBox, ShiftsByPedalAndSpeed) {
 
 TEST(VehicleDamageState, EachComponentHasItsOwnThreshold) {
     CVehicleDamageState state;
-    state.door0Fragile = true;
+    state.bonnetFragile = true;
     EXPECT_FALSE(state.ApplyComponentDamage(DamageComponent::Windscreen, 80.0f));
     EXPECT_TRUE(state.ApplyComponentDamage(DamageComponent::WingFrontLeft, 80.0f));
     EXPECT_EQ(state.GetLightStatus(CarLight::FrontLeft), eLightStatus::Broken);

@@ -97,7 +97,7 @@ CCameraPose PoseOfFrame(CCamera& camera) {
 /// The views keep out of walls by themselves, but the path between two of them does not.
 void PullBlendOutOfWalls(CCamera& camera, CCameraPose& pose) {
     if (!camera.m_interpolating || camera.m_useFixedLookPoint || !camera.m_playerControlled ||
-        CAttributeZones::PlayerBit1() || camera.m_zoneCameraActive || camera.m_target == nullptr) {
+        CAttributeZones::IsPlayerInFixedCameraZone() || camera.m_zoneCameraActive || camera.m_target == nullptr) {
         return;
     }
     if (const auto hit =

@@ -20,18 +20,18 @@ class SceneCamera;
 
 /// A fixed place from which a passing train is filmed.
 struct CCameraNode {
-    CVector position;
-    CVector lookPoint; ///< (999, 999, 999) means the train itself.
-    CVector boxMin;    ///< The node applies while the train is inside this box.
-    CVector boxMax;
+    CVector position;           ///< Where the camera stands.
+    CVector lookPoint;          ///< (999, 999, 999) means the train itself.
+    CVector boxMin;             ///< The node applies while the train is inside this box.
+    CVector boxMax;             ///< The box's other corner.
     float reservedValue = 0.0f; ///< Kept as the file gives it; nothing reads it.
     float nearClip = 0.0f;      ///< Units.
 };
 
 /// How far a sequence of cinematic shots has got.
 struct CShotSequenceState {
-    int32_t position = -1; ///< One past the last shot stands for the fallback.
-    uint32_t shotStartTime = 0;
+    int32_t position = -1;      ///< One past the last shot stands for the fallback.
+    uint32_t shotStartTime = 0; ///< When the running shot began.
 };
 
 /// The one game camera: it chooses a mode and a target, blends between views, and owns the screen fade, the shake
@@ -155,19 +155,19 @@ public:
     float m_farClip = 1000.0f;             ///< Likewise.
     float m_wobblePhase = 0.0f;            ///< Degrees.
     bool m_cutsceneScalesLod = false;      ///< Draw distances follow the zoom during cutscenes too.
-    CScreenFilter m_screenFilter;
-    bool m_jumpCut = false;          ///< The view jumped in this frame.
-    float m_lodMultiplier = 1.0f;    ///< Scales every draw distance.
-    float m_rawLodMultiplier = 0.0f; ///< The same before the global scales; traffic and population use it.
-    float m_crosshairX = 0.53f;      ///< Share of the screen's width.
-    float m_crosshairY = 0.47f;      ///< Share of the screen's height, from the top.
+    CScreenFilter m_screenFilter;          ///< The colour filter laid over the picture.
+    bool m_jumpCut = false;                ///< The view jumped in this frame.
+    float m_lodMultiplier = 1.0f;          ///< Scales every draw distance.
+    float m_rawLodMultiplier = 0.0f;       ///< The same before the global scales; traffic and population use it.
+    float m_crosshairX = 0.53f;            ///< Share of the screen's width.
+    float m_crosshairY = 0.47f;            ///< Share of the screen's height, from the top.
 
     // Views and target.
-    std::array<CCameraView, 3> m_views;
-    uint8_t m_activeView = 0; ///< Always the first view.
-    WatchedPtr<CEntity> m_target;
-    bool m_targetIsBike = false;
-    bool m_playerControlled = true; ///< False while a script, a cutscene or an automatic shot holds the camera.
+    std::array<CCameraView, 3> m_views; ///< Each keeps its own mode, source and look point.
+    uint8_t m_activeView = 0;           ///< Always the first view.
+    WatchedPtr<CEntity> m_target;       ///< What the views follow: the player, his vehicle or the script's choice.
+    bool m_targetIsBike = false;        ///< Bikes take the car views with their own distances.
+    bool m_playerControlled = true;     ///< False while a script, a cutscene or an automatic shot holds the camera.
 
     eCamMode m_chosenMode = eCamMode::FollowPed; ///< What the player's situation last called for.
     bool m_playerWasArrested = false;            ///< At the last mode choice.
@@ -175,71 +175,72 @@ public:
     bool m_followPlayer = false;                 ///< The player, not the camera, steers the on-foot heading.
 
     // Requests.
-    eCamRequester m_requester = eCamRequester::Nobody;
-    bool m_requestPending = false; ///< The requested mode waits for the next mode choice.
-    eCamMode m_requestedMode = eCamMode::FollowPed;
-    eCamTransition m_requestedTransition = eCamTransition::Blend;
-    bool m_restorePending = false;      ///< A restore with a cut waits for the next mode choice.
-    bool m_justRestored = false;        ///< A restore happened since the last Tick.
-    bool m_behindPlayerRequest = false; ///< Swing behind the player at the next update.
-    bool m_frontRequest = false;        ///< Swing round to face the player at the next update.
-    bool m_suppressBehindSwing = false; ///< A cut does not ask for the swing behind the player.
-    bool m_forcedHeadingOn = false;     ///< The follow views take the view's `forcedHeading`.
-    bool m_useFixedLookPoint = false;   ///< Look at `m_fixedLookPoint` instead of the target.
-    CVector m_fixedLookPoint;
-    CVector m_fixedSource; ///< The camera's place in the fixed-point mode.
-    CVector m_fixedUpTilt; ///< Added to world up in that mode.
-    bool m_nearClipOverride = false;
+    eCamRequester m_requester = eCamRequester::Nobody; ///< Who asked for the pending mode.
+    bool m_requestPending = false;                     ///< The requested mode waits for the next mode choice.
+    eCamMode m_requestedMode = eCamMode::FollowPed;    ///< The mode asked for.
+    eCamTransition m_requestedTransition = eCamTransition::Blend; ///< How to get there.
+    bool m_restorePending = false;                    ///< A restore with a cut waits for the next mode choice.
+    bool m_justRestored = false;                      ///< A restore happened since the last Tick.
+    bool m_behindPlayerRequest = false;               ///< Swing behind the player at the next update.
+    bool m_frontRequest = false;                      ///< Swing round to face the player at the next update.
+    bool m_suppressBehindSwing = false;               ///< A cut does not ask for the swing behind the player.
+    bool m_forcedHeadingOn = false;                   ///< The follow views take the view's `forcedHeading`.
+    bool m_useFixedLookPoint = false;                 ///< Look at `m_fixedLookPoint` instead of the target.
+    CVector m_fixedLookPoint;                         ///< World position looked at in the fixed-point mode.
+    CVector m_fixedSource;                            ///< The camera's place in the fixed-point mode.
+    CVector m_fixedUpTilt;                            ///< Added to world up in that mode.
+    bool m_nearClipOverride = false;                  ///< The script sets the near clip.
     float m_nearClipOverrideValue = kDefaultNearClip; ///< Units.
-    bool m_fovOverride = false;
-    float m_fovOverrideValue = kDefaultFov; ///< Degrees.
+    bool m_fovOverride = false;                       ///< The script sets the field of view.
+    float m_fovOverrideValue = kDefaultFov;           ///< Degrees.
 
     // The mode that the player's weapon asks for.
-    eCamMode m_playerMode = eCamMode::None;
-    int32_t m_playerModeTimer = 0;      ///< 0 at each request.
-    int16_t m_playerModeParam1 = -1;    ///< As given with the request.
-    int16_t m_playerModeParam2 = 1;     ///< Likewise.
-    CVector m_playerAimPoint;           ///< Where the player's target stands.
-    bool m_holdSwitch = false;          ///< A switch between the two shoulder views is held back.
-    bool m_aimTransitionPlaced = false; ///< The aiming transition has its fixed source.
-    bool m_forcedAim = false;           ///< The player aims and locks on as if the target button were held.
-    float m_freeLookAngle = 0.0f;       ///< Radians that free look has turned the view; a touch lock-on zeroes it.
+    eCamMode m_playerMode = eCamMode::None; ///< `None` when the weapon asks for nothing.
+    int32_t m_playerModeTimer = 0;          ///< 0 at each request.
+    int16_t m_playerModeParam1 = -1;        ///< As given with the request.
+    int16_t m_playerModeParam2 = 1;         ///< Likewise.
+    CVector m_playerAimPoint;               ///< Where the player's target stands.
+    bool m_holdSwitch = false;              ///< A switch between the two shoulder views is held back.
+    bool m_aimTransitionPlaced = false;     ///< The aiming transition has its fixed source.
+    bool m_forcedAim = false;               ///< The player aims and locks on as if the target button were held.
+    float m_freeLookAngle = 0.0f;           ///< Radians that free look has turned the view; a touch lock-on zeroes it.
 
     // Zoom. Distances are units added to a follow view's own.
-    int32_t m_onFootZoom = OnFootZoom::Middle;
+    int32_t m_onFootZoom = OnFootZoom::Middle;        ///< The player's setting on foot.
     int32_t m_onFootZoomApplied = OnFootZoom::Middle; ///< The setting in force in this frame.
-    float m_onFootZoomDistTarget = 0.0f;
-    float m_onFootZoomDist = 0.0f;
-    int32_t m_vehicleZoom = VehicleZoom::Middle;
-    float m_vehicleZoomDistTarget = 0.0f;
-    float m_vehicleZoomDist = 0.0f;
-    bool m_scriptOnFootZoom = false; ///< The script's distance replaces the player's.
-    float m_scriptOnFootZoomDist = 0.0f;
-    bool m_scriptVehicleZoom = false; ///< Likewise in a vehicle.
-    float m_scriptVehicleZoomDist = 0.0f;
-    bool m_scriptLockZoom = false; ///< The player cannot bring the on-foot camera closer.
+    float m_onFootZoomDistTarget = 0.0f;              ///< The distance that setting asks for.
+    float m_onFootZoomDist = 0.0f;                    ///< The distance now, easing towards that.
+    int32_t m_vehicleZoom = VehicleZoom::Middle;      ///< The player's setting in a vehicle.
+    float m_vehicleZoomDistTarget = 0.0f;             ///< The distance that setting asks for.
+    float m_vehicleZoomDist = 0.0f;                   ///< The distance now, easing towards that.
+    bool m_scriptOnFootZoom = false;                  ///< The script's distance replaces the player's.
+    float m_scriptOnFootZoomDist = 0.0f;              ///< That distance.
+    bool m_scriptVehicleZoom = false;                 ///< Likewise in a vehicle.
+    float m_scriptVehicleZoomDist = 0.0f;             ///< That distance.
+    bool m_scriptLockZoom = false;                    ///< The player cannot bring the on-foot camera closer.
 
     // Zones and garages.
-    bool m_closeZone = false;        ///< The camera is in a zone that wants it close.
-    int32_t m_zoneTestPeriod = 6;    ///< Frames between tests for such a zone.
-    int32_t m_zoneTestCount = 0;     ///< Frames since the last test.
-    bool m_zoneCameraActive = false; ///< A zone's or garage's fixed camera is on.
-    bool m_zoneCameraEnded = false;  ///< It ended in this frame.
-    bool m_zoneSourceValid = false;  ///< Its place has been worked out.
-    CGarage* m_garage = nullptr;     ///< The garage that holds the player; its update sets this.
-    CGarage* m_garage2 = nullptr;    ///< A garage that forbids a zone camera.
-    bool m_forcedCloseView = false;  ///< A low roof has forced a tall vehicle into the close view.
+    bool m_closeZone = false;                      ///< The camera is in a zone that wants it close.
+    int32_t m_zoneTestPeriod = 6;                  ///< Frames between tests for such a zone.
+    int32_t m_zoneTestCount = 0;                   ///< Frames since the last test.
+    bool m_zoneCameraActive = false;               ///< A zone's or garage's fixed camera is on.
+    bool m_zoneCameraEnded = false;                ///< It ended in this frame.
+    bool m_zoneSourceValid = false;                ///< Its place has been worked out.
+    CGarage* m_garage = nullptr;                   ///< The garage that holds the player; its update sets this.
+    CGarage* m_garageBlockingZoneCamera = nullptr; ///< A garage that forbids a zone camera.
+    bool m_forcedCloseView = false;                ///< A low roof has forced a tall vehicle into the close view.
 
     // The blend after a mode switch: the old camera first drifts on (P1), then eases to the new one (P2).
-    bool m_interpolating = false;
-    bool m_blendFromOutput = false; ///< A new blend starts from the running blend instead of the view.
-    uint32_t m_blendStartTime = 0;
+    bool m_interpolating = false;       ///< A blend is running.
+    bool m_blendFromOutput = false;     ///< A new blend starts from the running blend instead of the view.
+    uint32_t m_blendStartTime = 0;      ///< When it began.
     uint32_t m_blendSourceDuration = 0; ///< For position, up vector and field of view.
     uint32_t m_blendLookDuration = 0;   ///< For the look point.
-    float m_sourceP1 = 0.25f;           ///< Shares of the duration, like the next three.
-    float m_sourceP2 = 0.75f;
-    float m_lookP1 = 0.0f;
-    float m_lookP2 = 0.0f;
+    float m_sourceP1 =
+        0.25f; ///< End of the drift for the position, as a share of the duration; likewise the next three.
+    float m_sourceP2 = 0.75f;   ///< End of the ease for the position.
+    float m_lookP1 = 0.0f;      ///< End of the drift for the look point.
+    float m_lookP2 = 0.0f;      ///< End of the ease for the look point.
     CVector m_blendStartSource; ///< The camera at the switch, with the next three.
     CVector m_blendStartLook;
     CVector m_blendStartUp;
@@ -257,21 +258,21 @@ public:
     CVector m_blendUp;
     float m_blendHeading = 0.0f;
     float m_blendPitch = 0.0f;
-    bool m_customBlend = false; ///< The script's three values replace the usual ones.
-    float m_customP1 = 0.0f;
-    float m_customP2 = 0.0f;
-    int32_t m_customDuration = 0;
+    bool m_customBlend = false;   ///< The script's three values replace the usual ones.
+    float m_customP1 = 0.0f;      ///< The script's end of the drift.
+    float m_customP2 = 0.0f;      ///< The script's end of the ease.
+    int32_t m_customDuration = 0; ///< The script's blend time, ms.
 
     // Obstructions.
-    bool m_pushActive = false;    ///< The lens touched something in this frame.
-    CVector m_pushVector;         ///< Units that move the lens clear of it.
-    float m_contactWeight = 0.0f; ///< 0 to 1: eases the push in and out.
-    float m_contactWeightRate = 0.0f;
-    float m_sideStepAmount = 0.0f; ///< How far the lens has stepped aside.
-    float m_sideStepSign = 0.0f;   ///< To which side.
-    float m_headroom = 0.0f;       ///< Smoothed units of clear space overhead, up to 20.
-    float m_headroomNew = 0.0f;    ///< The latest sample.
-    float m_headroomOld = 0.0f;    ///< The one before.
+    bool m_pushActive = false;        ///< The lens touched something in this frame.
+    CVector m_pushVector;             ///< Units that move the lens clear of it.
+    float m_contactWeight = 0.0f;     ///< 0 to 1: eases the push in and out.
+    float m_contactWeightRate = 0.0f; ///< Its change per frame.
+    float m_sideStepAmount = 0.0f;    ///< How far the lens has stepped aside.
+    float m_sideStepSign = 0.0f;      ///< To which side.
+    float m_headroom = 0.0f;          ///< Smoothed units of clear space overhead, up to 20.
+    float m_headroomNew = 0.0f;       ///< The latest sample.
+    float m_headroomOld = 0.0f;       ///< The one before.
 
     // How fast the camera moves.
     float m_averageMovement = 0.0f; ///< Units per frame over the last sample.
@@ -279,22 +280,22 @@ public:
     int32_t m_speedPeriod = 4;      ///< Frames in a sample.
     int32_t m_speedCount = 0;       ///< Frames so far in the current one.
     bool m_resetMovement = true;    ///< Start a new sample at the next update.
-    CVector m_lastSamplePosition;
+    CVector m_lastSamplePosition;   ///< Where the current sample began.
 
     // Cinematic shots and train cameras.
     bool m_vehicleCinematic = false;                  ///< The cinematic sequence is selected in this frame.
     int32_t m_shotIndex = kNoShot;                    ///< The running shot's place in its sequence.
     eCinematicShot m_shotKind = eCinematicShot::None; ///< The shot that holds the camera.
     bool m_cinematicRunning = false;                  ///< A sequence ran in the last mode choice.
-    CShotSequenceState m_vehicleSequence;
-    CShotSequenceState m_boatSequence; ///< Helicopters use it too.
-    bool m_trainMode = false;          ///< The train cameras are in charge.
-    bool m_trainNodesLoaded = false;   ///< The nodes are those of the first track.
-    bool m_train2NodesLoaded = false;  ///< The nodes are those of the second track.
-    std::array<CCameraNode, kMaxNodes> m_nodes{};
-    int32_t m_nodeCount = 0;
-    int32_t m_currentNode = 0;
-    uint32_t m_modeTimer = 0; ///< When the nodes were loaded, or a timed view began.
+    CShotSequenceState m_vehicleSequence;             ///< The cinematic shots of cars and bikes.
+    CShotSequenceState m_boatSequence;                ///< Helicopters use it too.
+    bool m_trainMode = false;                         ///< The train cameras are in charge.
+    bool m_trainNodesLoaded = false;                  ///< The nodes are those of the first track.
+    bool m_train2NodesLoaded = false;                 ///< The nodes are those of the second track.
+    std::array<CCameraNode, kMaxNodes> m_nodes{};     ///< The train cameras of the loaded track.
+    int32_t m_nodeCount = 0;                          ///< Entries in use of `m_nodes`.
+    int32_t m_currentNode = 0;                        ///< The one filming now.
+    uint32_t m_modeTimer = 0;                         ///< When the nodes were loaded, or a timed view began.
 
     // The spline path.
     std::array<std::vector<float>, SplineTrack::Count> m_splineData; ///< The numbers of each track, as read.
@@ -305,28 +306,28 @@ public:
     float m_splineProgress = 0.0f;                                   ///< 0 to 1.
 
     // The screen fade. A level starts black.
-    bool m_fading = false;
+    bool m_fading = false;   ///< A screen fade is running.
     bool m_hasFaded = false; ///< From a fade's start until the first step after its end.
-    eFadeDirection m_fadeDirection = eFadeDirection::ToColour;
-    float m_fadeDuration = 0.0f;      ///< Seconds.
-    float m_fadeAlpha = 255.0f;       ///< 0 clear to 255 solid.
+    eFadeDirection m_fadeDirection = eFadeDirection::ToColour; ///< Towards the colour or back to the picture.
+    float m_fadeDuration = 0.0f;                               ///< Seconds.
+    float m_fadeAlpha = 255.0f;                                ///< 0 clear to 255 solid.
     float m_fadeHold = 0.0f;          ///< Seconds of solid colour left before a fade back begins.
     RgbaColour m_fadeColour{0, 0, 0}; ///< Its alpha is `m_fadeAlpha` as a byte.
     bool m_fadeColourMarker = false;  ///< The colour is (2, 2, 2), which asks for the loading screen.
 
     // The sound's fade, which follows the screen's.
-    bool m_audioFading = false;
-    bool m_noAudioFade = false;  ///< Screen fades leave the sound alone.
-    bool m_restoreAudio = false; ///< The script wants the full volume back.
-    eFadeDirection m_audioFadeDirection = eFadeDirection::ToColour;
-    float m_audioFadeDuration = 0.0f; ///< Seconds.
-    float m_audioFadeLevel = 0.0f;    ///< 0 full volume to 255 silent.
+    bool m_audioFading = false;                                     ///< A sound fade is running.
+    bool m_noAudioFade = false;                                     ///< Screen fades leave the sound alone.
+    bool m_restoreAudio = false;                                    ///< The script wants the full volume back.
+    eFadeDirection m_audioFadeDirection = eFadeDirection::ToColour; ///< Towards silence or back.
+    float m_audioFadeDuration = 0.0f;                               ///< Seconds.
+    float m_audioFadeLevel = 0.0f;                                  ///< 0 full volume to 255 silent.
 
     // Shake and widescreen.
-    float m_shakeStrength = 0.0f; ///< At its start, 0 to 2.
-    uint32_t m_shakeStartTime = 0;
-    bool m_suspensionWorking = false; ///< The player's vehicle sets it on a bumpy road.
-    bool m_wideScreenOn = false;
+    float m_shakeStrength = 0.0f;        ///< At its start, 0 to 2.
+    uint32_t m_shakeStartTime = 0;       ///< When it began.
+    bool m_suspensionWorking = false;    ///< The player's vehicle sets it on a bumpy road.
+    bool m_wideScreenOn = false;         ///< The bars are shown.
     bool m_wideScreenOffRequest = false; ///< Widescreen ends at the next update.
     float m_letterboxAmount = 0.0f;      ///< Per cent by which the bars have grown.
     float m_scopeSway = 0.0f;            ///< How much a sight wanders; more as the player tires.

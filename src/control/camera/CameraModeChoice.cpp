@@ -47,7 +47,7 @@ void BeginChoice(CCamera& camera) {
 
     camera.m_zoneTestCount = camera.m_zoneTestCount < camera.m_zoneTestPeriod ? camera.m_zoneTestCount + 1 : 1;
     if (camera.m_zoneTestCount == camera.m_zoneTestPeriod || camera.m_restorePending) {
-        camera.m_closeZone = CAttributeZones::PlayerBit0();
+        camera.m_closeZone = CAttributeZones::IsPlayerInCloseCameraZone();
     }
     if (camera.m_playerControlled) {
         CPad::Player().DisableMask.Clear(PadDisabler::Script);

@@ -156,8 +156,8 @@ void ApplyVehicleZoomSetting(CCamera& camera, const CVehicle& vehicle) {
         camera.m_vehicleZoomDistTarget = VehicleZoomDistance(camera.m_vehicleZoom, vehicle);
     }
 
-    const bool lowRoof = CAttributeZones::PlayerBit2();
-    if (lowRoof && vehicle.IsCar() && camera.m_garage2 == nullptr &&
+    const bool lowRoof = CAttributeZones::IsPlayerUnderLowRoof();
+    if (lowRoof && vehicle.IsCar() && camera.m_garageBlockingZoneCamera == nullptr &&
         vehicle.GetColModel().boundingBox.Size().z >= kTallVehicle) {
         camera.m_chosenMode = eCamMode::CloseVehicle;
         camera.m_forcedCloseView = true;

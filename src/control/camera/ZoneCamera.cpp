@@ -17,7 +17,7 @@ namespace {
 constexpr float kHeightAboveGround = 3.1f;
 
 const CAttributeZone* FindCameraZone() {
-    return CAttributeZones::PlayerBit1() ? CAttributeZones::FindPlayerZoneWithBit1() : nullptr;
+    return CAttributeZones::IsPlayerInFixedCameraZone() ? CAttributeZones::FindPlayerFixedCameraZone() : nullptr;
 }
 
 float GroundUnder(const CVector& position) {
@@ -89,7 +89,7 @@ bool UpdateZoneCamera(CCamera& camera) {
     bool on = false;
     if (zone == nullptr && !CGarageSystem::IsPointInAnyGarageLoose(camera.m_target->GetPosition())) {
         camera.m_zoneSourceValid = false;
-    } else if (camera.m_playerControlled && camera.m_garage2 == nullptr &&
+    } else if (camera.m_playerControlled && camera.m_garageBlockingZoneCamera == nullptr &&
                (zone != nullptr || camera.m_garage != nullptr)) {
         if (!camera.m_zoneSourceValid) {
             camera.SetFixedSource(PlaceZoneCamera(camera, zone), {});

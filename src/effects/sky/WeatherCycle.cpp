@@ -58,7 +58,7 @@ struct SavedWeather {
     WeatherType newType = WeatherType::Sunny;
     float interpolation = 0.0f;
     float rain = 0.0f;
-    float type7Amount = 0.0f;
+    float wetFogAmount = 0.0f;
 };
 
 Lightning gLightning;
@@ -166,9 +166,9 @@ void DeriveAmounts() {
     constexpr RgbaColour kClearBackground{28, 32, 28, 0};
     W::wetness = ShareOf(&WeatherTraits::wet);
     W::rain = TraitsOf(W::newType).rainy ? 0.5f : 0.0f;
-    W::type7Amount = W::newType == WeatherType::WetFog
-                         ? std::min({4.0f * W::interpolation, 4.0f - 4.0f * W::interpolation, 1.0f})
-                         : 0.0f;
+    W::wetFogAmount = W::newType == WeatherType::WetFog
+                          ? std::min({4.0f * W::interpolation, 4.0f - 4.0f * W::interpolation, 1.0f})
+                          : 0.0f;
     W::cloudiness = ShareOf(&WeatherTraits::cloudy);
     W::fogginess = ShareOf(&WeatherTraits::foggy);
     W::backgroundColour = W::fogginess > 0.0f ? gFogColour.WithAlpha(0) : kClearBackground;
@@ -176,7 +176,7 @@ void DeriveAmounts() {
     W::sunGlare = SunGlare();
     W::wind = ShareOf(&WeatherTraits::wind);
     W::windClipped = std::min(W::wind, 1.0f);
-    W::streetLights = std::max({Darkness(), W::wetness, W::fogginess, W::rain, W::type7Amount});
+    W::streetLights = std::max({Darkness(), W::wetness, W::fogginess, W::rain, W::wetFogAmount});
 }
 
 } // namespace
@@ -221,7 +221,7 @@ void CWeatherCycle::ForceWeatherNow(WeatherType type) {
 }
 
 void CWeatherCycle::SaveState() {
-    gSaved = {oldType, newType, interpolation, rain, type7Amount};
+    gSaved = {oldType, newType, interpolation, rain, wetFogAmount};
 }
 
 void CWeatherCycle::RestoreState() {
@@ -229,7 +229,7 @@ void CWeatherCycle::RestoreState() {
     newType = gSaved.newType;
     interpolation = gSaved.interpolation;
     rain = gSaved.rain;
-    type7Amount = gSaved.type7Amount;
+    wetFogAmount = gSaved.wetFogAmount;
 }
 
 bool CWeatherCycle::IsHidden() {

@@ -61,8 +61,8 @@ public:
     static inline float fogginess = 0.0f;
     static inline float extraSunniness = 0.0f;
     static inline float rain = 0.0f;
-    static inline float type7Amount = 0.0f; ///< Swells and ebbs during an hour of wet fog.
-    static inline float wind = 0.0f;        ///< 0 is calm and 2 a storm.
+    static inline float wetFogAmount = 0.0f; ///< Swells and ebbs during an hour of wet fog.
+    static inline float wind = 0.0f;         ///< 0 is calm and 2 a storm.
     static inline float windClipped = 0.0f;
     static inline float sunGlare = 0.0f;
     static inline float streetLights = 0.0f;

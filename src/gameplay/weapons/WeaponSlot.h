@@ -64,13 +64,13 @@ public:
     }
     bool IsUsable() const { return type <= WeaponType::Chainsaw || ammoTotal != 0; }
 
-    WeaponType type = WeaponType::Unarmed; ///< `Unarmed` also marks an empty slot.
-    WeaponState state = WeaponState::Ready;
-    int32_t ammoInClip = 0;
-    int32_t ammoTotal = 0;      ///< The clip included.
-    uint32_t timer = 0;         ///< Game time at which the state ends, ms.
-    bool muzzleForward = false; ///< The muzzle is moved a little along the shooter's heading.
-    int32_t soundCountdown = 0; ///< Between the sounds of a chainsaw's blade.
+    WeaponType type = WeaponType::Unarmed;  ///< `Unarmed` also marks an empty slot.
+    WeaponState state = WeaponState::Ready; ///< Whether it can fire now.
+    int32_t ammoInClip = 0;                 ///< Rounds before the next reload.
+    int32_t ammoTotal = 0;                  ///< The clip included.
+    uint32_t timer = 0;                     ///< Game time at which the state ends, ms.
+    bool muzzleForward = false;             ///< The muzzle is moved a little along the shooter's heading.
+    int32_t soundCountdown = 0;             ///< Between the sounds of a chainsaw's blade.
 };
 
 void AddGunfireParticle(CEntity* shooter, const CVector& position, const CVector2D& direction, float size);

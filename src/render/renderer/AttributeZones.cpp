@@ -93,7 +93,7 @@ uint32_t CAttributeZones::GetFlagsAt(const CVector& point, int32_t* extra) {
     return flags;
 }
 
-const CAttributeZone* CAttributeZones::FindPlayerZoneWithBit1() {
+const CAttributeZone* CAttributeZones::FindPlayerFixedCameraZone() {
     const auto found = std::ranges::find_if(zones, [position = GetCurrentPlayerPosition()](const CAttributeZone& zone) {
         return (zone.flags & ZoneAttribute::FixedCamera) != 0 && zone.Contains(position);
     });

@@ -47,18 +47,18 @@ public:
     /// The flags of all zones that hold the point. `extra` receives the largest of their extra values.
     static uint32_t GetFlagsAt(const CVector& point, int32_t* extra = nullptr);
     /// The first fixed-camera zone that the player is in, or null.
-    static const CAttributeZone* FindPlayerZoneWithBit1();
+    static const CAttributeZone* FindPlayerFixedCameraZone();
 
-    static bool PlayerBit0() { return (playerFlags & ZoneAttribute::CloseCamera) != 0; }
-    static bool PlayerBit1() { return (playerFlags & ZoneAttribute::FixedCamera) != 0; }
-    static bool PlayerBit2() { return (playerFlags & ZoneAttribute::LowRoof) != 0; }
+    static bool IsPlayerInCloseCameraZone() { return (playerFlags & ZoneAttribute::CloseCamera) != 0; }
+    static bool IsPlayerInFixedCameraZone() { return (playerFlags & ZoneAttribute::FixedCamera) != 0; }
+    static bool IsPlayerUnderLowRoof() { return (playerFlags & ZoneAttribute::LowRoof) != 0; }
     static bool IsPlayerSheltered() { return (playerFlags & ZoneAttribute::Sheltered) != 0; }
     static bool PlayerBit4() { return (playerFlags & ZoneAttribute::NoPolice) != 0; }
-    static bool CameraBit2() { return (cameraFlags & ZoneAttribute::LowRoof) != 0; }
+    static bool IsCameraUnderLowRoof() { return (cameraFlags & ZoneAttribute::LowRoof) != 0; }
     static bool CameraBit4() { return (cameraFlags & ZoneAttribute::NoPolice) != 0; }
     static bool PlayerBit8() { return (playerFlags & ZoneAttribute::PoliceOnFoot) != 0; }
     static bool IsCameraSheltered() { return (cameraFlags & ZoneAttribute::Sheltered) != 0; }
-    static bool CameraBit9() { return (cameraFlags & ZoneAttribute::Echoing) != 0; }
+    static bool IsCameraInEchoingZone() { return (cameraFlags & ZoneAttribute::Echoing) != 0; }
     static int32_t GetPlayerExtra() { return playerExtra; }
 
     static inline bool cameraOverChannel = false; ///< Within a strip of the map that has ambient sound of its own.

@@ -22,8 +22,8 @@ enum class SimpleModelFlag : uint8_t {
     NoDepthWrite = 10,       ///< 0x040.
     ReceivesNoShadows = 11,  ///< 0x080.
     InEveryLevel = 12,       ///< 0x100: as a big building it belongs to no one level.
-    WindowGlass = 13,        ///< 0x200: a pane that the glass effect draws.
-    ModelledWindowGlass = 14 ///< 0x400: a pane drawn with its own mesh.
+    WindowGlass = 13,        ///< 0x200: a pane that the glass effect draws. Bit 5 of the high byte.
+    ModelledWindowGlass = 14 ///< 0x400: a pane drawn with its own mesh. Bit 6 of the high byte.
 };
 
 using SimpleModelFlags = FlagSet<SimpleModelFlag, 16>;

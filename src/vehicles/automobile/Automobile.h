@@ -132,25 +132,25 @@ public:
     float FlyHeliTo(const CVector& point, int8_t speed);
     float FlyPlaneTo(const CVector& point, int8_t speed);
 
-    FlagSet<AutoFlag, 16> autoFlags{AutoFlag::CrushesVehicles};
+    FlagSet<AutoFlag, 16> autoFlags{AutoFlag::CrushesVehicles}; ///< The car's own state word.
 
     // Body.
-    CVehicleDamageState damageState;
+    CVehicleDamageState damageState;                      ///< Engine, wheels, doors, lights and panels.
     std::array<SceneFrame*, CarPart::Count> partFrames{}; ///< Null where the model has no such part.
-    std::array<CVehicleDoor, CarDoor::Count> doors{};
+    std::array<CVehicleDoor, CarDoor::Count> doors{};     ///< The swinging parts, by `CarDoor` index.
     std::array<float, 2> driveByDoorRatio{}; ///< How far the left and right front doors are open for shooting.
     uint32_t busDoorStartTime = 0;           ///< When the timed doors opened; 0 while they are shut.
     uint32_t busDoorEndTime = 0;             ///< When they will have shut.
 
     // Wheels.
-    PerWheel<eWheelState> wheelState{};
-    PerWheel<float> wheelRotation{};     ///< Radians rolled.
-    PerWheel<float> wheelSpinRate{};     ///< Radians per time step.
-    PerWheel<float> wheelHeight{};       ///< Where the wheel is drawn, in model space.
-    PerWheel<eSkidKind> wheelSkidKind{}; ///< The mark that the ground under it takes.
-    PerWheel<bool> skidTrailActive{};    ///< It has rolled over a body and leaves blood.
-    PerWheel<bool> wheelOnSoftGround{};  ///< It stands on sand, and leaves a mark even when rolling.
-    uint8_t drivenWheelsOnGround = 0;
+    PerWheel<eWheelState> wheelState{};   ///< Rolling, spinning, skidding or locked.
+    PerWheel<float> wheelRotation{};      ///< Radians rolled.
+    PerWheel<float> wheelSpinRate{};      ///< Radians per time step.
+    PerWheel<float> wheelHeight{};        ///< Where the wheel is drawn, in model space.
+    PerWheel<eSkidKind> wheelSkidKind{};  ///< The mark that the ground under it takes.
+    PerWheel<bool> skidTrailActive{};     ///< It has rolled over a body and leaves blood.
+    PerWheel<bool> wheelOnSoftGround{};   ///< It stands on sand, and leaves a mark even when rolling.
+    uint8_t drivenWheelsOnGround = 0;     ///< Driven wheels that touch the ground, in this frame.
     uint8_t prevDrivenWheelsOnGround = 0; ///< In the previous frame.
 
     // Clutch.

@@ -63,7 +63,7 @@ public:
     /// Leans the rider's poses with the steering and the throttle.
     void PoseRider(CPed& rider);
 
-    FlagSet<BikeFlag, 16> bikeFlags;
+    FlagSet<BikeFlag, 16> bikeFlags;                       ///< The bike's own state word; all clear at first.
     CBikeHandlingData* bikeHandling = nullptr;             ///< Shared by every bike of its handling id.
     std::array<SceneFrame*, BikePart::Count> partFrames{}; ///< Null where the model has no such part.
     bool splashSoundPlayed = false;                        ///< It has sunk without a rider, and been heard.
@@ -78,9 +78,9 @@ public:
     CVector groundRight{1.0f, 0.0f, 0.0f};  ///< Unit vector across the bike, along the ground.
 
     // The rider's pose.
-    AnimGroupId riderAnimGroup = AnimGroupId::BikeStandard;
-    float riderLeanSideways = 0.0f; ///< Smoothed, -1 to 1.
-    float riderLeanForwards = 0.0f; ///< Smoothed, -1 to 1.
+    AnimGroupId riderAnimGroup = AnimGroupId::BikeStandard; ///< The rider's poses for this model.
+    float riderLeanSideways = 0.0f;                         ///< Smoothed, -1 to 1.
+    float riderLeanForwards = 0.0f;                         ///< Smoothed, -1 to 1.
 
     // Forks.
     float forkSteerAngle = 0.0f;   ///< How far the front wheel is really turned.
@@ -91,8 +91,8 @@ public:
     float brakeWobblePhase = 0.0f; ///< Of the front end's shimmy under hard braking; 0 for none.
 
     // Wheels.
-    PerWheel<eWheelStatus> tyreStatus{};
-    PerWheel<eWheelState> wheelState{};
+    PerWheel<eWheelStatus> tyreStatus{}; ///< Whole, burst or gone.
+    PerWheel<eWheelState> wheelState{};  ///< Rolling, spinning, skidding or locked.
     PerWheel<float> wheelRotation{};     ///< Radians rolled.
     PerWheel<float> wheelSpinRate{};     ///< Radians per time step.
     PerWheel<float> wheelHeight{};       ///< Where the wheel is drawn, in model space.
