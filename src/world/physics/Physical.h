@@ -15,7 +15,8 @@ enum class PhysicsFlag : uint8_t {
     Immovable = 2,         ///< No collision impulse moves it.
     FixedObstacle = 3,     ///< Other bodies bounce off it as off a building.
     InWater = 4,           ///< Set by the kinds while they float; all but peds lose it in each control step.
-    NearTrain = 6,         ///< At the front of a moving train or ferry, so its touched list is searched for one.
+    NearTrain = 6,         ///< At the front of a moving train or ferry, so its touched list (kept only with
+                           ///< `EntityFlag::RecordsTouches`) is searched for one.
     PairExcluded = 7,      ///< The pair being tested gets no response, so wheels and feet do not probe it.
     Frozen = 8,            ///< Neither position nor rotation advances.
     NeverWaitsForArea = 9, ///< The script wants it to move even where the ground is not loaded.
