@@ -21,3 +21,7 @@ void CPedPopulation::ChangeTypeCounter(ePedType, bool) {}
 CPed* CPedPopulation::SpawnPedInVehicle(CVehicle&, bool) {
     return nullptr;
 }
+
+float CPedPopulation::GetSpawnOuterRange() {
+    return 0.0f;
+}

@@ -2,6 +2,7 @@
 #include "traffic/DrivingAI.h"
 #include "traffic/LiftBridge.h"
 #include "traffic/PoliceRoadblocks.h"
+#include "traffic/RoadCurve.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/TrafficLightControl.h"
 #include "traffic/TrafficManager.h"
@@ -47,21 +48,9 @@ CAccident* CAccidentList::ClosestUnattended(const CVector&, float&) {
 
 void CDrivingAI::ResetTimers(CVehicle&) {}
 
-bool CRoadGraph::IsLinkCrossing(const CRoadGraphNode&, const CRoadGraphNode&) {
-    return false;
-}
-
-CVector CRoadGraph::NodeLanePosition(int) {
-    return {};
-}
-
 void CDrivingAI::ClearWayForSiren(CVehicle&) {}
 
 void CDrivingAI::StartRouteFromNearestNode(CVehicle&) {}
-
-int CRoadGraph::FindRoute(RoadNetwork, const CVector&, int, const CVector&, std::span<const CRoadGraphNode*>, float) {
-    return {};
-}
 
 void CDrivingAI::PlanNextNodes(CVehicle&) {}
 
@@ -77,19 +66,7 @@ void CDrivingAI::WarnPedsAhead(CVehicle&) {}
 
 void CTrafficManager::AddModelToClassList(int, eVehicleClass) {}
 
-int CRoadGraph::FindNearestNode(const CVector&, RoadNetwork, float, const RoadNodeFilter&) {
-    return -1;
-}
-
-CVector CRoadGraph::NodePosition(int) {
-    return {};
-}
-
 void CTrafficLightControl::DrawLightHeads(CEntity&) {}
-
-bool CDrivingAI::IsOnLightControlledLink(const CVehicle&) {
-    return false;
-}
 
 void CTrafficManager::ForgetPlayerVehicle(CVehicle*) {}
 
@@ -115,27 +92,13 @@ void CVehicleGenerators::Reset() {}
 
 void CVehicleGenerators::Update() {}
 
-void CRoadGraph::Init() {}
-
-void CRoadGraph::AllocSegmentDefs(int) {}
-
-void CRoadGraph::BuildRuntimeGraph() {}
-
 void CTrafficLightControl::FlagLightControlledLinks() {}
-
-bool CRoadGraph::IsLinkLightControlled(const CRoadGraphNode&, const CRoadGraphNode&) {
-    return false;
-}
 
 void CTrafficManager::Init() {}
 
 void CTrafficManager::Reinit() {}
 
 void CTrafficManager::UpdateSpawning() {}
-
-const CRoadGraphNode* CRoadGraph::FirstNeighbour(int) {
-    return nullptr;
-}
 
 void CTrafficManager::CullFarCars() {}
 
@@ -161,23 +124,9 @@ void CTrafficManager::CullOne(CVehicle&) {}
 
 void CTrafficManager::RemoveModelFromGroup(int, eVehicleClass) {}
 
-void CRoadGraph::StoreCarSegmentNode(int, int, const RoadSegmentLine&) {}
-
 LightPhase CTrafficLightControl::PhaseFromTimer() {
     return {};
 }
-
-void CRoadGraph::StorePedSegmentNode(int, int, const RoadSegmentLine&) {}
-
-void CRoadGraph::StoreDynamicCarSegmentNode(int, const RoadSegmentLine&, bool) {}
-
-void CRoadGraph::StoreDynamicPedSegmentNode(int, const RoadSegmentLine&) {}
-
-bool CRoadGraph::HasModelSegment(int) {
-    return false;
-}
-
-void CRoadGraph::RegisterRoadPiece(CEntity*) {}
 
 bool CAccidentList::AnyUnattended() {
     return false;
@@ -187,17 +136,8 @@ bool CLiftBridge::IsDeckModelRising(int) {
     return false;
 }
 
-const CRoadGraphNode* CRoadGraph::GetNode(int) {
-    return nullptr;
-}
-
-CVector CRoadGraph::NodeSpreadPosition(const CRoadGraphNode& node, uint8_t) {
-    return node.GetPosition();
-}
-
-void CRoadGraph::ChooseLinkByDirection(RoadNetwork, const CVector&, const CRoadGraphNode*&,
-                                       const CRoadGraphNode*& chosen, int, uint8_t&) {
-    chosen = nullptr;
-}
-
 void CTrafficManager::OnCarRemoved(const CVehicle&, bool) {}
+
+float CRoadCurve::Length(const CVector&, const CVector&, const CVector&, const CVector&) {
+    return 0.0f;
+}

@@ -107,6 +107,9 @@ struct CDrivingAI {
     static bool IsOnLightControlledLink(const CVehicle& vehicle);
     /// 0 when a route was set up, 1 when there is none of two or more nodes.
     static int SetRouteToPoint(CVehicle& vehicle, const CVector& point);
+    static void DropFirstRouteNode(CDrivingAI& ai);
+    /// Times the present curve anew for the speed, keeping the share of it already driven.
+    static void RecalcLinkTiming(CDrivingAI& ai, float speed);
 
     // Moving.
     /// Moves a vehicle without physics along its curve.

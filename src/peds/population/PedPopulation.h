@@ -30,6 +30,9 @@ public:
     static bool IsModelInSetA(int model);
     static bool IsModelInSetB(int model);
 
+    /// Units from the player within which new pedestrians may appear, by the device's tier.
+    static float GetSpawnOuterRange();
+
     static inline float densityMultiplier = 1.0f; ///< Set by the script and the cutscenes.
     static constexpr int32_t kNoForcedPedType = -1;
     static inline int32_t forcedPedType = kNoForcedPedType; ///< From 1 up, the type of every new ped.
