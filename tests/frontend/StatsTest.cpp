@@ -1,6 +1,8 @@
 #include "frontend/Stats.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/ScopedValue.h"
+#include "control/Cheats.h"
 #include "frontend/menus/Options.h"
 #include "frontend/text/Text.h"
 #include "peds/player/PlayerInfo.h"
@@ -76,6 +78,10 @@ TEST(Stats, RatingsFollowTheScore) {
         texts["RATNG" + std::to_string(rating)] = {rating};
     }
     bundle.Write("TEXT/ENGLISH.KXT", sample::WriteTextFile(texts));
+    const ScopedValue language(gOptions.language, GameLanguage::English);
+    const ScopedValue cheats(CCheats::CheatsUsed, false);
+    const ScopedValue money(GetCurrentPlayerInfo().money, 0);
+    const ScopedValue moneyShown(GetCurrentPlayerInfo().displayedMoney);
     CText::Global().Load();
 
     struct Case {
@@ -112,7 +118,7 @@ TEST(Stats, LinesAppearOnceTheyHaveSomethingToSay) {
     bundle.Write("TEXT/FRENCH.KXT",
                  sample::WriteTextFile(
                      {{"MONTAX", u"~r~Taxi"}, {"STFT_03", u"Trial"}, {"FEST_RP", u"Rampages"}, {"FEST_OO", u"sur"}}));
-    gOptions.language = GameLanguage::French;
+    const ScopedValue language(gOptions.language, GameLanguage::French);
     CText::Global().Load();
 
     CStats stats;

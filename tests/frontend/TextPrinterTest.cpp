@@ -27,6 +27,7 @@ TEST(TextPrinter, FindsTheEndOfAWord) {
     };
     constexpr auto kLatin = WordBreakMode::Latin;
     constexpr auto kJapanese = WordBreakMode::Japanese;
+    const ScopedValue language(gOptions.language);
     for (const Case c : {Case{u"ab cd", GameLanguage::English, kLatin, 2},
                          {u"a~x y~b c", GameLanguage::English, kLatin, 7},
                          {u"ab ? c", GameLanguage::French, kLatin, 4},
@@ -44,6 +45,7 @@ TEST(TextPrinter, FindsTheEndOfAWord) {
 }
 
 TEST(TextPrinter, MeasuresWordsLinesAndTheBox) {
+    const ScopedValue defaults(CTextPrinter::state, CTextPrinterState()); // Earlier cases may leave any settings.
     EXPECT_EQ(CTextPrinter::GetStringWidth(u"#~r~+\x01 -", false), 56.0f);
     EXPECT_EQ(CTextPrinter::GetStringWidth(u"#~r~+\x01 -", true), 90.0f);
 

@@ -1,4 +1,5 @@
 #include "frontend/text/Text.h"
+#include "base/ScopedValue.h"
 #include "frontend/menus/Options.h"
 #include "sample/writers/TextFileWriter.h"
 #include "support/LogCapture.h"
@@ -16,6 +17,7 @@ std::u16string_view TextOf(const CText& text, std::string_view key) {
 
 TEST(Text, ReadsHandLaidSectionsInAnyOrder) {
     test::TempBundle bundle;
+    const ScopedValue language(gOptions.language, GameLanguage::English);
     bundle.WriteText("TEXT/ENGLISH.KXT", "TABL\0\0\0\0"
                                          "JUNK\2\0\0\0xx"
                                          "TDAT\x0A\0\0\0H\0i\0\0\0\x10\4!\0" // The last text lacks its terminator.
@@ -39,7 +41,7 @@ TEST(Text, HoldsOneMissionBlockBehindTheMainTable) {
     bundle.Write("TEXT/ENGLISH.KXT",
                  sample::WriteTextFile({{"BOTH", u"main"}}, {{"ONE", {{"BOTH", u"mission"}, {"FIRST", u"1"}}},
                                                              {"TWO", {{"SECOND", u"2"}}}}));
-    gOptions.language = GameLanguage::Korean; // Has no file of its own.
+    const ScopedValue language(gOptions.language, GameLanguage::Korean); // Has no file of its own.
     CText text;
     text.Load();
 
@@ -56,6 +58,7 @@ TEST(Text, HoldsOneMissionBlockBehindTheMainTable) {
 
 TEST(Text, AFileCutAnywhereLeavesOnlyWholeTables) {
     test::TempBundle bundle;
+    const ScopedValue language(gOptions.language, GameLanguage::English);
     const sample::Bytes file = sample::WriteTextFile({{"MAIN", u"main"}}, {{"ONE", {{"FIRST", u"1"}}}});
     LogCapture log;
     for (size_t size = 0; size < file.size(); ++size) {
@@ -70,6 +73,7 @@ TEST(Text, AFileCutAnywhereLeavesOnlyWholeTables) {
 
 TEST(Text, KeepsTwoHundredMissionBlocks) {
     test::TempBundle bundle;
+    const ScopedValue language(gOptions.language, GameLanguage::English);
     std::map<std::string, sample::TextBlock> blocks;
     for (int block = 0; block < 201; ++block) {
         blocks["B" + std::to_string(1000 + block)] = {{"K", u"k"}};
