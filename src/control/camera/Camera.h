@@ -238,26 +238,26 @@ public:
     uint32_t m_blendLookDuration = 0;   ///< For the look point.
     float m_sourceP1 =
         0.25f; ///< End of the drift for the position, as a share of the duration; likewise the next three.
-    float m_sourceP2 = 0.75f;   ///< End of the ease for the position.
-    float m_lookP1 = 0.0f;      ///< End of the drift for the look point.
-    float m_lookP2 = 0.0f;      ///< End of the ease for the look point.
-    CVector m_blendStartSource; ///< The camera at the switch, with the next three.
-    CVector m_blendStartLook;
-    CVector m_blendStartUp;
-    float m_fovAtSwitch = 0.0f;
-    CVector m_sourceDrift; ///< Its motion per frame at the switch, with the next three.
-    CVector m_lookDrift;
-    CVector m_upDrift;
-    float m_fovDrift = 0.0f;
-    CVector m_phase1Source; ///< Where the first phase ended, with the next three; zero when there was none.
-    CVector m_phase1Look;
-    CVector m_phase1Up;
-    float m_phase1Fov = 0.0f;
-    CVector m_blendSource; ///< The last blended camera, with the next four.
-    CVector m_blendLook;
-    CVector m_blendUp;
-    float m_blendHeading = 0.0f;
-    float m_blendPitch = 0.0f;
+    float m_sourceP2 = 0.75f;     ///< End of the ease for the position.
+    float m_lookP1 = 0.0f;        ///< End of the drift for the look point.
+    float m_lookP2 = 0.0f;        ///< End of the ease for the look point.
+    CVector m_blendStartSource;   ///< The camera at the switch, with the next three.
+    CVector m_blendStartLook;     ///< Its look point.
+    CVector m_blendStartUp;       ///< Its up vector.
+    float m_fovAtSwitch = 0.0f;   ///< Its field of view, degrees.
+    CVector m_sourceDrift;        ///< Its motion per frame at the switch, with the next three.
+    CVector m_lookDrift;          ///< Of the look point.
+    CVector m_upDrift;            ///< Of the up vector.
+    float m_fovDrift = 0.0f;      ///< Of the field of view, degrees.
+    CVector m_phase1Source;       ///< Where the first phase ended, with the next three; zero when there was none.
+    CVector m_phase1Look;         ///< Its look point.
+    CVector m_phase1Up;           ///< Its up vector.
+    float m_phase1Fov = 0.0f;     ///< Its field of view, degrees.
+    CVector m_blendSource;        ///< The last blended camera, with the next four.
+    CVector m_blendLook;          ///< Its look point.
+    CVector m_blendUp;            ///< Its up vector.
+    float m_blendHeading = 0.0f;  ///< Its heading.
+    float m_blendPitch = 0.0f;    ///< Its pitch.
     bool m_customBlend = false;   ///< The script's three values replace the usual ones.
     float m_customP1 = 0.0f;      ///< The script's end of the drift.
     float m_customP2 = 0.0f;      ///< The script's end of the ease.
