@@ -1,9 +1,11 @@
 #include "traffic/RoadGraph.h"
+#include "base/FrameTimer.h"
 #include "sample/writers/PathSegment.h"
 #include "streaming/DataFileLoader.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/TempBundle.h"
 #include "support/VectorMatchers.h"
+#include "traffic/DrivingAI.h"
 #include "traffic/RoadSegmentLine.h"
 
 #include <gmock/gmock.h>
@@ -236,6 +238,58 @@ TEST_F(RoadGraphTest, NearestNodesHeadingsAndLanePositions) {
     EXPECT_EQ(link.neighbour, kEast1);
     EXPECT_FLOAT_EQ(link.heading, -90.0f);
     EXPECT_EQ(CRoadGraph::FindNearestLink({58, 1, 0}, RoadNetwork::Cars, 1.0f, 1.0f).node, -1);
+}
+
+TEST_F(RoadGraphTest, ConnectorsMeetWithinAUnitOnEachAxisAndOnlyInPairs) {
+    const auto end = [](float x, float y, float nodeX) {
+        return PathSegment{RoadSegmentKind::Car, {Node(nodeX, 0), Connector(x, y, 0)}};
+    };
+    const struct {
+        float dx, dy;
+        bool meet;
+    } kCases[] = {// The file keeps sixteenths of a unit.
+                  {0.9f, 0.5f, true},
+                  {1.0f, 0.0f, false},
+                  {0.0f, 0.9375f, true},
+                  {0.5f, 1.0f, false}};
+    for (const auto& row : kCases) {
+        Load({end(0, 0, -10), end(row.dx, row.dy, 10)});
+        EXPECT_EQ(CRoadGraph::FindLink(0, 1) >= 0, row.meet) << row.dx << ", " << row.dy;
+    }
+    Load({end(0, 0, -10), end(0.1f, 0, 10), end(0.2f, 0, 0)});
+    EXPECT_GE(CRoadGraph::FindLink(0, 1), 0);
+    EXPECT_EQ(Graph().nodes[2].NumLinks(), 0);
+    EXPECT_TRUE(Graph().nodes[2].Has(RoadNodeFlag::DeadEnd));
+}
+
+TEST_F(RoadGraphTest, CarSpawnsWhereARoadCrossesTheRingAfterARefreshFrame) {
+    CFrameTimer::frameCounter = 31;
+    RoadSpawnPoint found;
+    EXPECT_FALSE(CRoadGraph::FindCarSpawnOnRing(true, found, false, 0, 0, 1, 0, 20, 0.0f));
+    bool ahead = false;
+    for (int frame = 32; frame < 62 && !ahead; ++frame) {
+        CFrameTimer::frameCounter = static_cast<uint32_t>(frame);
+        ahead = CRoadGraph::FindCarSpawnOnRing(true, found, false, 0, 0, 1, 0, 20, 0.0f);
+    }
+    ASSERT_TRUE(ahead);
+    EXPECT_THAT(found.position, test::IsNear(CVector(20.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE((found.node == kJ && found.neighbour == kEast1) || (found.node == kEast1 && found.neighbour == kJ));
+    EXPECT_NEAR(found.fraction, found.node == kJ ? 2.0f / 3.0f : 1.0f / 3.0f, 1e-5f);
+    ASSERT_TRUE(CRoadGraph::FindCarSpawnOnRing(false, found, false, 0, 0, 1, 0, 20, 0.0f));
+    EXPECT_LE(found.position.x, 0.001f);
+    EXPECT_NEAR(found.position.Length2D(), 20.0f, 1e-3f);
+    CFrameTimer::frameCounter = 0;
+}
+
+TEST(RoadCarTiming, AStandingCarOrAnUntimedCurveGetsADefinedDuration) {
+    CRoadGraph::Init();
+    CDrivingAI ai;
+    ai.curveDuration = 0;
+    ai.curveStartTime = CFrameTimer::gameTime - 500;
+    CDrivingAI::RecalcLinkTiming(ai, 0.0f);
+    EXPECT_EQ(ai.currentSpeed, 0.01f);
+    EXPECT_GE(ai.curveDuration, 10);
+    EXPECT_GE(static_cast<int32_t>(CFrameTimer::gameTime - ai.curveStartTime), 0);
 }
 
 TEST(RoadGraphLimits, BadOrTooManySegmentsAreLeftOut) {
