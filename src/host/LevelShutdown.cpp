@@ -4,6 +4,8 @@
 
 #include "control/camera/Camera.h"
 #include "control/touch/TouchscreenControls.h"
+#include "effects/marks/SkidTrails.h"
+#include "effects/particles/ParticlePool.h"
 #include "effects/sky/CloudLayer.h"
 #include "effects/sky/CoronaList.h"
 #include "effects/water/WaterSurface.h"
@@ -32,6 +34,8 @@ void ReleaseEffects() {
     CCloudLayer::Shutdown();
     CCoronaList::Shutdown();
     CWaterSurface::Shutdown();
+    CParticlePool::Shutdown();
+    CSkidTrails::Shutdown();
     gCamera.m_screenFilter.ReleaseTexture();
 }
 

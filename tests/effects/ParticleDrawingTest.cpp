@@ -30,10 +30,10 @@ protected:
         screen.camera->SetFarClip(500.0f);
         screen.LookAt(kEye, kEye + CVector(0.0f, 1.0f, 0.0f));
         gCamera.m_renderPosition = kEye;
-        CFrameTimer::gameTime = 50000;
     }
 
     ~ParticleDrawing() override {
+        CParticlePool::Shutdown();
         CParticlePool::Reset();
         gCamera.m_renderCamera = nullptr;
     }
@@ -70,6 +70,10 @@ TEST_F(ParticleDrawing, FireSmokeAndSplashesShowInTheirOwnColours) {
     const Desktop::Pixel smoke = screen.PixelOf(kSmoke);
     // The first frame of a splash is a ring, 0.35 of its size from the centre.
     const Desktop::Pixel splash = screen.PixelOf(kSplash + CVector(0.21f, 0.0f, 0.0f));
+    // The textures that other effects borrow are handed over.
+    EXPECT_NE(CParticlePool::GetRainTexture(), nullptr);
+    EXPECT_NE(CParticlePool::GetGlowTexture(), nullptr);
+    EXPECT_NE(CParticlePool::GetHoseTexture(), nullptr);
     // Fire is warm, smoke a pale grey over the background, a splash a cool white.
     EXPECT_GT(fire[0], fire[2] + 80);
     EXPECT_GT(smoke[0] + smoke[1] + smoke[2], empty[0] + empty[1] + empty[2] + 120);

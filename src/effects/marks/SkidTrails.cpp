@@ -176,6 +176,10 @@ void CSkidTrails::Init() {
     }
 }
 
+void CSkidTrails::Shutdown() {
+    gSkids.texture.Release();
+}
+
 void CSkidTrails::AddPoint(OwnerKey owner, const CVector& point, eSkidKind kind, bool& bloody,
                            const CVector2D& direction) {
     const auto found = std::find_if(gSkids.marks.begin(), gSkids.marks.end(), [owner](const SkidMark& mark) {

@@ -9,6 +9,8 @@ enum class eSkidKind : int32_t;
 class CSkidTrails {
 public:
     static void Init();
+    /// Lets go of the texture; at exit, while the display library still runs.
+    static void Shutdown();
     static void Update();
     static void Render();
     /// Every frame while a wheel marks the ground. Clears `bloody` when the blood has worn off.

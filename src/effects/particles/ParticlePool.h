@@ -57,6 +57,8 @@ public:
 
     static void Init();
     static void Reset();
+    /// Lets go of the textures; at exit, while the display library still runs.
+    static void Shutdown();
     static void AssignTextures();
     static void Update();
     static void Render();

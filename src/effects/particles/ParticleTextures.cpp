@@ -112,6 +112,19 @@ void CParticlePool::AssignTextures() {
     }
 }
 
+void CParticlePool::Shutdown() {
+    for (size_t slot = 0; slot < kSequenceLength; ++slot) {
+        gTextures.handles[slot].Release();
+        gTextures.slots[slot] = nullptr;
+    }
+    if (gParticleTypeTable) {
+        for (CParticleSystemInfo& system : gParticleTypeTable->systems) {
+            system.textures = nullptr;
+            system.textureCount = 0;
+        }
+    }
+}
+
 SceneTexture* CParticlePool::GetRainTexture() {
     return gTextures.slots[kRaindrop];
 }
