@@ -1,4 +1,3 @@
-#include "traffic/AccidentList.h"
 #include "traffic/DrivingAI.h"
 #include "traffic/LiftBridge.h"
 #include "traffic/PoliceRoadblocks.h"
@@ -42,10 +41,6 @@ void CDrivingAI::MakeOccupantsFlee(CVehicle&) {}
 
 void CDrivingAI::StampMoveTimer(CVehicle&) {}
 
-CAccident* CAccidentList::ClosestUnattended(const CVector&, float&) {
-    return nullptr;
-}
-
 void CDrivingAI::ResetTimers(CVehicle&) {}
 
 void CDrivingAI::ClearWayForSiren(CVehicle&) {}
@@ -69,8 +64,6 @@ void CTrafficManager::AddModelToClassList(int, eVehicleClass) {}
 void CTrafficLightControl::DrawLightHeads(CEntity&) {}
 
 void CTrafficManager::ForgetPlayerVehicle(CVehicle*) {}
-
-void CAccidentList::Update() {}
 
 bool CLiftBridge::IsNotDown() {
     return false;
@@ -126,10 +119,6 @@ void CTrafficManager::RemoveModelFromGroup(int, eVehicleClass) {}
 
 LightPhase CTrafficLightControl::PhaseFromTimer() {
     return {};
-}
-
-bool CAccidentList::AnyUnattended() {
-    return false;
 }
 
 bool CLiftBridge::IsDeckModelRising(int) {

@@ -16,7 +16,15 @@ struct CAccident {
 /// The dead and injured that an ambulance should come for.
 class CAccidentList {
 public:
+    static constexpr int kMaxAccidents = 20;
+
+    /// Takes up the first victim reported as dying in this frame.
     static void Update();
+    /// Lists a dead pedestrian whom medics can reach; refuses anybody else, and every victim once the list is full.
+    static void AddInjuredPed(CPed* ped);
+    /// Null when every slot holds a victim.
+    static CAccident* FindFreeSlot();
+    static int CountListed();
     /// Null when every victim has a medic.
     static CAccident* ClosestUnattended(const CVector& position, float& distance);
     static bool AnyUnattended();
