@@ -3,6 +3,7 @@
 #include "peds/player/PlayerPed.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/GameFixture.h"
+#include "traffic/RoadGraph.h"
 #include "world/WorldGrid.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,39 @@ TEST(Play, KnockedDownDeadAndDroppedPeopleLieOnTheGroundAndTheKnockedDownGetUp) 
     Keep(game, "peds_up.png");
     EXPECT_TRUE(knocked->IsHeadAbove(0.3f)) << "up on its feet";
     EXPECT_NEAR(knocked->GetPosition().z - *GroundBelow(knocked->GetPosition()), kPedFeetOffset, 0.15f);
+}
+
+// A wanderer walks by its animations from one footpath node to the next, with its feet on the ground all the way.
+TEST(Play, ACivilianWalksFromNodeToNodeAlongTheFootpaths) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    const int start = CRoadGraph::FindNearestNode(GetCurrentPlayerPed()->GetPosition(), RoadNetwork::Peds, 60.0f);
+    ASSERT_GE(start, 0);
+    CPed* walker = AddCivilianAt(CRoadGraph::GetNode(start)->GetPosition(), 0.0f);
+    game.Step(2);
+    walker->wander.previousNode = CRoadGraph::GetNode(start);
+    ASSERT_TRUE(walker->StartWandering(2));
+
+    int nodesReached = 0;
+    const CRoadGraphNode* heading = walker->wander.nextNode;
+    for (int frame = 0; frame < 40 * test::GameFixture::kFramesPerSecond && nodesReached < 2; ++frame) {
+        game.Step();
+        ASSERT_EQ(walker->state, ePedState::Wander) << "frame " << frame;
+        if (walker->wander.nextNode != heading) {
+            EXPECT_LT(Distance2D(walker->GetPosition(), walker->SpreadPositionOf(*heading)), 1.0f) << "it got there";
+            heading = walker->wander.nextNode;
+            ASSERT_NE(heading, nullptr);
+            ++nodesReached;
+        }
+        if (walker->pedFlags.Test(PedFlag::OnGround)) {
+            const std::optional<float> ground = GroundBelow(walker->GetPosition());
+            ASSERT_TRUE(ground);
+            ASSERT_NEAR(walker->GetPosition().z - *ground, kPedFeetOffset, 0.15f) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(nodesReached, 2);
+    EXPECT_GT(Distance2D(walker->GetPosition(), CRoadGraph::GetNode(start)->GetPosition()), 2.0f);
 }
 
 } // namespace
