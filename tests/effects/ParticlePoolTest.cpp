@@ -5,6 +5,7 @@
 #include "effects/sky/WeatherCycle.h"
 #include "host/GraphicsSettings.h"
 #include "support/TempBundle.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +174,31 @@ TEST_F(ParticlePool, TheNightFountainPlaysOnTheQuarterHoursAtEleven) {
         EXPECT_EQ(CParticlePool::LiveCount(eParticleType::WaterSplash), test.emitted)
             << test.hour << ":" << test.minute;
     }
+}
+
+TEST_F(ParticlePool, AnEjectedShellBouncesTwiceOnTheGroundAndStops) {
+    test::TestWorld world;
+    world.AddGround(100.0f, {0.0f, 0.0f, 0.0f});
+    // Shells fall by 0.05 a step, find the ground at their start and remember it.
+    const std::string shell =
+        "255 255 255 0 0 0 0 0 1 0 255 0 0 200 0 0 0 0 0 0 0 0 0 0 0 0 0.05 0 5000 0 0 0 0 0 0 0 0 0 0";
+    Load({{69, shell + " 12292"}, {71, shell + " 4100"}, {72, shell + " 4100"}});
+    ASSERT_NE(CParticlePool::AddParticle(eParticleType::GunShellFirst, {0.0f, 0.0f, 1.0f}, {}), nullptr);
+    const auto live = [] {
+        return std::array{CParticlePool::LiveCount(eParticleType::GunShellFirst),
+                          CParticlePool::LiveCount(eParticleType::GunShellFirstBounce),
+                          CParticlePool::LiveCount(eParticleType::GunShellSecondBounce)};
+    };
+    using Counts = std::array<int, 3>;
+    Counts last = live();
+    std::vector<Counts> stages = {last};
+    for (int update = 0; update < 200 && CParticlePool::FreeCount() < 750; ++update) {
+        CParticlePool::Update();
+        if (live() != last) {
+            last = live();
+            stages.push_back(last);
+        }
+    }
+    // Each landing hands the shell on to the next system, and the last one stays down.
+    EXPECT_EQ(stages, (std::vector<Counts>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}));
 }

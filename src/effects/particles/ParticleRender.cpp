@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kBlendBits = kParticleAlphaBlend | kParticleAlphaAdditive;
 constexpr float kScreenSpriteBase = 63.0f; ///< Screen units of a screen particle of size 1.
-constexpr float kLeastPaperSize = 12.0f;   ///< Screen factor under which a paper slip is never drawn.
+constexpr float kLeastPaperSize = 12.0f;   ///< Least screen factor of a paper slip, so that far ones still show.
 constexpr float kThinRainWidth = 0.05f;
 
 struct RenderContext {
