@@ -221,11 +221,13 @@ bool UseWeapon(CPlayerPed& player, const CPad& pad) {
     return true;
 }
 
-/// False once he has let the view go.
+/// False once the view is let go: he has released target, or the camera has gone back behind him. The camera
+/// takes up the sight after the people have moved, so a sight raised by the targeting step is up by his next
+/// frame; a mounted gun is taken up by the script before he moves, and keeps its view until he is let go of it.
 bool HoldScope(CPlayerPed& player, const CPad& pad) {
     gCamera.m_scopeSway = 1.0f - 0.003f * (150.0f + player.stamina.current);
     ReadDuckButton(player, pad);
-    if (pad.TargetHeld() || player.attachment.entity) {
+    if (player.attachment.entity || (pad.TargetHeld() && gCamera.ActiveMode() != eCamMode::FollowPed)) {
         return true;
     }
     player.RevertState();

@@ -1,12 +1,16 @@
 #include "base/FrameTimer.h"
+#include "base/MathUtil.h"
 #include "control/Pad.h"
 #include "control/camera/Camera.h"
 #include "frontend/text/ScreenSprite.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "render/scene/SceneCamera.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "support/ControlsFixture.h"
 #include "support/PedFixture.h"
+#include "world/WorldGrid.h"
 #include "world/objects/Object.h"
 
 #include <algorithm>
@@ -200,6 +204,78 @@ TEST_F(PlayerTargeting, NextAndPreviousWeaponSkipEmptySlotsAndComeRoundToFists) 
     player->weapons.currentSlot = kUnarmedSlot;
     Press(&CPadState::DPadRight);
     EXPECT_EQ(player->selectedSlot, kPistolSlot);
+}
+
+/// The same, with a rifle in his hands and the camera framing the scene after the people have moved, as in the game.
+class PlayerScope : public PlayerTargeting {
+protected:
+    static constexpr int kRifleSlot = 8;
+
+    PlayerScope() {
+        lens = SceneCamera::CreateWithFrame();
+        gCamera.ResetAll();
+        gCamera.BindRenderCamera(lens);
+        Arm(kRifleSlot, WeaponType::SniperRifle, 10);
+    }
+    ~PlayerScope() override {
+        gCamera.ClearPlayerModeRequest();
+        gCamera = CCamera();
+        SceneCamera::Destroy(lens);
+    }
+
+    void Frame(int frames = 1) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Step();
+            gCamera.Tick();
+            CPad::Player().OldState = pad;
+        }
+    }
+
+    SceneCamera* lens = nullptr;
+};
+
+TEST_F(PlayerScope, TheSightStaysUpWhileTargetIsHeldAndEndsOnReleaseOrWithTheCameraBehindHim) {
+    pad.RightShoulder1 = CPadState::kButtonDown;
+    Frame();
+    ASSERT_EQ(player->state, ePedState::ScopeAim);
+    EXPECT_EQ(gCamera.ActiveMode(), eCamMode::Sniper);
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+        ASSERT_EQ(player->state, ePedState::ScopeAim) << frame;
+        ASSERT_EQ(gCamera.m_playerMode, eCamMode::Sniper) << frame;
+    }
+
+    // The camera is put back behind him while he still holds target.
+    gCamera.ActiveView().mode = eCamMode::FollowPed;
+    Step();
+    EXPECT_EQ(player->state, ePedState::Idle);
+    EXPECT_EQ(gCamera.m_playerMode, eCamMode::None);
+
+    // Still holding target, he raises the sight again; letting go ends it.
+    Frame(2);
+    ASSERT_EQ(player->state, ePedState::ScopeAim);
+    pad.RightShoulder1 = 0;
+    Frame();
+    EXPECT_EQ(player->state, ePedState::Idle);
+    EXPECT_EQ(gCamera.m_playerMode, eCamMode::None);
+    EXPECT_EQ(gCamera.ActiveMode(), eCamMode::FollowPed);
+}
+
+TEST_F(PlayerScope, AMountedGunTakenUpBeforeTheCameraMovesKeepsItsView) {
+    auto* mount = new CObject(FixedModel::LooseBodyPartA, false);
+    mount->SetPosition({0.0f, 3.0f, 1.0f});
+    CWorldGrid::AddEntity(mount);
+    Frame();
+    // The script mounts him between the camera's frames: the camera still looks from behind him.
+    ASSERT_EQ(player->AttachToEntity(mount, {0.0f, -1.0f, 0.0f}, PedAttachSide::Front, WeaponType::Uzi, kPi), mount);
+    ASSERT_EQ(gCamera.ActiveMode(), eCamMode::FollowPed);
+    Frame();
+    EXPECT_EQ(player->state, ePedState::ScopeAim);
+    EXPECT_EQ(gCamera.ActiveMode(), eCamMode::MountedGun);
+    Frame(5);
+    EXPECT_EQ(player->state, ePedState::ScopeAim) << "without target held";
+    player->DetachFromEntity();
+    CWorldGrid::DestroyEntity(mount);
 }
 
 } // namespace
