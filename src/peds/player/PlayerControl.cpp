@@ -200,10 +200,16 @@ void WalkToSeekPoint(CPlayerPed& ped) {
     }
 }
 
+/// The d-pad, read as the layout has it: with the stick and d-pad exchanged, the stick's own directions.
+bool IsMoveButtonPressed(const CPad& pad) {
+    return pad.DPadUpPressed() || pad.DPadDownPressed() || pad.DPadLeftPressed() || pad.DPadRightPressed();
+}
+
+/// The stick, a fresh press of target or of a move button calls the walk off.
 void WalkToVehicle(CPlayerPed& ped, const CPad& pad) {
     const bool waits = ped.pedFlags.TestAny({PedFlag::DoorBlocked, PedFlag::StaysPut});
     ped.moveBlend = waits ? 0.0f : std::min(2.0f * Distance2D(ped.seek.point, ped.GetPosition()), 2.0f);
-    if (pad.ControlsEnabled() && (IsStickPushed(pad) || pad.TargetHeld())) {
+    if (pad.ControlsEnabled() && (IsStickPushed(pad) || pad.TargetPressed() || IsMoveButtonPressed(pad))) {
         ped.RevertState();
         if (IsAnyOf(ped.objective.current, ePedObjective::EnterAsPassenger, ePedObjective::EnterAsDriver)) {
             ped.RevertObjective();

@@ -6,6 +6,7 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "support/CarFixture.h"
+#include "world/WorldGrid.h"
 
 #include <array>
 #include <cmath>
@@ -177,6 +178,54 @@ TEST_F(PlayerAndCars, EnterTakesTheCarTheServicesFollowItAndExitAtRestLeavesIt) 
 
     PressEnter();
     EXPECT_EQ(player->objective.current, ePedObjective::LeaveVehicle);
+}
+
+TEST_F(PlayerAndCars, TheWalkToACarEndsAtTheStickOrAFreshPressOfTargetOrADPadButton) {
+    struct Case {
+        const char* what;
+        int16_t CPadState::*button;
+        int16_t stickX;
+        bool heldBefore;
+        bool cancels;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, 0, false, false},
+        {"the stick", nullptr, 60, false, true},
+        {"target pressed", &CPadState::RightShoulder1, 0, false, true},
+        {"target held from before", &CPadState::RightShoulder1, 0, true, false},
+        {"up pressed", &CPadState::DPadUp, 0, false, true},
+        {"down pressed", &CPadState::DPadDown, 0, false, true},
+        {"left pressed", &CPadState::DPadLeft, 0, false, true},
+        {"right pressed", &CPadState::DPadRight, 0, false, true},
+        {"right held from before", &CPadState::DPadRight, 0, true, false},
+    };
+    CAutomobile* car = AddCar(EntityStatus::Abandoned);
+    car->creationType = eVehicleCreationType::Parked;
+    const auto approaching = [](const CPlayerPed* player) {
+        return IsAnyOf(player->state, ePedState::GoToVehicle, ePedState::GoToEmptyVehicle);
+    };
+    for (const Case& test : cases) {
+        CPlayerPed* player = AddPlayer({-8.0f, 0.0f, 0.0f});
+        Step(5);
+        PressEnter();
+        ASSERT_TRUE(StepUntil([&] { return approaching(player); }, 20)) << test.what;
+
+        CPadState input;
+        input.LeftStickX = test.stickX;
+        if (test.button != nullptr) {
+            input.*test.button = CPadState::kButtonDown;
+        }
+        CPad::Player().OldState = test.heldBefore ? input : CPadState{};
+        pad = input;
+        Step();
+        EXPECT_EQ(approaching(player), !test.cancels) << test.what;
+        EXPECT_EQ(player->objective.current == ePedObjective::EnterAsDriver, !test.cancels) << test.what;
+
+        pad = {};
+        CPad::Player().OldState = {};
+        CWorldGrid::DestroyEntity(player);
+        GetCurrentPlayerInfo().ped = nullptr;
+    }
 }
 
 TEST_F(PlayerAndCars, ARunOnTwoWheelsCountsFromTwoSecondsAndSurvivesAShortLanding) {
