@@ -8,6 +8,7 @@
 
 class CEntity;
 class CMatrix;
+struct CRoadSegmentDef;
 struct RoadSegmentLine;
 
 enum class RoadNetwork : uint8_t { Cars = 0, Peds = 1 };
@@ -167,6 +168,10 @@ public:
     static bool HasModelSegment(int modelIndex);
     /// A placed building of such a model.
     static void RegisterRoadPiece(CEntity* piece);
+    /// Pairs the segment's connectors with the nodes that name them, once its last line is stored.
+    static void MatchLinks(CRoadSegmentDef& segment);
+    /// One network, from the segments stored for it.
+    static void BuildRuntimeGraphForType(RoadNetwork network);
 
     /// The built graph, for reading and for the bits that change in play.
     static CRoadGraphData& Data();

@@ -48,11 +48,15 @@ struct Build {
     int numPlaced = 0;
     int firstNode = 0; ///< Of this network.
     int firstLink = 0;
-    std::unique_ptr<MergeRecord[]> merges;
+    MergeRecord* merges = nullptr;
     int numMerges = 0;
-    std::unique_ptr<int16_t[]> sources; ///< Per node: road piece k, or ~k for placed segment k.
-    bool full = false;                  ///< A limit has been met and reported.
+    int16_t* sources = nullptr; ///< Per node: road piece k, or ~k for placed segment k.
+    bool full = false;          ///< A limit has been met and reported.
 };
+
+/// The working tables, which live only while the graph is built.
+std::unique_ptr<MergeRecord[]> gMerges;
+std::unique_ptr<int16_t[]> gSources;
 
 CRoadGraphData& Graph() {
     return CRoadGraph::Data();
@@ -453,32 +457,6 @@ void RemoveUnlinkedNodes(const Build& build) {
     graph.numNodes = kept;
 }
 
-void BuildNetwork(RoadNetwork network, CRoadSegmentDef* modelSegments, CRoadSegmentDef* placedSegments, int numPlaced,
-                  std::unique_ptr<MergeRecord[]>& merges, std::unique_ptr<int16_t[]>& sources) {
-    CRoadGraphData& graph = Graph();
-    Build build{.network = network,
-                .modelSegments = modelSegments,
-                .placedSegments = placedSegments,
-                .numPlaced = numPlaced,
-                .firstNode = graph.numNodes,
-                .firstLink = graph.numLinks,
-                .merges = std::move(merges),
-                .sources = std::move(sources)};
-    const int firstCarLink = graph.numCarLinks;
-    RoadSegments().numConnectors = 0;
-    AddAllSegments(build);
-    MergeConnectors(build);
-    AddLinks(build);
-    if (IsCars(build)) {
-        SpreadLaneCounts(build, firstCarLink);
-        MarkDeadEnds(build);
-    } else {
-        RemoveUnlinkedNodes(build);
-    }
-    merges = std::move(build.merges);
-    sources = std::move(build.sources);
-}
-
 void FileNodesInCells() {
     CRoadGraphData& graph = Graph();
     for (auto& column : graph.cells) {
@@ -560,26 +538,69 @@ void LabelComponents(RoadNetwork network) {
 
 } // namespace
 
+void CRoadGraph::MatchLinks(CRoadSegmentDef& segment) {
+    for (int c = 0; c < kNodesPerRoadSegment; ++c) {
+        CRoadSegmentNode& connector = segment.nodes[c];
+        if (connector.type != RoadSegmentNodeType::Connector || connector.next >= 0) {
+            continue;
+        }
+        for (int n = 0; n < kNodesPerRoadSegment; ++n) {
+            CRoadSegmentNode& node = segment.nodes[n];
+            if (node.type == RoadSegmentNodeType::Node && node.next == c) {
+                connector.next = static_cast<int8_t>(n);
+                node.next = -1;
+                const bool crossing = node.Has(SegmentNodeFlag::Crossing);
+                node.Set(SegmentNodeFlag::Crossing, connector.Has(SegmentNodeFlag::Crossing));
+                connector.Set(SegmentNodeFlag::Crossing, crossing);
+            }
+        }
+    }
+}
+
+void CRoadGraph::BuildRuntimeGraphForType(RoadNetwork network) {
+    CRoadSegmentStore& store = RoadSegments();
+    CRoadGraphData& graph = Data();
+    const bool cars = network == RoadNetwork::Cars;
+    Build build{.network = network,
+                .modelSegments = cars ? store.modelCars.get() : store.modelPeds.get(),
+                .placedSegments = cars ? store.placedCars.get() : store.placedPeds.get(),
+                .numPlaced = cars ? store.numPlacedCars : store.numPlacedPeds,
+                .firstNode = graph.numNodes,
+                .firstLink = graph.numLinks,
+                .merges = gMerges.get(),
+                .sources = gSources.get()};
+    const int firstCarLink = graph.numCarLinks;
+    store.numConnectors = 0;
+    AddAllSegments(build);
+    MergeConnectors(build);
+    AddLinks(build);
+    if (IsCars(build)) {
+        SpreadLaneCounts(build, firstCarLink);
+        MarkDeadEnds(build);
+    } else {
+        RemoveUnlinkedNodes(build);
+    }
+}
+
 void CRoadGraph::BuildRuntimeGraph() {
     CRoadSegmentStore& store = RoadSegments();
     if (!store.modelCars || !store.modelPeds || !store.placedCars || !store.placedPeds || !store.connectors) {
         return;
     }
     CRoadGraphData& graph = Data();
-    auto merges = std::make_unique<MergeRecord[]>(kMaxMergeRecords);
-    auto sources = std::make_unique<int16_t[]>(CRoadGraphData::kMaxNodes);
+    gMerges = std::make_unique<MergeRecord[]>(kMaxMergeRecords);
+    gSources = std::make_unique<int16_t[]>(CRoadGraphData::kMaxNodes);
     graph.numLinks = 0;
     graph.numNodes = 0;
     graph.numCarLinks = 0;
-    BuildNetwork(RoadNetwork::Cars, store.modelCars.get(), store.placedCars.get(), store.numPlacedCars, merges,
-                 sources);
+    BuildRuntimeGraphForType(RoadNetwork::Cars);
     graph.numCarNodes = graph.numNodes;
-    merges = std::make_unique<MergeRecord[]>(kMaxMergeRecords);
-    BuildNetwork(RoadNetwork::Peds, store.modelPeds.get(), store.placedPeds.get(), store.numPlacedPeds, merges,
-                 sources);
+    // Each network merges its own connectors.
+    gMerges = std::make_unique<MergeRecord[]>(kMaxMergeRecords);
+    BuildRuntimeGraphForType(RoadNetwork::Peds);
     graph.numPedNodes = graph.numNodes - graph.numCarNodes;
-    merges.reset();
-    sources.reset();
+    gMerges.reset();
+    gSources.reset();
     FileNodesInCells();
     LabelComponents(RoadNetwork::Cars);
     LabelComponents(RoadNetwork::Peds);

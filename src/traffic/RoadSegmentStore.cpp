@@ -64,7 +64,7 @@ void Store(CRoadSegmentDef* segment, int position, const CRoadSegmentNode& node)
     }
     segment->nodes[position] = node;
     if (position == kLastPosition) {
-        MatchSegmentLinks(*segment);
+        CRoadGraph::MatchLinks(*segment);
     }
 }
 
@@ -81,25 +81,6 @@ CRoadSegmentDef* PlacedSegment(const std::unique_ptr<CRoadSegmentDef[]>& segment
 
 CRoadSegmentStore& RoadSegments() {
     return gSegments;
-}
-
-void MatchSegmentLinks(CRoadSegmentDef& segment) {
-    for (int c = 0; c < kNodesPerRoadSegment; ++c) {
-        CRoadSegmentNode& connector = segment.nodes[c];
-        if (connector.type != RoadSegmentNodeType::Connector || connector.next >= 0) {
-            continue;
-        }
-        for (int n = 0; n < kNodesPerRoadSegment; ++n) {
-            CRoadSegmentNode& node = segment.nodes[n];
-            if (node.type == RoadSegmentNodeType::Node && node.next == c) {
-                connector.next = static_cast<int8_t>(n);
-                node.next = -1;
-                const bool crossing = node.Has(SegmentNodeFlag::Crossing);
-                node.Set(SegmentNodeFlag::Crossing, connector.Has(SegmentNodeFlag::Crossing));
-                connector.Set(SegmentNodeFlag::Crossing, crossing);
-            }
-        }
-    }
 }
 
 CVector TransformPiecePoint(const CEntity& piece, const CVector& point) {

@@ -71,7 +71,5 @@ struct CRoadSegmentStore {
 };
 
 CRoadSegmentStore& RoadSegments();
-/// Pairs the segment's connectors with the nodes that name them.
-void MatchSegmentLinks(CRoadSegmentDef& segment);
 /// A point of a road piece's segment, in the world.
 CVector TransformPiecePoint(const CEntity& piece, const CVector& point);

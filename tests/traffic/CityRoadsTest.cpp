@@ -8,8 +8,8 @@
 
 namespace {
 
-/// Lanes for travel along the link from its node to the far one.
-int LanesAlong(int node, int link) {
+/// Lanes for travel along the link, towards its far node.
+int LanesAlong(int link) {
     const CRoadGraphData& graph = CRoadGraph::Data();
     const CRoadCarLink& record = graph.carLinks[graph.linkCarLink[link]];
     const int far = graph.links[link] & CRoadGraphLink::kNodeMask;
@@ -39,8 +39,8 @@ TEST(CityRoadsThread, TheTownsRoadsAndFootpathsAreWholeOnTheGroundAndOneWayWhere
         const CRoadGraphNode& from = graph.nodes[node];
         for (int link = from.firstLink; link < from.firstLink + from.NumLinks(); ++link) {
             const int far = graph.links[link] & CRoadGraphLink::kNodeMask;
-            const int ahead = LanesAlong(node, link);
-            const int back = LanesAlong(far, CRoadGraph::FindLink(far, node));
+            const int ahead = LanesAlong(link);
+            const int back = LanesAlong(CRoadGraph::FindLink(far, node));
             ASSERT_GT(ahead + back, 0) << node << " to " << far;
             oneWay += ahead > 0 && back == 0 ? 1 : 0;
         }
