@@ -66,6 +66,12 @@ void Shader::BuildOnce(std::string_view shaderName, std::string_view vertexSourc
     if (name.empty()) {
         AddDefines(defines);
         Build(shaderName, vertexSource, fragmentSource);
+    } else if (program != nullptr && !HasProgram()) {
+        // Its program went with a display that was shut down; a failed build stays failed.
+        const std::string shader = name;
+        const std::string vertex = vertexSourceName;
+        const std::string fragment = fragmentSourceName;
+        Build(shader, vertex, fragment, kShaderRebuild);
     }
 }
 

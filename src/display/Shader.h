@@ -40,7 +40,8 @@ public:
     bool Build(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource,
                uint32_t flags = 0);
 
-    /// AddDefines and Build, unless the shader has been given a name already.
+    /// AddDefines and Build, unless the shader has been given a name already; builds again when its program was
+    /// lost with a display that was shut down.
     void BuildOnce(std::string_view shaderName, std::string_view vertexSource, std::string_view fragmentSource,
                    std::string_view defines);
 

@@ -68,6 +68,25 @@ TEST(ShaderProgram, NamesShareAProgramUntilItIsRebuilt) {
     EXPECT_TRUE(ColourIs(scene.Centre(), 0, 0, 255));
 }
 
+TEST(ShaderProgram, AShaderBuiltOnceIsBuiltAgainForADisplayStartedAfresh) {
+    constexpr const char* kBlue = "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }";
+    Shader kept; // outlives the first display, as the game's file-scope shaders do
+    {
+        test::FlatScene scene;
+        scene.bundle.WriteText("BluePs.glsl", kBlue);
+        kept.BuildOnce("KeptBlue", "Effect3DVs", "BluePs", "");
+        EXPECT_TRUE(kept.HasProgram());
+    }
+    test::FlatScene scene;
+    scene.bundle.WriteText("BluePs.glsl", kBlue);
+    EXPECT_FALSE(kept.HasProgram());
+    kept.BuildOnce("KeptBlue", "Effect3DVs", "BluePs", "");
+    ASSERT_TRUE(kept.HasProgram());
+    kept.Apply();
+    scene.Draw({.colour = test::kFullRed});
+    EXPECT_TRUE(ColourIs(scene.Centre(), 0, 0, 255));
+}
+
 TEST(ShaderProgram, BuildingInMidFrameKeepsTheCurrentProgram) {
     test::FlatScene scene;
     scene.Draw({.colour = test::kFullRed});
