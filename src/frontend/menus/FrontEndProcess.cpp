@@ -129,7 +129,9 @@ void RunLoadingPage(CFrontEnd& frontEnd) {
         return;
     }
     if (frontEnd.retryAfterFailure) {
-        CScriptEngine::MissionCleanup();
+        // Through the shell, which locks the script's saves so that ending the mission cannot save over the
+        // game about to be loaded.
+        Game_EndMissionForLoad();
         frontEnd.chosenSlot = kAutoSaveSlot;
         frontEnd.retryAfterFailure = false;
     }
