@@ -64,7 +64,7 @@ void GiveWeapons(std::initializer_list<int> models, std::initializer_list<Weapon
         ped->AddWeapon(weapon.type, weapon.ammo);
     }
     for (const int model : models) {
-        CResourceStreamer::ClearKeepFlag1(model);
+        CResourceStreamer::ClearKeptByGame(model);
     }
 }
 
@@ -249,7 +249,7 @@ void CCheats::RandomPlayerModel() {
         ped->animGroup = walk;
     }
     if (!wasKept) {
-        CResourceStreamer::ClearKeepFlag1(model);
+        CResourceStreamer::ClearKeptByGame(model);
     }
 }
 
@@ -320,7 +320,7 @@ void CCheats::SpawnVehicle(int model) {
     CResourceStreamer::RequestResource(model, {ResourceFlag::KeptByGame});
     CResourceStreamer::LoadAllRequested(false);
     if (!wasKept) {
-        CResourceStreamer::ClearKeepFlag1(model);
+        CResourceStreamer::ClearKeptByGame(model);
         CResourceStreamer::ReleaseModelDictionary(model);
     }
     if (CResourceStreamer::IsLoaded(model)) {

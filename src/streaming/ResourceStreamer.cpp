@@ -337,7 +337,7 @@ void CResourceStreamer::ClearKeepFlag(int resource, ResourceFlag flag) {
 }
 
 void CResourceStreamer::ReleaseModelDictionary(int model) {
-    ClearKeepFlag1(DictionaryOf(model));
+    ClearKeptByGame(DictionaryOf(model));
 }
 
 void CResourceStreamer::FlushRequests() {

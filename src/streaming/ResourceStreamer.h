@@ -52,10 +52,10 @@ public:
     static void RemoveResource(int resource);
     /// With its last keep flag gone, a loaded resource becomes removable and a request is cancelled.
     static void ClearKeepFlag(int resource, ResourceFlag flag);
-    static void ClearKeepFlag1(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByGame); }
+    static void ClearKeptByGame(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByGame); }
     static void ClearKeptByMission(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByMission); }
     static void ClearKeptByScript(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByScript); }
-    /// `ClearKeepFlag1` on the model's texture dictionary.
+    /// `ClearKeptByGame` on the model's texture dictionary.
     static void ReleaseModelDictionary(int model);
     /// Cancels every request and finishes the reads under way.
     static void FlushRequests();

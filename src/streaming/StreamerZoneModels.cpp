@@ -36,7 +36,7 @@ void Want(int model) {
 }
 
 void ReleaseWithDictionary(int model) {
-    CResourceStreamer::ClearKeepFlag1(model);
+    CResourceStreamer::ClearKeptByGame(model);
     CResourceStreamer::ReleaseModelDictionary(model);
 }
 
@@ -47,9 +47,9 @@ void StreamPoliceForce(bool needed, std::initializer_list<int> vehicles, int cre
         Keep(crew);
         return;
     }
-    std::ranges::for_each(vehicles, CResourceStreamer::ClearKeepFlag1);
+    std::ranges::for_each(vehicles, CResourceStreamer::ClearKeptByGame);
     if (std::ranges::none_of(vehicles, CResourceStreamer::IsLoaded)) {
-        CResourceStreamer::ClearKeepFlag1(crew);
+        CResourceStreamer::ClearKeptByGame(crew);
     }
 }
 

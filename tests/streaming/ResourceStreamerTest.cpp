@@ -76,7 +76,7 @@ protected:
         for (int model = FixedModel::FirstVehicle; model < FixedModel::FirstVehicle + count; ++model) {
             Streamer::RequestResource(model, kKept);
             ASSERT_TRUE(Streamer::LoadAllRequested(false));
-            Streamer::ClearKeepFlag1(model);
+            Streamer::ClearKeptByGame(model);
             if (referenced) {
                 CModelInfoStore::Get(model)->AddRef();
             }
@@ -186,7 +186,7 @@ TEST_F(ResourceStreamerThreadTest, RequestsLiveAsLongAsTheirFlagsSay) {
 
     for (const int undefined : {-1, 7, 157, 4899, kNumResources}) {
         Streamer::RequestResource(undefined, kKept);
-        Streamer::ClearKeepFlag1(undefined);
+        Streamer::ClearKeptByGame(undefined);
         EXPECT_EQ(Streamer::GetState(undefined), LoadState::NotLoaded) << undefined;
     }
 }

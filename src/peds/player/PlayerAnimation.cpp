@@ -263,7 +263,7 @@ void CPlayerPed::UpdateIdleAnims(CPad& pad) {
     } else if (playing != nullptr) {
         playing->FadeOut(-8.0f);
     } else {
-        CResourceStreamer::ClearKeepFlag1(resource);
+        CResourceStreamer::ClearKeptByGame(resource);
         idling = {};
     }
 }

@@ -324,8 +324,8 @@ void UpdateChaseValue(CPlayerInfo& player) {
                   CRoadGraph::FindNearestNode(position, RoadNetwork::Cars, 60.0f, {.skipSwitchedOff = true}) < 0};
     }
     const float change = CFrameTimer::timeStep * 0.0001f * (kTargets[level - 1] - player.chaseValue);
-    const bool hidden = hiding.stayedPut || hiding.awayFromRoads || CAttributeZones::PlayerBit4() ||
-                        gCurrentArea != kOutdoorArea || CAttributeZones::PlayerBit8();
+    const bool hidden = hiding.stayedPut || hiding.awayFromRoads || CAttributeZones::IsPlayerInNoPoliceZone() ||
+                        gCurrentArea != kOutdoorArea || CAttributeZones::IsPlayerInPoliceOnFootZone();
     if (change < 0.0f || !hidden) {
         player.chaseValue += change;
     }

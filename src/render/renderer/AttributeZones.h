@@ -53,10 +53,10 @@ public:
     static bool IsPlayerInFixedCameraZone() { return (playerFlags & ZoneAttribute::FixedCamera) != 0; }
     static bool IsPlayerUnderLowRoof() { return (playerFlags & ZoneAttribute::LowRoof) != 0; }
     static bool IsPlayerSheltered() { return (playerFlags & ZoneAttribute::Sheltered) != 0; }
-    static bool PlayerBit4() { return (playerFlags & ZoneAttribute::NoPolice) != 0; }
+    static bool IsPlayerInNoPoliceZone() { return (playerFlags & ZoneAttribute::NoPolice) != 0; }
     static bool IsCameraUnderLowRoof() { return (cameraFlags & ZoneAttribute::LowRoof) != 0; }
-    static bool CameraBit4() { return (cameraFlags & ZoneAttribute::NoPolice) != 0; }
-    static bool PlayerBit8() { return (playerFlags & ZoneAttribute::PoliceOnFoot) != 0; }
+    static bool IsCameraInNoPoliceZone() { return (cameraFlags & ZoneAttribute::NoPolice) != 0; }
+    static bool IsPlayerInPoliceOnFootZone() { return (playerFlags & ZoneAttribute::PoliceOnFoot) != 0; }
     static bool IsCameraSheltered() { return (cameraFlags & ZoneAttribute::Sheltered) != 0; }
     static bool IsCameraInEchoingZone() { return (cameraFlags & ZoneAttribute::Echoing) != 0; }
     static int32_t GetPlayerExtra() { return playerExtra; }
