@@ -84,11 +84,11 @@ std::vector<uint8_t> WriteFields(const CFrontEnd& frontEnd) {
     out.WriteBool(o.gameSwitch);
     out.WriteF32(o.cameraPitch);
     out.WriteF32(o.ddSlider);
-    out.WriteU8(o.storedByte31);
+    out.WriteU8(o.unreadByteOfVersion9);
     out.WriteBool(o.thirdGameSwitch);
     out.WriteF32(o.enaSlider);
     out.WriteF32(o.lookSensitivity);
-    out.WriteI32(o.storedInt35);
+    out.WriteI32(o.unreadIntOfVersion14);
     out.WriteF32(o.spareSlider);
     out.WriteU32(o.launchCount);
     out.WriteI32(o.adaptiveLayout ? 1 : 0);
@@ -99,13 +99,13 @@ std::vector<uint8_t> WriteFields(const CFrontEnd& frontEnd) {
     out.WriteI32(o.qualitySetting);
     out.WriteBool(o.forceTouchRun);
     out.WriteBool(o.forceTouchBrake);
-    out.WriteU8(o.storedByte46);
+    out.WriteU8(o.unreadByteOfVersion22);
     out.WriteI32(o.lastSaveSlot);
     out.WriteBool(gGraphicsSettings.shadowsOn);
     out.WriteI32(static_cast<int32_t>(gGraphicsSettings.renderQuality));
     out.WriteI32(gGraphicsSettings.detailLevel);
     out.WriteBool(o.gameRated);
-    out.WriteU8(o.storedByte52);
+    out.WriteU8(o.unreadByteOfVersion27);
     out.WriteBool(o.radioForNewVehicles);
     return out.Take();
 }
@@ -221,11 +221,11 @@ void ReadLaterFields(FieldReader& r) {
     r.Bool(o.gameSwitch, 5);
     r.Float(o.cameraPitch, 8, 0.0f, 1.0f);
     r.Float(o.ddSlider, 8, 0.0f, 1.0f);
-    r.Int(o.storedByte31, 9, 0, UINT8_MAX, 1);
+    r.Int(o.unreadByteOfVersion9, 9, 0, UINT8_MAX, 1);
     r.Bool(o.thirdGameSwitch, 11);
     r.Float(o.enaSlider, 12, 0.0f, 1.0f);
     r.Float(o.lookSensitivity, 13, 0.0f, 1.0f);
-    r.Int(o.storedInt35, 14, INT32_MIN, INT32_MAX, 4);
+    r.Int(o.unreadIntOfVersion14, 14, INT32_MIN, INT32_MAX, 4);
     r.Float(o.spareSlider, 15, 0.1f, 1.0f);
     r.Int(o.launchCount, 16, 0, INT32_MAX, 4);
     int32_t adaptive = o.adaptiveLayout ? 1 : 0;
@@ -238,7 +238,7 @@ void ReadLaterFields(FieldReader& r) {
     r.Int(o.qualitySetting, 20, 0, 1, 4);
     r.Bool(o.forceTouchRun, 21);
     r.Bool(o.forceTouchBrake, 22);
-    r.Int(o.storedByte46, 22, 0, UINT8_MAX, 1);
+    r.Int(o.unreadByteOfVersion22, 22, 0, UINT8_MAX, 1);
     r.Int(o.lastSaveSlot, 23, 0, 8, 4);
     r.Bool(gGraphicsSettings.shadowsOn, 24);
     RenderQuality quality = gGraphicsSettings.renderQuality;
@@ -248,7 +248,7 @@ void ReadLaterFields(FieldReader& r) {
     }
     r.Int(gGraphicsSettings.detailLevel, 25, 0, 2, 4);
     r.Bool(o.gameRated, 26);
-    r.Int(o.storedByte52, 27, 0, UINT8_MAX, 1);
+    r.Int(o.unreadByteOfVersion27, 27, 0, UINT8_MAX, 1);
     r.Bool(o.radioForNewVehicles, 28);
 }
 
