@@ -36,14 +36,15 @@ class CPed : public CPhysical {
 public:
     // ---- Who it is ----
 
-    ePedType pedType = ePedType::CivMale;
-    ePedCreationType createdBy = ePedCreationType::Random;
-    CPedStatRecord* pedStats = nullptr; ///< Its temperament, shared with others; set with the model.
+    ePedType pedType = ePedType::CivMale; ///< Player, civilian, police, gang and so on; fixes its relation bit.
+    ePedCreationType createdBy = ePedCreationType::Random; ///< The population or the script; who may remove it.
+    CPedStatRecord* pedStats = nullptr;                    ///< Its temperament, shared with others; set with the model.
+    /// Its standing habits and passing conditions, one bit each; see `PedFlag`.
     PedFlags pedFlags = {
         PedFlag::ReactsToThreats, PedFlag::DrawnInVehicle,   PedFlag::MedicsMayAttend,      PedFlag::CanDrown,
         PedFlag::AutoAims,        PedFlag::ExposedInVehicle, PedFlag::IgnoresPlayerAttacks, PedFlag::PleadsWhenTrapped};
     float health = 100.0f;      ///< It dies at 1 or less.
-    float maxHealth = 100.0f;   ///< The player's limit is in his `CPlayerInfo` instead.
+    float maxHealth = 100.0f;   ///< The script sets it with the health; a target marker dims as health falls below it.
     float armour = 0.0f;        ///< Taken before health.
     uint16_t cash = 0;          ///< Dropped at death; drawn at construction.
     uint16_t gangMask = 0xFFFF; ///< One bit for each gang whose members will shoot at it.
@@ -51,24 +52,24 @@ public:
 
     // ---- What it is doing ----
 
-    ePedState state = ePedState::Idle;
-    ePedState storedState = ePedState::None; ///< Returned to by `RevertState`.
-    ePedGait gait = ePedGait::Still;
-    ePedGait animGait = ePedGait::None;   ///< The gait that the move animation was last chosen for.
-    ePedGait storedGait = ePedGait::None; ///< Goes with the stored state.
-    ePedTimedWait waitKind = ePedTimedWait::None;
+    ePedState state = ePedState::Idle;            ///< What it is doing now; each state has its own process step.
+    ePedState storedState = ePedState::None;      ///< Returned to by `RevertState`.
+    ePedGait gait = ePedGait::Still;              ///< The pace it means to move at.
+    ePedGait animGait = ePedGait::None;           ///< The gait that the move animation was last chosen for.
+    ePedGait storedGait = ePedGait::None;         ///< Goes with the stored state.
+    ePedTimedWait waitKind = ePedTimedWait::None; ///< The timed wait in progress; `None` for none.
     uint32_t waitEnd = 0;        ///< End of the timed wait; without one, of the idle spell or the fight stance.
     uint32_t reactionTime = 0;   ///< Until then a swerve holds, and bumps and alarms start nothing new.
     uint32_t glanceTime = 0;     ///< End of a chat or a solicit; else the next idle behaviour or change of mind.
     uint32_t knockedDownEnd = 0; ///< It gets up then; may be `kPedNoEndTime`.
     uint32_t duckEnd = 0;        ///< It stands up then; may be `kPedNoEndTime`.
-    PedObjectiveState objective;
-    PedScriptRoute scriptRoute;
-    WatchedPtr<CPed> leader; ///< Of the group it belongs to.
+    PedObjectiveState objective; ///< The standing order that chooses its states.
+    PedScriptRoute scriptRoute;  ///< Its walk along a route that the script laid down.
+    WatchedPtr<CPed> leader;     ///< Of the group it belongs to.
 
     // ---- Body and movement ----
 
-    float heading = 0.0f;
+    float heading = 0.0f;                     ///< The way it faces.
     float targetHeading = 0.0f;               ///< It turns towards this.
     float headingRate = 15.0f;                ///< Degrees per time step; normally that of its stats.
     AnimGroupId animGroup = AnimGroupId::Man; ///< Its way of walking.
@@ -76,9 +77,9 @@ public:
     CVector rootMotion;      ///< This frame's movement in its own frame, written by the animation system.
     CVector2D animMoveSpeed; ///< The same in the world, in units per time step.
     std::array<CAnimFrameNode*, kPedBoneTableSize> bones = {}; ///< Indexed by `PedBodyPart`.
-    CPedIK ik{this};
-    PedGround ground;
-    PedAirborne airborne;
+    CPedIK ik{this};                                           ///< Turns its head, torso and arms to look and aim.
+    PedGround ground;                                          ///< What it stands on.
+    PedAirborne airborne;                                      ///< The fall or jump it is in.
     uint8_t stuckFrames = 0;          ///< Frames, up to 50, in which it walked but got nowhere.
     WatchedPtr<CEntity> lastCollider; ///< What hit it or threw it off; ignored until the two are apart.
     bool collisionOff = false;        ///< Collisions are suspended after a rescue from below the map.
@@ -86,13 +87,13 @@ public:
 
     // ---- Getting about ----
 
-    PedSeek seek;
-    PedWander wander;
-    PedRoute route;
-    PedAvoid avoid;
-    PedFlee flee;
-    PedSpot spot;
-    PedPayphone payphone;
+    PedSeek seek;                       ///< The point or entity it makes for.
+    PedWander wander;                   ///< Its walk from node to node of the footpaths.
+    PedRoute route;                     ///< The short route of the state `FollowRoute`.
+    PedAvoid avoid;                     ///< What it steers round after a bump.
+    PedFlee flee;                       ///< What it runs from, and for how long.
+    PedSpot spot;                       ///< The spot of the state `WaitAtSpot`.
+    PedPayphone payphone;               ///< The pay phone it walks to or talks on.
     CPedAttractor* attractor = nullptr; ///< The one it is registered with.
     int32_t queueIndex = -1;            ///< Its place in that attractor's queue; -1 for none.
 
@@ -100,29 +101,29 @@ public:
 
     /// Nearest first. A deleted ped leaves a null entry until the list is next pruned.
     std::array<WatchedPtr<CPed>, kMaxNearbyPeds> nearbyPeds;
-    uint16_t numNearbyPeds = 0;
-    PedThreat threat;
-    PedLook look;
+    uint16_t numNearbyPeds = 0; ///< Filled entries of that list, 0 to `kMaxNearbyPeds`.
+    PedThreat threat;           ///< What it fears, and the threat it has found.
+    PedLook look;               ///< Where its head is turned.
 
     // ---- Vehicles ----
 
     WatchedPtr<CVehicle> vehicle;                      ///< The one it is in, is entering or regards as its own.
     bool inVehicle = false;                            ///< Seated in it.
     eVehicleDoorId doorId = eVehicleDoorId::FrontLeft; ///< The door it uses or last used.
-    PedVehicleEntry entry;
-    PedAttachment attachment;
+    PedVehicleEntry entry;                             ///< Its way in through the door.
+    PedAttachment attachment;                          ///< Riding fixed to another entity, as a gunner.
 
     // ---- Violence ----
 
-    PedWeapons weapons;
-    PedAttack attack;
-    PedFight fight;
-    PedInjuries injuries;
+    PedWeapons weapons;                   ///< What it carries, and what is in its hand.
+    PedAttack attack;                     ///< The target and pace of its attacks.
+    PedFight fight;                       ///< The fist fight it is in.
+    PedInjuries injuries;                 ///< The marks and record of harm done to it.
     CFire* fire = nullptr;                ///< Burning it; the fire clears this when it goes out.
     CAccident* accidentSlot = nullptr;    ///< Its entry in the accident list.
     WatchedPtr<CVehicle> accidentVehicle; ///< The car of the staged accident it died in.
 
-    PedSpeech speech;
+    PedSpeech speech; ///< What it has said and is to say.
 
     // ---- Settings shared by all; the mission clean-up puts the first two back to 1 ----
 
@@ -540,7 +541,7 @@ public:
     bool FindPathAroundVehicle(CVector& point, CVehicle* target) const;
     void BikeSeatOffset(CVector& offset) const;
     void PositionInVehicleDoor(PedDoorPlacement mode);
-    void MarkVehicleTransition() { entry.transitionMark = 2; }
+    void MarkVehicleTransition() { entry.transitionMark = kVehicleTransitionDone; }
 
     // ---- Getting in ----
 

@@ -34,7 +34,7 @@ void PlayPlayerDeathSounds(CPed& player) {
         return;
     }
     const CVehicle* vehicle = GetCurrentPlayerVehicle();
-    if (vehicle != nullptr && !vehicle->vehicleFlags2.Test(VehicleStateFlag::Drowning)) {
+    if (vehicle != nullptr && !vehicle->stateFlags.Test(VehicleStateFlag::Drowning)) {
         CSoundFrontEnd::AddEntityEvent(player.audioHandle, eSoundEvent::BodyCrunch);
     }
     player.RequestSpeech(SpeechPhrase::SeverePain);

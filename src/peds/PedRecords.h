@@ -35,6 +35,8 @@ inline constexpr uint8_t kMaxPedStuckFrames = 50;
 inline constexpr int kNumWanderDirections = 8;
 inline constexpr int kMaxNearbyPeds = 10;
 inline constexpr int kMaxPedRouteStops = 8;
+/// The mark left in `PedVehicleEntry::transitionMark` when it has got in or out of a vehicle.
+inline constexpr uint8_t kVehicleTransitionDone = 2;
 
 /// What the pedestrian stands on.
 struct PedGround {
@@ -53,29 +55,29 @@ struct PedAirborne {
 
 /// The standing order and its targets.
 struct PedObjectiveState {
-    ePedObjective current = ePedObjective::None;
-    ePedObjective previous = ePedObjective::None; ///< Taken up when the current one ends.
-    WatchedPtr<CPed> ped;                         ///< The target of an objective about a pedestrian.
-    WatchedPtr<CVehicle> vehicle;                 ///< The target of an objective about a vehicle.
-    CVector point;                                ///< The destination.
-    float radius = 1.0f;                          ///< Arrival distance from the point.
-    float heading = 0.0f;                         ///< To be faced at an attractor's point.
-    float headingTolerance = 0.1f;                ///< How closely that heading must be met.
-    CVector guardSpot;                            ///< The centre of the guarded area.
-    float guardRadius = 0.0f;                     ///< World units.
-    uint32_t endTime = 0;                         ///< The objective's timer; 0 for none.
-    uint32_t delayEnd = 0;                        ///< Entering, leaving and fleeing wait for this time.
-    uint32_t nextVehicleSearch = 0;               ///< When it may next look for a vehicle to steal.
-    FormationSlot formationSlot = FormationSlot::None;
+    ePedObjective current = ePedObjective::None;       ///< The order it follows now.
+    ePedObjective previous = ePedObjective::None;      ///< Taken up when the current one ends.
+    WatchedPtr<CPed> ped;                              ///< The target of an objective about a pedestrian.
+    WatchedPtr<CVehicle> vehicle;                      ///< The target of an objective about a vehicle.
+    CVector point;                                     ///< The destination.
+    float radius = 1.0f;                               ///< Arrival distance from the point.
+    float heading = 0.0f;                              ///< To be faced at an attractor's point.
+    float headingTolerance = 0.1f;                     ///< How closely that heading must be met.
+    CVector guardSpot;                                 ///< The centre of the guarded area.
+    float guardRadius = 0.0f;                          ///< World units.
+    uint32_t endTime = 0;                              ///< The objective's timer; 0 for none.
+    uint32_t delayEnd = 0;                             ///< Entering, leaving and fleeing wait for this time.
+    uint32_t nextVehicleSearch = 0;                    ///< When it may next look for a vehicle to steal.
+    FormationSlot formationSlot = FormationSlot::None; ///< Its place round the leader it follows.
 };
 
 /// Progress along a route of the script's route table. The current point is `firstPoint + step + direction`.
 struct PedScriptRoute {
-    int16_t id = -1;        ///< -1 for none.
-    int16_t firstPoint = 0; ///< Index of the route's first point in the table.
-    int16_t step = 0;       ///< The point last reached, counted from the first.
-    int16_t direction = 0;  ///< +1 forwards, -1 backwards.
-    ScriptRouteMode mode = ScriptRouteMode::None;
+    int16_t id = -1;                              ///< -1 for none.
+    int16_t firstPoint = 0;                       ///< Index of the route's first point in the table.
+    int16_t step = 0;                             ///< The point last reached, counted from the first.
+    int16_t direction = 0;                        ///< +1 forwards, -1 backwards.
+    ScriptRouteMode mode = ScriptRouteMode::None; ///< What happens at the route's last point.
 };
 
 /// The result of the threat search.
@@ -98,7 +100,7 @@ struct PedLook {
 
 /// The point or entity being walked to.
 struct PedSeek {
-    CVector point;
+    CVector point;              ///< Sought when there is no entity.
     WatchedPtr<CEntity> entity; ///< Sought, aimed at or being arrested; also the vehicle whose door it makes for.
     float radius = 1.0f;        ///< Arrival distance.
 };
@@ -117,24 +119,24 @@ struct PedRouteStop {
 
 /// The short route of the state `FollowRoute`.
 struct PedRoute {
-    std::array<PedRouteStop, kMaxPedRouteStops> stops;
-    int16_t numStops = 0;
-    int16_t index = 0;                           ///< The stop being walked to.
-    const CRoadGraphNode* currentNode = nullptr; ///< That stop's node; it outlasts a rebuild of the route.
-    WatchedPtr<CEntity> aroundEntity;            ///< The obstacle that the route goes round.
-    WatchedPtr<CEntity> followEntity;            ///< The entity at the route's end.
-    CVector destination;
-    float arriveDistance = 0.0f;    ///< From the destination.
-    ePedGait gait = ePedGait::None; ///< Walk or run.
-    uint32_t endTime = 0;           ///< 0 for no limit.
+    std::array<PedRouteStop, kMaxPedRouteStops> stops; ///< In walking order.
+    int16_t numStops = 0;                              ///< Filled entries of that list.
+    int16_t index = 0;                                 ///< The stop being walked to.
+    const CRoadGraphNode* currentNode = nullptr;       ///< That stop's node; it outlasts a rebuild of the route.
+    WatchedPtr<CEntity> aroundEntity;                  ///< The obstacle that the route goes round.
+    WatchedPtr<CEntity> followEntity;                  ///< The entity at the route's end.
+    CVector destination;                               ///< Where the route ends.
+    float arriveDistance = 0.0f;                       ///< From the destination.
+    ePedGait gait = ePedGait::None;                    ///< Walk or run.
+    uint32_t endTime = 0;                              ///< 0 for no limit.
 };
 
 /// Steering round something that it has bumped into.
 struct PedAvoid {
-    WatchedPtr<CEntity> entity;
-    uint32_t endTime = 0; ///< The entity is avoided, by the same corner, until then.
-    CVector2D point;      ///< Steered for until the reaction time; zero for none.
-    PedAvoidCorner corner = PedAvoidCorner::None;
+    WatchedPtr<CEntity> entity;                   ///< Bumped into, and steered round.
+    uint32_t endTime = 0;                         ///< The entity is avoided, by the same corner, until then.
+    CVector2D point;                              ///< Steered for until the reaction time; zero for none.
+    PedAvoidCorner corner = PedAvoidCorner::None; ///< The corner of the entity it heads for.
 };
 
 struct PedFlee {
@@ -146,13 +148,13 @@ struct PedFlee {
 
 /// The spot of the state `WaitAtSpot`.
 struct PedSpot {
-    PedSpotKind kind = PedSpotKind::None;
-    CVector2D position;
-    float radius = 0.0f;       ///< Arrival distance.
-    float heading = 0.0f;      ///< To be faced there.
-    uint32_t endTime = 0;      ///< Afterwards: no new spot before this time.
-    uint32_t nextAnimTime = 0; ///< When the idle animation next changes.
-    uint8_t visitStep = 0;     ///< At a cash machine or a sight: 0 looking round, 1 busy, 2 done.
+    PedSpotKind kind = PedSpotKind::None; ///< What kind of place it waits at.
+    CVector2D position;                   ///< Where it waits.
+    float radius = 0.0f;                  ///< Arrival distance.
+    float heading = 0.0f;                 ///< To be faced there.
+    uint32_t endTime = 0;                 ///< Afterwards: no new spot before this time.
+    uint32_t nextAnimTime = 0;            ///< When the idle animation next changes.
+    uint8_t visitStep = 0;                ///< At a cash machine or a sight: 0 looking round, 1 busy, 2 done.
 };
 
 struct PedPayphone {
@@ -166,7 +168,7 @@ struct PedVehicleEntry {
     CVector offset;                 ///< From where it stood to the door point, when the door phase began.
     uint32_t turnEndTime = 0;       ///< It slides and turns onto the door point until then.
     uint32_t barredUntil = 0;       ///< Having given up, it does not try again before this time.
-    uint8_t transitionMark = 0;     ///< 2 once it has got in or out.
+    uint8_t transitionMark = 0;     ///< `kVehicleTransitionDone` once it has got in or out; nothing reads it yet.
     bool jackedSoundPlayed = false; ///< The sounds of being pulled out play once.
     bool holdsDoor = false;         ///< Its door bits are set in the vehicle, and it is counted as getting in.
 };
@@ -176,7 +178,7 @@ struct PedAttachment {
     WatchedPtr<CEntity> entity; ///< Null when not attached.
     bool attached = false;      ///< Outlives a deleted carrier, so that the weapons can still be given back.
     CVector offset;             ///< In the entity's frame.
-    PedAttachSide side = PedAttachSide::Front;
+    PedAttachSide side = PedAttachSide::Front; ///< The side of the entity that it faces.
     float turnLimit = 0.0f;                    ///< How far it may turn from that side.
     WeaponType savedWeapon = WeaponType::None; ///< What the slot of the gunner's weapon held before.
     int32_t savedAmmo = 0;                     ///< That weapon's total.
@@ -184,14 +186,14 @@ struct PedAttachment {
 
 /// The weapons carried and the one in the hand.
 struct PedWeapons {
-    std::array<CWeaponSlot, kNumWeaponSlots> slots;
-    int32_t currentSlot = kUnarmedSlot;
-    WeaponType stored = WeaponType::None;  ///< Put away for a phone call, a ride or an attachment.
-    int32_t storedAmmo = 0;                ///< Its total, kept only by an attachment.
-    WeaponType pending = WeaponType::None; ///< Given, but its models are still loading.
-    int32_t pendingAmmo = 0;               ///< Rounds that come with it.
-    SceneElement* handInstance = nullptr;  ///< The weapon or phone drawn in the hand; owned.
-    int32_t handModel = -1;                ///< Its model; -1 for none.
+    std::array<CWeaponSlot, kNumWeaponSlots> slots; ///< One for each kind of weapon; the fists are always there.
+    int32_t currentSlot = kUnarmedSlot;             ///< The slot of the weapon in the hand.
+    WeaponType stored = WeaponType::None;           ///< Put away for a phone call, a ride or an attachment.
+    int32_t storedAmmo = 0;                         ///< Its total, kept only by an attachment.
+    WeaponType pending = WeaponType::None;          ///< Given, but its models are still loading.
+    int32_t pendingAmmo = 0;                        ///< Rounds that come with it.
+    SceneElement* handInstance = nullptr;           ///< The weapon or phone drawn in the hand; owned.
+    int32_t handModel = -1;                         ///< Its model; -1 for none.
 };
 
 /// The pace and the target of its attacks.
@@ -213,36 +215,37 @@ struct PedAttack {
 
 /// The state of a fist fight.
 struct PedFight {
-    FightMoveId move = FightMoveId::None;
-    FightMoveId previousMove = FightMoveId::None;
-    uint8_t request = 0;  ///< The fight choice asked for next; 0 for none.
-    bool advance = false; ///< The player pushes the stick to walk out of the stance.
-    FightHitState hitState = FightHitState::Untested;
-    CVector hitPoint; ///< Where the last blow landed.
+    FightMoveId move = FightMoveId::None;             ///< The move being made.
+    FightMoveId previousMove = FightMoveId::None;     ///< The one before, which a combination follows on from.
+    uint8_t request = 0;                              ///< The fight choice asked for next; 0 for none.
+    bool advance = false;                             ///< The player pushes the stick to walk out of the stance.
+    FightHitState hitState = FightHitState::Untested; ///< Whether the move's blow has been tested and has landed.
+    CVector hitPoint;                                 ///< Where the last blow landed.
 };
 
 /// The marks that harm has left.
 struct PedInjuries {
     WeaponType lastWeapon = WeaponType::NoDamage; ///< The kind of the last damage.
-    WatchedPtr<CEntity> lastDamager;
-    PedBodyPart removedPart = PedBodyPart::None; ///< The part last shot off.
-    uint8_t bloodDrops = 0;                      ///< Frames for which a cut goes on dripping.
-    uint32_t bloodyFootprints = 0;               ///< Blood left on its shoes; a print takes 20, a frame 1.
-    uint32_t nextFlinchTime = 0;                 ///< Bullets do not make the player flinch before it.
-    uint32_t deathTime = 0;
-    bool bloodPoolPlaced = false; ///< The pool under its body has stopped growing.
+    WatchedPtr<CEntity> lastDamager;              ///< Who or what did that damage.
+    PedBodyPart removedPart = PedBodyPart::None;  ///< The part last shot off.
+    uint8_t bloodDrops = 0;                       ///< Frames for which a cut goes on dripping.
+    uint32_t bloodyFootprints = 0;                ///< Blood left on its shoes; a print takes 20, a frame 1.
+    uint32_t nextFlinchTime = 0;                  ///< Bullets do not make the player flinch before it.
+    uint32_t deathTime = 0;                       ///< When it died, or when a medic last found it dead.
+    bool bloodPoolPlaced = false;                 ///< The pool under its body has stopped growing.
 };
 
 /// Speech as the game asks for it, and as the audio keeps track of it.
 struct PedSpeech {
+    /// The comment sample that stands for none: silence.
     static constexpr int32_t kNoCommentSample = 5662;
 
     SpeechPhrase pendingSpeech = SpeechPhrase::None; ///< Waits for its turn.
-    SpeechPhrase lastSpeech = SpeechPhrase::None;
-    uint32_t lastSpeechTime = 0;
+    SpeechPhrase lastSpeech = SpeechPhrase::None;    ///< The last phrase it was heard to say.
+    uint32_t lastSpeechTime = 0;                     ///< When it said that.
     uint32_t nextSpeechTime = 0;                     ///< It says nothing before this time.
     SpeechPhrase delayedPhrase = SpeechPhrase::None; ///< To be requested at `delayedTime`.
-    uint32_t delayedTime = 0;
+    uint32_t delayedTime = 0;                        ///< Game time, ms.
 
     bool commentsAllowed = true;                  ///< The script can strike it dumb.
     int32_t lastCommentSample = kNoCommentSample; ///< Not picked twice in a row.

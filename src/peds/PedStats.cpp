@@ -19,8 +19,8 @@ void ReadRecord(std::string_view line, CPedStatRecord& record) {
     int32_t aggression = record.aggression;
     int32_t attractiveness = record.attractiveness;
     int32_t flags = record.flags.Raw();
-    CFieldReader(line).Read(name, record.value1, record.headingChangeRate, fear, aggression, lawfulness, attractiveness,
-                            record.fightDamageFactor, record.damageFactor, flags);
+    CFieldReader(line).Read(name, record.unusedFigure, record.headingChangeRate, fear, aggression, lawfulness,
+                            attractiveness, record.fightDamageFactor, record.damageFactor, flags);
 
     record.name = {};
     name.copy(record.name.data(), record.name.size() - 1);

@@ -17,7 +17,7 @@ enum class PedStatFlag : uint8_t {
 struct CPedStatRecord {
     int32_t index = 0;               ///< Its place in the table.
     std::array<char, 24> name = {};  ///< Zero-terminated.
-    float value1 = 20.0f;            ///< The line's first figure; kept, though nothing acts on it.
+    float unusedFigure = 20.0f;      ///< The line's first figure; kept, though nothing acts on it.
     float headingChangeRate = 15.0f; ///< Degrees per time step.
     int8_t fear = 50;                ///< Per cent.
     int8_t aggression = 50;          ///< Per cent. The player's rises as he is provoked.

@@ -8,7 +8,7 @@ void CPed::GiveStreamedWeapon() {
     }
     const CWeaponDataEntry& data = CWeaponData::Get(weapons.pending);
     bool loaded = true;
-    for (const int32_t model : {data.modelId, data.model2Id}) {
+    for (const int32_t model : {data.modelId, data.secondPartModelId}) {
         if (model >= 0) {
             CResourceStreamer::RequestResource(model, {ResourceFlag::Wanted});
             loaded = loaded && CResourceStreamer::IsLoaded(model);

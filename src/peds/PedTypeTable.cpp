@@ -55,13 +55,12 @@ constexpr float kFigureScale = 0.02f;
 
 /// Figures that the line lacks keep their values.
 void ReadFigures(CFieldReader& fields, CPedTypeRecord& record) {
-    float first = record.scaledValue1 / kFigureScale;
-    float second = record.scaledValue2 / kFigureScale;
-    float third = record.scaledValue3 / kFigureScale;
-    fields.Read(first, second, third, record.value4, record.value5);
-    record.scaledValue1 = first * kFigureScale;
-    record.scaledValue2 = second * kFigureScale;
-    record.scaledValue3 = third * kFigureScale;
+    auto& scaled = record.unusedScaledFigures;
+    float first = scaled[0] / kFigureScale;
+    float second = scaled[1] / kFigureScale;
+    float third = scaled[2] / kFigureScale;
+    fields.Read(first, second, third, record.unusedFigures[0], record.unusedFigures[1]);
+    scaled = {first * kFigureScale, second * kFigureScale, third * kFigureScale};
 }
 
 uint32_t ReadRelationList(CFieldReader& fields) {

@@ -10,13 +10,10 @@
 struct CPedTypeRecord {
     uint32_t relationBit = MaskOf(ePedRelationBit::Player1); ///< What stands for this type in the masks of others.
     // The five figures of the type's line; kept, though nothing in the game acts on them.
-    float scaledValue1 = 0.0f; ///< The first figure, in fiftieths.
-    float scaledValue2 = 0.0f; ///< The second figure, in fiftieths.
-    float scaledValue3 = 0.0f; ///< The third figure, in fiftieths.
-    float value4 = 0.0f;       ///< The fourth figure, as written.
-    float value5 = 0.0f;       ///< The fifth figure, as written.
-    uint32_t threatMask = 0;   ///< What new people of the type fear.
-    uint32_t avoidMask = 0;    ///< Whom they step aside for.
+    std::array<float, 3> unusedScaledFigures = {}; ///< The first three, each times 0.02 as read.
+    std::array<float, 2> unusedFigures = {};       ///< The fourth and fifth, as written.
+    uint32_t threatMask = 0;                       ///< What new people of the type fear.
+    uint32_t avoidMask = 0;                        ///< Whom they step aside for.
 };
 
 using PedTypeRecords = std::array<CPedTypeRecord, kNumPedTypes>;

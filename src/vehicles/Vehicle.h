@@ -236,11 +236,13 @@ public:
     CFlyingHandlingData* flyingHandling = nullptr; ///< The first flying record if it has none of its own.
     /// The first flag word; a new vehicle runs its engine, holds its gift and can be damaged.
     FlagSet<VehicleFlag> vehicleFlags{VehicleFlag::EngineOn, VehicleFlag::RewardPending, VehicleFlag::CanBeDamaged};
-    FlagSet<VehicleStateFlag, 16> vehicleFlags2; ///< The second flag word; all clear on a new vehicle.
-    uint8_t primaryColour = 0;                   ///< Index into the table of car colours.
-    uint8_t secondaryColour = 0;                 ///< Likewise.
-    uint8_t extraComponent1 = kNoExtra;          ///< An optional part of the model that this one carries.
-    uint8_t extraComponent2 = kNoExtra;          ///< A second one.
+    /// What is happening to it now (drowning, on moving ground, tested by the physics) and a few standing traits;
+    /// all clear on a new vehicle.
+    FlagSet<VehicleStateFlag, 16> stateFlags;
+    uint8_t primaryColour = 0;          ///< Index into the table of car colours.
+    uint8_t secondaryColour = 0;        ///< Likewise.
+    uint8_t extraComponent1 = kNoExtra; ///< An optional part of the model that this one carries.
+    uint8_t extraComponent2 = kNoExtra; ///< A second one.
 
     // Seats and doors. Seat 0 is beside the driver, seat 1 behind him, seat 2 behind seat 0.
     WatchedPtr<CPed> driver;                                   ///< Null when nobody drives.

@@ -31,7 +31,7 @@ enum class VehicleFlag : uint8_t {
     PlayerAboutToDrive = 24,       ///< The player is on his way to its driver's seat.
 };
 
-/// Bits of `CVehicle::vehicleFlags2`.
+/// Bits of `CVehicle::stateFlags`. Bits 1 and 4 are not used.
 enum class VehicleStateFlag : uint8_t {
     CrewCreated = 0,       ///< A service vehicle has been given its occupants.
     CollisionTested = 2,   ///< The physics has tested it against the world since its last control step.

@@ -106,7 +106,7 @@ void MaybePuncture(CVehicle& vehicle, const CEntity* attacker, WeaponType weapon
     }
     const bool byPlayer = attacker == GetCurrentPlayerPed();
     const int chance = PunctureChance(weapon, byPlayer);
-    if (chance != 0 && !vehicle.vehicleFlags2.Test(VehicleStateFlag::TyresProof) &&
+    if (chance != 0 && !vehicle.stateFlags.Test(VehicleStateFlag::TyresProof) &&
         Random_Below(byPlayer ? 128 : 256) < chance) {
         vehicle.BurstTyre(NearestWheel(vehicle, hitPoint), false);
     }

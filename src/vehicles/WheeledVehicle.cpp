@@ -95,7 +95,7 @@ bool CWheeledVehicle::ComeToRest() {
     const RestLimits& limits = IsWrecked() ? kWreckedRest : kAbandonedRest;
     const float step = CFrameTimer::timeStep;
     const bool still =
-        !vehicleFlags2.Test(VehicleStateFlag::CollisionTested) && moveSpeed.IsZero() && prevSpringRatio.back() != 1.0f;
+        !stateFlags.Test(VehicleStateFlag::CollisionTested) && moveSpeed.IsZero() && prevSpringRatio.back() != 1.0f;
     averageMoveSpeed = (moveSpeed + averageMoveSpeed) * 0.5f;
     averageTurnSpeed = (turnSpeed + averageTurnSpeed) * 0.5f;
     const bool moving = averageMoveSpeed.LengthSquared() > Square(limits.moveSpeed * step) ||
@@ -120,7 +120,7 @@ bool CWheeledVehicle::WaitsForMovingGround() {
         if (!ground) {
             continue;
         }
-        vehicleFlags2.Set(VehicleStateFlag::OnMovingGround);
+        stateFlags.Set(VehicleStateFlag::OnMovingGround);
         if (ground->flags.Test(EntityFlag::Moved) && !CWorldGrid::secondControlPass) {
             flags.Set(EntityFlag::ControlPostponed);
             return true;
@@ -136,7 +136,7 @@ void CWheeledVehicle::SkipPhysics() {
     damageImpulse = 0.0f;
     damageEntity = nullptr;
     damagePiece = 0;
-    vehicleFlags2.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
+    stateFlags.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
     moveFriction = turnFriction = {};
     rearGripRecovery = 1.0f;
 }

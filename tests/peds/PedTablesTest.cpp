@@ -29,10 +29,10 @@ TEST(PedTypeTable, ListsBelongToTheLastTypeAndStrayOnesToNone) {
     EXPECT_EQ(man.threatMask, 0x180u);
     EXPECT_EQ(man.avoidMask, 0x1020000u);
     // The first three figures are read in fiftieths; the two that the line lacks stay 0.
-    EXPECT_FLOAT_EQ(man.scaledValue1, 0.02f);
-    EXPECT_FLOAT_EQ(man.scaledValue3, 0.06f);
-    EXPECT_EQ(man.value4, 0.0f);
-    EXPECT_EQ(CPedTypeTable::Get(ePedType::Fireman).value5, 5.0f);
+    EXPECT_FLOAT_EQ(man.unusedScaledFigures[0], 0.02f);
+    EXPECT_FLOAT_EQ(man.unusedScaledFigures[2], 0.06f);
+    EXPECT_EQ(man.unusedFigures[0], 0.0f);
+    EXPECT_EQ(CPedTypeTable::Get(ePedType::Fireman).unusedFigures[1], 5.0f);
     EXPECT_EQ(CPedTypeTable::Get(ePedType::Fireman).relationBit, 0x1000000u);
     EXPECT_EQ(CPedTypeTable::Get(ePedType::Player1).threatMask, 0u);
     EXPECT_EQ(CPedTypeTable::Get(ePedType::Invalid).avoidMask, 0u);
@@ -50,7 +50,7 @@ TEST(PedStatTable, ReadsWhatALineHasAndNoMoreThanFits) {
     CPedStatTable::Init();
 
     const CPedStatRecord& bold = CPedStatTable::Get(0);
-    EXPECT_EQ(bold.value1, 25.0f);
+    EXPECT_EQ(bold.unusedFigure, 25.0f);
     EXPECT_EQ(bold.headingChangeRate, 7.5f);
     EXPECT_EQ(bold.fear, 10);
     EXPECT_EQ(bold.aggression, -56);
@@ -60,7 +60,7 @@ TEST(PedStatTable, ReadsWhatALineHasAndNoMoreThanFits) {
     EXPECT_TRUE(bold.flags.TestAll({PedStatFlag::FallsFromBlows, PedStatFlag::Cowers}));
     EXPECT_EQ(CPedStatTable::Get(1).fear, 80);
     EXPECT_EQ(CPedStatTable::Get(1).aggression, 50);
-    EXPECT_EQ(CPedStatTable::Get(41).value1, 20.0f) << "a line with the name alone keeps the default";
+    EXPECT_EQ(CPedStatTable::Get(41).unusedFigure, 20.0f) << "a line with the name alone keeps the default";
     EXPECT_EQ(CPedStatTable::FindByName(std::string(23, 'N').c_str()), 2);
     EXPECT_EQ(CPedStatTable::FindByName("ROW41"), 41);
     EXPECT_EQ(CPedStatTable::FindByName("ROW42"), 15);

@@ -45,7 +45,7 @@ TEST_F(CarInWater, ACarThatFallsIntoDeepWaterSinksSlowlyWithItsDriver) {
 
     ASSERT_TRUE(StepUntil([car] { return car->physicsFlags.Test(PhysicsFlag::InWater); }, 200));
     EXPECT_TRUE(car->flags.Test(EntityFlag::Floating));
-    EXPECT_TRUE(car->vehicleFlags2.Test(VehicleStateFlag::Drowning));
+    EXPECT_TRUE(car->stateFlags.Test(VehicleStateFlag::Drowning));
     EXPECT_TRUE(driver->flags.Test(EntityFlag::Floating));
     float fastestFall = 0.0f;
     for (int frame = 0; frame < 100; ++frame) {

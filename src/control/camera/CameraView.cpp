@@ -180,7 +180,7 @@ bool IsMarkedAsDrowning(const CEntity& entity) {
         return ped->pedFlags.Test(PedFlag::Drowning);
     }
     const CVehicle* vehicle = entity.AsVehicle();
-    return vehicle != nullptr && vehicle->vehicleFlags2.Test(VehicleStateFlag::Drowning);
+    return vehicle != nullptr && vehicle->stateFlags.Test(VehicleStateFlag::Drowning);
 }
 
 bool IsBelowWaves(const CPhysical& body) {

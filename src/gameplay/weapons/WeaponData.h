@@ -57,9 +57,9 @@ struct CWeaponDataEntry {
     float anim2FireTime = 0.0f;
     float animBreakoutTime = 0.0f; ///< From here on the attack may be broken off.
 
-    int32_t modelId = 0;  ///< Held in the hand; -1 for none.
-    int32_t model2Id = 0; ///< A second part; -1 for none.
-    int32_t slot = 0;     ///< Which of a pedestrian's slots it takes.
+    int32_t modelId = 0;           ///< Held in the hand; -1 for none.
+    int32_t secondPartModelId = 0; ///< Streamed with it, and shown beside it on its pickup; -1 for none.
+    int32_t slot = 0;              ///< Which of a pedestrian's slots it takes.
     WeaponFlags flags = WeaponFlags::FromRaw(0x3B);
 };
 

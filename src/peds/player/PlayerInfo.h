@@ -103,36 +103,36 @@ public:
     /// False, with the record unchanged, when the data is short or holds a state or density that cannot be.
     bool ReadSaveBlock(ByteReader& in);
 
-    CPlayerPed* ped = nullptr; ///< Null until the script has created it.
-    ePlayerState state = ePlayerState::Playing;
-    uint32_t stateTime = 0; ///< Game time at which he last stopped playing, ms.
+    CPlayerPed* ped = nullptr;                  ///< Null until the script has created it.
+    ePlayerState state = ePlayerState::Playing; ///< Playing, or out of play until he is restarted.
+    uint32_t stateTime = 0;                     ///< Game time at which he last stopped playing, ms.
 
-    int32_t money = 0;
-    int32_t displayedMoney = 0; ///< On the HUD, where it catches up in steps.
-    int32_t packagesCollected = 0;
-    int32_t totalPackages = 3; ///< The number that completes the set.
-    int32_t violenceCount = 0; ///< Rises with each hit, impact and explosion he causes; the script reads it.
-    float chaseValue = 0.0f;   ///< The pursuit rating; it creeps towards a figure set by the wanted level.
+    int32_t money = 0;             ///< Dollars.
+    int32_t displayedMoney = 0;    ///< On the HUD, where it catches up in steps.
+    int32_t packagesCollected = 0; ///< Hidden packages found so far.
+    int32_t totalPackages = 3;     ///< The number that completes the set.
+    int32_t violenceCount = 0;     ///< Rises with each hit, impact and explosion he causes; the script reads it.
+    float chaseValue = 0.0f;       ///< The pursuit rating; it creeps towards a figure set by the wanted level.
 
-    uint8_t maxHealth = 100;
-    uint8_t maxArmour = 100;
-    uint32_t lastHealthLossTime = 0; ///< Game time, ms; 0 for never. The HUD flashes after it.
-    uint32_t lastArmourLossTime = 0; ///< Likewise.
-    bool infiniteSprint = false;
-    bool fastReload = false; ///< A quarter of the time, and no animation.
-    bool fireProof = false;
+    uint8_t maxHealth = 100;          ///< Restarts, health pick-ups and the script fill his health up to it.
+    uint8_t maxArmour = 100;          ///< Likewise for his armour.
+    uint32_t lastHealthLossTime = 0;  ///< Game time, ms; 0 for never. The HUD flashes after it.
+    uint32_t lastArmourLossTime = 0;  ///< Likewise.
+    bool infiniteSprint = false;      ///< He sprints without tiring.
+    bool fastReload = false;          ///< A quarter of the time, and no animation.
+    bool fireProof = false;           ///< Fire does him no harm.
     bool freeArrest = false;          ///< The next arrest costs no fine.
     bool freeHospital = false;        ///< The next death costs neither fee nor weapons.
     bool canUseVehicleWeapons = true; ///< Drive-by shooting is allowed.
     bool ridingTrain = false;         ///< Set while he boards or rides a train, cleared as he leaves it.
-    ArrestLineState arrestLineState = ArrestLineState::Undecided;
-    int16_t arrestLineCounter = 20; ///< The line to say next, 20 to 28.
+    ArrestLineState arrestLineState = ArrestLineState::Undecided; ///< Whether he is yet to have his say at an arrest.
+    int16_t arrestLineCounter = 20;                               ///< The line to say next, 20 to 28.
 
     WatchedPtr<CVehicle> vehicleInReach; ///< Shown by the touch controls.
     uint32_t vehicleBumpTime = 0;        ///< Until this game time peds that bump into his vehicle flee from it, ms.
     uint32_t lastTurretShotTime = 0;     ///< Game time, ms.
     uint32_t upsideDownCounter = 0;      ///< Rises while his vehicle lies on its roof; above 6 it catches fire.
-    PlayerStunts stunts;
+    PlayerStunts stunts;                 ///< The wheelies, stoppies and jumps of his vehicle.
     PlayerPaidService service;
 
     WatchedPtr<CVehicle> remoteVehicle; ///< The one he steers by remote control.

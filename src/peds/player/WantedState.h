@@ -91,25 +91,26 @@ public:
     static inline int32_t maxLevel = kMaxWantedLevel; ///< The cap that the script has set.
     static inline int32_t maxChaos = 9600;            ///< Goes with it.
 
-    int32_t level = 0;            ///< 0 to 6.
-    int32_t chaos = 0;            ///< Points.
-    float crimeFactor = 1.0f;     ///< Multiplies the points of a crime.
-    uint32_t lastDecayTime = 0;   ///< Game time of the last once-a-second pass, ms.
-    uint32_t levelChangeTime = 0; ///< Game time, ms.
-    FlagSet<WantedOverride, 8> overrides;
+    int32_t level = 0;                    ///< 0 to 6.
+    int32_t chaos = 0;                    ///< Points.
+    float crimeFactor = 1.0f;             ///< Multiplies the points of a crime.
+    uint32_t lastDecayTime = 0;           ///< Game time of the last once-a-second pass, ms.
+    uint32_t levelChangeTime = 0;         ///< Game time, ms.
+    FlagSet<WantedOverride, 8> overrides; ///< Police or everybody leave him alone, or stronger forces come.
 
     // For twenty seconds after a respray, any crime brings back what the respray took away.
-    int32_t chaosFloor = 0;
-    int32_t pendingLevel = 0;
-    uint32_t floorTime = 0; ///< Game time of the respray, ms.
+    int32_t chaosFloor = 0;   ///< Points that a crime brings the chaos back up to.
+    int32_t pendingLevel = 0; ///< The level that a crime brings back; the HUD flashes its stars meanwhile.
+    uint32_t floorTime = 0;   ///< Game time of the respray, ms.
 
     // What the level allows.
-    uint8_t maxCopsInPursuit = 0;
-    uint8_t maxPoliceCars = 0;
-    int16_t roadBlockChance = 0; ///< Out of 128.
+    uint8_t maxCopsInPursuit = 0; ///< Officers that may chase him on foot at once.
+    uint8_t maxPoliceCars = 0;    ///< Police cars that the traffic may send after him.
+    int16_t roadBlockChance = 0;  ///< Out of 128.
 
-    std::array<CCrimeEvent, kNumCrimeSlots> crimes;
-    std::array<WatchedPtr<CCopPed>, kMaxPursuingCops> pursuingCops;
+    std::array<CCrimeEvent, kNumCrimeSlots> crimes; ///< Recent crimes; each is charged once and forgotten later.
+    std::array<WatchedPtr<CCopPed>, kMaxPursuingCops>
+        pursuingCops;          ///< The officers chasing him; the update closes the gaps.
     uint8_t copsInPursuit = 0; ///< Filled entries of that list.
     uint8_t armedPursuers = 0; ///< Those of them that are counted as armed.
 };

@@ -158,7 +158,7 @@ bool IsVehicleStillAlive(CVehicle& vehicle) {
 }
 
 bool IsVehicleDead(CVehicle* vehicle) {
-    return vehicle == nullptr || vehicle->IsWrecked() || vehicle->vehicleFlags2.Test(VehicleStateFlag::Drowning);
+    return vehicle == nullptr || vehicle->IsWrecked() || vehicle->stateFlags.Test(VehicleStateFlag::Drowning);
 }
 
 // A mission keeps hold of the one vehicle that it last found somebody in.

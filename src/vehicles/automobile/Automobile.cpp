@@ -257,7 +257,7 @@ void CAutomobile::SettleOnGround() {
 
 int CAutomobile::CollideWithEntity(CEntity& other, CContactBuffer& contacts) {
     if (status != EntityStatus::Simple) {
-        vehicleFlags2.Set(VehicleStateFlag::CollisionTested);
+        stateFlags.Set(VehicleStateFlag::CollisionTested);
     }
     const bool skipsWheels = physicsFlags.TestAny({PhysicsFlag::PairExcluded, PhysicsFlag::BeingShifted}) ||
                              other.IsPed() || (other.IsVehicle() && modelIndex == FixedModel::WingedCar);

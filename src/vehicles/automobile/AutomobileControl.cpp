@@ -36,7 +36,7 @@ void BeginStep(CAutomobile& car) {
     car.vehicleFlags.Clear(VehicleFlag::WarnedPeds);
     car.burnoutInput = false;
     car.autoFlags.Clear(AutoFlag::OnSlipperyGround);
-    car.vehicleFlags2.Clear(VehicleStateFlag::OnMovingGround);
+    car.stateFlags.Clear(VehicleStateFlag::OnMovingGround);
 }
 
 CatchUp DecideCatchUp(const CAutomobile& car) {
@@ -91,8 +91,8 @@ void PlaceCentreOfMass(CAutomobile& car, CatchUp catchUp) {
 }
 
 void LookForPlaceToStop(CAutomobile& car) {
-    if (!car.vehicleFlags2.Test(VehicleStateFlag::SeeksPlaceToStop) ||
-        car.vehicleFlags2.Test(VehicleStateFlag::LeaveOnArrival) || car.creationType == eVehicleCreationType::Mission ||
+    if (!car.stateFlags.Test(VehicleStateFlag::SeeksPlaceToStop) ||
+        car.stateFlags.Test(VehicleStateFlag::LeaveOnArrival) || car.creationType == eVehicleCreationType::Mission ||
         car.drivingAI.mission != eDrivingMission::Cruise || (car.randomSeed + CFrameTimer::frameCounter) % 16 != 0 ||
         IsTaxiModel(car.modelIndex)) {
         return;
@@ -126,7 +126,7 @@ void RunOnRails(CAutomobile& car) {
     if (car.hornState > 0) {
         --car.hornState;
     }
-    car.vehicleFlags2.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
+    car.stateFlags.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
 }
 
 bool TryToRest(CAutomobile& car) {
@@ -147,7 +147,7 @@ bool IsFlownByComputer(const CAutomobile& car) {
 }
 
 void RunPhysics(CAutomobile& car, CatchUp catchUp, bool jumpsOnHorn) {
-    if (!car.vehicleFlags2.Test(VehicleStateFlag::CollisionTested)) {
+    if (!car.stateFlags.Test(VehicleStateFlag::CollisionTested)) {
         car.FreeFromOverlaps();
     }
     car.CPhysical::UpdateControl();
@@ -256,7 +256,7 @@ void CAutomobile::UpdateControl() {
     if (WaitsForMovingGround()) {
         return;
     }
-    if (vehicleFlags2.Test(VehicleStateFlag::OnMovingGround)) {
+    if (stateFlags.Test(VehicleStateFlag::OnMovingGround)) {
         restCounter = 0;
         resting = false;
     }
@@ -280,7 +280,7 @@ void CAutomobile::UpdateControl() {
     UpdateBombTimer();
     ClearWayIfSirenSounds(*this);
     FinishWheelContacts(*this, sliding);
-    vehicleFlags2.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
+    stateFlags.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
     if (!vehicleFlags.Test(VehicleFlag::WarnedPeds) && !IsAircraft()) {
         CDrivingAI::WarnPedsAhead(*this);
     }

@@ -332,7 +332,7 @@ void CAutomobile::AddCollisionEffects(const CVector& position, float impulse) {
 
 void CAutomobile::BurstTyre(int wheelOrPiece, bool push) {
     const int wheel = WheelOfPiece(wheelOrPiece);
-    if (modelIndex == FixedModel::Tank || vehicleFlags2.Test(VehicleStateFlag::TyresProof) || wheel < 0 ||
+    if (modelIndex == FixedModel::Tank || stateFlags.Test(VehicleStateFlag::TyresProof) || wheel < 0 ||
         wheel >= CarWheel::Count || damageState.GetWheelStatus(wheel) != eWheelStatus::Intact) {
         return;
     }

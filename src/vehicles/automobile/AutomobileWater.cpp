@@ -30,7 +30,7 @@ uint32_t foamTime = 0;
 
 void SetSinking(CAutomobile& car, bool sinking) {
     car.physicsFlags.Set(PhysicsFlag::InWater, sinking);
-    car.vehicleFlags2.Set(VehicleStateFlag::Drowning, sinking);
+    car.stateFlags.Set(VehicleStateFlag::Drowning, sinking);
 }
 
 void SprayFromWheel(CAutomobile& car, const CCollisionContact& contact) {

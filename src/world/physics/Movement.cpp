@@ -40,7 +40,7 @@ bool TryWholeMove(CVehicle& vehicle, const CMatrix& start) {
     vehicle.physicsFlags.Clear(PhysicsFlag::TestOnly);
 
     if (!blocked) {
-        vehicle.vehicleFlags2.Set(VehicleStateFlag::CollisionTested);
+        vehicle.stateFlags.Set(VehicleStateFlag::CollisionTested);
         return true;
     }
     RestorePlacement(vehicle, start);
@@ -86,7 +86,7 @@ bool NeedsCollisionPass(const CPhysical& body) {
         return true;
     }
     if (const CVehicle* vehicle = body.AsVehicle()) {
-        return vehicle->vehicleFlags2.Test(VehicleStateFlag::OnMovingGround);
+        return vehicle->stateFlags.Test(VehicleStateFlag::OnMovingGround);
     }
     return body.IsPed() ? body.AsPed()->IsPlayer() : !body.IsObject();
 }
@@ -98,7 +98,7 @@ bool TryFinalMove(CPhysical& body, const CMatrix& start) {
         return true;
     }
     if (CVehicle* vehicle = body.AsVehicle()) {
-        vehicle->vehicleFlags2.Set(VehicleStateFlag::CollisionTested);
+        vehicle->stateFlags.Set(VehicleStateFlag::CollisionTested);
     }
     if (body.CheckCollisionInOwnSectors()) {
         RestorePlacement(body, start);

@@ -162,7 +162,7 @@ TEST_F(Movement, AVehicleTriesItsWholeMoveFirstAndStaysCollidable) {
     AddSheet(22);
     car->MoveAndCollide();
     EXPECT_NEAR(car->distanceMoved, 0.9f, 1e-5f);
-    EXPECT_TRUE(car->vehicleFlags2.Test(VehicleStateFlag::CollisionTested));
+    EXPECT_TRUE(car->stateFlags.Test(VehicleStateFlag::CollisionTested));
 
     // The wall is in the way now. A pursuer bounces with twice its elasticity.
     car->vehicleFlags.Set(VehicleFlag::Pursuer);
