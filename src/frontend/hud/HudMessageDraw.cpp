@@ -401,48 +401,45 @@ bool CornerStylesEmpty() {
     return IsEmpty(Hud::bigText[Pickup]) && IsEmpty(Hud::bigText[Corner]);
 }
 
-/// The phases of style 5's presence cycle, as `style5State` holds them.
-enum PresencePhase : int16_t { Starting = 0, Arriving = 1, Holding = 2, Leaving = 3 };
-
 constexpr float kPresenceReach = 380.0f;
 constexpr int16_t kPresenceHoldMs = 1500;
 constexpr float kPresencePauseMs = 5000.0f;
 
 void StepPresence() {
-    switch (Hud::style5State) {
-    case Starting:
-        Hud::style5Offset = kPresenceReach;
-        Hud::style5State = Arriving;
+    switch (Hud::presencePhase) {
+    case HudPresencePhase::Starting:
+        Hud::presenceOffset = kPresenceReach;
+        Hud::presencePhase = HudPresencePhase::Arriving;
         break;
-    case Arriving:
-        if (Hud::style5Offset > 2.0f) {
-            Hud::style5Offset -= std::min(Hud::style5Offset / 6.0f, 40.0f);
+    case HudPresencePhase::Arriving:
+        if (Hud::presenceOffset > 2.0f) {
+            Hud::presenceOffset -= std::min(Hud::presenceOffset / 6.0f, 40.0f);
         } else {
-            Hud::style5State = Holding;
-            Hud::style5Timer = 0;
+            Hud::presencePhase = HudPresencePhase::Holding;
+            Hud::presenceHoldTime = 0;
         }
         break;
-    case Holding:
-        Hud::style5Timer = static_cast<int16_t>(Hud::style5Timer + static_cast<int16_t>(HudPass::FrameMs()));
-        if (Hud::style5Timer > kPresenceHoldMs) {
-            Hud::style5State = Leaving;
+    case HudPresencePhase::Holding:
+        Hud::presenceHoldTime = static_cast<int16_t>(Hud::presenceHoldTime + static_cast<int16_t>(HudPass::FrameMs()));
+        if (Hud::presenceHoldTime > kPresenceHoldMs) {
+            Hud::presencePhase = HudPresencePhase::Leaving;
         }
         break;
     default:
-        Hud::style5Offset -= std::max(Hud::style5Offset * 0.2f, 30.0f);
-        if (Hud::style5Offset < -kPresenceReach) {
-            Hud::style5State = Starting;
-            Hud::style5Pause = kPresencePauseMs;
+        Hud::presenceOffset -= std::max(Hud::presenceOffset * 0.2f, 30.0f);
+        if (Hud::presenceOffset < -kPresenceReach) {
+            Hud::presencePhase = HudPresencePhase::Starting;
+            Hud::presencePause = kPresencePauseMs;
         }
         break;
     }
 }
 
 void DrawPresence() {
-    if (Hud::style5Pause > 0.0f) {
-        Hud::style5Pause -= static_cast<float>(HudPass::FrameMs());
+    if (Hud::presencePause > 0.0f) {
+        Hud::presencePause -= static_cast<float>(HudPass::FrameMs());
     }
-    if (IsEmpty(Hud::bigText[Presence]) || Hud::style5Pause > 0.0f) {
+    if (IsEmpty(Hud::bigText[Presence]) || Hud::presencePause > 0.0f) {
         return;
     }
     StepPresence();

@@ -98,8 +98,8 @@ void CHudRenderer::SetBigMessageText(const TextChar* text, int style) {
     CopyText(bigText[style], text);
     if (style == kPresenceStyle &&
         !CScreenMessages::StringsEqual(bigText[style].data(), bigTextLast[style].data(), kTextSize)) {
-        style5Pause = 0.0f;
-        style5State = 0;
+        presencePause = 0.0f;
+        presencePhase = HudPresencePhase::Starting;
     }
     bigTextLast[style] = bigText[style];
 }

@@ -116,10 +116,10 @@ void ResetState() {
     Hud::bigRun = {};
     Hud::bigRise = {};
     Hud::bigAlpha = {};
-    Hud::style5State = 0;
-    Hud::style5Timer = 0;
-    Hud::style5Offset = 0.0f;
-    Hud::style5Pause = 0.0f;
+    Hud::presencePhase = HudPresencePhase::Starting;
+    Hud::presenceHoldTime = 0;
+    Hud::presenceOffset = 0.0f;
+    Hud::presencePause = 0.0f;
     Hud::briefAfterFade = false;
     Hud::briefShown = false;
     Hud::cutsceneBriefMark = Hud::cutsceneBriefMarkAfterFade = false;

@@ -34,6 +34,9 @@ struct HudNameDisplay {
 /// How the help box comes and goes.
 enum class HelpBoxState : int32_t { Off = 0, Shown = 1, Appearing = 2, FadingOut = 3, Switching = 4 };
 
+/// The cycle of the big message of style 5.
+enum class HudPresencePhase : int16_t { Starting = 0, Arriving = 1, Holding = 2, Leaving = 3 };
+
 /// Draws the HUD: weapon, money, bars, stars, clock, names, the mission's counters, sights, the radar's frame, and the
 /// texts of the help box, the brief line and the big messages. One global state; main thread only.
 class CHudRenderer {
@@ -143,11 +146,12 @@ public:
     static inline std::array<float, kNumBigStyles> bigRun = {};   ///< 0 while not running, else the hold in steps.
     static inline std::array<float, kNumBigStyles> bigRise = {};  ///< -60 at the start.
     static inline std::array<float, kNumBigStyles> bigAlpha = {}; ///< 0 to 255.
-    static inline int16_t style5State = 0;                        ///< Phase of style 5's cycle, 0 to 3.
-    static inline int16_t style5Timer = 0;                        ///< Milliseconds.
-    static inline float style5Offset = 0.0f;                      ///< Times the cycle; -380 to 380.
-    static inline float style5Pause = 0.0f;                       ///< Milliseconds until it may show again.
-    static inline bool briefShown = false;        ///< The brief line was drawn outside widescreen in this frame.
-    static inline bool cutsceneBriefMark = false; ///< A brief line was drawn under the widescreen bars.
+    // Style 5 shows in a cycle: it arrives, holds, leaves, then rests before it comes round again.
+    static inline HudPresencePhase presencePhase = HudPresencePhase::Starting; ///< Where style 5 is in that cycle.
+    static inline int16_t presenceHoldTime = 0; ///< Milliseconds for which it has held still.
+    static inline float presenceOffset = 0.0f; ///< Times the arrival and the leaving, counting from 380 down past -380.
+    static inline float presencePause = 0.0f;  ///< Milliseconds until it may show again.
+    static inline bool briefShown = false;     ///< The brief line was drawn outside widescreen in this frame.
+    static inline bool cutsceneBriefMark = false;          ///< A brief line was drawn under the widescreen bars.
     static inline bool cutsceneBriefMarkAfterFade = false; ///< Likewise, in the pass after the fade.
 };

@@ -403,7 +403,7 @@ void RunAction(CFrontEnd& frontEnd, const CMenuEntry& entry) {
         return RunResume(frontEnd);
     case eMenuAction::No:
         return GoToParent(frontEnd);
-    case eMenuAction::OpenPage54:
+    case eMenuAction::OpenMultiplayerSetup:
         return OpenTarget(frontEnd, MenuPage::MultiplayerSetup);
     case eMenuAction::RestoreDefaults:
         return RestoreDefaults(frontEnd);

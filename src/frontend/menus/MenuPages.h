@@ -31,7 +31,8 @@ enum class eMenuPageKind : int32_t {
     ScrollList = 4,
 };
 
-/// What confirming or stepping an entry does. The values are those of the page table.
+/// What confirming or stepping an entry does. The values are those of the page table. Those that only sound the
+/// confirmation are named for what their entry's text offers.
 enum class eMenuAction : int32_t {
     End = 0,
     TextLine = 1,
@@ -50,37 +51,59 @@ enum class eMenuAction : int32_t {
     EffectsVolume = 14,
     RadioForNewVehicles = 15,
     RadioStation = 17,
-    LanguageEnglish = 18,
+    LanguageEnglish = 18, ///< The eight languages follow in the order of `GameLanguage`.
+    LanguageFrench = 19,
+    LanguageGerman = 20,
+    LanguageItalian = 21,
+    LanguageSpanish = 22,
+    LanguageRussian = 23,
+    LanguageJapanese = 24,
     LanguageKorean = 25,
     RescanSlots = 26,
     QuietStep = 28, ///< On no page; confirming it makes no sound.
     ChooseLoadSlot = 27,
     NewGame = 29,
     DebugReloadMap = 30,
-    DebugNothing = 31,
+    DebugReloadPlacements = 31, ///< Only sounds the confirmation.
     DebugRadarFlag = 32,
-    DebugStatic1 = 33,
-    DebugStatic2 = 34,
-    DebugStatic3 = 35,
-    DebugNothing50 = 50,
-    Nothing51 = 51,
+    DebugShowLights = 33,          ///< Only sounds the confirmation.
+    DebugShowParticles = 34,       ///< Only sounds the confirmation.
+    DebugShowScript = 35,          ///< Only sounds the confirmation.
+    DebugShowScriptPositions = 36, ///< Only sounds the confirmation.
+    MemoryCardSave = 47,           ///< Only sounds the confirmation.
+    MemoryCardLoad = 48,           ///< Only sounds the confirmation.
+    MemoryCardDelete = 49,         ///< Only sounds the confirmation.
+    DebugShowPaths = 50,           ///< Only sounds the confirmation.
+    NoSpaceBack = 51,              ///< Only sounds the confirmation.
     CloseMenu = 52,
+    DebugShowShadows = 54, ///< Only sounds the confirmation.
     MultiplayerOptionFirst = 55,
     MultiplayerOptionLast = 62,
     GameTypeFirst = 63,
     GameTypeLast = 70,
+    StartNetworkGame = 71, ///< Only sounds the confirmation.
     OpenJoinPage = 74,
+    MultiplayerCard = 77, ///< Only sounds the confirmation.
     RandomColour = 78,
+    PlayerName = 79,      ///< Only sounds the confirmation.
+    NetworkGameName = 80, ///< Only sounds the confirmation.
     AssignControl = 81,
     CameraSwitch = 82,
     InvertLook = 84,
     QuitConfirmed = 85,
+    NetworkPlayerCount = 86, ///< Only sounds the confirmation.
     MshSlider = 87,
     CameraPitchSlider = 88,
+    FilterSpaces = 89,        ///< Only sounds the confirmation.
+    FilterPing = 90,          ///< Only sounds the confirmation.
+    FilterServers = 91,       ///< Only sounds the confirmation.
+    FilterGameType = 93,      ///< Only sounds the confirmation.
+    ConnectLocalNetwork = 94, ///< Only sounds the confirmation.
+    ConnectInternet = 95,     ///< Only sounds the confirmation.
     Resume = 96,
     No = 97,
     Silent = 98,
-    OpenPage54 = 101,
+    OpenMultiplayerSetup = 101, ///< Opens `MenuPage::MultiplayerSetup`.
     RestoreDefaults = 102,
     SaveOnStep = 103,
     AudioSwitch = 104,

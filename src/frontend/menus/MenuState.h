@@ -60,55 +60,56 @@ enum class FrontEndSound : int32_t { Move = 195, Select = 196, Back = 197, Refus
 struct MenuDrag {
     static constexpr int32_t kNoTouch = -1;
 
-    int32_t touch = kNoTouch;
-    float lastPosition = 0.0f; ///< Along the drag, virtual-screen units.
-    float amount = 0.0f;       ///< Moved in this frame.
-    float lastDirection = 0.0f;
-    float speed = 0.0f; ///< Units a second.
-    bool hasTarget = false;
-    float target = 0.0f; ///< Card or row to move to.
-    bool touchedSelected = false;
-    float padRepeat = 0.0f; ///< Seconds since the pad last stepped the list.
+    int32_t touch = kNoTouch;     ///< The touch slot of the finger that drags; `kNoTouch` for none.
+    float lastPosition = 0.0f;    ///< Along the drag, virtual-screen units.
+    float amount = 0.0f;          ///< Moved in this frame.
+    float lastDirection = 0.0f;   ///< Sign of the last movement; the ring settles on the card that way.
+    float speed = 0.0f;           ///< Units a second.
+    bool hasTarget = false;       ///< A fling or a tap has chosen a card, and the ring glides to it.
+    float target = 0.0f;          ///< Card or row to move to.
+    bool touchedSelected = false; ///< The tap was on the selected card, so arriving there confirms it.
+    float padRepeat = 0.0f;       ///< Seconds since the pad last stepped the list.
 };
 
 struct MenuGlobals {
     // The title screens.
-    bool ready = false;       ///< The splash and the legal screens are done.
-    bool splashShown = false; ///< The prompt has been drawn once.
-    int32_t legalStage = 0;   ///< 0 prompt, 1 and 2 the legal pictures, 3 done.
-    float legalFade = 0.0f;   ///< Seconds, from 1 down; 0 is none.
-    float legalTimer = 0.0f;  ///< Seconds that a legal picture has been up.
-    float splashPhase = 0.0f; ///< -1 to 1.
-    std::unique_ptr<CScreenSprite> legalPicture;
+    bool ready = false;                          ///< The splash and the legal screens are done.
+    bool splashShown = false;                    ///< The prompt has been drawn once.
+    int32_t legalStage = 0;                      ///< 0 prompt, 1 and 2 the legal pictures, 3 done.
+    float legalFade = 0.0f;                      ///< Seconds, from 1 down; 0 is none.
+    float legalTimer = 0.0f;                     ///< Seconds that a legal picture has been up.
+    float splashPhase = 0.0f;                    ///< -1 to 1.
+    std::unique_ptr<CScreenSprite> legalPicture; ///< The legal picture being shown; null when none is.
 
     // Raised by the touch tests of drawing and processing, taken by the input.
-    bool touchBack = false;
-    bool touchConfirm = false;
+    bool touchBack = false;    ///< The back button was touched.
+    bool touchConfirm = false; ///< The selected card or row was touched.
 
     // The rating prompt.
-    bool ratingShownThisRun = false;
-    bool resumeAfterRating = false;
-    bool loadAfterRating = false;
+    bool ratingShownThisRun = false; ///< It is asked at most once a run.
+    bool resumeAfterRating = false;  ///< The prompt interrupted a resume, which goes on after it.
+    bool loadAfterRating = false;    ///< It interrupted the loading of the last slot, likewise.
 
-    int32_t missionJump = 0; ///< Mission chosen on the mission-jump page; 0 none.
-    int32_t vehicleModel = 0;
-    bool menuToggled = false;
-    bool previewSilenced = false;
-    bool previewPlaying = false;
-    bool vibrationStopPending = false;
-    uint32_t vibrationStopTime = 0; ///< Game ms.
-    uint32_t lastSliderStep = 0;    ///< Game ms of the last d-pad step.
-    bool stickMovedSlider = false;
-    int32_t creditsPresses = 0;
+    int32_t missionJump = 0;           ///< Mission chosen on the mission-jump page; 0 none.
+    int32_t vehicleModel = 0;          ///< Model last asked for on the vehicle page; kept, though nothing reads it.
+    bool menuToggled = false;          ///< The menu opened or closed in this frame, so back does not close it again.
+    bool previewSilenced = false;      ///< The radio preview is stopped while the effects volume is chosen.
+    bool previewPlaying = false;       ///< The radio preview plays; leaving the audio page stops it.
+    bool vibrationStopPending = false; ///< The test vibration is to be stopped at `vibrationStopTime`.
+    uint32_t vibrationStopTime = 0;    ///< Game ms.
+    uint32_t lastSliderStep = 0;       ///< Game ms of the last d-pad step.
+    bool stickMovedSlider = false;     ///< The stick is moving a slider; the settings are saved once it lets go.
+    int32_t creditsPresses =
+        0; ///< Confirm presses on the credits; every second one leaves them, and the prompt says which is next.
 
     std::array<float, MenuPage::Count> carouselScroll = {}; ///< Cards, by page.
-    MenuDrag carousel;
-    MenuDrag scrollList;
-    std::array<float, MenuPage::Count> listScroll = {}; ///< Rows, by page.
-    float lastScrollSet = 0.0f;                         ///< The shared scroll as the pad last left it.
+    MenuDrag carousel;                                      ///< The ring of cards of a top page.
+    MenuDrag scrollList;                                    ///< The rows of a scrolling page.
+    std::array<float, MenuPage::Count> listScroll = {};     ///< Rows, by page.
+    float lastScrollSet = 0.0f;                             ///< The shared scroll as the pad last left it.
 
-    std::array<std::unique_ptr<CScreenSprite>, static_cast<size_t>(MenuIcon::Count)> icons;
-    bool iconsLoaded = false;
+    std::array<std::unique_ptr<CScreenSprite>, static_cast<size_t>(MenuIcon::Count)> icons; ///< By `MenuIcon`.
+    bool iconsLoaded = false; ///< Loaded once, until the menu releases them.
 };
 
 extern MenuGlobals gMenu;
