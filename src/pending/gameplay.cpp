@@ -95,6 +95,8 @@ void CRampage::RegisterVehicleKill(CVehicle&) {}
 
 void CCarCranes::UpdateAll() {}
 
+void CCarCranes::RenderRopes() {}
+
 void CFires::TickAll() {}
 
 void CGarageSystem::Init() {}
