@@ -263,3 +263,7 @@ void CMissionHudCounters::TickClock() {}
 bool CWeaponSlot::FindLaserDot(LaserDotProjection&) const {
     return false;
 }
+
+bool CGarageSystem::IsPointInHideout(const CVector&) {
+    return false;
+}

@@ -25,3 +25,11 @@ CPed* CPedPopulation::SpawnPedInVehicle(CVehicle&, bool) {
 float CPedPopulation::GetSpawnOuterRange() {
     return 0.0f;
 }
+
+float CPedPopulation::GetRemovalRange() {
+    return 0.0f;
+}
+
+CPed* CPedPopulation::SpawnAccidentVictim(const CVector&, CVehicle*) {
+    return nullptr;
+}

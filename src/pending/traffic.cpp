@@ -59,74 +59,10 @@ void CDrivingAI::ProcessPhysicsControl(CVehicle&) {}
 
 void CDrivingAI::WarnPedsAhead(CVehicle&) {}
 
-void CTrafficManager::AddModelToClassList(int, eVehicleClass) {}
-
-void CTrafficLightControl::DrawLightHeads(CEntity&) {}
-
-void CTrafficManager::ForgetPlayerVehicle(CVehicle*) {}
-
-bool CLiftBridge::IsNotDown() {
-    return false;
-}
-
-void CLiftBridge::Init() {}
-
-void CLiftBridge::Update() {}
-
-void CLiftBridge::SetState(LiftBridgeState) {}
-
-void CPoliceRoadblocks::ClearScriptBlocks() {}
-
-void CPoliceRoadblocks::Init() {}
-
-void CPoliceRoadblocks::Update() {}
-
-void CVehicleGenerators::Reset() {}
-
-void CVehicleGenerators::Update() {}
-
-void CTrafficLightControl::FlagLightControlledLinks() {}
-
-void CTrafficManager::Init() {}
-
-void CTrafficManager::Reinit() {}
-
-void CTrafficManager::UpdateSpawning() {}
-
-void CTrafficManager::CullFarCars() {}
-
-void CTrafficManager::RememberPlayerVehicle(CVehicle*) {}
-
-void CTrafficManager::KeepPoolSlotsFree() {}
-
-int CTrafficManager::PickModelFromClassList(eVehicleClass) {
-    return -1;
-}
-
-eVehicleClass CTrafficManager::PickCarClassWeighted(const CPopulationInfo&) {
-    return {};
-}
-
-void CTrafficManager::AddModelToGroup(int, eVehicleClass, int) {}
-
-bool CTrafficManager::IsRememberedPlayerVehicle(const CVehicle*) {
-    return false;
-}
-
-void CTrafficManager::CullOne(CVehicle&) {}
-
-void CTrafficManager::RemoveModelFromGroup(int, eVehicleClass) {}
-
-LightPhase CTrafficLightControl::PhaseFromTimer() {
-    return {};
-}
-
-bool CLiftBridge::IsDeckModelRising(int) {
-    return false;
-}
-
-void CTrafficManager::OnCarRemoved(const CVehicle&, bool) {}
-
 float CRoadCurve::Length(const CVector&, const CVector&, const CVector&, const CVector&) {
     return 0.0f;
 }
+
+void CTrafficManager::SpawnTrafficCar() {}
+
+void CTrafficManager::DispatchEmergencyServices() {}

@@ -235,6 +235,21 @@ public:
     static void ChooseLinkByDirection(RoadNetwork network, const CVector& position, const CRoadGraphNode*& current,
                                       const CRoadGraphNode*& chosen, int direction, uint8_t& chosenDirection);
 
+    // Closing roads. Boxes include their bounds; a switch spreads along a road until it meets a junction.
+    static void SwitchCarNodesInBox(bool switchOff, float xMin, float xMax, float yMin, float yMax, float zMin,
+                                    float zMax);
+    static void SwitchPedNodesInBox(bool switchOff, float xMin, float xMax, float yMin, float yMax, float zMin,
+                                    float zMax);
+    /// The rectangle runs from point 1 to point 2 and reaches `width` units to the left of that line.
+    static void SwitchNodesInAngledArea(bool carNetwork, bool switchOn, float x1, float y1, float z1, float x2,
+                                        float y2, float z2, float width);
+    static void DisableNodeAndNeighbours(int node, bool switchedOff);
+    /// Marks nodes that ordinary traffic keeps away from, until the next level load.
+    static void SetAvoidInBox(float xMin, float xMax, float yMin, float yMax, float zMin, float zMax);
+    static void SetAvoidAndNeighbours(int node);
+    /// Every stretch of road whose midpoint lies strictly inside.
+    static void SetCarLinksBlockedInRect(bool blocked, float xMin, float xMax, float yMin, float yMax);
+
     // Places for new traffic and people, just out of view. A refresh frame only gathers candidates.
     static bool FindCarSpawnOnRing(bool inFront, RoadSpawnPoint& found, bool allowSwitchedOffEnd, float centreX,
                                    float centreY, float dirX, float dirY, float radius, float dotThreshold);

@@ -29,4 +29,6 @@ public:
     /// A number of -1 is not used.
     static void ShowMessage(const char* key, int32_t number1, uint32_t durationMs, int32_t number2);
     static bool IsPointInAnyGarage(const CVector& point);
+    /// Inside one of the player's hideouts, where stored cars stand.
+    static bool IsPointInHideout(const CVector& point);
 };

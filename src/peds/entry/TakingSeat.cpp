@@ -165,7 +165,7 @@ bool SurvivesEntry(ePedObjective kind) {
 }
 
 void ReportTheft(CPed& player, CVehicle& vehicle) {
-    if (vehicle.creationType == eVehicleCreationType::Mission || CTrafficManager::IsRememberedPlayerVehicle(&vehicle)) {
+    if (vehicle.creationType == eVehicleCreationType::Mission || CTrafficManager::IsRecentPlayerVehicle(&vehicle)) {
         return;
     }
     CTrafficManager::RememberPlayerVehicle(&vehicle);

@@ -4,6 +4,7 @@
 
 class CPed;
 class CVehicle;
+struct CVector;
 
 /// Keeps the streets filled with people, and with the objects that dummies stand for.
 class CPedPopulation {
@@ -32,6 +33,10 @@ public:
 
     /// Units from the player within which new pedestrians may appear, by the device's tier.
     static float GetSpawnOuterRange();
+    /// Beyond it from the focus point, ordinary pedestrians are removed.
+    static float GetRemovalRange();
+    /// A dead pedestrian lying at the point, as if the vehicle had hit him; null when none could be made.
+    static CPed* SpawnAccidentVictim(const CVector& position, CVehicle* vehicle);
 
     static inline float densityMultiplier = 1.0f; ///< Set by the script and the cutscenes.
     static constexpr int32_t kNoForcedPedType = -1;

@@ -1,0 +1,157 @@
+// Which model a new traffic vehicle is, and who sits in the service vehicles.
+
+#include "base/Random.h"
+#include "peds/GangTable.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "streaming/ResourceStreamer.h"
+#include "streaming/anim/AnimStore.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/VehicleModelInfo.h"
+#include "traffic/TrafficManager.h"
+#include "traffic/TrafficSpawnSupport.h"
+#include "vehicles/Vehicle.h"
+#include "world/ZoneTable.h"
+#include "world/collision/CollisionModel.h"
+
+namespace {
+
+// The police vehicles and the models of their officers.
+enum PoliceModel : int {
+    kStreetCopModel = 1,
+    kTacticalCopModel = 2,
+    kAgentModel = 3,
+    kSoldierModel = 4,
+    kAgentCar = 148,
+    kPoliceCar = 157,
+    kTacticalVan = 158,
+    kArmyJeep = 162,
+    kArmyTruck = 163,
+    kPoliceBoat = 196,
+};
+
+constexpr int kPickRange = 1000; ///< The zone's thresholds are out of this.
+constexpr int kModelTries = 10;
+constexpr int32_t kTwoThirds = 1431655766; ///< Of the random range.
+constexpr int kPassengerSeat = 0;
+constexpr int kRearSeat = 1;
+constexpr int kOtherRearSeat = 2;
+
+bool IsLoaded(int model) {
+    return CResourceStreamer::IsLoaded(model);
+}
+
+const CWantedState* Wanted() {
+    const CPlayerPed* player = GetCurrentPlayerPed();
+    return player != nullptr ? &player->wanted : nullptr;
+}
+
+/// The model of this try, and its class; -1 when none was found.
+int TryModel(const CPopulationInfo& population, eSpawnClass& spawnClass) {
+    const int drawn = Random_Scaled(kPickRange);
+    if (drawn < population.copCarThreshold) {
+        spawnClass = eSpawnClass::Police;
+        return CTrafficManager::PickPoliceModel();
+    }
+    for (size_t gang = 0; gang < CPopulationInfo::kNumGangs; ++gang) {
+        if (drawn < population.gangCarThresholds[gang]) {
+            spawnClass = static_cast<eSpawnClass>(static_cast<int>(eSpawnClass::FirstGang) + static_cast<int>(gang));
+            const CGang& record = CGangTable::gangs[gang];
+            const bool crewLoaded = record.pedModels[0] >= 0 && record.pedModels[1] >= 0 &&
+                                    IsLoaded(record.pedModels[0]) && IsLoaded(record.pedModels[1]);
+            return crewLoaded ? record.carModel : -1;
+        }
+    }
+    const eVehicleClass group = CTrafficManager::PickCarClassWeighted(population);
+    spawnClass = static_cast<eSpawnClass>(group);
+    return CTrafficManager::PickModelFromGroup(group);
+}
+
+void SeatCrew(CVehicle& vehicle, std::initializer_list<int> seats) {
+    vehicle.CreateDriver();
+    for (const int seat : seats) {
+        vehicle.CreatePassenger(seat);
+    }
+}
+
+} // namespace
+
+bool traffic::IsModelUsable(int model) {
+    const CBaseModelInfo* info = CModelInfoStore::Get(model);
+    const CCollisionModel* col = info != nullptr ? info->GetColModel() : nullptr;
+    return col != nullptr && col->boundingSphere.radius <= kMaxTrafficModelRadius;
+}
+
+float traffic::ModelBoundRadius(int model) {
+    const CBaseModelInfo* info = CModelInfoStore::Get(model);
+    const CCollisionModel* col = info != nullptr ? info->GetColModel() : nullptr;
+    return col != nullptr ? col->boundingSphere.radius : 0.0f;
+}
+
+int traffic::VanAnimFile() {
+    return CAnimStore::GetFileIndex("van");
+}
+
+int CTrafficManager::PickPoliceModel() {
+    const CWantedState* wanted = Wanted();
+    if (wanted == nullptr) {
+        return kPoliceCar;
+    }
+    if (wanted->IsLevel4() && IsLoaded(kTacticalVan) && IsLoaded(kTacticalCopModel)) {
+        return Random_Next() < kTwoThirds ? kPoliceCar : kTacticalVan;
+    }
+    if (wanted->IsLevel5() && IsLoaded(kAgentCar) && IsLoaded(kAgentModel)) {
+        return kAgentCar;
+    }
+    if (wanted->IsLevel6() && IsLoaded(kArmyJeep) && IsLoaded(kArmyTruck) && IsLoaded(kSoldierModel)) {
+        return (Random_Next() & 1) != 0 ? kArmyTruck : kArmyJeep;
+    }
+    return kPoliceCar;
+}
+
+int CTrafficManager::PickSpawnModel(const CPopulationInfo& population, eSpawnClass& spawnClass) {
+    int model = -1;
+    for (int attempt = 0; attempt < kModelTries; ++attempt) {
+        model = TryModel(population, spawnClass);
+        if (model >= 0 && IsLoaded(model)) {
+            break;
+        }
+        model = -1; // Even the last try needs a loaded model: nothing else can be made.
+    }
+    return model >= 0 && traffic::IsModelUsable(model) ? model : -1;
+}
+
+void CTrafficManager::CreateServiceCrew(CVehicle& vehicle) {
+    if (vehicle.stateFlags.Test(VehicleStateFlag::CrewCreated)) {
+        return;
+    }
+    vehicle.stateFlags.Set(VehicleStateFlag::CrewCreated);
+    const CWantedState* wanted = Wanted();
+    switch (vehicle.modelIndex) {
+    case kPoliceCar:
+    case kArmyJeep:
+    case kArmyTruck:
+        vehicle.CreateDriver();
+        if (wanted != nullptr && wanted->level >= 2) {
+            vehicle.CreatePassenger(kPassengerSeat);
+        }
+        break;
+    case kAgentCar:
+    case kTacticalVan:
+        SeatCrew(vehicle, {kPassengerSeat, kRearSeat, kOtherRearSeat});
+        break;
+    case kPoliceBoat:
+        vehicle.CreateDriver();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTrafficManager::CreateAmbulanceCrew(CVehicle& vehicle) {
+    SeatCrew(vehicle, {kRearSeat});
+}
+
+void CTrafficManager::CreateFireCrew(CVehicle& vehicle) {
+    SeatCrew(vehicle, {kPassengerSeat});
+}

@@ -1,0 +1,99 @@
+#include "base/FrameTimer.h"
+#include "control/camera/Camera.h"
+#include "support/CarFixture.h"
+#include "traffic/TrafficManager.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class TrafficRemovalTest : public test::CarFixture {
+protected:
+    TrafficRemovalTest() { CTrafficManager::Init(); }
+
+    static CAutomobile* AddRandomCar(const CVector& at) {
+        auto* car = new CAutomobile(kSaloon, eVehicleCreationType::Random);
+        car->SetPosition(at);
+        CWorldGrid::AddEntity(car);
+        return car;
+    }
+};
+
+TEST_F(TrafficRemovalTest, EachCreationTypeHasItsCounterAndNoneGoesBelowZero) {
+    constexpr struct {
+        eVehicleCreationType type;
+        int32_t* counter;
+    } kTypes[] = {{eVehicleCreationType::Random, &CTrafficManager::numRandomCars},
+                  {eVehicleCreationType::Mission, &CTrafficManager::numMissionCars},
+                  {eVehicleCreationType::Parked, &CTrafficManager::numParkedCars},
+                  {eVehicleCreationType::Permanent, &CTrafficManager::numPermanentVehicles}};
+    for (const auto& row : kTypes) {
+        const int32_t before = *row.counter;
+        auto* car = new CAutomobile(kSaloon, row.type);
+        EXPECT_EQ(*row.counter, before + 1);
+        delete car;
+        EXPECT_EQ(*row.counter, before);
+    }
+    CTrafficManager::Init();
+    auto* police = new CAutomobile(kSaloon, eVehicleCreationType::Random);
+    police->SetIsPursuer(true);
+    EXPECT_EQ(CTrafficManager::numPursuers, 1);
+    CTrafficManager::Reinit();
+    delete police;
+    EXPECT_EQ(CTrafficManager::numRandomCars, 0);
+    EXPECT_EQ(CTrafficManager::numPursuers, 0);
+}
+
+TEST_F(TrafficRemovalTest, TheThirdVehicleReplacesTheOneUsedLongerAgo) {
+    CAutomobile* first = AddRandomCar({10, 0, 1});
+    CAutomobile* second = AddRandomCar({20, 0, 1});
+    CAutomobile* third = AddRandomCar({30, 0, 1});
+    CFrameTimer::gameTime = 1000;
+    CTrafficManager::RememberPlayerVehicle(first);
+    CFrameTimer::gameTime = 2000;
+    CTrafficManager::RememberPlayerVehicle(second);
+    CFrameTimer::gameTime = 3000;
+    CTrafficManager::RememberPlayerVehicle(first);
+    CTrafficManager::RememberPlayerVehicle(third);
+    EXPECT_TRUE(CTrafficManager::IsRecentPlayerVehicle(first));
+    EXPECT_FALSE(CTrafficManager::IsRecentPlayerVehicle(second));
+    EXPECT_TRUE(CTrafficManager::IsRecentPlayerVehicle(third));
+    CTrafficManager::ForgetPlayerVehicle(third);
+    EXPECT_FALSE(CTrafficManager::IsRecentPlayerVehicle(third));
+    EXPECT_FALSE(CTrafficManager::IsRecentPlayerVehicle(nullptr));
+}
+
+TEST_F(TrafficRemovalTest, ANearlyFullPoolLosesItsFarthestRemovableCar) {
+    const int capacity = CPools::VehiclePool->GetCapacity();
+    const int leaveFree = 8;
+    std::vector<CAutomobile*> cars;
+    // Fewer than eight free slots: the reserved slot 0 counts as used.
+    for (int i = 0; i < capacity - 1 - leaveFree; ++i) {
+        cars.push_back(AddRandomCar({static_cast<float>(i % 10) * 8.0f, static_cast<float>(i / 10) * 8.0f, 1.0f}));
+    }
+    gCamera.m_renderPosition = {0.0f, 0.0f, 0.0f};
+    CFrameTimer::frameCounter = 2;
+    CTrafficManager::KeepPoolSlotsFree();
+    EXPECT_EQ(CPools::VehiclePool->CountFree(), leaveFree);
+
+    CAutomobile* farthest = AddRandomCar({500.0f, 0.0f, 1.0f});
+    const int32_t handle = CPools::GetVehicleHandle(farthest);
+    CFrameTimer::frameCounter = 3;
+    CTrafficManager::KeepPoolSlotsFree();
+    EXPECT_NE(CPools::GetVehicleFromHandle(handle), nullptr);
+    CFrameTimer::frameCounter = 10;
+    CTrafficManager::KeepPoolSlotsFree();
+    EXPECT_EQ(CPools::GetVehicleFromHandle(handle), nullptr);
+    EXPECT_EQ(CPools::VehiclePool->CountFree(), leaveFree);
+}
+
+TEST_F(TrafficRemovalTest, TheNoRestAreaIsTheBridgeRectangle) {
+    EXPECT_TRUE(CTrafficManager::IsInNoRestArea(-300.0f, -600.0f));
+    EXPECT_FALSE(CTrafficManager::IsInNoRestArea(-342.0f, -600.0f));
+    EXPECT_FALSE(CTrafficManager::IsInNoRestArea(-300.0f, -580.0f));
+}
+
+} // namespace

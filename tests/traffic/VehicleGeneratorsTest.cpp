@@ -1,0 +1,80 @@
+#include "traffic/VehicleGenerators.h"
+#include "base/FrameTimer.h"
+#include "control/camera/Camera.h"
+#include "support/CarFixture.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VehicleGeneratorsTest : public test::CarFixture {
+protected:
+    VehicleGeneratorsTest() {
+        CVehicleGenerators::Reset();
+        CFrameTimer::gameTime = 5000;
+        gCamera.m_rawLodMultiplier = 1.0f;
+    }
+
+    static int AddAt(float x, uint8_t force = 0) {
+        return CVehicleGenerators::Add(kSaloon, -1, -1, force, 0, 0, 0, 0, x, 0.0f, 0.0f, 0.0f);
+    }
+};
+
+TEST_F(VehicleGeneratorsTest, OnlyFiveHundredFitAndTheSwitchesIgnoreOtherIndices) {
+    for (int i = 0; i < CVehicleGenerators::kMaxGenerators; ++i) {
+        ASSERT_EQ(AddAt(10.0f), i);
+    }
+    EXPECT_EQ(AddAt(10.0f), -1);
+    EXPECT_EQ(CVehicleGenerators::generators[499].nextTime, 5001u);
+
+    CVehicleGenerators::Reset();
+    AddAt(10.0f);
+    CVehicleGenerators::Enable(1);
+    CVehicleGenerators::Enable(-1);
+    EXPECT_EQ(CVehicleGenerators::generators[1].count, 0);
+    CVehicleGenerators::Enable(0);
+    EXPECT_EQ(CVehicleGenerators::generators[0].count, -1);
+    EXPECT_EQ(CVehicleGenerators::generators[0].nextTime, 5004u);
+    CVehicleGenerators::Disable(1);
+    EXPECT_EQ(CVehicleGenerators::generators[0].count, -1);
+}
+
+TEST_F(VehicleGeneratorsTest, ASpotIsFilledAtTheEdgeOfTheRangeUnlessForced) {
+    // The player stands still at the origin, which counts as approaching.
+    constexpr struct {
+        float distance;
+        uint8_t force;
+        bool creates;
+    } kCases[] = {{125.0f, 0, true}, {110.0f, 0, false}, {110.0f, 1, true}, {139.0f, 0, true}, {141.0f, 1, false}};
+    for (const auto& row : kCases) {
+        CVehicleGenerators::Reset();
+        CVehicleGenerator& generator = CVehicleGenerators::generators[AddAt(row.distance, row.force)];
+        EXPECT_EQ(CVehicleGenerators::ShouldCreate(generator), row.creates) << row.distance;
+    }
+}
+
+TEST_F(VehicleGeneratorsTest, ATakenCarLeavesItsSpotEmptyForAMinuteFromNow) {
+    CVehicleGenerator& generator = CVehicleGenerators::generators[AddAt(125.0f)];
+    CVehicleGenerators::Enable(0);
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {125.0f, 0.0f, 0.0f});
+    generator.vehicle = CPools::GetVehicleHandle(car);
+    CFrameTimer::gameTime = 200000;
+    CVehicleGenerators::ProcessOne(generator);
+    EXPECT_EQ(generator.vehicle, CPools::GetVehicleHandle(car));
+
+    car->status = EntityStatus::Player;
+    CVehicleGenerators::ProcessOne(generator);
+    EXPECT_EQ(generator.vehicle, -1);
+    EXPECT_EQ(generator.nextTime, 260000u);
+    EXPECT_EQ(generator.recentlyUsed, 1);
+    // Still in range after the minute, it waits until the player has left and come back.
+    CFrameTimer::gameTime = 270000;
+    EXPECT_FALSE(CVehicleGenerators::ShouldCreate(generator));
+    generator.x = 500.0f;
+    EXPECT_FALSE(CVehicleGenerators::ShouldCreate(generator));
+    generator.x = 125.0f;
+    EXPECT_TRUE(CVehicleGenerators::ShouldCreate(generator));
+}
+
+} // namespace
