@@ -104,6 +104,7 @@ public:
     uint16_t numNearbyPeds = 0; ///< Filled entries of that list, 0 to `kMaxNearbyPeds`.
     PedThreat threat;           ///< What it fears, and the threat it has found.
     PedLook look;               ///< Where its head is turned.
+    uint8_t carWarningReaction = 0; ///< 1: it runs from a player who drives at it; else it stands and stares.
 
     // ---- Vehicles ----
 

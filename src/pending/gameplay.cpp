@@ -267,3 +267,5 @@ bool CWeaponSlot::FindLaserDot(LaserDotProjection&) const {
 bool CGarageSystem::IsPointInHideout(const CVector&) {
     return false;
 }
+
+void CWeaponSlot::FireVehicleGuns(CBoat&) {}

@@ -77,6 +77,17 @@ enum class DrivingFlag : uint8_t {
     DriveDirectly = 4, ///< Stays in the direct phase at any distance.
 };
 
+/// The four control values that a computer driver writes into a vehicle with physics.
+struct DrivingControls {
+    float steer = 0.0f;     ///< Radians of wheel angle; positive turns left.
+    float gas = 0.0f;       ///< -1 to 1; negative reverses.
+    float brake = 0.0f;     ///< 0 to 1.
+    bool handbrake = false; ///< Pulled.
+};
+
+class CEntityList;
+struct CRect2D;
+
 /// The driving state inside every vehicle, and the operations that drive a vehicle by it.
 /// Times are game milliseconds; speeds are units per second.
 struct CDrivingAI {
@@ -99,6 +110,10 @@ struct CDrivingAI {
     /// Also returns the vehicle to cruising, without a temporary action.
     static void ResetTimers(CVehicle& vehicle);
     static void ClearWayForSiren(CVehicle& vehicle);
+    /// Sets a temporary action that ends `durationMs` from now.
+    static void StartTempAction(CDrivingAI& ai, eTempAction action, uint32_t durationMs);
+    /// Stores a cruise speed, saturated to 0-127.
+    static void SetCruiseSpeed(CDrivingAI& ai, int speed);
 
     // Routes.
     static void StartRouteFromNearestNode(CVehicle& vehicle);
@@ -108,15 +123,49 @@ struct CDrivingAI {
     /// 0 when a route was set up, 1 when there is none of two or more nodes.
     static int SetRouteToPoint(CVehicle& vehicle, const CVector& point);
     static void DropFirstRouteNode(CDrivingAI& ai);
+    static void NextNodeTowards(CVehicle& vehicle, float x, float y);
+    /// 0 when the vehicle moved on, 1 when there was no route.
+    static int NextNodeOnRoute(CVehicle& vehicle);
+    static void NextNodeRandom(CVehicle& vehicle);
     /// Times the present curve anew for the speed, keeping the share of it already driven.
     static void RecalcLinkTiming(CDrivingAI& ai, float speed);
 
     // Moving.
     /// Moves a vehicle without physics along its curve.
     static void UpdateSteering(CVehicle& vehicle);
+    /// Eases the speed along the road towards what lights and obstacles allow, and times the curve anew.
+    static void UpdateCruiseSpeed(CVehicle& vehicle);
+    /// At the end of a curve: 1 when a vehicle that follows a route has none left, else 0.
+    static int AdvanceToNextNode(CVehicle& vehicle);
+    /// Sets the vehicle's matrix from a point of its curve and the road under its two ends.
+    static void PlaceOnGround(CVehicle& vehicle, const CVector& point);
     /// Sets the steering, pedals and handbrake of a vehicle with physics.
     static void ProcessPhysicsControl(CVehicle& vehicle);
+    static void SteerByMission(CVehicle& vehicle, DrivingControls& controls);
+    static void FollowRoad(CVehicle& vehicle, DrivingControls& controls);
+    static void SteerToPoint(CVehicle& vehicle, const CEntity* ignore, DrivingControls& controls, float x, float y);
+    static void StandAtTarget(CVehicle& vehicle, DrivingControls& controls, float x, float y, float speedX,
+                              float speedY);
+    static void SteerToPointSimple(CVehicle& vehicle, DrivingControls& controls, float x, float y);
+    static void PoliceBoatChase(CVehicle& vehicle, DrivingControls& controls);
+    static void KeepLevelWithPlayer(CVehicle& vehicle, DrivingControls& controls);
+    static void FlyHeliToPoint(CVehicle& vehicle);
+    static void FlyPlaneToPoint(CVehicle& vehicle);
+
+    // Obstacles.
+    /// The wanted speed after the vehicles and people ahead, in units per second.
+    static float ObstacleLimitedSpeed(CVehicle& vehicle);
+    static void LimitForVehicles(const CEntityList& list, CVehicle& vehicle, float& limit, const CRect2D& area,
+                                 float speed);
+    static void LimitForPeds(const CEntityList& list, CVehicle& vehicle, float& limit, const CRect2D& area,
+                             float speed);
+    static void LimitForVehicleAhead(CVehicle& other, CVehicle& vehicle, float& limit, float speed);
+    /// The share of a second, 0 to 1, after which a corner of `a` moving at `relative` first lies inside `b`.
+    static float TimeToContact(const CVehicle& a, const CVehicle& b, const CVector2D& forwardB,
+                               const CVector2D& forwardA, const CVector2D& relative);
     static void WarnPedsAhead(CVehicle& vehicle);
+    /// A heading near `wanted` that passes the obstacles round the vehicle; radians.
+    static float FindClearHeading(CVehicle& vehicle, const CEntity* ignore, float wanted, float current);
 
     // Place on the road network: the vehicle drives a curve from the incoming link to the outgoing one.
     int32_t currentNode = 0;      ///< The node about which the vehicle turns.

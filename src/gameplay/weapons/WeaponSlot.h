@@ -6,6 +6,7 @@
 #include "gameplay/weapons/WeaponType.h"
 
 class CAutomobile;
+class CBoat;
 class CEntity;
 class CPed;
 
@@ -49,6 +50,8 @@ public:
     static void ProcessDriveBy(CAutomobile& car);
     /// The current player, with the sub-machine gun, leaning out of his vehicle to one side.
     static bool IsPlayerAimingUziFromVehicle(const CPed* ped);
+    /// One pair of shots from the bow guns.
+    static void FireVehicleGuns(CBoat& boat);
     /// Raises or lowers the target towards whatever stands near the line.
     static void AutoAimAlongLine(CEntity* shooter, const CVector& source, CVector& target);
     /// A negative audio entity means none; the owner may be null.

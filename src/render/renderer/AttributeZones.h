@@ -57,6 +57,7 @@ public:
     static bool IsCameraUnderLowRoof() { return (cameraFlags & ZoneAttribute::LowRoof) != 0; }
     static bool IsCameraInNoPoliceZone() { return (cameraFlags & ZoneAttribute::NoPolice) != 0; }
     static bool IsPlayerInPoliceOnFootZone() { return (playerFlags & ZoneAttribute::PoliceOnFoot) != 0; }
+    static bool IsCameraInPoliceOnFootZone() { return (cameraFlags & ZoneAttribute::PoliceOnFoot) != 0; }
     static bool IsCameraSheltered() { return (cameraFlags & ZoneAttribute::Sheltered) != 0; }
     static bool IsCameraInEchoingZone() { return (cameraFlags & ZoneAttribute::Echoing) != 0; }
     static int32_t GetPlayerExtra() { return playerExtra; }

@@ -166,5 +166,6 @@ public:
     float missionHeading = 0.0f;            ///< The computer pilot's heading; 0 until he takes over.
     float targetHeading = kNoTargetHeading; ///< The heading that a helicopter is told to hold.
     float planeTurnRate = 0.0f;             ///< Of a computer-flown plane, per time step.
+    bool pilotHoldsHeight = false;          ///< A computer-flown helicopter leaves its height alone.
     float rotorSoundAngle = 0.0f;           ///< The rotor at its last blade sound; else a fan's or propeller's angle.
 };
