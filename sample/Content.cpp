@@ -32,6 +32,11 @@ void AddPhysicsTables(Bundle& bundle) {
     bundle.AddFile("Data/SURFACE.DAT", bundle.ReadSource("sample/data/surface.dat"));
 }
 
+/// The paths along which the mission script can carry objects.
+void AddMoverPaths(Bundle& bundle) {
+    bundle.AddFile("Data/Paths/spath0.dat", bundle.ReadSource("sample/data/paths/spath0.dat"));
+}
+
 void AddPedTables(Bundle& bundle) {
     bundle.AddFile("Data/PED.DAT", bundle.ReadSource("sample/data/ped.dat"));
     bundle.AddFile("Data/PEDSTATS.DAT", bundle.ReadSource("sample/data/pedstats.dat"));
@@ -46,6 +51,7 @@ void AddContent(Bundle& bundle) {
     AddTextureLists(bundle);
     AddPhysicsTables(bundle);
     AddPedTables(bundle);
+    AddMoverPaths(bundle);
     AddTimeCycle(bundle);
     AddEffectTextures(bundle);
 

@@ -129,6 +129,18 @@ Ink Leaf(CVector2D p, int) {
     return {blade, {0.45f - vein, 0.65f - vein, 0.2f}};
 }
 
+/// A brown autumn leaf, the second kind of litter.
+Ink DryLeaf(CVector2D p, int frame) {
+    const Ink leaf = Leaf({p.y, p.x}, frame);
+    return {leaf.cover, {0.62f, 0.42f, 0.18f}};
+}
+
+/// Sky over a street, as a pane of glass mirrors it: pale blue above, the grey of facades below.
+Ink GlassSky(CVector2D p, int) {
+    const float up = Saturate(0.5f - 0.5f * p.y);
+    return {1.0f, {0.55f + 0.3f * up, 0.6f + 0.3f * up, 0.65f + 0.3f * up}};
+}
+
 Ink Paper(CVector2D p, int) {
     const bool sheet = std::abs(p.x) < 0.7f && std::abs(p.y) < 0.85f;
     const bool line = std::fmod(p.y + 1.0f, 0.25f) < 0.05f && std::abs(p.x) < 0.55f;
@@ -180,18 +192,19 @@ struct Picture {
 };
 
 constexpr Picture kPictures[] = {
-    {"smokeII_3", 1, 0, 1, Smoke},      {"boatwake2", 1, 0, 1, Wake},    {"flame1", 1, 0, 1, Flame},
-    {"flame5", 1, 0, 1, Flame},         {"rainsmall", 1, 0, 1, Dot},     {"blood", 1, 0, 1, Dot},
-    {"bloodsplat2", 1, 0, 1, Splat},    {"gunge", 1, 0, 1, Splat},       {"collisionsmoke", 1, 0, 1, Smoke},
-    {"bullethitsmoke", 1, 0, 1, Smoke}, {"gunshell", 1, 0, 1, Shell},    {"spark", 1, 0, 1, Spark},
-    {"ballot_paper", 1, 0, 1, Paper},   {"gunsmoke3", 1, 0, 1, Smoke},   {"heathaze", 1, 0, 1, Haze},
-    {"beastie", 1, 0, 1, Bird},         {"mphit", 1, 0, 1, HitMark},     {"gameleaf01_64", 1, 0, 1, Leaf},
-    {"letter", 1, 0, 1, Paper},         {"raindrip64", 1, 0, 1, Drop},   {"raindripb64", 1, 0, 1, Drop},
-    {"raindrip64_d", 1, 0, 1, Drop},    {"particleskid", 1, 0, 1, Skid}, {"splash_up", 2, 1, 1, SplashUp},
-    {"waterspray", 3, 1, 1, Spray},     {"gunflash", 4, 1, 1, Flash},    {"birdf_", 4, 1, 2, Bird},
-    {"cardebris_", 4, 1, 2, Debris},    {"carsplash_", 4, 1, 2, Splash}, {"smoke", 5, 1, 1, Smoke},
-    {"rubber", 5, 1, 1, Rubber},        {"splash", 5, 1, 1, Splash},     {"explo", 6, 1, 2, Explosion},
-    {"boats_", 8, 1, 2, Boat},
+    {"smokeII_3", 1, 0, 1, Smoke},      {"boatwake2", 1, 0, 1, Wake},        {"flame1", 1, 0, 1, Flame},
+    {"flame5", 1, 0, 1, Flame},         {"rainsmall", 1, 0, 1, Dot},         {"blood", 1, 0, 1, Dot},
+    {"bloodsplat2", 1, 0, 1, Splat},    {"gunge", 1, 0, 1, Splat},           {"collisionsmoke", 1, 0, 1, Smoke},
+    {"bullethitsmoke", 1, 0, 1, Smoke}, {"gunshell", 1, 0, 1, Shell},        {"spark", 1, 0, 1, Spark},
+    {"ballot_paper", 1, 0, 1, Paper},   {"gunsmoke3", 1, 0, 1, Smoke},       {"heathaze", 1, 0, 1, Haze},
+    {"beastie", 1, 0, 1, Bird},         {"mphit", 1, 0, 1, HitMark},         {"gameleaf01_64", 1, 0, 1, Leaf},
+    {"letter", 1, 0, 1, Paper},         {"raindrip64", 1, 0, 1, Drop},       {"raindripb64", 1, 0, 1, Drop},
+    {"raindrip64_d", 1, 0, 1, Drop},    {"particleskid", 1, 0, 1, Skid},     {"splash_up", 2, 1, 1, SplashUp},
+    {"waterspray", 3, 1, 1, Spray},     {"gunflash", 4, 1, 1, Flash},        {"birdf_", 4, 1, 2, Bird},
+    {"cardebris_", 4, 1, 2, Debris},    {"carsplash_", 4, 1, 2, Splash},     {"smoke", 5, 1, 1, Smoke},
+    {"rubber", 5, 1, 1, Rubber},        {"splash", 5, 1, 1, Splash},         {"explo", 6, 1, 2, Explosion},
+    {"boats_", 8, 1, 2, Boat},          {"gameleaf02_64", 1, 0, 1, DryLeaf}, {"newspaper01_64", 1, 0, 1, Paper},
+    {"newspaper02_64", 1, 0, 1, Paper}, {"glass_envmap", 1, 0, 1, GlassSky},
 };
 
 Image Paint(Painter paint, int frame) {

@@ -61,6 +61,9 @@ void AddCity(Bundle& bundle, Level& level) {
     city::BuildStreets(town);
     city::BuildBlocks(town);
     city::BuildWaterfront(town);
+    // A pane of glass and a turning fan by the clock market, where the game starts.
+    town.Put(city::prop::kShopPane, {1049.0f, -955.0f});
+    town.Put(city::prop::kMarketFan, {1051.5f, -957.0f});
     town.Complete();
 
     city::AddPaths(level);

@@ -213,6 +213,22 @@ void BuildCrate(Prop& crate) {
     crate.Solid({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, SurfaceKind::Crate);
 }
 
+/// A free-standing pane of 2 by 1.2 across x. The game draws it, so its mesh is only a stand-in; its two collision
+/// triangles are the pane.
+void BuildShopPane(Prop& pane) {
+    pane.Box({-1.0f, -0.01f, -0.6f}, {1.0f, 0.01f, 0.6f}, {150, 190, 205});
+    pane.collision.AddQuad({-1.0f, 0.0f, -0.6f}, {1.0f, 0.0f, -0.6f}, {1.0f, 0.0f, 0.6f}, {-1.0f, 0.0f, 0.6f},
+                           SurfaceKind::Glass);
+}
+
+/// Four blades about a hub, hung high over the market; the game turns it.
+void BuildMarketFan(Prop& fan) {
+    fan.Turn({{0.25f, -0.2f}, {0.25f, 0.2f}}, kIron, 8);
+    fan.Box({-1.6f, -0.12f, -0.03f}, {1.6f, 0.12f, 0.03f}, kTimber);
+    fan.Box({-0.12f, -1.6f, -0.03f}, {0.12f, 1.6f, 0.03f}, kTimber);
+    fan.Solid({-0.3f, -0.3f, -0.2f}, {0.3f, 0.3f, 0.2f}, SurfaceKind::MetalPost);
+}
+
 /// How a prop gives way. Without mass it is part of the scenery.
 struct Physics {
     float mass = 0.0f;
@@ -228,6 +244,7 @@ struct PropKind {
     float originHeight = 0.0f;
     float drawDistance = 0.0f;
     Physics physics = {};
+    ObjectDefinitionFlags flags = {};
 };
 
 constexpr PropKind kProps[] = {
@@ -266,6 +283,13 @@ constexpr PropKind kProps[] = {
     {prop::kCone, BuildCone, 0.3f, 50.0f, {8.0f, 8.0f, 0.0f, DamageEffect::None, CollisionResponseKind::Small}},
     {prop::kBarrier, BuildBarrier, 0.55f, 60.0f, {40.0f, 50.0f, 0.0f, DamageEffect::LargeStripedDebris}},
     {prop::kCrate, BuildCrate, 0.5f, 60.0f, {30.0f, 30.0f, 0.0f, DamageEffect::BrownDebris}},
+    {prop::kShopPane,
+     BuildShopPane,
+     0.6f,
+     60.0f,
+     {ObjectRow::kImmovableMass, ObjectRow::kImmovableMass},
+     {ObjectDefinitionFlag::WindowGlass}},
+    {prop::kMarketFan, BuildMarketFan, 3.0f, 100.0f},
 };
 
 void AddProp(Level& level, const PropKind& kind) {
@@ -277,8 +301,8 @@ void AddProp(Level& level, const PropKind& kind) {
     });
 
     const std::string name(kind.name);
-    const int model =
-        level.definitions.Add(ObjectDefinition{{level.NewMapModel(), name, kDictionary}, {kind.drawDistance}});
+    const int model = level.definitions.Add(
+        ObjectDefinition{{level.NewMapModel(), name, kDictionary}, {kind.drawDistance}, kind.flags});
     level.AddStreamedModel(name, WriteModel(Model::Simple(name, prop.mesh)));
     level.AddCollision(CollisionWriter().Add(name, prop.collision).GetBytes());
     for (const CModelEffect& light : prop.lights) {

@@ -25,6 +25,8 @@ constexpr const char* kCone = "trafficcone";
 constexpr const char* kBarrier = "roadworkbarrier1";
 constexpr const char* kCrate = "fish_crate";
 constexpr const char* kBeacon = "harbour_beacon";
+constexpr const char* kShopPane = "shop_pane";
+constexpr const char* kMarketFan = "mall_fans"; ///< The game turns it.
 } // namespace prop
 
 /// How far to the right of a traffic light's origin its post stands.
