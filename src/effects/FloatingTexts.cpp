@@ -21,7 +21,7 @@ constexpr float kMaxPrinterScale = 4.0f;
 constexpr float kCentreWidth = 640.0f;
 constexpr float kAlphaLossPerMs = 0.1275f; ///< 255 over two seconds.
 
-struct FloatingText {
+struct CFloatingText {
     uint32_t startTime = 0; ///< Game ms; 0 marks a free record.
     CVector position;
     std::array<TextChar, CFloatingTexts::kMaxCharacters + 1> text{};
@@ -30,9 +30,9 @@ struct FloatingText {
     float alphaFactor = 1.0f;
 };
 
-std::array<FloatingText, kTexts> gTexts;
+std::array<CFloatingText, kTexts> gTexts;
 
-void SetUpPrinter(const FloatingText& record, const ScreenProjection& projection, uint32_t age) {
+void SetUpPrinter(const CFloatingText& record, const ScreenProjection& projection, uint32_t age) {
     const auto fade = static_cast<float>(255.0 - kAlphaLossPerMs * age);
     const auto alpha = static_cast<uint8_t>(std::clamp(record.alphaFactor * fade, 0.0f, 255.0f));
     CTextPrinter::SetPropOn();
@@ -47,7 +47,7 @@ void SetUpPrinter(const FloatingText& record, const ScreenProjection& projection
     CTextPrinter::SetFontStyle(FontStyle::Standard);
 }
 
-void RenderText(FloatingText& record) {
+void RenderText(CFloatingText& record) {
     const uint32_t age = CFrameTimer::gameTime - record.startTime;
     if (age > kLastVisibleAge) {
         record.startTime = 0;
@@ -72,7 +72,7 @@ void CFloatingTexts::Clear() {
 void CFloatingTexts::Add(const CVector& position, std::string_view text, RgbaColour colour, float scale,
                          float alphaFactor) {
     const auto free =
-        std::find_if(gTexts.begin(), gTexts.end(), [](const FloatingText& record) { return record.startTime == 0; });
+        std::find_if(gTexts.begin(), gTexts.end(), [](const CFloatingText& record) { return record.startTime == 0; });
     if (free == gTexts.end()) {
         return;
     }
@@ -86,7 +86,7 @@ void CFloatingTexts::Add(const CVector& position, std::string_view text, RgbaCol
 }
 
 void CFloatingTexts::RenderAll() {
-    for (FloatingText& record : gTexts) {
+    for (CFloatingText& record : gTexts) {
         if (record.startTime != 0) {
             RenderText(record);
         }
@@ -95,11 +95,11 @@ void CFloatingTexts::RenderAll() {
 
 int CFloatingTexts::CountInUse() {
     return static_cast<int>(
-        std::count_if(gTexts.begin(), gTexts.end(), [](const FloatingText& record) { return record.startTime != 0; }));
+        std::count_if(gTexts.begin(), gTexts.end(), [](const CFloatingText& record) { return record.startTime != 0; }));
 }
 
 std::u16string_view CFloatingTexts::FirstText() {
-    for (const FloatingText& record : gTexts) {
+    for (const CFloatingText& record : gTexts) {
         if (record.startTime != 0) {
             return {record.text.data()};
         }

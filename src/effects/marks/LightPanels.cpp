@@ -28,7 +28,7 @@ constexpr size_t kQuadVertexLimit = 448;
 constexpr size_t kQuadIndexLimit = 960;
 constexpr float kFlickerScale = 0.2f; ///< The other two channels of a lamp flicker between 0 and 51.
 
-struct LightPanel {
+struct CLightPanel {
     CVector position;
     CVector axis1;
     CVector axis2;
@@ -38,7 +38,7 @@ struct LightPanel {
     RgbaColour colour;
 };
 
-struct WorldQuad {
+struct CWorldQuad {
     std::array<CWorldQuads::Corner, 4> corners{};
     float distance = 0.0f;
     uint8_t type = 0;
@@ -64,9 +64,9 @@ struct ShapeBatch {
     const SceneTexture* texture = nullptr; ///< What the quads of the batch are drawn with.
 };
 
-std::array<LightPanel, kMaxShapes> gPanels;
+std::array<CLightPanel, kMaxShapes> gPanels;
 int gPanelCount = 0;
-std::array<WorldQuad, kMaxShapes> gQuads;
+std::array<CWorldQuad, kMaxShapes> gQuads;
 int gQuadCount = 0;
 ShapeBatch gBatch;
 
@@ -94,7 +94,7 @@ void AddIndices(std::span<const uint16_t> pattern) {
     }
 }
 
-RgbaColour PanelColour(const LightPanel& panel) {
+RgbaColour PanelColour(const CLightPanel& panel) {
     const auto flicker = static_cast<uint8_t>(static_cast<float>(Random_Next() & 255) * kFlickerScale);
     RgbaColour colour;
     switch (panel.type) {
@@ -119,7 +119,7 @@ RgbaColour PanelColour(const LightPanel& panel) {
             static_cast<uint8_t>(colour.blue >> 1), static_cast<uint8_t>(colour.alpha >> 1)};
 }
 
-void AddPanel(const LightPanel& panel) {
+void AddPanel(const CLightPanel& panel) {
     if (gBatch.indexCount > 0 && (gBatch.vertexCount > kPanelVertexLimit || gBatch.indexCount > kPanelIndexLimit)) {
         DrawBatch();
     }
@@ -140,7 +140,7 @@ void AddPanel(const LightPanel& panel) {
 }
 
 /// Draws what is collected when the quad needs another texture than the batch holds.
-bool BindForQuad(const WorldQuad& quad) {
+bool BindForQuad(const CWorldQuad& quad) {
     const SceneTexture* wanted = nullptr;
     if (quad.type == CWorldQuads::Textured) {
         wanted = CGroundShadows::GetTexture(ShadowTexture::WalkSignal);
@@ -157,7 +157,7 @@ bool BindForQuad(const WorldQuad& quad) {
     return true;
 }
 
-void AddQuad(const WorldQuad& quad) {
+void AddQuad(const CWorldQuad& quad) {
     if (gBatch.indexCount > 0 && (gBatch.vertexCount > kQuadVertexLimit || gBatch.indexCount > kQuadIndexLimit)) {
         DrawBatch();
     }

@@ -41,7 +41,7 @@ constexpr TraceKind kRifleTrace{2000, 220, 1.0f};
 constexpr TraceKind kShotgunTrace{1000, 200, 0.7f};
 constexpr TraceKind kOtherTrace{750, 150, 0.4f};
 
-struct ShotTrace {
+struct CShotTrace {
     CVector start;
     CVector end;
     bool active = false;
@@ -51,7 +51,7 @@ struct ShotTrace {
     uint8_t alpha = 0;
 };
 
-std::array<ShotTrace, kTraces> gTraces;
+std::array<CShotTrace, kTraces> gTraces;
 uint32_t gNewestLife = 0;
 
 /// Both sides of the four fins: for rim vertex k of the two rings, the quad from the centre line.
@@ -172,7 +172,7 @@ void DrawRings(const CVector& first, uint8_t firstAlpha, const CVector& second, 
     }
 }
 
-void RenderTrace(const ShotTrace& trace) {
+void RenderTrace(const CShotTrace& trace) {
     BeginEffectStates({.blend = EffectBlend::Alpha, .depthWrite = false});
     BindEffectTexture(nullptr);
     const uint32_t age = CFrameTimer::gameTime - trace.startTime;
@@ -215,7 +215,7 @@ void CShotTraces::Add(const CVector& start, const CVector& end, uint32_t duratio
     } else if (active > kCrowdedHalf) {
         durationMs = static_cast<uint32_t>(static_cast<float>(durationMs) * 0.5f);
     }
-    const auto free = std::find_if(gTraces.begin(), gTraces.end(), [](const ShotTrace& t) { return !t.active; });
+    const auto free = std::find_if(gTraces.begin(), gTraces.end(), [](const CShotTrace& t) { return !t.active; });
     if (free != gTraces.end()) {
         *free = {.start = start,
                  .end = end,
@@ -230,7 +230,7 @@ void CShotTraces::Add(const CVector& start, const CVector& end, uint32_t duratio
 }
 
 void CShotTraces::ExpireTraces() {
-    for (ShotTrace& trace : gTraces) {
+    for (CShotTrace& trace : gTraces) {
         if (trace.active && CFrameTimer::gameTime - trace.startTime >= trace.life) {
             trace.active = false;
         }
@@ -243,7 +243,7 @@ void CShotTraces::Render() {
     }
     UseWorldEffectShader(false);
     bool any = false;
-    for (const ShotTrace& trace : gTraces) {
+    for (const CShotTrace& trace : gTraces) {
         if (trace.active) {
             RenderTrace(trace);
             any = true;
@@ -256,7 +256,8 @@ void CShotTraces::Render() {
 }
 
 int CShotTraces::CountActive() {
-    return static_cast<int>(std::count_if(gTraces.begin(), gTraces.end(), [](const ShotTrace& t) { return t.active; }));
+    return static_cast<int>(
+        std::count_if(gTraces.begin(), gTraces.end(), [](const CShotTrace& t) { return t.active; }));
 }
 
 uint32_t CShotTraces::NewestLife() {

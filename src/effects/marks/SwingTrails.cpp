@@ -24,7 +24,7 @@ constexpr std::array<uint8_t, kAges> kAlphaOfAge = {32, 21, 10};
 constexpr std::array<uint16_t, 12> kBothSides = {0, 1, 2, 1, 3, 2, 0, 2, 1, 1, 2, 3};
 constexpr uint8_t kWeaponTrailGrey = 200;
 
-struct SwingTrail {
+struct CSwingTrail {
     OwnerKey owner = 0; ///< 0 marks a free slot.
     uint8_t red = 0;
     uint8_t green = 0;
@@ -34,7 +34,7 @@ struct SwingTrail {
     std::array<bool, kAges> valid{};
 };
 
-std::array<SwingTrail, kTrails> gTrails;
+std::array<CSwingTrail, kTrails> gTrails;
 
 /// Grip and tip of a held weapon, in the space of its frame.
 struct WeaponReach {
@@ -52,7 +52,7 @@ size_t Index(Age age) {
     return static_cast<size_t>(age);
 }
 
-void AgePoints(SwingTrail& trail) {
+void AgePoints(CSwingTrail& trail) {
     for (size_t older = kAges - 1; older > 0; --older) {
         trail.edgeA[older] = trail.edgeA[older - 1];
         trail.edgeB[older] = trail.edgeB[older - 1];
@@ -64,7 +64,7 @@ void AgePoints(SwingTrail& trail) {
     }
 }
 
-void DrawSegment(const SwingTrail& trail, Age newer, Age older) {
+void DrawSegment(const CSwingTrail& trail, Age newer, Age older) {
     const auto colour = [&trail](Age age) {
         return RgbaColour(trail.red / 2, trail.green / 2, trail.blue / 2, kAlphaOfAge[Index(age)]);
     };
@@ -80,7 +80,7 @@ void DrawSegment(const SwingTrail& trail, Age newer, Age older) {
     }
 }
 
-void RenderTrail(const SwingTrail& trail) {
+void RenderTrail(const CSwingTrail& trail) {
     if (trail.valid[Index(Age::Newest)] && trail.valid[Index(Age::Middle)]) {
         DrawSegment(trail, Age::Newest, Age::Middle);
     }
@@ -111,9 +111,10 @@ void CSwingTrails::AddPoints(OwnerKey owner, uint8_t red, uint8_t green, uint8_t
     if (owner == 0) {
         return;
     }
-    auto slot = std::find_if(gTrails.begin(), gTrails.end(), [owner](const SwingTrail& t) { return t.owner == owner; });
+    auto slot =
+        std::find_if(gTrails.begin(), gTrails.end(), [owner](const CSwingTrail& t) { return t.owner == owner; });
     if (slot == gTrails.end()) {
-        slot = std::find_if(gTrails.begin(), gTrails.end(), [](const SwingTrail& t) { return t.owner == 0; });
+        slot = std::find_if(gTrails.begin(), gTrails.end(), [](const CSwingTrail& t) { return t.owner == 0; });
         if (slot == gTrails.end()) {
             return;
         }
@@ -146,7 +147,7 @@ void CSwingTrails::UpdateForPlayerWeapon(WeaponType weapon) {
 }
 
 void CSwingTrails::Update() {
-    for (SwingTrail& trail : gTrails) {
+    for (CSwingTrail& trail : gTrails) {
         if (trail.owner != 0) {
             AgePoints(trail);
         }
@@ -157,7 +158,7 @@ void CSwingTrails::Update() {
 void CSwingTrails::Render() {
     UseWorldEffectShader(false);
     bool any = false;
-    for (const SwingTrail& trail : gTrails) {
+    for (const CSwingTrail& trail : gTrails) {
         if (trail.owner == 0) {
             continue;
         }
@@ -174,5 +175,6 @@ void CSwingTrails::Render() {
 }
 
 int CSwingTrails::CountTrails() {
-    return static_cast<int>(std::count_if(gTrails.begin(), gTrails.end(), [](const SwingTrail& t) { return t.owner; }));
+    return static_cast<int>(
+        std::count_if(gTrails.begin(), gTrails.end(), [](const CSwingTrail& t) { return t.owner; }));
 }

@@ -19,8 +19,8 @@
 
 namespace {
 
+using glass::CGlassPiece;
 using glass::gGlass;
-using glass::GlassPiece;
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kWindowRange = 40.0f;
@@ -101,7 +101,7 @@ uint8_t ClampAlpha(int alpha) {
     return static_cast<uint8_t>(std::clamp(alpha, 0, 255));
 }
 
-int GlintIntensity(const GlassPiece& piece) {
+int GlintIntensity(const CGlassPiece& piece) {
     const CVector n = piece.placement.forward.NormalisedOr({1.0f, 0.0f, 0.0f});
     const CVector& f = gCamera.m_matrix.forward;
     const CVector r = f - n * (2.0f * DotProduct(f, n));
@@ -116,7 +116,7 @@ int GlintIntensity(const GlassPiece& piece) {
     return std::clamp(intensity, 0, 255);
 }
 
-void RenderPiece(const GlassPiece& piece) {
+void RenderPiece(const CGlassPiece& piece) {
     const auto& corners = glass::kPattern[piece.triangle];
     const glass::PatternCorner& centre = gGlass.centroids[piece.triangle];
     std::array<CVector, 3> points{};
@@ -208,7 +208,7 @@ void CGlassShards::Render() {
         fog.alpha = 255;
         SceneRenderState::Set(SceneState::FogColour, fog);
     }
-    for (const GlassPiece& piece : gGlass.pieces) {
+    for (const CGlassPiece& piece : gGlass.pieces) {
         if (piece.inUse) {
             RenderPiece(piece);
         }

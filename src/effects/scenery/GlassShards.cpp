@@ -25,8 +25,8 @@ GlassState gGlass;
 
 namespace {
 
+using glass::CGlassPiece;
 using glass::gGlass;
-using glass::GlassPiece;
 using BreakType = CGlassShards::BreakType;
 
 constexpr float kGroundFallback = 2.0f; ///< Below the corner, where there is no ground under it.
@@ -120,7 +120,7 @@ void Fragment(const CVector& at) {
     }
 }
 
-void UpdatePiece(GlassPiece& piece) {
+void UpdatePiece(CGlassPiece& piece) {
     if (static_cast<int32_t>(CFrameTimer::gameTime - piece.startTime) < 0) {
         return;
     }
@@ -198,7 +198,7 @@ bool IsGlassObject(const CObject& object) {
 } // namespace
 
 void CGlassShards::Init() {
-    for (GlassPiece& piece : gGlass.pieces) {
+    for (CGlassPiece& piece : gGlass.pieces) {
         piece = {};
     }
     gGlass.windowCount = 0;
@@ -230,11 +230,11 @@ void CGlassShards::CreatePieces(BreakType type, const CVector& corner, const CVe
         for (int j = 0; j < m; ++j) {
             for (int k = 0; k < glass::kTriangles; ++k) {
                 const auto free = std::find_if(gGlass.pieces.begin(), gGlass.pieces.end(),
-                                               [](const GlassPiece& piece) { return !piece.inUse; });
+                                               [](const CGlassPiece& piece) { return !piece.inUse; });
                 if (free == gGlass.pieces.end()) {
                     continue;
                 }
-                GlassPiece& piece = *free;
+                CGlassPiece& piece = *free;
                 const glass::PatternCorner& c = gGlass.centroids[static_cast<size_t>(k)];
                 piece.triangle = static_cast<uint8_t>(k);
                 piece.placement.right = alongB * cellB;
@@ -399,7 +399,7 @@ bool CGlassShards::IsGlassBrokenNear(float x, float y, float z) {
 }
 
 void CGlassShards::Update() {
-    for (GlassPiece& piece : gGlass.pieces) {
+    for (CGlassPiece& piece : gGlass.pieces) {
         if (piece.inUse) {
             UpdatePiece(piece);
         }
@@ -413,12 +413,12 @@ void CGlassShards::RegisterWindowForDraw(CObject& window) {
 }
 
 int CGlassShards::CountPieces() {
-    return static_cast<int>(
-        std::count_if(gGlass.pieces.begin(), gGlass.pieces.end(), [](const GlassPiece& piece) { return piece.inUse; }));
+    return static_cast<int>(std::count_if(gGlass.pieces.begin(), gGlass.pieces.end(),
+                                          [](const CGlassPiece& piece) { return piece.inUse; }));
 }
 
 bool CGlassShards::FirstPiece(PieceView& view) {
-    for (const GlassPiece& piece : gGlass.pieces) {
+    for (const CGlassPiece& piece : gGlass.pieces) {
         if (piece.inUse) {
             view = {piece.placement, piece.velocity, piece.startTime, piece.slow};
             return true;

@@ -27,7 +27,7 @@ constexpr std::array<std::array<PatternCorner, 3>, kTriangles> kPattern = {{
     {{{0.7f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}}},
 }};
 
-struct GlassPiece {
+struct CGlassPiece {
     CMatrix placement;      ///< Right and up scaled to the cell, forward the pane's normal; position the centroid.
     CVector velocity;       ///< World units per time step.
     CVector spin;           ///< Each row r changes by spin x r in every update.
@@ -41,7 +41,7 @@ struct GlassPiece {
 };
 
 struct GlassState {
-    std::array<GlassPiece, CGlassShards::kMaxPieces> pieces{};
+    std::array<CGlassPiece, CGlassShards::kMaxPieces> pieces{};
     std::array<CObject*, CGlassShards::kMaxWindows> windows{}; ///< For this frame only.
     int windowCount = 0;
     std::array<PatternCorner, kTriangles> centroids{};

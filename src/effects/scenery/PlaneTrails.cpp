@@ -33,12 +33,12 @@ constexpr uint32_t kBlinkBit = 1u << 9;
 constexpr float kLightSize = 5.0f;
 constexpr float kLightRange = 2000.0f;
 
-struct Trail {
+struct CPlaneTrail {
     std::array<CVector, CPlaneTrails::kPoints> points{};
     std::array<uint32_t, CPlaneTrails::kPoints> stamps{}; ///< Game ms; 0 for an empty entry.
 };
 
-std::array<Trail, CPlaneTrails::kTrails> gTrails;
+std::array<CPlaneTrail, CPlaneTrails::kTrails> gTrails;
 
 struct Aircraft {
     CVector2D radius; ///< Of its ellipse, on x and y.
@@ -89,7 +89,7 @@ float Visibility() {
     return visible;
 }
 
-void RenderTrail(Trail& trail, float visibility) {
+void RenderTrail(CPlaneTrail& trail, float visibility) {
     const int strength = static_cast<int>(visibility * kTrailStrength);
     if (!gCamera.SphereInView(trail.points[0], kTrailViewRadius) || strength == 0) {
         return;
@@ -133,7 +133,7 @@ void CPlaneTrails::RecordPoint(const CVector& position, int trail) {
     if (trail < 0 || trail >= kTrails) {
         return;
     }
-    Trail& record = gTrails[trail];
+    CPlaneTrail& record = gTrails[trail];
     const uint32_t now = CFrameTimer::gameTime;
     if (record.stamps[0] == 0) {
         record.points[0] = position;
@@ -156,7 +156,7 @@ void CPlaneTrails::RenderAll() {
     if (visibility <= kLeastVisibility) {
         return;
     }
-    for (Trail& trail : gTrails) {
+    for (CPlaneTrail& trail : gTrails) {
         RenderTrail(trail, visibility);
     }
     SceneRenderState::Set(SceneState::BlendEnable, false);

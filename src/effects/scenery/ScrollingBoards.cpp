@@ -47,7 +47,7 @@ constexpr std::array<BoardPlace, CScrollingBoards::kBoards> kPlaces = {{
     {{1207.5f, -63.321f, 19.6f}, {0.1306f, -0.1724f, 0.2914f}, 6, {255, 128, 0}, 0.6f},
 }};
 
-struct ScrollingBoard {
+struct CScrollingBoard {
     int32_t columnCounter = 0; ///< Its low three bits give the column within the character.
     std::string_view text = kStartText;
     int32_t characterIndex = 0;
@@ -56,7 +56,7 @@ struct ScrollingBoard {
     bool visible = false;
 };
 
-std::array<ScrollingBoard, CScrollingBoards::kBoards> gBoards;
+std::array<CScrollingBoard, CScrollingBoards::kBoards> gBoards;
 
 bool IsBoard(int board) {
     return board >= 0 && board < CScrollingBoards::kBoards;
@@ -69,7 +69,7 @@ void AddDot(const CVector& point, RgbaColour colour, float size) {
     }
 }
 
-void RenderBoard(const ScrollingBoard& board, const BoardPlace& place) {
+void RenderBoard(const CScrollingBoard& board, const BoardPlace& place) {
     const float radius = kViewRadiusPerStep * (std::fabs(place.step.x) + std::fabs(place.step.y));
     if (!gCamera.SphereInView(place.start, radius)) {
         return;
@@ -108,7 +108,7 @@ void CScrollingBoards::UpdateBoard(int board) {
     if (!IsBoard(board)) {
         return;
     }
-    ScrollingBoard& record = gBoards[board];
+    CScrollingBoard& record = gBoards[board];
     const BoardPlace& place = kPlaces[board];
     const float distance = Distance2D(gCamera.GetPosition(), place.start);
     if (distance > kRange) {
@@ -148,7 +148,7 @@ void CScrollingBoards::RenderAll() {
 }
 
 void CScrollingBoards::HideAll() {
-    for (ScrollingBoard& board : gBoards) {
+    for (CScrollingBoard& board : gBoards) {
         board.visible = false;
     }
 }

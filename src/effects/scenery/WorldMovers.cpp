@@ -69,19 +69,24 @@ constexpr float kChainFadePerUnit = 3.2f;
 constexpr uint8_t kChainNearAlpha = 80;
 constexpr float kRibbonDrop = 4.0f;
 
-struct WorldMover {
-    WorldMover* next = nullptr;          ///< In the active list.
-    WorldMover** previousNext = nullptr; ///< The link that points here.
+struct CWorldMover {
+    CWorldMover* next = nullptr;          ///< In the active list.
+    CWorldMover** previousNext = nullptr; ///< The link that points here.
     MoverType type = MoverType::None;
     bool inactive = true;
     CEntity* entity = nullptr; ///< A building or a grid entity of the level, which lives as long as the level.
 };
 
+/// Point 0 is the anchor that a plane drags; points 1 to 7 are the links.
+struct CTowChain {
+    std::array<CVector, CWorldMovers::kChainPoints> points{};
+};
+
 struct MoverTable {
-    std::array<WorldMover, CWorldMovers::kMaxMovers> movers{};
+    std::array<CWorldMover, CWorldMovers::kMaxMovers> movers{};
     uint16_t count = 0;
-    WorldMover* active = nullptr;
-    std::array<std::array<CVector, CWorldMovers::kChainPoints>, CWorldMovers::kChains> chains{};
+    CWorldMover* active = nullptr;
+    std::array<CTowChain, CWorldMovers::kChains> chains{};
 };
 
 MoverTable gTable;
@@ -115,7 +120,7 @@ MoverType TypeOfModel(int model) {
     return MoverType::None;
 }
 
-void LinkActive(WorldMover& mover) {
+void LinkActive(CWorldMover& mover) {
     mover.next = gTable.active;
     if (gTable.active != nullptr) {
         gTable.active->previousNext = &mover.next;
@@ -125,7 +130,7 @@ void LinkActive(WorldMover& mover) {
     mover.inactive = false;
 }
 
-void UnlinkActive(WorldMover& mover) {
+void UnlinkActive(CWorldMover& mover) {
     *mover.previousNext = mover.next;
     if (mover.next != nullptr) {
         mover.next->previousNext = mover.previousNext;
@@ -140,7 +145,7 @@ void RegisterMover(CEntity* entity) {
     if (type == MoverType::None || gTable.count >= CWorldMovers::kMaxMovers) {
         return;
     }
-    WorldMover& mover = gTable.movers[gTable.count++];
+    CWorldMover& mover = gTable.movers[gTable.count++];
     mover = {.type = type, .inactive = false, .entity = entity};
     LinkActive(mover);
 }
@@ -148,7 +153,7 @@ void RegisterMover(CEntity* entity) {
 void FindMovers() {
     gTable.count = 0;
     gTable.active = nullptr;
-    for (WorldMover& mover : gTable.movers) {
+    for (CWorldMover& mover : gTable.movers) {
         mover = {};
     }
     CWorldGrid::ForEachSector(CWorldGrid::kAllSectors, [](CSector& sector) {
@@ -189,7 +194,7 @@ void ShowLighthouseGlare(const CMatrix& beam) {
     }
 }
 
-void TurnMover(const WorldMover& mover, const MoverKind& kind) {
+void TurnMover(const CWorldMover& mover, const MoverKind& kind) {
     CMatrix& placement = mover.entity->matrix;
     const float theta = TurnAngle(kind);
     const float s = std::sin(theta);
@@ -218,7 +223,7 @@ void TurnMover(const WorldMover& mover, const MoverKind& kind) {
     }
 }
 
-void UpdateMover(WorldMover& mover) {
+void UpdateMover(CWorldMover& mover) {
     const MoverKind* kind = KindFor(mover.type);
     if (kind == nullptr || mover.entity == nullptr) {
         return;
@@ -235,7 +240,8 @@ void UpdateMover(WorldMover& mover) {
 }
 
 void UpdateChains() {
-    for (auto& chain : gTable.chains) {
+    for (CTowChain& tow : gTable.chains) {
+        auto& chain = tow.points;
         CVector& anchor = chain[0];
         if (!(anchor.z > kInUseHeight)) {
             continue;
@@ -279,14 +285,18 @@ void UpdateBoards() {
 void CWorldMovers::Init() {
     gTable.active = nullptr;
     CPlaneTrails::Clear();
-    for (auto& chain : gTable.chains) {
-        for (int k = 0; k < kChainPoints; ++k) {
-            chain[k] = {static_cast<float>(k), 0.0f, kParkedHeight, 1.0f};
-        }
-    }
+    InitChains();
     CDynamicLights::ResetGroundCache();
     FindMovers();
     CScrollingBoards::Init();
+}
+
+void CWorldMovers::InitChains() {
+    for (CTowChain& chain : gTable.chains) {
+        for (int k = 0; k < kChainPoints; ++k) {
+            chain.points[k] = {static_cast<float>(k), 0.0f, kParkedHeight, 1.0f};
+        }
+    }
 }
 
 void CWorldMovers::Update() {
@@ -300,14 +310,14 @@ void CWorldMovers::SetChainAnchor(const CVector& position, int chain) {
     if (chain < 0 || chain >= kChains) {
         return;
     }
-    gTable.chains[chain][0] = position;
+    gTable.chains[chain].points[0] = position;
 }
 
 void CWorldMovers::RenderChain(int chain) {
     if (chain < 0 || chain >= kChains) {
         return;
     }
-    const auto& points = gTable.chains[chain];
+    const auto& points = gTable.chains[chain].points;
     const float distance = Distance(gCamera.GetPosition(), points[0]);
     if (!(points[0].z > kInUseHeight) || !gCamera.SphereInView(points[4], kChainViewRadius) ||
         !(distance < kChainRange)) {
@@ -349,7 +359,7 @@ int CWorldMovers::CountMovers() {
 
 int CWorldMovers::CountActive() {
     int count = 0;
-    for (const WorldMover* mover = gTable.active; mover != nullptr; mover = mover->next) {
+    for (const CWorldMover* mover = gTable.active; mover != nullptr; mover = mover->next) {
         ++count;
     }
     return count;
@@ -363,5 +373,5 @@ CVector CWorldMovers::ChainPoint(int chain, int point) {
     if (chain < 0 || chain >= kChains || point < 0 || point >= kChainPoints) {
         return {};
     }
-    return gTable.chains[chain][point];
+    return gTable.chains[chain].points[point];
 }

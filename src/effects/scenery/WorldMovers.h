@@ -17,6 +17,8 @@ public:
     enum class MoverType : int16_t { None = 0, Lighthouse = 1, Radar = 2, Fan = 3, Blimp = 4 };
 
     static void Init();
+    /// Parks every chain below the world.
+    static void InitChains();
     static void Update();
     /// The three circling aircraft: their places, trails and lights.
     static void UpdateAircraft();
