@@ -4,7 +4,10 @@
 #include "effects/scenery/GlassShards.h"
 #include "effects/scenery/ScrollingBoards.h"
 #include "effects/scenery/SplineMover.h"
+#include "effects/scenery/WindBlownLitter.h"
 #include "effects/scenery/WorldMovers.h"
+#include "effects/sky/WeatherCycle.h"
+#include "render/renderer/AttributeZones.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "support/PhysicsWorld.h"
@@ -372,4 +375,67 @@ TEST_F(SplineMovers, ADestroyedObjectLeavesItsSlotAndSixAreTheMost) {
     delete crates[0];
     EXPECT_EQ(mover.entities[0], nullptr);
     EXPECT_TRUE(mover.AttachEntity(*seventh));
+}
+
+namespace {
+
+/// Litter about a camera at the middle of a flat square of ground.
+class Litter : public testing::Test {
+protected:
+    Litter() {
+        CFrameTimer::gameTime = 10000;
+        CFrameTimer::frameCounter = 1;
+        CWeatherCycle::wind = 0.0f;
+        gCamera.m_renderPosition = {0.0f, 0.0f, 5.0f};
+        CAttributeZones::Init();
+        CWindBlownLitter::Init();
+    }
+    ~Litter() override { CAttributeZones::Init(); }
+
+    static void Updates(int count) {
+        for (int k = 0; k < count; ++k) {
+            CWindBlownLitter::Update();
+        }
+    }
+
+    test::TestWorld world;
+};
+
+} // namespace
+
+TEST_F(Litter, PiecesLieOnlyWhereThereIsGroundAndCoveredOnesAreNotSeen) {
+    Updates(5);
+    EXPECT_EQ(CWindBlownLitter::Count(CWindBlownLitter::PieceState::Resting), 0);
+    world.AddGround();
+    CAttributeZones::AddZone(-100.0f, 100.0f, -100.0f, 100.0f, -10.0f, 10.0f, ZoneAttribute::Sheltered, 0);
+    Updates(3);
+    EXPECT_EQ(CWindBlownLitter::Count(CWindBlownLitter::PieceState::Resting), 3);
+    EXPECT_EQ(CWindBlownLitter::PieceAlpha(0), 0);
+}
+
+TEST_F(Litter, HidingFadesTheLitterOutOver51UpdatesAndShowingBringsItBack) {
+    CWindBlownLitter::SetVisible(false);
+    Updates(50);
+    EXPECT_EQ(CWindBlownLitter::EffectAlpha(), 5);
+    Updates(1);
+    EXPECT_EQ(CWindBlownLitter::EffectAlpha(), 0);
+    CWindBlownLitter::SetVisible(true);
+    Updates(51);
+    EXPECT_EQ(CWindBlownLitter::EffectAlpha(), 255);
+}
+
+TEST_F(Litter, CalmAirTriesAHopOnlyEvery32FramesAndAStrongWindInEveryFrame) {
+    world.AddGround();
+    Updates(CWindBlownLitter::kPieces);
+    const auto hopsOver = [](uint32_t firstFrame, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            CFrameTimer::frameCounter = firstFrame + static_cast<uint32_t>(frame);
+            CWindBlownLitter::Update();
+        }
+        return CWindBlownLitter::Count(CWindBlownLitter::PieceState::Moving);
+    };
+    EXPECT_EQ(hopsOver(1, 31), 0);
+    CWeatherCycle::wind = 0.8f;
+    EXPECT_GT(hopsOver(33, 20), 0);
+    CWeatherCycle::wind = 0.0f;
 }
