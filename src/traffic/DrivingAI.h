@@ -183,11 +183,11 @@ struct CDrivingAI {
     int32_t curveDuration = 1000; ///< Milliseconds for the whole curve at the current speed; at least 10.
 
     // Orders.
-    eDrivingMission mission = eDrivingMission::None;
-    eDrivingStyle style = eDrivingStyle::Careful;
-    eTempAction tempAction = eTempAction::None;
-    uint32_t tempActionEndTime = 0;
-    FlagSet<DrivingFlag> flags;
+    eDrivingMission mission = eDrivingMission::None; ///< What it has been told to do; kept until a rule changes it.
+    eDrivingStyle style = eDrivingStyle::Careful;    ///< How it treats lights and what is in its way.
+    eTempAction tempAction = eTempAction::None;      ///< The manoeuvre that overrides the mission's steering.
+    uint32_t tempActionEndTime = 0;                  ///< Game time at which that manoeuvre ends.
+    FlagSet<DrivingFlag> flags;                      ///< `DrivingFlag` bits.
 
     // Speed.
     float currentSpeed = 10.0f;   ///< Along the road.

@@ -309,3 +309,22 @@ TEST_F(Driving, TemporaryActionsSetThePedals) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Driving, PoliceTakeUpTheChaseUnderPhysicsAndStopByAPlayerOnFoot) {
+    LoadRing();
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {77.5f, 60, 0});
+    player->wanted.level = 2;
+    CAutomobile* police = AddTrafficCar(EntityStatus::Simple, {2.5f, 10, 0}, 0.0f);
+    police->SetIsPursuer(true);
+    Step();
+    EXPECT_EQ(police->status, EntityStatus::Physics);
+    EXPECT_TRUE(IsChaseMission(police->drivingAI.mission));
+    EXPECT_EQ(police->drivingAI.style, eDrivingStyle::Avoiding);
+    EXPECT_TRUE(StepUntil([&] { return police->drivingAI.mission == eDrivingMission::None; }, 90 * 50));
+    EXPECT_LT(Distance2D(police->GetPosition(), player->GetPosition()), 12.0f);
+    police->SetIsPursuer(false);
+}
+
+} // namespace
