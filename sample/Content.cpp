@@ -10,10 +10,10 @@
 #include "sample/people/People.h"
 #include "sample/script/Script.h"
 #include "sample/shell/ShellContent.h"
-#include "sample/sky/GroundMarks.h"
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
 #include "sample/vehicles/Vehicles.h"
+#include "sample/weapons/HandWeapons.h"
 
 namespace sample {
 namespace {
@@ -38,6 +38,12 @@ void AddMoverPaths(Bundle& bundle) {
     bundle.AddFile("Data/Paths/spath0.dat", bundle.ReadSource("sample/data/paths/spath0.dat"));
 }
 
+/// The same table serves both weapon files.
+void AddWeaponTables(Bundle& bundle) {
+    bundle.AddFile("Data/WEAPON.DAT", bundle.ReadSource("sample/data/weapon.dat"));
+    bundle.AddFile("Data/WEAPON_MULTI.DAT", bundle.ReadSource("sample/data/weapon.dat"));
+}
+
 void AddPedTables(Bundle& bundle) {
     bundle.AddFile("Data/PED.DAT", bundle.ReadSource("sample/data/ped.dat"));
     bundle.AddFile("Data/PEDSTATS.DAT", bundle.ReadSource("sample/data/pedstats.dat"));
@@ -52,10 +58,10 @@ void AddContent(Bundle& bundle) {
     AddTextureLists(bundle);
     AddPhysicsTables(bundle);
     AddPedTables(bundle);
+    AddWeaponTables(bundle);
     AddMoverPaths(bundle);
     AddTimeCycle(bundle);
     AddEffectTextures(bundle);
-    AddMarkerModels(bundle);
 
     // The topics that define or place models are handed the level.
     Level level(bundle);
@@ -66,6 +72,7 @@ void AddContent(Bundle& bundle) {
     AddCutscenes(bundle, level);
     ReportStage("vehicles");
     AddVehicles(bundle, level);
+    weapons::AddHandWeaponModels(level);
     level.Finish();
     AddScript(bundle, level);
     ReportStage("texts, pictures and movie");

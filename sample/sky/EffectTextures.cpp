@@ -4,7 +4,6 @@
 #include "base/Vector.h"
 #include "sample/Bundle.h"
 #include "sample/art/ParticlePictures.h"
-#include "sample/sky/GroundMarks.h"
 #include "sample/sky/Sky.h"
 #include "sample/writers/PngWriter.h"
 #include "sample/writers/TexDictionaryWriter.h"
@@ -157,7 +156,6 @@ void AddEffectTextures(Bundle& bundle) {
         bundle.AddFile("Textures_Shared/particle/" + names.back().name + ".png", WritePng(Paint(picture)));
     }
     AddParticlePictures(bundle, names);
-    AddGroundMarkPictures(bundle, names);
     bundle.AddFile("Models/particle.txd", WriteTexDictionary(names));
 }
 

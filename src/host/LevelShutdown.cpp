@@ -4,7 +4,6 @@
 
 #include "control/camera/Camera.h"
 #include "control/touch/TouchscreenControls.h"
-#include "effects/marks/GroundShadows.h"
 #include "effects/marks/SkidTrails.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/sky/CloudLayer.h"
@@ -37,7 +36,6 @@ void ReleaseEffects() {
     CWaterSurface::Shutdown();
     CParticlePool::Shutdown();
     CSkidTrails::Shutdown();
-    CGroundShadows::Shutdown();
     gCamera.m_screenFilter.ReleaseTexture();
 }
 

@@ -62,6 +62,7 @@ public:
     uint32_t reactionTime = 0;   ///< Until then a swerve holds, and bumps and alarms start nothing new.
     uint32_t glanceTime = 0;     ///< End of a chat or a solicit; else the next idle behaviour or change of mind.
     uint32_t knockedDownEnd = 0; ///< It gets up then; may be `kPedNoEndTime`.
+    uint32_t knockDownTime = 0;  ///< When it was last knocked down; 0 for never.
     uint32_t duckEnd = 0;        ///< It stands up then; may be `kPedNoEndTime`.
     PedObjectiveState objective; ///< The standing order that chooses its states.
     PedScriptRoute scriptRoute;  ///< Its walk along a route that the script laid down.

@@ -122,6 +122,8 @@ enum class PedFlag : uint8_t {
     KeepsWeaponsOnDeath = 112,     ///< Its weapons do not become pickups.
     PleadsWhenTrapped = 113,       ///< Becomes `TrappedInVehicle` when the player drives off with it.
     TargetableInPlayerGroup = 114, ///< The player can lock on to it although it follows him.
+    ShootsAtVehicles = 115,        ///< Fires at vehicles; cleared for a while when it hits one it did not aim at.
+    ShootsAtAnyVehicle = 116,      ///< Together with `ShootsAtVehicles`: also at vehicles that are not its target.
     SilentFootsteps = 120,         ///< Steps and landings make no sound.
 };
 

@@ -157,6 +157,7 @@ void CPed::SetKnockedDown(int32_t durationMs, AnimId anim, bool force) {
     SetState(ePedState::KnockedDown);
     const CAnimAssoc* fall = PlayFall(*this, anim);
     knockedDownEnd = durationMs == -1 ? kPedNoEndTime : CFrameTimer::gameTime + GetTimeDown(*this, fall, durationMs);
+    knockDownTime = CFrameTimer::gameTime;
     pedFlags.Set(PedFlag::KnockedDown);
 }
 

@@ -143,3 +143,5 @@ eMusicMode CSoundFrontEnd::GetMusicMode() {
 void CSoundFrontEnd::StartRadioPreview(uint8_t) {}
 
 void CSoundFrontEnd::StopRadioPreview() {}
+
+void CSoundFrontEnd::PlayStereoSample(int32_t, int32_t, int32_t, int32_t, uint8_t, uint8_t) {}

@@ -55,12 +55,6 @@ bool CGarageSystem::IsDoorModel(int) {
 
 void CGarageSystem::RetryDoorSearch() {}
 
-void CWeaponSlot::Init(WeaponType, int) {}
-
-void CWeaponSlot::InitWithModels(WeaponType, int) {}
-
-void CWeaponSlot::Release() {}
-
 void CPickupSystem::DropMoney(const CVector&, int) {}
 
 void CPickupSystem::RemoveInRadius(const CVector&, float) {}
@@ -82,12 +76,6 @@ bool CProjectileList::RemoveObject(CObject*) {
 }
 
 void CProjectileList::DetonateRemote(int) {}
-
-void CWeaponSlot::ExplodeIfExplosiveObject(CEntity*) {}
-
-void CTargetMarker::Set(const CVector&, RgbaColour, CEntity*, float) {}
-
-void RemoveRemoteDetonator(CEntity*) {}
 
 void CCarCranes::Init() {}
 
@@ -121,12 +109,6 @@ void CGarageSystem::UpdateAll() {}
 
 void CGarageSystem::DrawMessage() {}
 
-void CWeaponSlot::ProcessDriveBy(CAutomobile&) {}
-
-bool CWeaponSlot::IsPlayerAimingUziFromVehicle(const CPed*) {
-    return false;
-}
-
 void CGarageSystem::SaveCars(ByteWriter&) {}
 
 bool CGarageSystem::LoadCars(ByteReader&) {
@@ -150,8 +132,6 @@ bool CRampage::IsRunning() {
 }
 
 void CPickupSystem::Init() {}
-
-void CWeaponSlot::Update(int, CPed*) {}
 
 void CPickupSystem::UpdateAll() {}
 
@@ -179,31 +159,17 @@ void GameTiming_ClearMode() {}
 
 void GameTiming_ClearFixedStep() {}
 
-void CTargetMarker::Clear() {}
-
 void CRespawnPoints::AddHospital(const CVector&, float) {}
 
 void CRespawnPoints::AddPolice(const CVector&, float) {}
 
 void CRespawnPoints::Init() {}
 
-bool CWeaponSlot::Fire(CEntity*, const CVector*) {
-    return false;
-}
-
 void CRopes::Initialise() {}
 
 void CRopes::Update() {}
 
 void CRopes::Render() {}
-
-void CTargetMarker::Init() {}
-
-void CTargetMarker::Render() {}
-
-void CWeaponSlot::InitAll() {}
-
-void CWeaponSlot::UpdateAll() {}
 
 bool CGarageSystem::IsPointInAnyGarage(const CVector&) {
     return false;
@@ -221,13 +187,6 @@ CVehicle* CRemoteVehicle::GivePlayer(int, const CVector&, float) {
 
 void CRemoteVehicle::End(bool) {}
 
-const CWeaponDataEntry& CWeaponData::Get(WeaponType) {
-    static const CWeaponDataEntry entry;
-    return entry;
-}
-
-void CWeaponData::Load(WeaponTables*) {}
-
 void CFire::PutOut() {}
 
 void CPickupSystem::DropPedMoney(CPed&) {}
@@ -240,32 +199,18 @@ bool CRopes::GetPointAlongRope(size_t, float, CVector&) {
     return false;
 }
 
-bool CWeaponSlot::FireInstantHit(CEntity*, const CVector&) {
-    return false;
-}
-
-bool CWeaponSlot::FireProjectileFromVehicle(CEntity*, const CVector&) {
-    return false;
-}
-
-void CWeaponSlot::AutoAimAlongLine(CEntity*, const CVector&, CVector&) {}
-
-void AddGunfireParticle(CEntity*, const CVector&, const CVector2D&, float) {}
-
-bool CWeaponSlot::IsMelee() const {
-    return type <= WeaponType::Chainsaw;
-}
-
 void CMissionHudCounters::Init() {}
 
 void CMissionHudCounters::TickClock() {}
-
-bool CWeaponSlot::FindLaserDot(LaserDotProjection&) const {
-    return false;
-}
 
 bool CGarageSystem::IsPointInHideout(const CVector&) {
     return false;
 }
 
 void CWeaponSlot::FireVehicleGuns(CBoat&) {}
+
+bool CWeaponSlot::FireMelee(CEntity*, const CVector&) {
+    return true;
+}
+
+void CPickupSystem::RemoveEmptyWeaponPickups(int) {}

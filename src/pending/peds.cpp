@@ -139,3 +139,9 @@ bool CPedAttractorRegistry::IsEffectUsable(const CModelEffect&, const CMatrix&, 
 }
 
 void CPed::GiveDelayedWeapon(WeaponType, int) {}
+
+bool CPed::IsGangTypeThreat(const CPed*) const {
+    return true;
+}
+
+void CPed::StopAttackAnim() {}

@@ -364,7 +364,7 @@ void UpdateSystem(CParticleSystemInfo& system, const DampingFactors& damping) {
 
 void CParticlePool::Update() {
     const DampingFactors damping = ComputeDamping();
-    CEffectEmitters::ProcessAll();
+    CEffectEmitters::Update();
     RunNightFountain();
     if (!gParticleTypeTable) {
         return;

@@ -84,7 +84,7 @@ uint8_t LaserDotAlpha(float size) {
 
 void DrawLaserDot(const CWeaponSlot& weapon) {
     LaserDotProjection dot;
-    if (!weapon.FindLaserDot(dot) || dot.screen.x < kDotLeftLimit || dot.screen.x > kDotRightLimit) {
+    if (!weapon.DrawLaserDot(dot) || dot.screen.x < kDotLeftLimit || dot.screen.x > kDotRightLimit) {
         dot = {.screen = {kScreenCentreX, kScreenCentreY}, .depth = kCentreDotDepth, .size = kCentreDotSize};
     }
     SceneRenderState::Set(SceneState::DepthTest, false);

@@ -20,6 +20,8 @@ public:
     static void DropPedWeapons(CPed& ped);
     /// Removes the money and the dropped weapons there.
     static void RemoveInRadius(const CVector& centre, float radius);
+    /// Removes the pickups of used-up weapons of that weapon slot; only slots 4 to 6 have such pickups.
+    static void RemoveEmptyWeaponPickups(int weaponSlot);
 
     // The glow and spin of an object that shows a pickup, before it is drawn.
     static void PreRenderGlow(CObject& object);

@@ -97,7 +97,7 @@ void FireRockets(CAutomobile& craft) {
     launcher.Init(WeaponType::RocketLauncher, 100);
     for (const float side : {2.5f, -2.5f}) {
         const CVector pod = craft.matrix.TransformPoint({side, 1.0f + forwardSpeed * CFrameTimer::timeStep, -0.5f});
-        launcher.FireProjectileFromVehicle(&craft, pod);
+        launcher.FireProjectile(&craft, pod, 0.0f);
     }
 }
 

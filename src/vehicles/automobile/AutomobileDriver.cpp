@@ -131,7 +131,7 @@ bool DragPlayerThroughSand(CAutomobile& car) {
 
 bool AssistPlayer(CAutomobile& car) {
     if (car.status == EntityStatus::Player && CRemoteVehicle::fixedStepMode != 1) {
-        CWeaponSlot::ProcessDriveBy(car);
+        CWeaponSlot::DriveByFromCar(car);
     }
     BalanceOnTwoWheels(car);
     SteerInAir(car);
@@ -240,7 +240,7 @@ bool TakeDriverInput(CAutomobile& car) {
         break;
     case EntityStatus::Wrecked:
         LetGoOfControls(car, 0.05f, true);
-        RemoveRemoteDetonator(car.bombOwner);
+        CWeaponSlot::UseUpPlayerDetonator(car.bombOwner);
         car.bombOwner = nullptr;
         break;
     case EntityStatus::PlayerDisabled: {

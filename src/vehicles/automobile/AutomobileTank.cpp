@@ -73,7 +73,7 @@ void FireShell(CAutomobile& tank) {
     tank.moveSpeed.z += 0.05f;
 
     CVector target = muzzle + direction * kShellRange;
-    CWeaponSlot::AutoAimAlongLine(&tank, muzzle, target);
+    CWeaponSlot::AutoAimVehicleGun(&tank, tank.driver.Get(), muzzle, target);
     CCollisionContact contact;
     CEntity* hit = nullptr;
     const CWorldFilter everything{.buildings = true, .vehicles = true, .peds = true, .objects = true, .dummies = true};

@@ -56,6 +56,8 @@ protected:
     ~PlayerTargeting() override {
         pad = {};
         GetCurrentPlayerInfo().ped = nullptr;
+        static WeaponTables fresh; // The fixture's tables go with it.
+        CWeaponData::Load(&fresh);
     }
 
     /// Locking on needs the weapon's own range and flags, which the game takes from these tables.

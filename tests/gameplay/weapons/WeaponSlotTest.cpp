@@ -1,0 +1,126 @@
+#include "gameplay/weapons/WeaponSlot.h"
+#include "base/FrameTimer.h"
+#include "frontend/Stats.h"
+#include "gameplay/GameEventList.h"
+#include "gameplay/weapons/WeaponData.h"
+#include "streaming/modelinfo/BaseModelInfo.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
+#include "support/PedFixture.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPistolModel = 274;
+constexpr int kPistolPart = 282;
+
+/// A pistol of 12 shots and a stubby shotgun, and people who carry them in an empty world.
+class WeaponSlots : public test::PedFixture {
+protected:
+    WeaponSlots() {
+        CWeaponDataEntry& pistol = tables.singlePlayer[static_cast<size_t>(WeaponType::Colt45)];
+        pistol.clipSize = 12;
+        pistol.reloadTime = 1000;
+        pistol.firingInterval = 250;
+        pistol.damage = 25;
+        pistol.range = 30.0f;
+        pistol.slot = kHandgunSlot;
+        pistol.modelId = kPistolModel;
+        pistol.secondPartModelId = kPistolPart;
+        pistol.flags = WeaponFlags::FromRaw(0);
+        CWeaponDataEntry& stubby = tables.singlePlayer[static_cast<size_t>(WeaponType::StubbyShotgun)];
+        stubby = pistol;
+        stubby.range = 20.0f;
+        stubby.modelId = -1;
+        stubby.secondPartModelId = -1;
+        CWeaponData::Load(&tables);
+        CFrameTimer::gameTime = 10'000;
+        CFrameTimer::previousGameTime = 9'980;
+        CGameEventList::Clear();
+    }
+    ~WeaponSlots() override {
+        static WeaponTables fresh;
+        CWeaponData::Load(&fresh);
+    }
+
+    /// Moves the clock on by `ms` and steps the slot with no audio entity.
+    static void Advance(CWeaponSlot& slot, uint32_t ms) {
+        CFrameTimer::previousGameTime = CFrameTimer::gameTime;
+        CFrameTimer::gameTime += ms;
+        slot.Update(-1, nullptr);
+    }
+
+    WeaponTables tables;
+};
+
+} // namespace
+
+TEST_F(WeaponSlots, InitCapsTheTotalAndFillsTheClip) {
+    CWeaponSlot slot;
+    slot.Init(WeaponType::Colt45, 150'000);
+    EXPECT_EQ(slot.ammoTotal, 99'999);
+    EXPECT_EQ(slot.ammoInClip, 12);
+    slot.Init(WeaponType::Colt45, 0);
+    EXPECT_EQ(slot.ammoInClip, 0);
+    EXPECT_FALSE(slot.Fire(AddPed(), nullptr));
+}
+
+TEST_F(WeaponSlots, TheLastShotOfAClipReloadsAlsoWithoutAnAudioEntity) {
+    CPed* shooter = AddPed();
+    CWeaponSlot slot;
+    slot.Init(WeaponType::Colt45, 10);
+    slot.ammoInClip = 1;
+    ASSERT_TRUE(slot.Fire(shooter, nullptr));
+    EXPECT_EQ(slot.state, WeaponState::Reloading);
+    EXPECT_EQ(slot.ammoTotal, 9);
+    EXPECT_FALSE(slot.Fire(shooter, nullptr));
+    Advance(slot, 999);
+    EXPECT_EQ(slot.state, WeaponState::Reloading);
+    Advance(slot, 2);
+    EXPECT_EQ(slot.state, WeaponState::Ready);
+    EXPECT_EQ(slot.ammoInClip, 9);
+    EXPECT_EQ(slot.ammoTotal, 9);
+    // The shot was reported.
+    int event = -1;
+    EXPECT_TRUE(CGameEventList::FirstOfKind(GameEventKind::ShotsFired, event));
+}
+
+TEST_F(WeaponSlots, ShootersWithAHugeStockNeverRunOut) {
+    CPed* cop = AddPed({}, 0.0f, ePedType::Cop);
+    CWeaponSlot slot;
+    slot.Init(WeaponType::Colt45, 30'000);
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_TRUE(slot.Fire(cop, nullptr));
+        Advance(slot, 300);
+    }
+    EXPECT_EQ(slot.ammoTotal, 30'000);
+    EXPECT_EQ(slot.ammoInClip, 9);
+}
+
+TEST_F(WeaponSlots, ReleaseGivesBackBothModelReferences) {
+    CModelInfoStore::AddWeaponModel(kPistolModel);
+    CModelInfoStore::AddWeaponModel(kPistolPart);
+    const int16_t before = CModelInfoStore::Get(kPistolModel)->refCount;
+    const int16_t partBefore = CModelInfoStore::Get(kPistolPart)->refCount;
+    CWeaponSlot slot;
+    slot.InitWithModels(WeaponType::Colt45, 20);
+    EXPECT_EQ(CModelInfoStore::Get(kPistolPart)->refCount, partBefore + 1);
+    slot.Release();
+    EXPECT_EQ(CModelInfoStore::Get(kPistolModel)->refCount, before);
+    EXPECT_EQ(CModelInfoStore::Get(kPistolPart)->refCount, partBefore);
+    EXPECT_EQ(slot.type, WeaponType::Unarmed);
+}
+
+TEST_F(WeaponSlots, AComputerShootersBlastHitsATargetEastOfIt) {
+    CPed* shooter = AddPed({});
+    CPed* target = AddPed({6.0f, 0.0f, 0.0f});
+    shooter->attack.target = target;
+    CWeaponSlot slot;
+    slot.Init(WeaponType::StubbyShotgun, 10);
+    ASSERT_TRUE(slot.Fire(shooter, nullptr));
+    int event = -1;
+    ASSERT_TRUE(CGameEventList::FirstOfKind(GameEventKind::PedShot, event));
+    EXPECT_EQ(CGameEventList::Get(event).entityHandle, CPools::GetPedHandle(target));
+}
