@@ -10,6 +10,7 @@
 #include "sample/people/People.h"
 #include "sample/script/Script.h"
 #include "sample/shell/ShellContent.h"
+#include "sample/sky/GroundMarks.h"
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
 #include "sample/vehicles/Vehicles.h"
@@ -62,6 +63,7 @@ void AddContent(Bundle& bundle) {
     AddMoverPaths(bundle);
     AddTimeCycle(bundle);
     AddEffectTextures(bundle);
+    AddMarkerModels(bundle);
 
     // The topics that define or place models are handed the level.
     Level level(bundle);

@@ -4,6 +4,7 @@
 #include "base/Vector.h"
 #include "sample/Bundle.h"
 #include "sample/art/ParticlePictures.h"
+#include "sample/sky/GroundMarks.h"
 #include "sample/sky/Sky.h"
 #include "sample/writers/PngWriter.h"
 #include "sample/writers/TexDictionaryWriter.h"
@@ -156,6 +157,7 @@ void AddEffectTextures(Bundle& bundle) {
         bundle.AddFile("Textures_Shared/particle/" + names.back().name + ".png", WritePng(Paint(picture)));
     }
     AddParticlePictures(bundle, names);
+    AddGroundMarkPictures(bundle, names);
     bundle.AddFile("Models/particle.txd", WriteTexDictionary(names));
 }
 

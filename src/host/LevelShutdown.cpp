@@ -4,6 +4,7 @@
 
 #include "control/camera/Camera.h"
 #include "control/touch/TouchscreenControls.h"
+#include "effects/marks/GroundShadows.h"
 #include "effects/marks/SkidTrails.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/sky/CloudLayer.h"
@@ -36,6 +37,7 @@ void ReleaseEffects() {
     CWaterSurface::Shutdown();
     CParticlePool::Shutdown();
     CSkidTrails::Shutdown();
+    CGroundShadows::Shutdown();
     gCamera.m_screenFilter.ReleaseTexture();
 }
 

@@ -4,7 +4,9 @@
 #include "base/Vector.h"
 #include "effects/OwnerKey.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 class CVehicle;
 class CEntity;
@@ -30,7 +32,20 @@ enum class ShadowTexture : uint8_t {
     LampPost,
 };
 
-enum class VehicleShadowKind : uint8_t { Car = 0, Bike = 1, Heli = 2 };
+/// Kinds 3 and 4 use the aircraft texture; 3 keeps its strength at any distance and 4 is drawn bigger.
+enum class VehicleShadowKind : uint8_t { Car = 0, Bike = 1, Heli = 2, Plane = 3, BigPlane = 4 };
+
+/// A corner of a projected polygon: texture position, then world position.
+struct ShadowVertex {
+    float u = 0.0f;
+    float v = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+/// Vertices that one projection can produce.
+constexpr size_t kShadowVertexArea = 2048;
 
 /// A rectangle that is projected down onto the ground.
 struct ShadowShape {
@@ -58,6 +73,8 @@ struct ShadowCaching {
 class CGroundShadows {
 public:
     static void Init();
+    /// Lets go of the textures and the cached polygons, at exit.
+    static void Shutdown();
     static void UpdateTimed();
     static void UpdateCache();
     static void RenderFrameShadows();
@@ -66,6 +83,10 @@ public:
     static SceneTexture* GetTexture(ShadowTexture which);
 
     static SunShadowVectors CalcShadowVectors(const CVector& sunDirection);
+
+    /// Lays the rectangle onto the collision triangles of the buildings below it, as triangles, and returns how many
+    /// vertices it wrote. Only whole polygons are written; what does not fit is left out.
+    static size_t Project(const ShadowShape& shape, std::span<ShadowVertex> out);
 
     /// Projects the shape once and keeps it while its owner renews it. False when it falls on nothing.
     static bool StoreShadow(OwnerKey owner, const ShadowShape& shape, const ShadowCaching& caching);
@@ -76,6 +97,8 @@ public:
                                 float width);
     /// Nothing for a hidden or seated ped, or while the time cycle has no shadows.
     static void StorePedShadowIfVisible(const CPed& ped, const SunShadowVectors& sun);
+    /// Nothing from 13 units on; fades from 6.5 units.
+    static void StorePedShadow(const CPed& ped, const CVector2D& offset, const CVector2D& front, const CVector2D& side);
     static void StoreVehicleShadow(const CVehicle& vehicle, VehicleShadowKind kind);
     /// Sets the type, intensity, depth and filter itself. Skipped more than `behindMargin` behind the camera.
     static void StoreCarLightPool(const CVehicle& vehicle, const ShadowShape& shape, float behindMargin);

@@ -25,6 +25,7 @@ void Kill(CParticleInstance* particle, CParticleInstance* previous, CParticleSys
     uint16_t& count = gPool.liveCounts[system.id];
     count = count > 0 ? static_cast<uint16_t>(count - 1) : uint16_t{0};
     (previous ? previous->next : system.liveList) = particle->next;
+    ++gPool.generations[static_cast<size_t>(particle - gPool.records.data())];
     particle->next = gPool.freeList;
     gPool.freeList = particle;
 }
@@ -48,6 +49,9 @@ void RebuildFreeList() {
         gPool.freeList = &gPool.records[index];
     }
     gPool.liveCounts.fill(0);
+    for (uint32_t& generation : gPool.generations) {
+        ++generation;
+    }
 }
 
 void BuildSpreadTable() {
@@ -349,4 +353,12 @@ int CParticlePool::FreeCount() {
         ++count;
     }
     return count;
+}
+
+uint32_t CParticlePool::GenerationOf(const CParticleInstance* particle) {
+    const CParticleInstance* first = gPool.records.data();
+    if (particle < first || particle >= first + kPoolSize) {
+        return 0;
+    }
+    return gPool.generations[static_cast<size_t>(particle - first)];
 }

@@ -81,4 +81,6 @@ public:
     static float GetLiveLimit(eParticleType type);
     static int LiveCount(eParticleType type);
     static int FreeCount();
+    /// Changes whenever the particle in that record ends, so that a holder can tell a reused record from its own.
+    static uint32_t GenerationOf(const CParticleInstance* particle);
 };

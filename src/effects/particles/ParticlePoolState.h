@@ -19,8 +19,9 @@ struct PoolState {
     CVector cachedStart;                                  ///< Start point of the last ground probe.
     float cachedGround = 0.0f;                            ///< Height that probe found.
     bool cacheValid = false;
-    float keptGround = 0.0f;     ///< Last ground height found for systems that seek it.
-    uint32_t landingCounter = 0; ///< Raised by every landing drop of blood.
+    float keptGround = 0.0f;                       ///< Last ground height found for systems that seek it.
+    uint32_t landingCounter = 0;                   ///< Raised by every landing drop of blood.
+    std::array<uint32_t, kPoolSize> generations{}; ///< Of each record: raised whenever its particle ends.
 };
 
 extern PoolState gPool;

@@ -364,7 +364,7 @@ void UpdateSystem(CParticleSystemInfo& system, const DampingFactors& damping) {
 
 void CParticlePool::Update() {
     const DampingFactors damping = ComputeDamping();
-    CEffectEmitters::Update();
+    CEffectEmitters::ProcessAll();
     RunNightFountain();
     if (!gParticleTypeTable) {
         return;

@@ -1,0 +1,145 @@
+#include "effects/marks/WorldMarkers.h"
+#include "effects/marks/GuideMarker.h"
+
+#include "base/FrameTimer.h"
+#include "control/camera/Camera.h"
+#include "peds/player/PlayerInfo.h"
+#include "sample/writers/CollisionWriter.h"
+#include "sample/writers/ModelWriter.h"
+#include "support/SceneFixture.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+/// The three marker models as a snapshot would hand them over, read without a display; the player's focus at the
+/// origin.
+class WorldMarkers : public testing::Test {
+protected:
+    WorldMarkers() {
+        for (const size_t slot : {1u, 2u, 5u}) {
+            sample::Mesh mesh;
+            mesh.Use({"marker"}).AddBox({-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f});
+            groups[slot] = test::ReadModel(sample::Model::Simple("marker", mesh));
+            table[slot] = groups[slot].get();
+        }
+        CFrameTimer::gameTime = 20000;
+        CFrameTimer::timeStep = 1.0f;
+        gFocusOnCamera = true;
+        gCamera.m_renderPosition = {0.0f, 0.0f, 0.0f};
+        CWorldMarkers::LoadModels(&table);
+    }
+    ~WorldMarkers() override {
+        CWorldMarkers::LoadModels(&empty);
+        gFocusOnCamera = savedFocus;
+        CFrameTimer::gameTime = savedTime;
+        gCamera.m_renderPosition = savedEye;
+        gCamera.m_matrix = savedMatrix;
+    }
+
+    static CWorldMarker* Arrow(OwnerKey id, float x, uint16_t period = 1024) {
+        CVector at(x, 0.0f, 5.0f);
+        return CWorldMarkers::Place(id, MarkerType::Arrow, at, {255, 0, 0, 255}, period, 2.0f, 0.0f, 0.0f, 0.0f,
+                                    nullptr, false, false);
+    }
+
+    test::TextureStoreScope textures;
+    test::TestWorld world;
+    std::array<test::GroupPtr, CWorldMarkers::kNumModelSlots> groups;
+    CWorldMarkers::ModelTable table{};
+    CWorldMarkers::ModelTable empty{};
+    bool savedFocus = gFocusOnCamera;
+    uint32_t savedTime = CFrameTimer::gameTime;
+    CVector savedEye = gCamera.GetPosition();
+    CMatrix savedMatrix = gCamera.m_matrix;
+};
+
+} // namespace
+
+TEST_F(WorldMarkers, OneIdPlacedSeveralTimesInAFrameTakesSeveralRecords) {
+    CWorldMarker* first = Arrow(9, 30.0f);
+    CWorldMarker* second = Arrow(9, 30.0f);
+    CWorldMarker* third = Arrow(9, 30.0f);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
+    EXPECT_EQ(CWorldMarkers::CountInUse(), 3);
+    // Each record has its own clone of the model.
+    EXPECT_NE(first->element, second->element);
+}
+
+TEST_F(WorldMarkers, AnArrowShrinksAsThePlayerComesNear) {
+    // Distance, and the size worked out from the rules: full from 25, 0.7 within 5, linear between.
+    const struct {
+        float distance;
+        float size;
+    } kCases[] = {{40.0f, 2.0f}, {25.0f, 2.0f}, {15.0f, 1.7f}, {5.0f, 1.4f}, {2.0f, 1.4f}};
+    OwnerKey id = 100;
+    for (const auto& row : kCases) {
+        const CWorldMarker* marker = Arrow(++id, row.distance, 1);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_NEAR(marker->currentSize, row.size, 1e-4f) << row.distance;
+    }
+}
+
+TEST_F(WorldMarkers, AZoneCylinderDropsToThirtyPercentWhenEntered) {
+    const auto place = [](float x) {
+        CVector at(x, 0.0f, 0.0f);
+        return CWorldMarkers::Place(7, MarkerType::Cylinder, at, {255, 255, 128, 200}, 2048, 2.0f, 0.2f, 0.0f, 1.0f,
+                                    nullptr, false, false)
+            ->colour.alpha;
+    };
+    EXPECT_EQ(place(20.0f), 200);
+    EXPECT_EQ(place(3.0f), 60);
+    // Between size + 1 and size + 12 the alpha falls with the distance: 200 + (8.5 - 14) x (0.7 / 11) x 200.
+    EXPECT_EQ(place(8.5f), 130);
+}
+
+TEST_F(WorldMarkers, UnknownTypesMissingModelsAndAPeriodOfZeroAreHandled) {
+    CVector at(10.0f, 0.0f, 0.0f);
+    EXPECT_EQ(CWorldMarkers::Place(1, static_cast<MarkerType>(3), at, {}, 1024, 1.0f, 0.2f, 0.0f, 0.0f, nullptr, false,
+                                   false),
+              nullptr);
+    table[1] = nullptr;
+    EXPECT_EQ(Arrow(2, 10.0f), nullptr);
+    EXPECT_EQ(CWorldMarkers::CountInUse(), 0);
+    CFrameTimer::gameTime += 333;
+    CVector far(40.0f, 0.0f, 0.0f);
+    const CWorldMarker* still = CWorldMarkers::Place(3, MarkerType::Cylinder, far, {255, 255, 255, 255}, 0, 2.0f, 0.5f,
+                                                     0.0f, 0.0f, nullptr, false, false);
+    ASSERT_NE(still, nullptr);
+    CFrameTimer::gameTime += 333;
+    CWorldMarkers::Place(3, MarkerType::Cylinder, far, {255, 255, 255, 255}, 0, 2.0f, 0.5f, 0.0f, 0.0f, nullptr, false,
+                         false);
+    EXPECT_EQ(still->currentSize, 2.0f);
+}
+
+TEST_F(WorldMarkers, TheGuideArrowFloatsAheadOfTheCameraAndFacesItsTarget) {
+    world.AddGround(50.0f, {0.0f, 0.0f, 1.5f});
+    CGuideMarker::Set(20.0f, 10.0f, -100.0f);
+    EXPECT_NEAR(CGuideMarker::GetTarget().z, 1.5f, 1e-3f);
+    CGuideMarker::Set(20.0f, 10.0f, -99.9f);
+    EXPECT_FLOAT_EQ(CGuideMarker::GetTarget().z, -99.9f);
+    gCamera.m_matrix.position = {0.0f, 0.0f, 4.0f};
+    gCamera.m_matrix.forward = {0.0f, 1.0f, 0.0f};
+    CGuideMarker::Set(20.0f, 3.0f, 0.0f);
+    CGuideMarker::Render();
+    const CWorldMarker* arrow = nullptr;
+    for (int i = 0; i < CWorldMarkers::kNumMarkers; ++i) {
+        if (CWorldMarkers::GetMarker(i).id == static_cast<OwnerKey>(-1)) {
+            arrow = &CWorldMarkers::GetMarker(i);
+        }
+    }
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->type, MarkerType::RaceArrow);
+    EXPECT_NEAR(arrow->placement.position.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(arrow->placement.position.z, 4.8f, 1e-5f);
+    // It points along +x, towards the target, tilted by 20 degrees.
+    EXPECT_NEAR(arrow->placement.forward.x, 0.9396926f, 1e-5f);
+    EXPECT_NEAR(arrow->placement.forward.z, -0.34202015f, 1e-5f);
+    CGuideMarker::Clear();
+    EXPECT_FALSE(CGuideMarker::IsActive());
+}
