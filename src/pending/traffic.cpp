@@ -7,6 +7,4 @@
 #include "traffic/TrafficManager.h"
 #include "traffic/VehicleGenerators.h"
 
-void CTrafficManager::SpawnTrafficCar() {}
-
 void CTrafficManager::DispatchEmergencyServices() {}
