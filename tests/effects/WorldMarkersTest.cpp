@@ -143,3 +143,27 @@ TEST_F(WorldMarkers, TheGuideArrowFloatsAheadOfTheCameraAndFacesItsTarget) {
     CGuideMarker::Clear();
     EXPECT_FALSE(CGuideMarker::IsActive());
 }
+
+TEST_F(WorldMarkers, AMarkerLivesWhilePlacedAndAFadingOneRunsOutOfAlpha) {
+    CWorldMarker* arrow = Arrow(5, 30.0f);
+    ASSERT_NE(arrow, nullptr);
+    CWorldMarkers::RenderMarkers();
+    EXPECT_NE(arrow->element, nullptr);
+    // Not placed in the next frame: freed in its draw.
+    CWorldMarkers::RenderMarkers();
+    EXPECT_EQ(arrow->element, nullptr);
+    EXPECT_EQ(arrow->type, MarkerType::Free);
+
+    // Placed once with the fade flag, it is drawn with 188, 176 ... 8 and freed in the 17th frame.
+    CVector at(30.0f, 0.0f, 5.0f);
+    CWorldMarker* fading = CWorldMarkers::Place(6, MarkerType::Cylinder, at, {255, 255, 255, 200}, 1024, 2.0f, 0.0f,
+                                                0.0f, 0.0f, nullptr, false, true);
+    ASSERT_NE(fading, nullptr);
+    for (int frame = 1; frame <= 16; ++frame) {
+        CWorldMarkers::RenderMarkers();
+        ASSERT_NE(fading->element, nullptr) << frame;
+        EXPECT_EQ(fading->colour.alpha, 200 - 12 * frame);
+    }
+    CWorldMarkers::RenderMarkers();
+    EXPECT_EQ(fading->element, nullptr);
+}

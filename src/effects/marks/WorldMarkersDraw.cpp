@@ -93,10 +93,13 @@ bool SameSpot(const CWorldMarker& a, const CWorldMarker& b) {
     return same(p.right, q.right) && same(p.forward, q.forward) && same(p.up, q.up) && same(p.position, q.position);
 }
 
-bool DrawnBefore(size_t index) {
+/// The records drawn so far in this pass.
+using DrawnSet = std::array<bool, CWorldMarkers::kNumMarkers>;
+
+bool DrawnBefore(size_t index, const DrawnSet& drawn) {
     for (size_t i = 0; i < index; ++i) {
         const CWorldMarker& earlier = gMarkers.records[i];
-        if (earlier.element != nullptr && earlier.inUse && SameSpot(earlier, gMarkers.records[index])) {
+        if (drawn[i] && earlier.element != nullptr && SameSpot(earlier, gMarkers.records[index])) {
             return true;
         }
     }
@@ -148,7 +151,7 @@ void AddArrowGlow(const CWorldMarker& marker) {
 }
 
 /// False when the marker has faded out and been freed.
-bool DrawPlaced(size_t index) {
+bool DrawPlaced(size_t index, DrawnSet& drawnSet) {
     CWorldMarker& marker = gMarkers.records[index];
     if (marker.currentSize == marker.heightScale && marker.distance >= kFarMarkerDistance) {
         return true;
@@ -166,7 +169,8 @@ bool DrawPlaced(size_t index) {
     if (InWarmArea()) {
         drawn.alpha = static_cast<uint8_t>(std::min(drawn.alpha * 3 / 2, 255));
     }
-    if (!DrawnBefore(index)) {
+    if (!DrawnBefore(index, drawnSet)) {
+        drawnSet[index] = true;
         RenderMarker(marker, drawn);
         AddArrowGlow(marker);
     }
@@ -245,10 +249,11 @@ void CWorldMarkers::RenderAll() {
 void CWorldMarkers::RenderMarkers() {
     SetBlendMode(EGameBlendMode::AdditiveAlpha);
     CSceneLights::DirectionalOn();
+    DrawnSet drawn{};
     for (size_t index = 0; index < gMarkers.records.size(); ++index) {
         CWorldMarker& marker = gMarkers.records[index];
         if (marker.inUse) {
-            if (DrawPlaced(index) && !marker.fading && !gShadowPassActive) {
+            if (DrawPlaced(index, drawn) && !marker.fading && !gShadowPassActive) {
                 marker.inUse = false;
             }
         } else if (marker.element != nullptr) {

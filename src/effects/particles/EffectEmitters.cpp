@@ -55,7 +55,7 @@ const std::array<TypeSetup, kNumEmitterTypes> kTypeSetups = {{
     {.system = 41},                                                                              // 20 spark once
 }};
 
-struct AudioSlot {
+struct EmitterAudioSlot {
     int32_t id = kFreeAudio;
     const CEffectEmitter* emitter = nullptr;
 };
@@ -65,7 +65,7 @@ struct EmitterState {
     CEffectEmitter* active = nullptr;
     CEffectEmitter* dormant = nullptr;
     CEffectEmitter* free = nullptr;
-    std::array<AudioSlot, CEffectEmitters::kNumAudioSlots> audio{};
+    std::array<EmitterAudioSlot, CEffectEmitters::kNumAudioSlots> audio{};
 };
 
 EmitterState gEmitters;
@@ -125,7 +125,7 @@ bool Expired(const CEffectEmitter& emitter) {
 }
 
 void GiveSound(CEffectEmitter& emitter) {
-    for (AudioSlot& slot : gEmitters.audio) {
+    for (EmitterAudioSlot& slot : gEmitters.audio) {
         if (slot.id != kFreeAudio) {
             continue;
         }
@@ -259,7 +259,7 @@ void CEffectEmitters::ReleaseTimed() {
 }
 
 void CEffectEmitters::RemoveAudioOf(const CEffectEmitter* emitter) {
-    for (AudioSlot& slot : gEmitters.audio) {
+    for (EmitterAudioSlot& slot : gEmitters.audio) {
         if (slot.emitter == emitter && slot.id != kFreeAudio) {
             CSoundFrontEnd::DestroyEntity(slot.id);
             slot = {};
@@ -311,7 +311,7 @@ int CEffectEmitters::CountIn(EmitterList list) {
 
 int CEffectEmitters::CountSounding() {
     int count = 0;
-    for (const AudioSlot& slot : gEmitters.audio) {
+    for (const EmitterAudioSlot& slot : gEmitters.audio) {
         count += slot.id != kFreeAudio ? 1 : 0;
     }
     return count;
