@@ -74,7 +74,7 @@ struct CWorldMover {
     CWorldMover** previousNext = nullptr; ///< The link that points here.
     MoverType type = MoverType::None;
     bool inactive = true;
-    CEntity* entity = nullptr; ///< A building or a grid entity of the level, which lives as long as the level.
+    WatchedPtr<CEntity> entity; ///< A building or a grid entity of the level.
 };
 
 /// Point 0 is the anchor that a plane drags; points 1 to 7 are the links.
@@ -195,7 +195,7 @@ void ShowLighthouseGlare(const CMatrix& beam) {
 }
 
 void TurnMover(const CWorldMover& mover, const MoverKind& kind) {
-    CMatrix& placement = mover.entity->matrix;
+    CMatrix& placement = mover.entity.Get()->matrix;
     const float theta = TurnAngle(kind);
     const float s = std::sin(theta);
     const float c = std::cos(theta);
