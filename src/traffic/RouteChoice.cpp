@@ -356,12 +356,11 @@ void CDrivingAI::PlanNextNodes(CVehicle& vehicle) {
             break;
         }
     }
+    // The incoming stretch is the other one that passes nearest the car; a node with one link has only that.
     int incoming = current->NumLinks() == 1 ? current->firstLink : -1;
     float best = kNoDistance;
-    for (int entry = current->firstLink; incoming < 0 || current->NumLinks() > 1; ++entry) {
-        if (entry >= current->firstLink + current->NumLinks()) {
-            break;
-        }
+    for (int entry = current->firstLink; current->NumLinks() > 1 && entry < current->firstLink + current->NumLinks();
+         ++entry) {
         if (entry == toNext) {
             continue;
         }

@@ -328,3 +328,22 @@ TEST_F(Driving, PoliceTakeUpTheChaseUnderPhysicsAndStopByAPlayerOnFoot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Driving, APlaneAtItsTargetAndAPedAtTheBumperCentreStayDefined) {
+    CAutomobile* plane = AddCar(EntityStatus::Physics, {10, 10, 0});
+    plane->drivingAI.mission = eDrivingMission::PlaneToPoint;
+    plane->drivingAI.cruiseSpeed = 30;
+    plane->drivingAI.target = plane->GetPosition();
+    CDrivingAI::ProcessPhysicsControl(*plane);
+    EXPECT_TRUE(plane->matrix.forward.IsFinite() && plane->matrix.up.IsFinite() && plane->moveSpeed.IsFinite());
+
+    CAutomobile* car = AddCar(EntityStatus::Physics, {40, 40, 0});
+    car->drivingAI.style = eDrivingStyle::Avoiding;
+    AddPed({40, 40, 0}); // Exactly at the car: it has no heading to steer round.
+    const float heading = CDrivingAI::FindClearHeading(*car, nullptr, 0.5f, 0.5f);
+    EXPECT_TRUE(std::isfinite(heading));
+}
+
+} // namespace
