@@ -82,6 +82,10 @@ struct LitterPiece {
 
 struct LitterState {
     std::array<LitterPiece, kPieces> pieces{};
+    // Each piece is in the list of its state. Nodes 32 and up are the head and tail of the free, resting and
+    // moving lists, in that order.
+    std::array<int8_t, kPieces + 6> next{};
+    std::array<int8_t, kPieces + 6> previous{};
     std::array<EffectTexture, kGroups> textures;
     bool hidden = false;
     int alpha = 255;
@@ -98,14 +102,54 @@ bool IsOpenAt(const CVector& point) {
     return (CAttributeZones::GetFlagsAt(point) & ZoneAttribute::Sheltered) == 0;
 }
 
-/// Free pieces are taken in order; the first one that is free is tried at every update.
-LitterPiece* FirstFree() {
-    for (LitterPiece& piece : gLitter.pieces) {
-        if (piece.state == PieceState::Free) {
-            return &piece;
-        }
+int8_t HeadOf(PieceState list) {
+    return static_cast<int8_t>(kPieces + 2 * static_cast<int>(list));
+}
+
+int8_t TailOf(PieceState list) {
+    return static_cast<int8_t>(HeadOf(list) + 1);
+}
+
+int8_t IndexOf(const LitterPiece& piece) {
+    return static_cast<int8_t>(&piece - gLitter.pieces.data());
+}
+
+void Unlink(int8_t node) {
+    gLitter.next[static_cast<size_t>(gLitter.previous[static_cast<size_t>(node)])] =
+        gLitter.next[static_cast<size_t>(node)];
+    gLitter.previous[static_cast<size_t>(gLitter.next[static_cast<size_t>(node)])] =
+        gLitter.previous[static_cast<size_t>(node)];
+}
+
+void InsertAfter(int8_t before, int8_t node) {
+    const int8_t after = gLitter.next[static_cast<size_t>(before)];
+    gLitter.next[static_cast<size_t>(node)] = after;
+    gLitter.previous[static_cast<size_t>(node)] = before;
+    gLitter.next[static_cast<size_t>(before)] = node;
+    gLitter.previous[static_cast<size_t>(after)] = node;
+}
+
+/// Moves the piece from the list of its state to the front of another.
+void MoveToList(LitterPiece& piece, PieceState list) {
+    const int8_t node = IndexOf(piece);
+    Unlink(node);
+    InsertAfter(HeadOf(list), node);
+    piece.state = list;
+}
+
+void ResetLists() {
+    for (const PieceState list : {PieceState::Free, PieceState::Resting, PieceState::Moving}) {
+        gLitter.next[static_cast<size_t>(HeadOf(list))] = TailOf(list);
+        gLitter.previous[static_cast<size_t>(TailOf(list))] = HeadOf(list);
     }
-    return nullptr;
+    for (int8_t node = 0; node < kPieces; ++node) {
+        InsertAfter(gLitter.previous[static_cast<size_t>(TailOf(PieceState::Free))], node);
+    }
+}
+
+LitterPiece* FirstFree() {
+    const int8_t first = gLitter.next[static_cast<size_t>(HeadOf(PieceState::Free))];
+    return first == TailOf(PieceState::Free) ? nullptr : &gLitter.pieces[static_cast<size_t>(first)];
 }
 
 void Spawn() {
@@ -127,8 +171,8 @@ void Spawn() {
     piece->position = point;
     piece->currentPosition = point;
     piece->angle = static_cast<float>(Random8()) * kRadiansPerStep;
-    piece->state = PieceState::Resting;
     piece->visibleHere = IsOpenAt(point);
+    MoveToList(*piece, PieceState::Resting);
 }
 
 float Sample(const std::array<float, kCurvePoints>& curve, uint32_t step, float fraction) {
@@ -141,8 +185,8 @@ void MovePiece(LitterPiece& piece) {
         piece.position += CVector(piece.move.x, piece.move.y, 0.0f);
         piece.position.z = piece.targetHeight;
         piece.currentPosition = piece.position;
-        piece.state = PieceState::Resting;
         piece.visibleHere = piece.visibleThere;
+        MoveToList(piece, PieceState::Resting);
         return;
     }
     const uint32_t step = elapsed * kCurveSteps / piece.duration;
@@ -176,7 +220,7 @@ void StartHop(LitterPiece& piece, CVector2D move, uint32_t duration, float lift,
     piece.targetHeight = destination.z;
     piece.visibleThere = IsOpenAt(destination);
     piece.curve = curve;
-    piece.state = PieceState::Moving;
+    MoveToList(piece, PieceState::Moving);
 }
 
 uint32_t WindMask(float wind) {
@@ -207,7 +251,7 @@ void Recycle() {
         LitterPiece& piece = gLitter.pieces[index];
         if (piece.state == PieceState::Resting &&
             DistanceSquared2D(piece.position, gCamera.GetPosition()) > kRecycleDistance * kRecycleDistance) {
-            piece.state = PieceState::Free;
+            MoveToList(piece, PieceState::Free);
         }
     }
 }
@@ -320,6 +364,7 @@ void CWindBlownLitter::Init() {
     for (LitterPiece& piece : gLitter.pieces) {
         piece = {};
     }
+    ResetLists();
     for (int index = 0; index < kGroups; ++index) {
         gLitter.textures[static_cast<size_t>(index)].Find(kTextureNames[static_cast<size_t>(index)]);
     }
@@ -333,10 +378,12 @@ void CWindBlownLitter::Update() {
         return;
     }
     Spawn();
-    for (LitterPiece& piece : gLitter.pieces) {
-        if (piece.state == PieceState::Moving) {
-            MovePiece(piece);
-        }
+    // A piece that lands moves to the resting list, so the next one is read first.
+    for (int8_t node = gLitter.next[static_cast<size_t>(HeadOf(PieceState::Moving))];
+         node != TailOf(PieceState::Moving);) {
+        const int8_t following = gLitter.next[static_cast<size_t>(node)];
+        MovePiece(gLitter.pieces[static_cast<size_t>(node)]);
+        node = following;
     }
     BlowInWind();
     Recycle();
