@@ -14,6 +14,7 @@
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
 #include "sample/vehicles/Vehicles.h"
+#include "sample/weapons/Projectiles.h"
 #include "sample/weapons/HandWeapons.h"
 
 namespace sample {
@@ -74,6 +75,7 @@ void AddContent(Bundle& bundle) {
     AddCutscenes(bundle, level);
     ReportStage("vehicles");
     AddVehicles(bundle, level);
+    weapons::AddProjectileModels(level);
     weapons::AddHandWeaponModels(level);
     level.Finish();
     AddScript(bundle, level);

@@ -17,38 +17,6 @@
 #include "gameplay/weapons/WeaponData.h"
 #include "gameplay/weapons/WeaponSlot.h"
 
-void CExplosionList::Init() {}
-
-void CExplosionList::Update() {}
-
-CFire* CFires::ClosestFire(const CVector&, float&) {
-    return nullptr;
-}
-
-bool CExplosionList::Add(CEntity*, CEntity*, eExplosionType, const CVector&, uint32_t, bool, bool) {
-    return false;
-}
-
-bool CExplosionList::AnyOfTypeInBox(eExplosionType, const CVector&, const CVector&) {
-    return false;
-}
-
-void CExplosionList::RemoveInRadius(const CVector&, float) {}
-
-CFire* CFires::IgniteEntity(CEntity*, CEntity*, float) {
-    return nullptr;
-}
-
-bool CFires::HoseFiresInRadius(const CVector&, float) {
-    return false;
-}
-
-CFire* CFires::FarthestFireInBand(const CVector&, float, float) {
-    return nullptr;
-}
-
-void CFires::ExtinguishInRadius(const CVector&, float) {}
-
 bool CGarageSystem::IsDoorModel(int) {
     return false;
 }
@@ -69,14 +37,6 @@ void CPickupSystem::GlowMoneyObject(CObject&) {}
 
 void CPickupSystem::GlowBarrelObject(CObject&) {}
 
-void CProjectileList::RemoveAll() {}
-
-bool CProjectileList::RemoveObject(CObject*) {
-    return false;
-}
-
-void CProjectileList::DetonateRemote(int) {}
-
 void CCarCranes::Init() {}
 
 void CRampage::RegisterVehicleKill(CVehicle&) {}
@@ -84,8 +44,6 @@ void CRampage::RegisterVehicleKill(CVehicle&) {}
 void CCarCranes::UpdateAll() {}
 
 void CCarCranes::RenderRopes() {}
-
-void CFires::TickAll() {}
 
 void CGarageSystem::Init() {}
 
@@ -186,8 +144,6 @@ CVehicle* CRemoteVehicle::GivePlayer(int, const CVector&, float) {
 }
 
 void CRemoteVehicle::End(bool) {}
-
-void CFire::PutOut() {}
 
 void CPickupSystem::DropPedMoney(CPed&) {}
 

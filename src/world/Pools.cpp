@@ -97,7 +97,7 @@ bool CPools::FreeObjectSlot(int32_t index) {
         CWorldGrid::DestroyEntity(object);
         return true;
     }
-    if (CProjectileList::RemoveObject(object)) {
+    if (CProjectileList::RemoveByObject(object)) {
         return true;
     }
 

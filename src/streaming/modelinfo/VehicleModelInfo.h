@@ -181,6 +181,7 @@ public:
     int8_t numExtras = 0;
     Extras extras{};                              ///< Optional parts, cut out of the group; each owns its frame.
     std::array<CVector, kNumPositions> positions; ///< Seats, lights and the like, in model space.
+    CVector firePoint;                            ///< Where the flames of a burning car rise, in model space.
     PaintMaterials primaryMaterials{};
     PaintMaterials secondaryMaterials{};
 
