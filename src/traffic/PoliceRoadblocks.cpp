@@ -77,7 +77,7 @@ int BlockCarModel() {
                 : wanted->IsLevel4() ? kTacticalVan
                                      : kPoliceCar;
     }
-    return CResourceStreamer::IsLoaded(model) ? model : kPoliceCar;
+    return traffic::IsModelLoaded(model) ? model : kPoliceCar;
 }
 
 CVector TurnAboutZ(const CVector& v, float angle) {
@@ -126,7 +126,7 @@ void KeepBlockCar(CAutomobile& car) {
 
 void PlaceCars(const CVector& mid, const CVector& u, float length) {
     const int model = BlockCarModel();
-    if (!CVehicle::CanBeBuilt(model)) {
+    if (!traffic::IsModelLoaded(model) || !CVehicle::CanBeBuilt(model)) {
         return;
     }
     const float radius = traffic::ModelBoundRadius(model);
@@ -183,7 +183,7 @@ void PlaceBarriers(const CVector& mid, const CVector& u, const CVector& towardsP
     }
     CResourceStreamer::RequestResource(model, {ResourceFlag::Wanted});
     const int count = static_cast<int>(length / kBarrierSpacing);
-    if (!CResourceStreamer::IsLoaded(model) || count < 1) {
+    if (!traffic::IsModelLoaded(model) || count < 1) {
         return;
     }
     const float baseHeading = std::atan2(-u.x, u.y);
@@ -273,7 +273,7 @@ CopKind OfficerKind(int carModel, int& pedModel) {
         kind = CopKind::Agent;
         pedModel = kAgentModel;
     }
-    if (!CResourceStreamer::IsLoaded(pedModel)) {
+    if (!traffic::IsModelLoaded(pedModel)) {
         kind = CopKind::Street;
     }
     return kind;

@@ -38,7 +38,7 @@ constexpr int kRearSeat = 1;
 constexpr int kOtherRearSeat = 2;
 
 bool IsLoaded(int model) {
-    return CResourceStreamer::IsLoaded(model);
+    return traffic::IsModelLoaded(model);
 }
 
 const CWantedState* Wanted() {
@@ -75,6 +75,11 @@ void SeatCrew(CVehicle& vehicle, std::initializer_list<int> seats) {
 }
 
 } // namespace
+
+bool traffic::IsModelLoaded(int model) {
+    return CModelInfoStore::Get(model) != nullptr &&
+           (!CResourceStreamer::IsInitialised() || CResourceStreamer::IsLoaded(model));
+}
 
 bool traffic::IsModelUsable(int model) {
     const CBaseModelInfo* info = CModelInfoStore::Get(model);

@@ -16,6 +16,9 @@ inline void StoreCruiseSpeed(CDrivingAI& ai, int speed) {
     ai.cruiseSpeed = static_cast<int8_t>(std::clamp(speed, 0, kMaxCruiseSpeed));
 }
 
+/// The model is there to be made: loaded, or described at all while nothing streams.
+bool IsModelLoaded(int model);
+
 /// Bigger models are never made as traffic.
 inline constexpr float kMaxTrafficModelRadius = 20.0f;
 

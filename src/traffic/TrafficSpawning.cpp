@@ -134,7 +134,7 @@ SpawnRing ChooseRing() {
 }
 
 bool IsLoaded(int model) {
-    return CResourceStreamer::IsLoaded(model);
+    return traffic::IsModelLoaded(model);
 }
 
 bool PoliceAreForced() {
@@ -476,7 +476,9 @@ void CTrafficManager::SpawnTrafficCar() {
             return;
         }
     }
-    if (!IsModelUsable(model) || IsAreaOccupied(spawn.position, boat ? kBoatRoom : kCarRoom, true, true) ||
+    // Only a loaded model can be made: the police fall-back is not always loaded.
+    if (!IsLoaded(model) || !IsModelUsable(model) ||
+        IsAreaOccupied(spawn.position, boat ? kBoatRoom : kCarRoom, true, true) ||
         (!boat && !CRoadGraph::IsRouteShort(focus, RoadNetwork::Cars, spawn.position))) {
         return;
     }

@@ -14,6 +14,7 @@
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "traffic/TrafficManager.h"
+#include "traffic/TrafficSpawnSupport.h"
 #include "vehicles/Boat.h"
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/bike/Bike.h"
@@ -63,7 +64,7 @@ int ChooseModel(CVehicleGenerator& generator) {
     if (generator.model >= 0) {
         return generator.model;
     }
-    if (generator.model < CVehicleGenerator::kZoneModel && CResourceStreamer::IsLoaded(-generator.model)) {
+    if (generator.model < CVehicleGenerator::kZoneModel && traffic::IsModelLoaded(-generator.model)) {
         return -generator.model;
     }
     const CPopulationInfo population = CZoneTable::GetPopulationInfoAt(GetCurrentPlayerPosition());
@@ -300,7 +301,7 @@ void CVehicleGenerators::SpawnVehicle(CVehicleGenerator& generator) {
         return;
     }
     CResourceStreamer::RequestResource(model, {ResourceFlag::Wanted, ResourceFlag::Priority});
-    if (!CResourceStreamer::IsLoaded(model) || !CVehicle::CanBeBuilt(model)) {
+    if (!traffic::IsModelLoaded(model) || !CVehicle::CanBeBuilt(model)) {
         return;
     }
     float ground = 0.0f;

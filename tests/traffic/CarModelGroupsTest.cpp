@@ -77,6 +77,17 @@ TEST_F(CarModelGroupsTest, TheZoneThresholdsChooseTheLandClass) {
     EXPECT_EQ(CTrafficManager::PickCarClassWeighted(population), eVehicleClass::Motorbike);
 }
 
+TEST_F(CarModelGroupsTest, ASpawnNeedsALoadedModelEvenOnItsLastTry) {
+    CTrafficManager::AddModelToGroup(100, kNormal, 1); // Never loaded here.
+    CPopulationInfo population;
+    population.carThresholds.fill(1000);
+    population.copCarThreshold = 0;
+    population.gangCarThresholds.fill(0);
+    eSpawnClass spawnClass = eSpawnClass::Taxi;
+    EXPECT_EQ(CTrafficManager::PickSpawnModel(population, spawnClass), -1);
+    EXPECT_EQ(CTrafficManager::pickCounters[0], 10);
+}
+
 TEST_F(CarModelGroupsTest, ReinitKeepsTheGroupsAndInitEmptiesThem) {
     CTrafficManager::AddModelToGroup(100, kNormal, 1);
     CTrafficManager::PickModelFromGroup(kNormal);

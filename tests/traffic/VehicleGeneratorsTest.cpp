@@ -54,6 +54,28 @@ TEST_F(VehicleGeneratorsTest, ASpotIsFilledAtTheEdgeOfTheRangeUnlessForced) {
     }
 }
 
+TEST_F(VehicleGeneratorsTest, AnEnabledSpotAheadGetsItsParkedCarOnTheGround) {
+    const int index = CVehicleGenerators::Add(kSaloon, 3, 5, 0, 0, 100, 0, 0, 0.0f, 125.0f, -100.0f, 90.0f);
+    CVehicleGenerators::Enable(index);
+    CFrameTimer::gameTime += 10;
+    for (int frame = 0; frame < 4; ++frame) {
+        CVehicleGenerators::Update();
+    }
+    const CVehicleGenerator& generator = CVehicleGenerators::generators[index];
+    CVehicle* car = CPools::GetVehicleFromHandle(generator.vehicle);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->creationType, eVehicleCreationType::Parked);
+    EXPECT_EQ(car->status, EntityStatus::Abandoned);
+    EXPECT_EQ(car->doorLock, eDoorLock::Locked);
+    EXPECT_EQ(car->primaryColour, 3);
+    EXPECT_EQ(car->secondaryColour, 5);
+    EXPECT_NEAR(car->GetPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(car->GetPosition().z, car->HeightAboveBase(), 1e-3f);
+    // A heading of 90 degrees faces west.
+    EXPECT_NEAR(car->GetForward().x, -1.0f, 1e-5f);
+    EXPECT_EQ(generator.nextTime, CFrameTimer::gameTime + 4);
+}
+
 TEST_F(VehicleGeneratorsTest, ATakenCarLeavesItsSpotEmptyForAMinuteFromNow) {
     CVehicleGenerator& generator = CVehicleGenerators::generators[AddAt(125.0f)];
     CVehicleGenerators::Enable(0);
