@@ -7,4 +7,3 @@
 #include "traffic/TrafficManager.h"
 #include "traffic/VehicleGenerators.h"
 
-void CTrafficManager::DispatchEmergencyServices() {}

@@ -1,0 +1,68 @@
+#include "base/FrameTimer.h"
+#include "sample/writers/PathSegment.h"
+#include "streaming/DataFileLoader.h"
+#include "streaming/ResourceStreamer.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "support/CarFixture.h"
+#include "traffic/RoadGraph.h"
+#include "traffic/TrafficManager.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kAmbulance = 147;
+
+/// A road that crosses the ring of 140 units about the origin, north-east of it.
+class EmergencyDispatchTest : public test::CarFixture {
+protected:
+    EmergencyDispatchTest() {
+        DefineCar(kAmbulance);
+        const sample::PathSegment road = {
+            RoadSegmentKind::Car,
+            {{.next = 1, .position = {90.0f, 90.0f, 0.0f}}, {.position = {110.0f, 110.0f, 0.0f}}}};
+        bundle.WriteText("paths.ipl", "path\n" + sample::FormatPathSegment(road, -1) + "end\n");
+        CRoadGraph::Init();
+        CRoadGraph::AllocSegmentDefs(CModelInfoStore::kNumModels);
+        CDataFileLoader::ReadPlacementFile("paths.ipl");
+        CRoadGraph::BuildRuntimeGraph();
+        CTrafficManager::Init();
+    }
+
+    /// The spawn search gathers its candidates on one frame and yields them on the following ones.
+    static bool Dispatch(const CVector& target) {
+        for (int frame = 0; frame < 40; ++frame) {
+            CFrameTimer::frameCounter = static_cast<uint32_t>(frame);
+            if (CTrafficManager::DispatchEmergencyVehicle(kAmbulance, target)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(EmergencyDispatchTest, AnAmbulanceComesOnDutyOnTheRingWithItsSirenFacingTheScene) {
+    const CVector scene{20.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(Dispatch(scene));
+    ASSERT_EQ(CPools::VehiclePool->CountUsed(), 1);
+    CVehicle* ambulance = *CPools::VehiclePool->Descending().begin();
+    EXPECT_EQ(ambulance->modelIndex, kAmbulance);
+    EXPECT_TRUE(ambulance->vehicleFlags.Test(VehicleFlag::AmbulanceOnDuty));
+    EXPECT_EQ(CTrafficManager::numAmbulancesOnDuty, 1);
+    EXPECT_TRUE(ambulance->sirenOn);
+    EXPECT_EQ(ambulance->status, EntityStatus::Physics);
+    EXPECT_NEAR(ambulance->GetPosition().XY().Length(), 140.0f, 1.0f);
+    const CVector2D towards = (scene.XY() - ambulance->GetPosition().XY()).Normalised();
+    EXPECT_NEAR(DotProduct(CVector2D(ambulance->GetForward().XY()), towards), 1.0f, 1e-4f);
+    EXPECT_EQ(ambulance->drivingAI.cruiseSpeed, 25);
+
+    // Its own place is now taken, so a second finds no room there.
+    EXPECT_FALSE(Dispatch(scene));
+    delete ambulance;
+    EXPECT_EQ(CTrafficManager::numAmbulancesOnDuty, 0);
+}
+
+} // namespace
