@@ -2,12 +2,14 @@
 #include "base/FrameTimer.h"
 #include "frontend/Stats.h"
 #include "gameplay/GameEventList.h"
+#include "gameplay/weapons/ExplosionList.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "support/PedFixture.h"
 #include "world/Pools.h"
+#include "world/objects/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +125,29 @@ TEST_F(WeaponSlots, AComputerShootersBlastHitsATargetEastOfIt) {
     int event = -1;
     ASSERT_TRUE(CGameEventList::FirstOfKind(GameEventKind::PedShot, event));
     EXPECT_EQ(CGameEventList::Get(event).entityHandle, CPools::GetPedHandle(target));
+}
+
+TEST_F(WeaponSlots, AShotBarrelBlowsUpOnceAfterATenthOfASecond) {
+    CExplosionList::Init();
+    const int model =
+        world.AddModel(sample::CollisionShape().AddBox({-0.4f, -0.4f, 0.0f}, {0.4f, 0.4f, 3.0f}), "barrel4");
+    CObject* barrel = test::TestWorld::Place(new CObject(model, false), model, {0.0f, 6.0f, 0.0f});
+    CPed* shooter = AddPed({});
+    CWeaponSlot slot;
+    slot.Init(WeaponType::Colt45, 10);
+    ASSERT_TRUE(slot.Fire(shooter, nullptr));
+    ASSERT_TRUE(slot.Fire(shooter, nullptr));
+    int found = 0;
+    for (int index = 0; index < CExplosionList::kMaxExplosions; ++index) {
+        const CExplosion& explosion = CExplosionList::Get(index);
+        if (explosion.IsActive()) {
+            ++found;
+            EXPECT_EQ(explosion.kind, eExplosionType::BarrelBlast);
+            EXPECT_EQ(explosion.delayTime, CFrameTimer::gameTime + 100);
+            EXPECT_EQ(explosion.victim.Get(), barrel);
+        }
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_GT(barrel->moveSpeed.z, 0.5f);
+    CExplosionList::Init();
 }
