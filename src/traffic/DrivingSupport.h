@@ -1,6 +1,6 @@
 #pragma once
 
-// Small helpers that the driving files share: lane points, headings, the player and the police.
+// What the driving files share: lane points, headings, the player, the police and the measures of a car.
 
 #include "base/FrameTimer.h"
 #include "base/Vector.h"
