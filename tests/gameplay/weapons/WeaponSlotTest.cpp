@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 constexpr int kPistolModel = 274;
@@ -150,4 +153,26 @@ TEST_F(WeaponSlots, AShotBarrelBlowsUpOnceAfterATenthOfASecond) {
     EXPECT_EQ(found, 1);
     EXPECT_GT(barrel->moveSpeed.z, 0.5f);
     CExplosionList::Init();
+}
+
+TEST_F(WeaponSlots, AStubbyBlastFansItsFivePelletsFourAndAHalfDegreesApart) {
+    CPed* shooter = AddPed({});
+    shooter->pedFlags.Clear(PedFlag::AutoAims);
+    std::vector<CPed*> marks;
+    for (const float degrees : {9.0f, 4.5f, 0.0f, -4.5f, -9.0f}) {
+        const float heading = degrees * 3.1415927f / 180.0f;
+        marks.push_back(AddPed({-std::sin(heading) * 12.0f, std::cos(heading) * 12.0f, 0.0f}));
+    }
+    CWeaponSlot slot;
+    slot.Init(WeaponType::StubbyShotgun, 10);
+    ASSERT_TRUE(slot.Fire(shooter, nullptr));
+    // Each pellet strikes the one standing on its bearing.
+    for (CPed* mark : marks) {
+        bool shot = false;
+        for (int index = 0; index < 64; ++index) {
+            const CGameEvent& event = CGameEventList::Get(index);
+            shot = shot || (event.kind == GameEventKind::PedShot && event.entityHandle == CPools::GetPedHandle(mark));
+        }
+        EXPECT_TRUE(shot) << mark->GetPosition().x;
+    }
 }
