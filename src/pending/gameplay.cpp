@@ -163,7 +163,6 @@ bool CGarageSystem::IsPointInHideout(const CVector&) {
     return false;
 }
 
-void CWeaponSlot::FireVehicleGuns(CBoat&) {}
 
 bool CWeaponSlot::FireMelee(CEntity*, const CVector&) {
     return true;
