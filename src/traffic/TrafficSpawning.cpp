@@ -390,15 +390,15 @@ void AddCrew(CVehicle& vehicle, eSpawnClass spawnClass) {
         return;
     }
     vehicle.CreateDriver();
-    int seats = 0;
-    for (int seat = 0; seat < vehicle.maxPassengers; ++seat) {
-        seats += Random_Below(kPassengerOdds) == 0 ? 1 : 0;
-    }
     const CBaseModelInfo* info = vehicle.GetModelInfo();
-    if (seats > 0 && info != nullptr && info->GetAnimFileIndex() == traffic::VanAnimFile()) {
-        seats = 1;
-    }
-    for (int seat = 0; seat < seats; ++seat) {
+    const bool van = info != nullptr && info->GetAnimFileIndex() == traffic::VanAnimFile();
+    bool seated = false;
+    for (int seat = 0; seat < vehicle.maxPassengers; ++seat) {
+        // Every seat is drawn for, but a van takes one passenger at most.
+        if (Random_Below(kPassengerOdds) != 0 || (van && seated)) {
+            continue;
+        }
+        seated = true;
         if (CPed* passenger = vehicle.CreatePassenger(seat)) {
             passenger->pedFlags.Set(PedFlag::TrafficPassenger);
             ++CPedPopulation::trafficPassengers;

@@ -32,6 +32,14 @@ protected:
         CTrafficManager::Init();
     }
 
+    /// Leaves the spawn search with no candidates, gathered far from any road on a frame that others do not use.
+    ~EmergencyDispatchTest() override {
+        CFrameTimer::frameCounter = 63;
+        RoadSpawnPoint unused;
+        CRoadGraph::FindCarSpawnOnRing(true, unused, false, 5000.0f, 5000.0f, 1.0f, 0.0f, 140.0f, -1.0f);
+        CFrameTimer::frameCounter = 0;
+    }
+
     /// The spawn search gathers its candidates on one frame and yields them on the following ones.
     static bool Dispatch(const CVector& target) {
         for (int frame = 0; frame < 40; ++frame) {
