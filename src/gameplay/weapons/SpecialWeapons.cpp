@@ -6,6 +6,7 @@
 #include "effects/ScanLines.h"
 #include "effects/WorldSprite.h"
 #include "effects/particles/ParticlePool.h"
+#include "effects/sky/CloudLayer.h"
 #include "effects/sky/CoronaList.h"
 #include "frontend/Stats.h"
 #include "gameplay/weapons/AreaShots.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr float kMoonCosine = 0.997f;
 const CVector kMoonDirection{0.0f, -0.9894f, 0.145f};
-constexpr uint8_t kMoonSizes = 8;
 constexpr float kSniperBulletSpeed = 16.0f;
 constexpr float kSniperShake = 0.2f;
 constexpr float kLaserStart = 0.5f;
@@ -124,7 +124,7 @@ bool CWeaponSlot::FireSniper(CEntity* shooter) {
     const CVector start = view.source;
     const CVector front = view.front;
     if (DotProduct(front, kMoonDirection) > kMoonCosine) {
-        moonSize = static_cast<uint8_t>((moonSize + 1) % kMoonSizes);
+        CCloudLayer::GrowMoon();
     }
     CBulletsInFlight::Add(shooter, type, start, front.Normalised() * kSniperBulletSpeed, ShooterBoosted(shooter));
     if (IsCurrentPlayer(shooter)) {

@@ -132,8 +132,6 @@ public:
 
     /// Set by every photograph, cleared at level start; the script reads it.
     static inline bool photographTaken = false;
-    /// 0 to 7; the sky draws the moon larger as sniper shots hit it.
-    static inline uint8_t moonSize = 0;
 
     WeaponType type = WeaponType::Unarmed;  ///< `Unarmed` also marks an empty slot.
     WeaponState state = WeaponState::Ready; ///< Whether it can fire now.
