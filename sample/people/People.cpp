@@ -5,6 +5,7 @@
 #include "sample/Level.h"
 #include "sample/people/AnimationSet.h"
 #include "sample/people/Figure.h"
+#include "sample/people/StreetLife.h"
 #include "sample/writers/PvrWriter.h"
 #include "sample/writers/TexDictionaryWriter.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -135,6 +136,7 @@ void AddPeople(Bundle& bundle, Level& level) {
         AddPerson(bundle, level, person);
     }
     AddSpecialCharacterSlots(level);
+    AddStreetLife(bundle, level);
     MakeAnimations().Write(bundle, level);
 }
 

@@ -210,10 +210,10 @@ void CPed::SetAttractorObjective(CPedAttractor* target, const CVector& point, in
     if (attractor == nullptr) {
         attractor = target;
     }
-    if (target == nullptr || attractor != target || static_cast<size_t>(target->type) >= kObjectives.size()) {
+    if (target == nullptr || attractor != target || static_cast<size_t>(target->GetType()) >= kObjectives.size()) {
         return;
     }
-    SetObjectiveWithPointAndHeading(kObjectives[static_cast<size_t>(target->type)], point, pointHeading);
+    SetObjectiveWithPointAndHeading(kObjectives[static_cast<size_t>(target->GetType())], point, pointHeading);
     StartObjectiveTimer(SaturatingCast<uint32_t>(durationMs));
     queueIndex = place;
 }

@@ -1,4 +1,3 @@
-#include "peds/attractors/PedAttractorRegistry.h"
 // Stand-ins for pedestrian and player behaviour that is not written yet.
 
 #include <new>
@@ -15,21 +14,11 @@ void CPed::FinishAttack() {}
 
 void CPed::ClearFightAndAim() {}
 
-bool CPed::WarpTowardsTarget(const CEntity*) {
-    return false;
-}
-
 void CPed::StopDucking(bool) {}
-
-void CPed::UpdateLeaderFollow() {}
 
 void CPed::AddWeaponAmmo(WeaponType, int) {}
 
 void CPed::StartFight(uint8_t) {}
-
-CVector CPed::GetFormationPosition() {
-    return GetPosition();
-}
 
 void CPed::AttachWeaponModel(int) {}
 
@@ -43,25 +32,11 @@ void CPed::StartDucking() {}
 
 void CPed::DelayNextAttack(uint32_t) {}
 
-void CPedAttractorRegistry::ReleasePedAfterUse(CPed&) {}
-
-bool CPed::RunMoveObjective(const CVector&) {
-    return false;
-}
-
-bool CPedAttractorRegistry::HasFreeSlot(const CModelEffect&) const {
-    return false;
-}
-
 bool CPed::ApplyWeaponDamage(CEntity*, WeaponType, HitPart, HitQuadrant, float) {
     return false;
 }
 
 void CPed::DelayNextShot(uint32_t) {}
-
-bool CPed::RunAttractorObjective() {
-    return false;
-}
 
 void CPed::SelectWeaponSlot(int) {}
 
@@ -73,19 +48,7 @@ ePedState CPed::GetStateOfEntity(const CEntity*) {
 
 void CPed::LearnThreatFrom(CEntity*) {}
 
-CPedAttractor* CPedAttractorRegistry::AddPedToAttractor(CPed*, const CModelEffect&, const CMatrix&) {
-    return nullptr;
-}
-
 void CPed::StartAttack(CEntity*) {}
-
-bool CPedPopulation::IsModelInSetA(int) {
-    return false;
-}
-
-bool CPedPopulation::IsModelInSetB(int) {
-    return false;
-}
 
 void CPed::BlendOutWeaponAnims(WeaponType, float) {}
 
@@ -96,19 +59,6 @@ int CPed::AddWeapon(WeaponType, int32_t) {
 }
 
 void CPed::SetAimWeapon(CEntity*) {}
-
-CPedAttractorRegistry& CPedAttractorRegistry::Instance() {
-    static CPedAttractorRegistry registry;
-    return registry;
-}
-
-bool CPedAttractorRegistry::DeregisterPed(CPed*, CPedAttractor*) {
-    return false;
-}
-
-bool CPedAttractorRegistry::IsPedInQueue(const CPed*, const CPedAttractor*) const {
-    return false;
-}
 
 void CPed::DetachWeaponModel(int) {}
 
@@ -131,12 +81,6 @@ void CPed::RemoveAllWeapons(bool) {}
 void CPed::UpdateAimAnim() {}
 
 void CPed::UpdateCrouchAnim() {}
-
-void CPed::StartRoute(int16_t, ScriptRouteMode) {}
-
-bool CPedAttractorRegistry::IsEffectUsable(const CModelEffect&, const CMatrix&, const CPed*) const {
-    return false;
-}
 
 void CPed::GiveDelayedWeapon(WeaponType, int) {}
 

@@ -9,6 +9,7 @@
 #include "world/objects/Object.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -268,9 +269,16 @@ TEST_F(VehicleForces, AHelicopterSpinsUpItsRotorAndThenClimbsUnderThrottle) {
 TEST_F(VehicleForces, AFullPedPoolSeatsNobodyAndCountsNobody) {
     CAutomobile* car = AddCar(EntityStatus::Physics);
     car->creationType = eVehicleCreationType::Random;
+    std::vector<CPed*> crowd;
+    while (CPed* filler = new CPed(ePedType::CivMale)) {
+        crowd.push_back(filler);
+    }
     EXPECT_EQ(car->CreatePassenger(1), nullptr);
     EXPECT_EQ(car->CreatePassenger(CVehicle::kMaxPassengers), nullptr);
     EXPECT_EQ(car->numPassengers, 0);
+    for (CPed* filler : crowd) {
+        delete filler;
+    }
 }
 
 class Buoyancy : public VehicleForces {

@@ -180,8 +180,8 @@ bool HeadFor(CPed& ped, ePedObjective next, const CVector& point) {
     }
     bool facesRightWay = true;
     if (IsAttractorObjective(next) && ped.attractor != nullptr) {
-        ped.objective.radius = ped.attractor->arrivalRadius;
-        ped.objective.headingTolerance = ped.attractor->headingTolerance;
+        ped.objective.radius = ped.attractor->tuning.arrivalRadius;
+        ped.objective.headingTolerance = ped.attractor->tuning.headingTolerance;
         facesRightWay =
             std::abs(WrapRadiansClamped(ped.heading - ped.objective.heading)) < ped.objective.headingTolerance;
     }

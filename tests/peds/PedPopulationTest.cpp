@@ -1,0 +1,96 @@
+#include "peds/population/PedPopulation.h"
+#include "peds/CivilianPed.h"
+#include "peds/CopPed.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "support/PedFixture.h"
+
+#include <string>
+
+namespace {
+
+class PedPopulationTables : public test::PedFixture {
+protected:
+    PedPopulationTables() {
+        CModelInfoStore::Get(FixedModel::DefaultCivilian)->SetName(civilian);
+        CModelInfoStore::Get(FixedModel::StreetCop)->SetName(officer);
+    }
+
+    static std::string Line(const std::string& name, int count) {
+        std::string line;
+        for (int i = 0; i < count; ++i) {
+            line += (i == 0 ? "" : ", ") + name;
+        }
+        return line;
+    }
+
+    const std::string civilian = "passerby";
+    const std::string officer = "constable";
+};
+
+TEST_F(PedPopulationTables, TheGroupsFileFillsAtMostItsTableAndEachLoadStartsAfresh) {
+    std::string text = "# a comment line\n";
+    text += Line(civilian, 15) + "\n";                               // too short: no group
+    text += Line(civilian, 15) + "\r\n";                             // nor with a carriage return
+    text += Line(officer, 16) + ", " + civilian + ", unknownname\n"; // names past the 16th are ignored
+    text += "nobody, " + Line(civilian, 15) + " # the rest is a comment, " + officer + "\n";
+    for (int group = 2; group < 40; ++group) {
+        text += Line(civilian, 16) + "\n";
+    }
+    bundle.WriteText("Data/PEDGRP.DAT", text);
+    CPedPopulation::LoadPedGroups();
+
+    EXPECT_EQ(CPedPopulation::GetGroupModel(0, 0), FixedModel::StreetCop);
+    EXPECT_EQ(CPedPopulation::GetGroupModel(0, 15), FixedModel::StreetCop);
+    EXPECT_EQ(CPedPopulation::GetGroupModel(1, 0), 0) << "a name that matches no model";
+    EXPECT_EQ(CPedPopulation::GetGroupModel(1, 1), FixedModel::DefaultCivilian);
+    EXPECT_EQ(CPedPopulation::GetGroupModel(36, 15), FixedModel::DefaultCivilian);
+    for (const int group : {-1, 37, 1000}) {
+        EXPECT_EQ(CPedPopulation::GetGroupModel(group, 0), -1) << group;
+    }
+    EXPECT_EQ(CPedPopulation::GetGroupModel(0, 16), -1);
+
+    PedGroupTable* table = CPedPopulation::pedGroups;
+    bundle.WriteText("Data/PEDGRP.DAT", Line(civilian, 16) + "\n");
+    CPedPopulation::LoadPedGroups();
+    EXPECT_EQ(CPedPopulation::pedGroups, table) << "the same table is read again";
+    EXPECT_EQ(CPedPopulation::GetGroupModel(0, 0), FixedModel::DefaultCivilian);
+    EXPECT_EQ(CPedPopulation::GetGroupModel(1, 0), 0) << "nothing is left of the earlier file";
+    EXPECT_EQ(CPedPopulation::PickModelFromGroup(1000), -1) << "a zone's group outside the table spawns nobody";
+}
+
+TEST_F(PedPopulationTables, TheTypeCountersFollowThePool) {
+    CPedPopulation::counts = {};
+    CPedPopulation::trafficPassengers = 0;
+    CPed* man = new CCivilianPed(ePedType::CivMale, FixedModel::DefaultCivilian);
+    CPed* crook = new CCivilianPed(ePedType::Criminal, FixedModel::DefaultCivilian);
+    CPed* woman = new CCivilianPed(ePedType::Prostitute, FixedModel::DefaultCivilian);
+    CPed* ganger = new CCivilianPed(ePedType::Gang3, FixedModel::DefaultCivilian);
+    CPed* cop = new CCopPed(CopKind::Street);
+    CPed* player = new CPed(ePedType::Player1);
+    CPedPopulation::UpdateTotals();
+    EXPECT_EQ(CPedPopulation::counts.maleCivilians, 2);
+    EXPECT_EQ(CPedPopulation::counts.femaleCivilians, 1);
+    EXPECT_EQ(CPedPopulation::counts.gangs[2], 1);
+    EXPECT_EQ(CPedPopulation::counts.cops, 1);
+    EXPECT_EQ(CPedPopulation::counts.total, 5) << "the player counts for nothing";
+
+    for (CPed* ped : {man, crook, woman, ganger, cop, player}) {
+        delete ped;
+    }
+    CPedPopulation::UpdateTotals();
+    EXPECT_EQ(CPedPopulation::counts.total, 0);
+    EXPECT_EQ(CPedPopulation::counts.gangs[2], 0);
+}
+
+TEST_F(PedPopulationTables, ModelSetsOfTheAdmirersAndTheStreetwalkers) {
+    for (const int model : {17, 18, 19, 47}) {
+        EXPECT_TRUE(CPedPopulation::IsModelInSetA(model)) << model;
+    }
+    EXPECT_FALSE(CPedPopulation::IsModelInSetA(20));
+    EXPECT_TRUE(CPedPopulation::IsModelInSetB(22));
+    EXPECT_TRUE(CPedPopulation::IsModelInSetB(23));
+    EXPECT_FALSE(CPedPopulation::IsModelInSetB(21));
+}
+
+} // namespace
