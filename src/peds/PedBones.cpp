@@ -15,7 +15,12 @@ SceneMatrix* CPed::GetBoneMatrix(PedBodyPart part) const {
     if (skeleton == nullptr || skeleton->matrices.empty() || boneId < 0) {
         return nullptr;
     }
-    return &skeleton->matrices[skeleton->GetNodeIndex(boneId)];
+    // The lookup answers the root for a node that the skeleton lacks.
+    const auto index = static_cast<size_t>(skeleton->GetNodeIndex(boneId));
+    if (index >= skeleton->nodes.size() || index >= skeleton->matrices.size() || skeleton->nodes[index].id != boneId) {
+        return nullptr;
+    }
+    return &skeleton->matrices[index];
 }
 
 CVector CPed::GetBonePosition(PedBodyPart part) const {

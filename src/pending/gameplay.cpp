@@ -103,6 +103,10 @@ void CPlayerRespawnLogic::Update() {}
 
 void CPlayerRespawnLogic::AdvanceGameClock(int) {}
 
+int32_t CRampage::GetWeaponNumber() {
+    return 0;
+}
+
 void CRampage::Init() {}
 
 int CPayphones::FindNearestFree(const CVector&) {

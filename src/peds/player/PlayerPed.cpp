@@ -89,6 +89,7 @@ CPlayerPed::CPlayerPed() : CPed(ePedType::Player1) {
 }
 
 CPlayerPed::~CPlayerPed() {
+    DetachWeaponModel(-1);
     wanted.Reset();
     if (targeting.aimMarker) {
         CWorldGrid::DestroyEntity(targeting.aimMarker);

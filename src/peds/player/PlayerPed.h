@@ -140,6 +140,7 @@ public:
     int8_t selectedSlot = kUnarmedSlot; ///< Becomes the current slot once he is free to change.
     uint32_t lastAttackTime = 0;        ///< Game time, ms.
     bool damageBoost = false;           ///< His weapons do four times their damage.
+    bool beheadsWithBlade = false;      ///< His sword's first two blows always take the head.
     PlayerTargeting targeting;
     PlayerSurroundings surroundings;
     PlayerBarrel barrel;
