@@ -102,9 +102,9 @@ public:
 
     /// Nearest first. A deleted ped leaves a null entry until the list is next pruned.
     std::array<WatchedPtr<CPed>, kMaxNearbyPeds> nearbyPeds;
-    uint16_t numNearbyPeds = 0; ///< Filled entries of that list, 0 to `kMaxNearbyPeds`.
-    PedThreat threat;           ///< What it fears, and the threat it has found.
-    PedLook look;               ///< Where its head is turned.
+    uint16_t numNearbyPeds = 0;     ///< Filled entries of that list, 0 to `kMaxNearbyPeds`.
+    PedThreat threat;               ///< What it fears, and the threat it has found.
+    PedLook look;                   ///< Where its head is turned.
     uint8_t carWarningReaction = 0; ///< 1: it runs from a player who drives at it; else it stands and stares.
 
     // ---- Vehicles ----
@@ -481,6 +481,8 @@ public:
     void StartDucking();
     void StopDucking(bool clearTimer);
     void UpdateCrouchAnim();
+    /// Called by the update; it does nothing.
+    void EmptyHook();
 
     // ---- Speech ----
 

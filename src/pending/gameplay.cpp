@@ -167,9 +167,12 @@ bool CGarageSystem::IsPointInHideout(const CVector&) {
     return false;
 }
 
-
 bool CWeaponSlot::FireMelee(CEntity*, const CVector&) {
     return true;
 }
 
 void CPickupSystem::RemoveEmptyWeaponPickups(int) {}
+
+int32_t CPickupSystem::GeneratePickup(const CVector&, int, uint8_t, uint32_t, uint32_t, bool, const char*) {
+    return -1;
+}

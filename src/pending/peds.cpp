@@ -14,17 +14,9 @@ void CPed::FinishAttack() {}
 
 void CPed::ClearFightAndAim() {}
 
-void CPed::StopDucking(bool) {}
-
 void CPed::StartFight(uint8_t) {}
 
 void CPed::ReactToHit(CPed*, HitQuadrant, FightHitLevel) {}
-
-void CPed::StartDucking() {}
-
-void CPed::RespondToAttacker(CEntity*) {}
-
-void CPed::LearnThreatFrom(CEntity*) {}
 
 void CPed::StartAttack(CEntity*) {}
 
@@ -38,20 +30,8 @@ void CPed::LoadFightMoveTable(CFightMove*) {}
 
 void CPed::ProcessAttack() {}
 
-bool CPed::RunAttackObjective(const CVector&) {
-    return false;
-}
-
 void CPed::ProcessFight() {}
 
-void CPed::ReactToShooter(CPed*) {}
-
 void CPed::UpdateAimAnim() {}
-
-void CPed::UpdateCrouchAnim() {}
-
-bool CPed::IsGangTypeThreat(const CPed*) const {
-    return true;
-}
 
 void CPed::StopAttackAnim() {}

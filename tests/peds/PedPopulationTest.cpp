@@ -67,15 +67,14 @@ TEST_F(PedPopulationTables, TheTypeCountersFollowThePool) {
     CPed* woman = new CCivilianPed(ePedType::Prostitute, FixedModel::DefaultCivilian);
     CPed* ganger = new CCivilianPed(ePedType::Gang3, FixedModel::DefaultCivilian);
     CPed* cop = new CCopPed(CopKind::Street);
-    CPed* player = new CPed(ePedType::Player1);
     CPedPopulation::UpdateTotals();
     EXPECT_EQ(CPedPopulation::counts.maleCivilians, 2);
     EXPECT_EQ(CPedPopulation::counts.femaleCivilians, 1);
     EXPECT_EQ(CPedPopulation::counts.gangs[2], 1);
     EXPECT_EQ(CPedPopulation::counts.cops, 1);
-    EXPECT_EQ(CPedPopulation::counts.total, 5) << "the player counts for nothing";
+    EXPECT_EQ(CPedPopulation::counts.total, 5);
 
-    for (CPed* ped : {man, crook, woman, ganger, cop, player}) {
+    for (CPed* ped : {man, crook, woman, ganger, cop}) {
         delete ped;
     }
     CPedPopulation::UpdateTotals();

@@ -16,6 +16,9 @@ public:
 
     /// Scatters the amount over a few pickups around the point.
     static void DropMoney(const CVector& position, int amount);
+    /// The handle of a new pickup, or -1 when it was refused. The message key may be null.
+    static int32_t GeneratePickup(const CVector& position, int model, uint8_t type, uint32_t amount,
+                                  uint32_t secondAmount, bool reservedSlot, const char* messageKey);
     static void DropPedMoney(CPed& ped);
     static void DropPedWeapons(CPed& ped);
     /// Removes the money and the dropped weapons there.

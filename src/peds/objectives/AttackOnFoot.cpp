@@ -1,0 +1,608 @@
+// One frame of an attack on a ped, on foot: closing in, pulling the target out of its vehicle, arrests, cover,
+// and handing over to the fighting and firing code.
+
+#include <cmath>
+
+#include "base/FrameTimer.h"
+#include "base/MathUtil.h"
+#include "base/Random.h"
+#include "control/Pad.h"
+#include "gameplay/weapons/WeaponData.h"
+#include "peds/CopPed.h"
+#include "peds/Ped.h"
+#include "peds/player/PlayerPed.h"
+#include "render/renderer/AttributeZones.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "vehicles/Vehicle.h"
+#include "world/WorldGrid.h"
+
+using enum ePedObjective;
+using Result = PedAttackResult;
+
+namespace {
+
+constexpr float kArrestRadius = 1.5f;
+constexpr float kArrestRadiusFallen = 3.5f;
+constexpr float kOutOfReachRange = 5.0f;
+constexpr int32_t kPistolRounds = 1000;
+constexpr float kPullOutSeekRadius = 0.5f;
+constexpr float kShortRangeStates = 3.0f;
+constexpr float kMinVehicleShotRange = 3.0f;
+constexpr float kFastVehicleSpeed = 0.2f;
+constexpr float kTowardsAttacker = 0.8f;
+constexpr float kCoverSeekRadius = 1.0f;
+constexpr float kCoverSide = 1.5f;
+constexpr float kCoverSearchRange = 15.0f;
+constexpr float kCoverStillSpeed = 0.02f;
+constexpr int kMaxPedsInCover = 3;
+constexpr float kCoverTurnRate = 15.0f;
+constexpr float kLeaveCoverTurnRate = 10.0f;
+constexpr float kDuckBlend = 4.0f;
+
+uint32_t Between(uint32_t low, uint32_t high) {
+    return low + static_cast<uint32_t>(Random_Scaled(static_cast<int32_t>(high - low + 1)));
+}
+
+const CPlayerPed* AsPlayerTarget(const CPed& target) {
+    return target.IsPlayer() ? static_cast<const CPlayerPed*>(&target) : nullptr;
+}
+
+bool TargetInVehicle(const CPed& target) {
+    return target.inVehicle && target.state != ePedState::PulledOut;
+}
+
+bool InNoPoliceZone(const CPed& target) {
+    return target.IsPlayer() && CAttributeZones::IsPlayerInNoPoliceZone();
+}
+
+void PullOut(CPed& attacker, CPed& target) {
+    CVehicle* vehicle = target.vehicle;
+    if (vehicle == nullptr) {
+        return;
+    }
+    if (attacker.IsCop() || vehicle->vehicleFlags.Test(VehicleFlag::Bus)) {
+        CVector door = vehicle->GetPosition();
+        attacker.ChooseDriverDoor(vehicle, door);
+        attacker.SetSeekPosition(door, kPullOutSeekRadius);
+    } else {
+        eVehicleDoorId door = eVehicleDoorId::FrontLeft;
+        if (!vehicle->IsDriver(&target)) {
+            constexpr eVehicleDoorId kSeatDoors[] = {eVehicleDoorId::FrontRight, eVehicleDoorId::RearLeft,
+                                                     eVehicleDoorId::RearRight};
+            const int seat = vehicle->SeatOf(&target);
+            door = seat >= 0 && seat < 3 ? kSeatDoors[seat] : eVehicleDoorId::None;
+        }
+        attacker.SetEnteringVehicle(vehicle, door);
+    }
+    attacker.SetGait(ePedGait::Run);
+}
+
+bool IsVehicleUnreachable(const CPed& target) {
+    const CVehicle* vehicle = target.vehicle;
+    const CPlayerPed* player = AsPlayerTarget(target);
+    return vehicle == nullptr || vehicle->physicsFlags.Test(PhysicsFlag::InWater) ||
+           vehicle->status == EntityStatus::PlayerDisabled || (player != nullptr && !CPad::Player().ControlsEnabled());
+}
+
+bool PoliceIgnore(CPed& attacker, const CPed& target) {
+    const CPlayerPed* player = AsPlayerTarget(target);
+    if (player == nullptr) {
+        return false;
+    }
+    const FlagSet<WantedOverride, 8>& overrides = player->wanted.overrides;
+    const bool ignored = (attacker.IsCop() && overrides.Test(WantedOverride::IgnoredByPolice)) ||
+                         overrides.Test(WantedOverride::IgnoredByEveryone) ||
+                         target.physicsFlags.Test(PhysicsFlag::InWater) || target.state == ePedState::Arrested;
+    if (ignored && attacker.state != ePedState::Arresting) {
+        attacker.GoIdle();
+    }
+    return ignored;
+}
+
+bool GiveWayToPolice(CPed& attacker, const CPed& target) {
+    const CPlayerPed* player = AsPlayerTarget(target);
+    if (player == nullptr || player->wanted.copsInPursuit == 0 || attacker.IsCop() || attacker.IsMissionPed()) {
+        return false;
+    }
+    if (attacker.objective.vehicle) {
+        attacker.objective.vehicle->vehicleFlags.Clear(VehicleFlag::PlayerAboutToDrive);
+    }
+    if (IsAnyOf(attacker.objective.current, LeaveVehicle, EnterAsPassenger, EnterAsDriver, JoinGroup,
+                FallOutOfVehicle)) {
+        attacker.objective.previous = FleeFromSpot;
+    } else {
+        attacker.SetObjective(FleeFromSpot);
+    }
+    return true;
+}
+
+bool IsTargetDead(CPed& attacker, const CPed& target) {
+    if (target.health > 0.0f) {
+        return false;
+    }
+    attacker.pedFlags.Set({PedFlag::ObjectiveDone, PedFlag::ObjectivePassed});
+    return true;
+}
+
+/// True when the cop has arrested the player.
+bool TryArrest(CPed& attacker, CPed& target, float distance) {
+    if (!attacker.IsCop() || !target.IsPlayer()) {
+        return false;
+    }
+    auto& cop = static_cast<CCopPed&>(attacker);
+    float radius = kArrestRadius;
+    if (cop.chasesFallenRider && target.state == ePedState::KnockedDown) {
+        radius = kArrestRadiusFallen;
+    }
+    if (!IsAnyOf(target.state, ePedState::KnockedDown, ePedState::PulledOut)) {
+        cop.chasesFallenRider = false;
+    }
+    const bool down = target.knockedDownEnd > CFrameTimer::gameTime || target.state == ePedState::PulledOut;
+    if (distance < radius && down) {
+        cop.ArrestPed(&target);
+        return true;
+    }
+    return false;
+}
+
+void FaceTarget(CPed& attacker, CPed& target) {
+    if (attacker.gait == ePedGait::Still && attacker.health > 0.0f) {
+        attacker.SetLookAtEntity(&target, true);
+        if (IsAnyOf(attacker.state, ePedState::Idle, ePedState::Attack, ePedState::Fight)) {
+            attacker.TurnTowardsLookTarget();
+        }
+    }
+}
+
+void WalkDetour(CPed& attacker) {
+    CVector point = attacker.seek.point;
+    if (attacker.wander.nextNode != nullptr) {
+        point = attacker.SpreadPositionOf(*attacker.wander.nextNode);
+    } else if (attacker.FindDetourNode(point) && attacker.wander.nextNode != nullptr) {
+        point = attacker.SpreadPositionOf(*attacker.wander.nextNode);
+    }
+    attacker.SetSeekPosition(point, attacker.objective.radius);
+}
+
+void Duck(CPed& ped) {
+    const CAnimAssoc* down = ped.FindAnim(AnimId::DuckDown);
+    if (down == nullptr) {
+        ped.BlendAnim(AnimId::WeaponCrouch, kDuckBlend);
+    }
+    ped.pedFlags.Set(PedFlag::Ducking);
+    ped.duckEnd = kPedNoEndTime;
+}
+
+bool TargetStandsOutOfReach(const CPed& attacker, const CPed& target) {
+    const CEntity* under = target.ground.entity;
+    return under != nullptr && under != attacker.ground.entity.Get() &&
+           Distance(target.GetPosition(), attacker.GetPosition()) < kOutOfReachRange;
+}
+
+/// True when the attacker is to wait: the player stands where a blow cannot reach him.
+bool WaitForReachableTarget(CPed& attacker, const CPed& target) {
+    if (!target.IsPlayer() || (!InNoPoliceZone(target) && !TargetStandsOutOfReach(attacker, target))) {
+        return false;
+    }
+    const auto* player = static_cast<const CPlayerPed*>(&target);
+    if ((attacker.IsGangType() || attacker.IsCop()) && !attacker.IsMissionPed() && player->standingStill) {
+        attacker.SelectWeaponSlot(attacker.AddWeapon(WeaponType::Colt45, kPistolRounds));
+        attacker.SetGait(ePedGait::Still);
+        attacker.pedFlags.Set({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PedAttackResult CPed::AttackTargetMelee(const CVector& toTarget) {
+    CPed* target = objective.ped;
+    if (target == nullptr) {
+        return Result::GoOn;
+    }
+    if (WaitForReachableTarget(*this, *target)) {
+        return Result::Wait;
+    }
+    pedFlags.Clear({PedFlag::FiresFromSpot, PedFlag::SeeksCover, PedFlag::HoldsFireOnSpot});
+    if (!pedFlags.Test(PedFlag::StaysPut) && objective.delayEnd >= CFrameTimer::gameTime) {
+        SetGait(ePedGait::Still);
+        return Result::Wait;
+    }
+    if (PoliceIgnore(*this, *target) || GiveWayToPolice(*this, *target)) {
+        return Result::Wait;
+    }
+    if (IsTargetDead(*this, *target)) {
+        return Result::GoOn;
+    }
+    const WeaponType weapon = CurrentWeapon().type;
+    const float reach = CWeaponData::Get(weapon).range;
+    float distance = toTarget.Length();
+    float attackDistance = 0.5f * reach;
+    float approach = 0.0f;
+    if (IsAnyOf(target->state, ePedState::GetIn, ePedState::OpenDoor) && 0.5f * reach > 2.0f) {
+        approach = 0.5f;
+        attackDistance = 1.0f;
+    } else if (weapon >= WeaponType::BaseballBat && weapon <= WeaponType::Chainsaw) {
+        approach = std::max(0.125f * reach, 0.6f);
+        if (weapon == WeaponType::Chainsaw) {
+            attackDistance = 0.85f * reach;
+        }
+    } else if (!target->IsPlayer() || distance > kOutOfReachRange) {
+        approach = std::max(0.45f * reach, 0.8f);
+        attackDistance = 0.55f * reach;
+    } else {
+        distance = 0.0f;
+        approach = 0.3f;
+    }
+    if (TargetInVehicle(*target)) {
+        if (IsVehicleUnreachable(*target)) {
+            GoIdle();
+            return Result::Stop;
+        }
+        SetLookAtEntity(target->vehicle, true);
+        if (!IsAnyOf(state, ePedState::OpenDoor, ePedState::Attack) && target->state != ePedState::Arrested &&
+            !pedFlags.Test(PedFlag::StaysPut)) {
+            PullOut(*this, *target);
+        }
+        return Result::GoOn;
+    }
+    FaceTarget(*this, *target);
+    if (TryArrest(*this, *target, toTarget.Length())) {
+        return Result::Stop;
+    }
+    const bool fightReady = state != ePedState::Fight || fight.request == 1;
+    if (distance > approach && !pedFlags.Test(PedFlag::StaysPut) && state != ePedState::Attack && fightReady) {
+        if (pedFlags.Test(PedFlag::UsesPathNodes)) {
+            WalkDetour(*this);
+        } else {
+            SetSeekEntity(target, approach);
+        }
+        return Result::GoOn;
+    }
+    if (distance < attackDistance && attack.nextAttackTime < CFrameTimer::gameTime &&
+        !IsAnyOf(target->state, ePedState::GettingUp, ePedState::PulledOut)) {
+        if (pedFlags.Test(PedFlag::Ducking)) {
+            StopDucking(false);
+            return Result::Wait;
+        }
+        SetGait(ePedGait::Still);
+        StartAttack(target);
+        targetHeading = std::atan2(-toTarget.x, toTarget.y);
+        DelayNextShot(Between(0, 499));
+        DelayNextAttack(Between(100, 1499));
+        pedFlags.Clear(PedFlag::LineOfFireBlocked);
+        return Result::GoOn;
+    }
+    if (target->ground.entity == nullptr && ground.entity != nullptr) {
+        pedFlags.Clear({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});
+    }
+    if (!IsAnyOf(state, ePedState::Attack, ePedState::Fight)) {
+        SetGait(ePedGait::Still);
+        if (weapon == WeaponType::Unarmed) {
+            StartFight(0);
+        }
+    }
+    return Result::GoOn;
+}
+
+namespace {
+
+/// The gunman's answer to a target seated in a vehicle.
+Result ShootAtVehicle(CPed& attacker, CPed& target, float distance, float range) {
+    CVehicle* vehicle = target.vehicle;
+    if (IsVehicleUnreachable(target)) {
+        attacker.GoIdle();
+        return Result::Stop;
+    }
+    attacker.SetLookAtEntity(vehicle, true);
+    if (attacker.gait == ePedGait::Still) {
+        attacker.TurnTowardsLookTarget();
+    }
+    bool shooting = false;
+    if (attacker.state != ePedState::OpenDoor && target.state != ePedState::Arrested) {
+        if (attacker.attack.nextAttackTime < CFrameTimer::gameTime && distance > kMinVehicleShotRange &&
+            distance < range) {
+            attacker.StartAttack(vehicle);
+            attacker.SetTargetEntity(vehicle);
+            attacker.DelayNextShot(Between(500, 1999));
+            shooting = true;
+        }
+        const CVector toAttacker = (attacker.GetPosition() - vehicle->GetPosition()).Normalised();
+        const float speed = vehicle->moveSpeed.Length();
+        if (speed > kFastVehicleSpeed) {
+            if (DotProduct(vehicle->moveSpeed.Normalised(), toAttacker) > kTowardsAttacker) {
+                attacker.DelayNextAttack(Between(200, 499));
+                attacker.SetGait(ePedGait::Still);
+            } else {
+                return Result::GoOn;
+            }
+        } else if (distance > attacker.objective.radius) {
+            attacker.DelayNextAttack(Between(2000, 4999));
+            return Result::GoOn;
+        } else {
+            attacker.DelayNextAttack(Between(200, 499));
+            attacker.SetGait(ePedGait::Still);
+        }
+    }
+    if (!shooting && attacker.state != ePedState::Attack && !InNoPoliceZone(target) &&
+        !attacker.pedFlags.Test(PedFlag::StaysPut)) {
+        PullOut(attacker, target);
+    }
+    return Result::GoOn;
+}
+
+float CloseInDistance(const CPed& attacker, float third) {
+    if (attacker.IsCop()) {
+        if (attacker.CurrentWeapon().type > WeaponType::Colt45) {
+            return 6.0f;
+        }
+        const CEntity* fleeFrom = attacker.flee.entity;
+        if (fleeFrom != nullptr && fleeFrom->AsObject() != nullptr) {
+            return 6.0f;
+        }
+        return fleeFrom != nullptr && fleeFrom->AsVehicle() != nullptr ? 4.0f : 2.0f;
+    }
+    return attacker.pedFlags.Test(PedFlag::LineOfFireBlocked) ? 2.0f : third;
+}
+
+void HoldOrCloseIn(CPed& attacker, CPed& target, float distance, float third) {
+    if (target.ground.entity == nullptr) {
+        attacker.pedFlags.Clear({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});
+    }
+    if (IsAnyOf(attacker.state, ePedState::Attack, ePedState::Fight)) {
+        return;
+    }
+    const bool inCover = attacker.pedFlags.Test(PedFlag::StaysPut);
+    if (inCover && attacker.pedFlags.Test(PedFlag::SeeksCover) && attacker.pedFlags.Test(PedFlag::CrouchesToShoot) &&
+        !attacker.pedFlags.Test(PedFlag::Ducking)) {
+        Duck(attacker);
+        return;
+    }
+    const float closeIn = CloseInDistance(attacker, third);
+    if (distance > closeIn) {
+        if (attacker.state != ePedState::SeekEntity && !inCover && !InNoPoliceZone(target) &&
+            !attacker.pedFlags.Test(PedFlag::FiresFromSpot)) {
+            attacker.RequestSpeech(SpeechPhrase::Threaten);
+            attacker.SetSeekEntity(&target, closeIn);
+            attacker.pedFlags.Set(PedFlag::Hurrying);
+            const CPlayerPed* player = AsPlayerTarget(target);
+            if (attacker.IsCop() && player != nullptr && player->wanted.copsInPursuit > 1) {
+                attacker.RequestSpeech((Random_Next() >> 30) != 0 ? SpeechPhrase::CopCallsOthers
+                                                                  : SpeechPhrase::CopClosesIn);
+            }
+        }
+        return;
+    }
+    attacker.SetGait(ePedGait::Still);
+    attacker.pedFlags.Set(PedFlag::GunRaised);
+    if (!attacker.pedFlags.Test(PedFlag::MovingToCover) && attacker.state != ePedState::AimGun) {
+        attacker.attack.nextAttackTime = CFrameTimer::gameTime;
+        attacker.GoIdle();
+    }
+}
+
+void Fire(CPed& attacker, CPed& target, float distance, float third) {
+    if (attacker.pedFlags.Test(PedFlag::CrouchesToShoot) && !attacker.pedFlags.Test(PedFlag::Ducking)) {
+        attacker.StopDucking(false);
+        return;
+    }
+    attacker.pedFlags.Clear(PedFlag::LineOfFireBlocked);
+    attacker.StartAttack(&target);
+    attacker.SetTargetEntity(&target);
+    attacker.DelayNextShot(Between(600, 1499));
+    attacker.DelayNextAttack(distance > third ? Between(1500, 2999) : Between(100, 499));
+}
+
+} // namespace
+
+PedAttackResult CPed::AttackTargetWithGun(const CVector& toTarget) {
+    CPed* target = objective.ped;
+    if (target == nullptr) {
+        return Result::GoOn;
+    }
+    if (!InNoPoliceZone(*target) && pedFlags.Test(PedFlag::SeeksCover)) {
+        if (TargetInVehicle(*target) || target->CurrentWeapon().IsMelee()) {
+            pedFlags.Clear({PedFlag::SeeksCover, PedFlag::CrouchesToShoot});
+        } else if (SeekCover()) {
+            return Result::Wait;
+        }
+    }
+    if (IsCop() && !target->CurrentWeapon().IsMelee()) {
+        pedFlags.Set(PedFlag::SeeksCover);
+    }
+    if (!pedFlags.Test(PedFlag::StaysPut) && objective.delayEnd >= CFrameTimer::gameTime) {
+        SetGait(ePedGait::Still);
+        return Result::Wait;
+    }
+    if (PoliceIgnore(*this, *target) ||
+        (!pedFlags.Test(PedFlag::DucksUnderThreat) && GiveWayToPolice(*this, *target))) {
+        return Result::Wait;
+    }
+    if (IsTargetDead(*this, *target)) {
+        return Result::Wait;
+    }
+    const float distance = toTarget.Length();
+    const float range = CWeaponData::Get(CurrentWeapon().type).range;
+    const float third = range / 3.0f;
+    if (TargetInVehicle(*target)) {
+        return ShootAtVehicle(*this, *target, distance, range);
+    }
+    FaceTarget(*this, *target);
+    if (TryArrest(*this, *target, distance)) {
+        return Result::Stop;
+    }
+    if (attack.blockedSince != 0 && attack.blockedPatience != 0 &&
+        attack.blockedSince + attack.blockedPatience < CFrameTimer::gameTime) {
+        ClearLookAt();
+        pedFlags.Set(PedFlag::ObjectiveDone);
+        attack.blockedSince = 0;
+        attack.blockedPatience = 0;
+        return Result::Wait;
+    }
+    const bool shortRange =
+        (IsAnyOf(target->state, ePedState::GetIn, ePedState::OpenDoor) && distance < kShortRangeStates) ||
+        target->state == ePedState::Arrested;
+    const bool inRangeChoice =
+        distance <= range && target->knockedDownEnd <= CFrameTimer::gameTime && !shortRange && Random_Scaled(32) != 0;
+    const bool stays = pedFlags.TestAny({PedFlag::FiresFromSpot, PedFlag::StaysPut, PedFlag::MovingToCover}) ||
+                       InNoPoliceZone(*target) || state == ePedState::Attack || inRangeChoice;
+    if (stays) {
+        const bool notReady = distance >= range || attack.nextAttackTime >= CFrameTimer::gameTime ||
+                              IsAnyOf(target->state, ePedState::GettingUp, ePedState::PulledOut);
+        if (notReady) {
+            HoldOrCloseIn(*this, *target, distance, third);
+        } else {
+            Fire(*this, *target, distance, third);
+        }
+        if (entry.turnEndTime < CFrameTimer::gameTime) {
+            targetHeading = std::atan2(-toTarget.x, toTarget.y);
+        }
+        return state == ePedState::Attack || notReady ? Result::Wait : Result::GoOn;
+    }
+    if (pedFlags.Test(PedFlag::UsesPathNodes)) {
+        WalkDetour(*this);
+    } else {
+        SetSeekEntity(target, IsAnyOf(target->state, ePedState::OpenDoor, ePedState::GetIn) ? 2.0f : third);
+    }
+    if (target->ground.entity != nullptr && distance < kOutOfReachRange) {
+        pedFlags.Set({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});
+        SetGait(ePedGait::Still);
+    } else {
+        pedFlags.Clear({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});
+    }
+    return Result::GoOn;
+}
+
+namespace {
+
+void LeaveCover(CPed& ped) {
+    ped.StopDucking(false);
+    ped.pedFlags.Clear({PedFlag::StaysPut, PedFlag::CrouchesToShoot, PedFlag::MovingToCover});
+    ped.headingRate = kLeaveCoverTurnRate;
+    ped.attack.nextCoverSearch = CFrameTimer::gameTime + Between(20000, 29999);
+    if (CVehicle* shelter = ped.attack.coverVehicle; shelter != nullptr && shelter->numPedsInCover > 0) {
+        --shelter->numPedsInCover;
+    }
+}
+
+void GoToCover(CPed& ped, const CVector& point) {
+    ped.SetSeekPosition(point, kCoverSeekRadius);
+    ped.headingRate = kCoverTurnRate;
+    ped.ClearFightAndAim();
+    ped.pedFlags.Set({PedFlag::Hurrying, PedFlag::MovingToCover});
+    ped.objective.delayEnd = CFrameTimer::gameTime + 500;
+}
+
+/// One of the places around the player; false when none is free.
+bool TakePlaceAroundPlayer(CPed& ped, CPlayerPed& player) {
+    PlayerSurroundings& around = player.surroundings;
+    for (int i = 0; i < kNumPlacesAroundPlayer; ++i) {
+        if (around.coverPoints[static_cast<size_t>(i)].x != 0.0f &&
+            around.pursuers[static_cast<size_t>(i)].Get() == &ped) {
+            const CVector& point = around.coverPoints[static_cast<size_t>(i)];
+            if (ped.seek.point != point) {
+                ped.SetSeekPosition(point, kCoverSeekRadius);
+                ped.attack.nextAttackTime = CFrameTimer::gameTime + 6000;
+                ped.pedFlags.Set(PedFlag::MovingToCover);
+            }
+            return true;
+        }
+    }
+    for (int i = 0; i < kNumPlacesAroundPlayer; ++i) {
+        if (around.coverPoints[static_cast<size_t>(i)].x != 0.0f && !around.pursuers[static_cast<size_t>(i)]) {
+            around.pursuers[static_cast<size_t>(i)] = &ped;
+            GoToCover(ped, around.coverPoints[static_cast<size_t>(i)]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TakeCoverBehindCar(CPed& ped, const CPed& target) {
+    CEntity* found[6] = {};
+    const int count =
+        CWorldGrid::CollectEntitiesNearPoint(ped.GetPosition(), kCoverSearchRange, {.vehicles = true}, found);
+    CVehicle* best = nullptr;
+    float bestDistance = kCoverSearchRange;
+    for (int i = 0; i < count; ++i) {
+        CVehicle* car = found[i]->AsVehicle();
+        if (!car->IsCar() || car->moveSpeed.Length() > kCoverStillSpeed || car->numPedsInCover >= kMaxPedsInCover ||
+            car->vehicleFlags.TestAny({VehicleFlag::TwinRearDoors, VehicleFlag::Bus, VehicleFlag::HighCab})) {
+            continue;
+        }
+        const float distance = Distance(car->GetPosition(), ped.GetPosition());
+        if (distance < bestDistance) {
+            best = car;
+            bestDistance = distance;
+        }
+    }
+    if (best == nullptr) {
+        return false;
+    }
+    const float along = best->numPedsInCover == 2 ? -0.5f : (best->numPedsInCover == 1 ? 0.5f : 0.0f);
+    const CVector left = best->matrix.TransformPoint({-kCoverSide, along, 0.0f});
+    const CVector right = best->matrix.TransformPoint({kCoverSide, along, 0.0f});
+    const bool leftFarther = Distance(left, target.GetPosition()) > Distance(right, target.GetPosition());
+    CVector point = leftFarther ? left : right;
+    if (CWorldGrid::FindEntityTouchingSphere(point, 0.5f, &ped, {.vehicles = true, .peds = true, .objects = true})) {
+        point = leftFarther ? right : left;
+    }
+    GoToCover(ped, point);
+    ped.attack.coverVehicle = best;
+    return true;
+}
+
+void ArriveInCover(CPed& ped, CPed& target) {
+    ped.pedFlags.Set(PedFlag::StaysPut);
+    ped.pedFlags.Clear(PedFlag::MovingToCover);
+    ped.seek.point = {};
+    if (CVehicle* shelter = ped.attack.coverVehicle) {
+        ++shelter->numPedsInCover;
+    }
+    ped.GoIdle();
+    ped.SetGait(ePedGait::Still);
+    ped.SelectMoveAnim();
+    ped.SetLookAtEntity(&target, true);
+    ped.objective.delayEnd = CFrameTimer::gameTime + Between(3000, 5999);
+    ped.pedFlags.Set(PedFlag::CrouchesToShoot);
+    Duck(ped);
+}
+
+} // namespace
+
+bool CPed::SeekCover() {
+    CPed* target = objective.ped;
+    if (target == nullptr || attack.nextCoverSearch >= CFrameTimer::gameTime) {
+        return false;
+    }
+    if (pedFlags.Test(PedFlag::StaysPut)) {
+        if (objective.delayEnd < CFrameTimer::gameTime) {
+            LeaveCover(*this);
+            return false;
+        }
+        SetLookAtEntity(target, true);
+        if (!pedFlags.Test(PedFlag::Aiming)) {
+            SetAimWeapon(target);
+        }
+        return true;
+    }
+    if (pedFlags.Test(PedFlag::MovingToCover)) {
+        if (Distance2D(GetPosition(), seek.point) <= kCoverSeekRadius) {
+            ArriveInCover(*this, *target);
+        }
+        return true;
+    }
+    StopDucking(false);
+    pedFlags.Clear(PedFlag::CrouchesToShoot);
+    if (objective.delayEnd >= CFrameTimer::gameTime) {
+        return false;
+    }
+    CPlayerPed* player = target->IsPlayer() ? static_cast<CPlayerPed*>(target) : nullptr;
+    if ((player != nullptr && TakePlaceAroundPlayer(*this, *player)) || TakeCoverBehindCar(*this, *target)) {
+        return true;
+    }
+    attack.nextCoverSearch = CFrameTimer::gameTime + Between(10000, 14999);
+    pedFlags.Clear(PedFlag::MovingToCover);
+    return false;
+}

@@ -1,0 +1,111 @@
+#include "peds/PedStats.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "support/PedFixture.h"
+
+namespace {
+
+using enum ePedObjective;
+
+class PedAttacks : public test::PedFixture {
+protected:
+    PedAttacks() {
+        CPlayerPed::Create(kCurrentPlayerIndex);
+        player = GetCurrentPlayerPed();
+        Place(player, {0.0f, 0.0f, 0.0f});
+    }
+
+    CPlayerPed* player = nullptr;
+};
+
+TEST_F(PedAttacks, OnlyGangMembersCanBeGangThreats) {
+    CPed* ped = AddPed();
+    ped->gangMask = 0x0001; // only the first gang shoots at it
+    struct Case {
+        ePedType other;
+        bool threat;
+    };
+    const Case cases[] = {
+        {ePedType::Gang1, true},       {ePedType::Gang2, false}, {ePedType::Gang9, false},
+        {ePedType::CivMale, false},    {ePedType::Cop, false},   {ePedType::Emergency, false},
+        {ePedType::Prostitute, false},
+    };
+    for (const Case& row : cases) {
+        CPed* other = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, row.other);
+        EXPECT_EQ(ped->IsGangTypeThreat(other), row.threat) << static_cast<int>(row.other);
+        delete other;
+    }
+    ped->gangMask = 0xFFFF;
+    EXPECT_FALSE(ped->IsGangTypeThreat(player));
+    CPed* lastGang = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, ePedType::Gang9);
+    EXPECT_TRUE(ped->IsGangTypeThreat(lastGang));
+    delete lastGang;
+    delete ped;
+}
+
+TEST_F(PedAttacks, AGangMemberGivesUpThePlayerToThePoliceButACopKeepsOn) {
+    CPed* ganger = AddPed({4.0f, 0.0f, 0.0f}, 0.0f, ePedType::Gang1);
+    CPed* cop = AddPed({-4.0f, 0.0f, 0.0f}, 0.0f, ePedType::Cop);
+    for (CPed* attacker : {ganger, cop}) {
+        attacker->SetObjectiveWithTarget(AttackPedOnFoot, player);
+        ASSERT_EQ(attacker->objective.current, AttackPedOnFoot);
+    }
+    player->wanted.copsInPursuit = 1;
+    ganger->RunObjective();
+    cop->RunObjective();
+    EXPECT_EQ(ganger->objective.current, FleeFromSpot);
+    EXPECT_EQ(cop->objective.current, AttackPedOnFoot);
+    player->wanted.copsInPursuit = 0;
+    delete ganger;
+    delete cop;
+}
+
+TEST_F(PedAttacks, AnAttackOnFootEndsWhenTheTargetDies) {
+    CPed* attacker = AddPed({3.0f, 0.0f, 0.0f}, 0.0f, ePedType::Gang1);
+    CPed* victim = AddPed({-3.0f, 0.0f, 0.0f});
+    attacker->SetObjectiveWithTarget(AttackPedOnFoot, victim);
+    victim->state = ePedState::Dead;
+    attacker->RunObjective();
+    EXPECT_EQ(attacker->objective.current, None);
+    delete victim;
+    delete attacker;
+}
+
+TEST_F(PedAttacks, AnAttackedPedFleesOrFightsBackByItsFearAndTheAttackersAggression) {
+    CPedStatRecord calm;
+    calm.aggression = 50;
+    struct Case {
+        int8_t fear;
+        ePedObjective answer;
+    };
+    for (const Case& row : {Case{20, AttackPedOnFoot}, Case{50, AttackPedOnFoot}, Case{51, FleePedBriefly}}) {
+        CPedStatRecord own;
+        own.fear = row.fear;
+        CPed* attacker = AddPed({1.0f, 0.0f, 0.0f});
+        attacker->pedStats = &calm;
+        CPed* ped = AddPed({5.0f, 0.0f, 0.0f});
+        ped->pedStats = &own;
+        ped->RespondToAttacker(attacker);
+        EXPECT_EQ(ped->objective.current, row.answer) << "fear " << static_cast<int>(row.fear);
+        EXPECT_EQ(ped->objective.ped.Get(), attacker);
+        delete ped;
+        delete attacker;
+    }
+}
+
+TEST_F(PedAttacks, APedPutsItsHandsUpOnlyForAShotWithinFifteenUnits) {
+    for (const float away : {14.9f, 15.1f}) {
+        CPed* ped = AddPed({away, 0.0f, 0.0f});
+        ped->ReactToShooter(player);
+        EXPECT_EQ(ped->waitKind == ePedTimedWait::HandsUpAtGunpoint, away < 15.0f) << away;
+        delete ped;
+    }
+    CPed* cop = AddPed({5.0f, 0.0f, 0.0f}, 0.0f, ePedType::Cop);
+    player->wanted.SetLevel(0);
+    cop->ReactToShooter(player);
+    EXPECT_GE(player->wanted.level, 2) << "shooting near the police is a crime";
+    EXPECT_NE(cop->waitKind, ePedTimedWait::HandsUpAtGunpoint);
+    delete cop;
+}
+
+} // namespace
