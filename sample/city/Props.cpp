@@ -283,12 +283,8 @@ constexpr PropKind kProps[] = {
     {prop::kCone, BuildCone, 0.3f, 50.0f, {8.0f, 8.0f, 0.0f, DamageEffect::None, CollisionResponseKind::Small}},
     {prop::kBarrier, BuildBarrier, 0.55f, 60.0f, {40.0f, 50.0f, 0.0f, DamageEffect::LargeStripedDebris}},
     {prop::kCrate, BuildCrate, 0.5f, 60.0f, {30.0f, 30.0f, 0.0f, DamageEffect::BrownDebris}},
-    {prop::kShopPane,
-     BuildShopPane,
-     0.6f,
-     60.0f,
-     {ObjectRow::kImmovableMass, ObjectRow::kImmovableMass},
-     {ObjectDefinitionFlag::WindowGlass}},
+    // Not immovable, so that a car driven hard into it breaks it; below the limit it only cracks.
+    {prop::kShopPane, BuildShopPane, 0.6f, 60.0f, {500.0f, 500.0f, 150.0f}, {ObjectDefinitionFlag::WindowGlass}},
     {prop::kMarketFan, BuildMarketFan, 3.0f, 100.0f},
 };
 

@@ -1,7 +1,10 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "desktop/Screenshot.h"
 #include "effects/WorldSprite.h"
+#include "effects/marks/LightPanels.h"
+#include "effects/marks/SwingTrails.h"
 #include "effects/scenery/GlassShards.h"
 #include "effects/scenery/ScrollingBoards.h"
 #include "effects/sky/CoronaList.h"
@@ -13,6 +16,8 @@
 #include "support/TextFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -45,18 +50,24 @@ protected:
         gCamera.m_renderCamera = nullptr;
     }
 
-    Desktop::Picture Draw() {
+    Desktop::Picture Draw(void (*render)() = nullptr) {
         screen.Begin2D();
         gWorldViewMatrix = gSceneViewMatrix;
         SetDefaultRenderStates();
-        CScrollingBoards::RenderAll();
-        CGlassShards::Render();
+        if (render != nullptr) {
+            render();
+        } else {
+            CScrollingBoards::RenderAll();
+            CGlassShards::Render();
+        }
         Desktop::Picture picture = Desktop::CaptureFramebuffer(640, 448);
         screen.EndFrame();
         return picture;
     }
 
     test::TextFixture screen;
+    /// What the game binds for "no texture"; the textured effects shader draws black without it.
+    const ScopedValue<Display::Texture*> white{gNullWhiteTexture, screen.MakeTexture(RgbaColour(255, 255, 255))};
 };
 
 /// Pixels of the board's orange: strong red, half as much green, little blue.
@@ -68,7 +79,85 @@ int CountOrange(const Desktop::Picture& picture) {
     return count;
 }
 
+/// Pixels that something drawn has changed from the dark blue of the background.
+int CountLit(const Desktop::Picture& picture) {
+    constexpr RgbaColour kBack = test::SceneFixture::kBackground;
+    constexpr int kChange = 30;
+    int count = 0;
+    for (const Desktop::Pixel& pixel : picture.pixels) {
+        count += std::abs(pixel[0] - kBack.red) > kChange || std::abs(pixel[1] - kBack.green) > kChange ||
+                 std::abs(pixel[2] - kBack.blue) > kChange;
+    }
+    return count;
+}
+
+/// 6 units ahead of the eye, in the middle of the view.
+constexpr CVector kAhead{234.8f, -659.0f, 40.0f};
+
 } // namespace
+
+TEST_F(SceneryDrawing, ThePiecesOfAFreshlyBrokenPaneShowTheirMilkyLayerAtOnce) {
+    // A pane of 2 by 1.2 facing the eye, broken all at once: the glints start dark and brighten over half a second,
+    // but the milky layer is there from the first frame.
+    CFrameTimer::gameTime = 50000;
+    const CVector corner = kAhead + CVector(0.0f, -1.0f, -0.6f);
+    CGlassShards::CreatePieces(CGlassShards::BreakType::AtOnce, corner, {0.0f, 0.0f, 1.2f}, {0.0f, 2.0f, 0.0f}, {},
+                               kAhead, true, false, 0.1f, 1, false);
+    ASSERT_EQ(CGlassShards::CountPieces(), 10);
+    EXPECT_GT(CountLit(Draw(CGlassShards::Render)), 2000);
+}
+
+TEST_F(SceneryDrawing, TheSmallEffectsOfTheFrameDrawWhereTheyAreHandedIn) {
+    struct Case {
+        const char* name;
+        void (*handIn)();
+        void (*render)();
+        bool oneFrame; ///< Handed in again in every frame, or gone.
+    };
+    const Case cases[] = {
+        {"swing trail",
+         [] {
+             CSwingTrails::Clear();
+             CSwingTrails::AddPoints(9, 200, 200, 200, kAhead + CVector(0.0f, -1.0f, -0.5f),
+                                     kAhead + CVector(0.0f, -1.0f, 0.5f));
+             CSwingTrails::Update();
+             CSwingTrails::AddPoints(9, 200, 200, 200, kAhead + CVector(0.0f, 1.0f, -0.5f),
+                                     kAhead + CVector(0.0f, 1.0f, 0.5f));
+         },
+         CSwingTrails::Render, false},
+        {"shot trace",
+         [] {
+             // A rifle shot across the view 2 units ahead, three quarters through its 200 ms, its fins grown.
+             CFrameTimer::gameTime = 60000;
+             CShotTraces::Clear();
+             CShotTraces::Add(SceneryDrawing::kEye + CVector(-2.0f, -2.0f, 0.0f),
+                              SceneryDrawing::kEye + CVector(-2.0f, 2.0f, 0.0f), 2000, 220, 1.0f);
+             CFrameTimer::gameTime += 150;
+         },
+         CShotTraces::Render, false},
+        {"lamp face",
+         [] {
+             CLightPanels::Clear();
+             CLightPanels::Add(kAhead, {0.0f, 0.0f, 2.0f}, {0.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, CLightPanels::Red);
+         },
+         CLightPanels::Render, true},
+        {"plain world quad",
+         [] {
+             CWorldQuads::Clear();
+             const auto at = [](float y, float z) { return CWorldQuads::Corner{kAhead + CVector(0.0f, y, z)}; };
+             CWorldQuads::Add(at(-1.0f, 1.0f), at(1.0f, 1.0f), at(-1.0f, -1.0f), at(1.0f, -1.0f), CWorldQuads::Plain,
+                              {0, 200, 0}, 60.0f);
+         },
+         CWorldQuads::Render, true},
+    };
+    for (const Case& drawn : cases) {
+        drawn.handIn();
+        EXPECT_GT(CountLit(Draw(drawn.render)), 500) << drawn.name;
+        if (drawn.oneFrame) {
+            EXPECT_EQ(CountLit(Draw(drawn.render)), 0) << drawn.name;
+        }
+    }
+}
 
 TEST_F(SceneryDrawing, ANearBoardShowsItsScrollingTextInOrangeDots) {
     EXPECT_EQ(CountOrange(Draw()), 0);

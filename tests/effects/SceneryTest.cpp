@@ -62,6 +62,19 @@ TEST_F(Glass, APaneBrokenByAnImpactFallsInTenPiecesThatEndOnTheGround) {
     EXPECT_EQ(CGlassShards::CountPieces(), 0);
 }
 
+TEST_F(Glass, ACarDrivenHardIntoAPaneBreaksIt) {
+    // The pane's data let it give way above an impulse of 150; the car hits it with about 300.
+    CObject* pane = AddPane({0.0f, 10.0f, 1.0f});
+    pane->mass = pane->turnMass = 500.0f;
+    pane->uprootLimit = 150.0f;
+    test::PhysicsWorld::Rest(*pane);
+    test::BareCar* car = world.AddCar(pane->GetPosition() + CVector(0.0f, -0.3f, 0.6f));
+    car->moveSpeed = {0.0f, 0.3f, 0.0f};
+    car->CheckCollisionInOwnSectors();
+    EXPECT_TRUE(pane->objectFlags.Test(ObjectFlag::GlassSmashed));
+    EXPECT_EQ(CGlassShards::CountPieces(), 10);
+}
+
 TEST_F(Glass, TheQueryOfTheScriptFindsTheSmashedPaneNearby) {
     CObject* pane = AddPane({0.0f, 10.0f, 1.0f});
     EXPECT_FALSE(CGlassShards::IsGlassBrokenNear(0.0f, 5.0f, 1.0f));
@@ -349,6 +362,8 @@ TEST_F(SplineMovers, BadFilesAndAPausedFrameMoveNothingAndGiveNoNaN) {
         mover.speed = 5.0f;
         mover.Update();
         EXPECT_THAT(crate->GetPosition(), test::IsNear({50.0f, 50.0f, 1.0f})) << c.text;
+        // Without points there is nowhere on the path; with one, that point is everywhere.
+        EXPECT_THAT(mover.PointAt(1.0f), test::IsNear(c.points == 0 ? CVector() : CVector(1.0f, 2.0f, 3.0f))) << c.text;
         mover.Clear();
     }
     // A vertical segment has no horizontal length, and a paused frame no time.

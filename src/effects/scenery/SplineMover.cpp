@@ -176,6 +176,9 @@ void CSplineMover::Clear() {
 }
 
 CVector CSplineMover::PointAt(float distance) const {
+    if (pointCount <= 0) {
+        return {};
+    }
     for (int32_t k = 0; k + 1 < pointCount; ++k) {
         const CSplinePathPoint& from = points[static_cast<size_t>(k)];
         const CSplinePathPoint& to = points[static_cast<size_t>(k + 1)];

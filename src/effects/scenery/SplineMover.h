@@ -40,7 +40,7 @@ public:
     void Clear();
     void Update();
 
-    /// Where the path lies at a distance along it; the last point beyond its end.
+    /// Where the path lies at a distance along it; the last point beyond its end, the origin without a path.
     CVector PointAt(float distance) const;
 
     int32_t pointCount = 0;
