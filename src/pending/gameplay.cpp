@@ -17,12 +17,6 @@
 #include "gameplay/weapons/WeaponData.h"
 #include "gameplay/weapons/WeaponSlot.h"
 
-bool CGarageSystem::IsDoorModel(int) {
-    return false;
-}
-
-void CGarageSystem::RetryDoorSearch() {}
-
 void CPickupSystem::DropMoney(const CVector&, int) {}
 
 void CPickupSystem::RemoveInRadius(const CVector&, float) {}
@@ -45,32 +39,8 @@ void CCarCranes::UpdateAll() {}
 
 void CCarCranes::RenderRopes() {}
 
-void CGarageSystem::Init() {}
-
-bool CGarageSystem::IsPlayerInGarage() {
-    return false;
-}
-
-bool CGarageSystem::IsPointInAnyGarageLoose(const CVector&) {
-    return false;
-}
-
-void CGarageSystem::Shutdown() {}
-
-void CGarageSystem::ResetDoorsForRestart() {}
-
 CPayphone* CPayphones::Get(int) {
     return nullptr;
-}
-
-void CGarageSystem::UpdateAll() {}
-
-void CGarageSystem::DrawMessage() {}
-
-void CGarageSystem::SaveCars(ByteWriter&) {}
-
-bool CGarageSystem::LoadCars(ByteReader&) {
-    return true;
 }
 
 void CMissionHudCounters::PrepareStrings() {}
@@ -133,12 +103,6 @@ void CRopes::Update() {}
 
 void CRopes::Render() {}
 
-bool CGarageSystem::IsPointInAnyGarage(const CVector&) {
-    return false;
-}
-
-void CGarageSystem::ShowMessage(const char*, int, uint32_t, int) {}
-
 bool CMissionTaxiRide::IsRideTaxi(const CVehicle&) {
     return false;
 }
@@ -162,10 +126,6 @@ bool CRopes::GetPointAlongRope(size_t, float, CVector&) {
 void CMissionHudCounters::Init() {}
 
 void CMissionHudCounters::TickClock() {}
-
-bool CGarageSystem::IsPointInHideout(const CVector&) {
-    return false;
-}
 
 bool CWeaponSlot::FireMelee(CEntity*, const CVector&) {
     return true;
