@@ -2,7 +2,9 @@
 #include "effects/marks/GuideMarker.h"
 
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
+#include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
 #include "sample/writers/CollisionWriter.h"
 #include "sample/writers/ModelWriter.h"
@@ -154,16 +156,20 @@ TEST_F(WorldMarkers, AMarkerLivesWhilePlacedAndAFadingOneRunsOutOfAlpha) {
     EXPECT_EQ(arrow->element, nullptr);
     EXPECT_EQ(arrow->type, MarkerType::Free);
 
-    // Placed once with the fade flag, it is drawn with 188, 176 ... 8 and freed in the 17th frame.
-    CVector at(30.0f, 0.0f, 5.0f);
-    CWorldMarker* fading = CWorldMarkers::Place(6, MarkerType::Cylinder, at, {255, 255, 255, 200}, 1024, 2.0f, 0.0f,
-                                                0.0f, 0.0f, nullptr, false, true);
-    ASSERT_NE(fading, nullptr);
-    for (int frame = 1; frame <= 16; ++frame) {
+    // Placed once with the fade flag, it is drawn with 188, 176 ... 8 and freed in the 17th frame, also in the
+    // interiors that draw markers brighter.
+    for (const int32_t area : {kOutdoorArea, 1}) {
+        const ScopedValue inside(gCurrentArea, area);
+        CVector at(30.0f, 0.0f, 5.0f);
+        CWorldMarker* fading = CWorldMarkers::Place(6, MarkerType::Cylinder, at, {255, 255, 255, 200}, 1024, 2.0f, 0.0f,
+                                                    0.0f, 0.0f, nullptr, false, true);
+        ASSERT_NE(fading, nullptr);
+        for (int frame = 1; frame <= 16; ++frame) {
+            CWorldMarkers::RenderMarkers();
+            ASSERT_NE(fading->element, nullptr) << area << " " << frame;
+            EXPECT_EQ(fading->colour.alpha, 200 - 12 * frame) << area;
+        }
         CWorldMarkers::RenderMarkers();
-        ASSERT_NE(fading->element, nullptr) << frame;
-        EXPECT_EQ(fading->colour.alpha, 200 - 12 * frame);
+        EXPECT_EQ(fading->element, nullptr) << area;
     }
-    CWorldMarkers::RenderMarkers();
-    EXPECT_EQ(fading->element, nullptr);
 }
