@@ -3,6 +3,7 @@
 #include "control/camera/Camera.h"
 #include "desktop/Screenshot.h"
 #include "effects/WorldSprite.h"
+#include "effects/marks/GroundShadows.h"
 #include "effects/marks/LightPanels.h"
 #include "effects/marks/SwingTrails.h"
 #include "effects/scenery/GlassShards.h"
@@ -157,6 +158,26 @@ TEST_F(SceneryDrawing, TheSmallEffectsOfTheFrameDrawWhereTheyAreHandedIn) {
             EXPECT_EQ(CountLit(Draw(drawn.render)), 0) << drawn.name;
         }
     }
+}
+
+TEST_F(SceneryDrawing, AWalkSignalLooksTheSameWhenAPlainQuadFollowsIt) {
+    CGroundShadows::Init();
+    ASSERT_NE(CGroundShadows::GetTexture(ShadowTexture::WalkSignal), nullptr);
+    const auto handIn = [](int type, const CVector& centre) {
+        const auto at = [&centre](float y, float z, float u, float v) {
+            return CWorldQuads::Corner{centre + CVector(0.0f, y, z), u, v};
+        };
+        CWorldQuads::Add(at(-1.0f, 1.0f, 0.0f, 0.0f), at(1.0f, 1.0f, 1.0f, 0.0f), at(-1.0f, -1.0f, 0.0f, 1.0f),
+                         at(1.0f, -1.0f, 1.0f, 1.0f), type, {255, 255, 255}, 60.0f);
+    };
+    handIn(CWorldQuads::Textured, kAhead);
+    const Desktop::Picture alone = Draw(CWorldQuads::Render);
+    // The plain quad lies behind the eye and adds no pixels, but the signal's batch now goes out before the last one.
+    handIn(CWorldQuads::Textured, kAhead);
+    handIn(CWorldQuads::Plain, SceneryDrawing::kEye + CVector(5.0f, 0.0f, 0.0f));
+    const Desktop::Picture followed = Draw(CWorldQuads::Render);
+    EXPECT_EQ(CountLit(followed), CountLit(alone));
+    EXPECT_TRUE(followed.pixels == alone.pixels);
 }
 
 TEST_F(SceneryDrawing, ANearBoardShowsItsScrollingTextInOrangeDots) {
