@@ -63,7 +63,7 @@ void CDrivingAI::SetFollowTarget(CVehicle& vehicle, CEntity* entity) {
     CDrivingAI& ai = vehicle.drivingAI;
     ai.targetEntity = entity;
     ai.mission = eDrivingMission::FollowByRoad;
-    vehicle.vehicleFlags.Set(VehicleFlag::EngineOn);
+    vehicle.vehicleFlags.Set(VehicleFlag::EngineOn); // Driven from now on, the car runs its engine.
     if (ai.cruiseSpeed < kFollowMinCruise) {
         ai.cruiseSpeed = kFollowCruise;
     }

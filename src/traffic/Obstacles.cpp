@@ -1,5 +1,6 @@
 #include "traffic/DrivingAI.h"
 
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/Rect2D.h"
@@ -92,8 +93,9 @@ const PoleOffset* PoleOf(int modelIndex) {
     return nullptr;
 }
 
+/// Saturating, so that a car flung far off the map still scans the edge sectors.
 int SectorOf(float coordinate) {
-    return std::clamp(static_cast<int>(coordinate * 0.025f + 50.0f), 0, CWorldGrid::kSectorsPerSide - 1);
+    return std::clamp(SaturatingCast<int>(coordinate * 0.025f + 50.0f), 0, CWorldGrid::kSectorsPerSide - 1);
 }
 
 bool StrictlyInside(const CRect2D& area, const CVector& point) {

@@ -1,6 +1,7 @@
 #include "traffic/DrivingAI.h"
 
 #include "base/FrameTimer.h"
+#include "peds/objectives/PedObjective.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "sample/writers/PathSegment.h"
@@ -11,6 +12,7 @@
 #include "traffic/RoadCurve.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/TrafficLightControl.h"
+#include "world/Pools.h"
 
 #include <gmock/gmock.h>
 
@@ -220,6 +222,33 @@ TEST_F(Driving, AnyVehicleAheadCapsTheSpeedAndAPedRightInFrontStopsTheCar) {
     EXPECT_FLOAT_EQ(CDrivingAI::FindClearHeading(*car, nullptr, 1.0f, 1.2f), 1.0f);
 }
 
+TEST_F(Driving, OfTwoCarsStuckNoseToNoseOnlyTheLowerPoolSlotGivesWay) {
+    LoadRing();
+    CAutomobile* first = AddCar(EntityStatus::Simple, {40, 40, 0});
+    CAutomobile* second = AddCar(EntityStatus::Physics, {40.3f, 46, 0}); // Not quite in line.
+    second->SetHeading(3.1415927f);
+    ASSERT_LT(CPools::VehiclePool->GetIndex(first), CPools::VehiclePool->GetIndex(second));
+    for (CAutomobile* car : {first, second}) {
+        car->drivingAI.cruiseSpeed = 10;
+        car->drivingAI.mission = eDrivingMission::GotoPointByRoad;
+    }
+    // Not stuck long enough yet: both stand.
+    first->drivingAI.moveTimer = second->drivingAI.moveTimer = CFrameTimer::gameTime - 15000u;
+    EXPECT_FLOAT_EQ(CDrivingAI::ObstacleLimitedSpeed(*first), 0.0f);
+    EXPECT_FLOAT_EQ(CDrivingAI::ObstacleLimitedSpeed(*second), 0.0f);
+    EXPECT_EQ(first->status, EntityStatus::Simple);
+
+    first->drivingAI.moveTimer = second->drivingAI.moveTimer = CFrameTimer::gameTime - 15001u;
+    EXPECT_FLOAT_EQ(CDrivingAI::ObstacleLimitedSpeed(*second), 0.0f);
+    EXPECT_EQ(second->drivingAI.style, eDrivingStyle::Careful);
+    EXPECT_FLOAT_EQ(CDrivingAI::ObstacleLimitedSpeed(*first), 0.2f * 10.0f);
+    EXPECT_EQ(first->status, EntityStatus::Physics);
+    EXPECT_EQ(first->drivingAI.mission, eDrivingMission::Cruise);
+    EXPECT_EQ(first->drivingAI.style, eDrivingStyle::Avoiding);
+    EXPECT_EQ(first->drivingAI.tempActionEndTime, CFrameTimer::gameTime + 1000u);
+    EXPECT_EQ(first->drivingAI.moveTimer, CFrameTimer::gameTime);
+}
+
 TEST_F(Driving, CruisingCarsTakeOnlyLanesThatExistInTheirDirection) {
     // A junction with a two-lane street out east to a dead end, a one-way loop to the north and west, and a
     // footpath that crosses the loop.
@@ -317,13 +346,23 @@ TEST_F(Driving, PoliceTakeUpTheChaseUnderPhysicsAndStopByAPlayerOnFoot) {
     CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {77.5f, 60, 0});
     player->wanted.level = 2;
     CAutomobile* police = AddTrafficCar(EntityStatus::Simple, {2.5f, 10, 0}, 0.0f);
+    CPed* officer = AddPed({2.5f, 10, 0});
+    CWorldGrid::RemoveEntity(officer); // Seated: out of the street's lists.
+    police->driver = officer;
+    officer->vehicle = police;
+    officer->inVehicle = true;
+    officer->state = ePedState::InVehicle;
     police->SetIsPursuer(true);
     Step();
     EXPECT_EQ(police->status, EntityStatus::Physics);
     EXPECT_TRUE(IsChaseMission(police->drivingAI.mission));
     EXPECT_EQ(police->drivingAI.style, eDrivingStyle::Avoiding);
-    EXPECT_TRUE(StepUntil([&] { return police->drivingAI.mission == eDrivingMission::None; }, 90 * 50));
-    EXPECT_LT(Distance2D(police->GetPosition(), player->GetPosition()), 12.0f);
+    EXPECT_NE(officer->objective.current, ePedObjective::LeaveVehicle);
+    ASSERT_TRUE(StepUntil([&] { return police->drivingAI.mission == eDrivingMission::None; }, 90 * 50));
+    // A chaser stops only within 10 units of a player on foot, and sends its crew out there.
+    EXPECT_LE(Distance2D(police->GetPosition(), player->GetPosition()), 10.0f);
+    EXPECT_EQ(officer->objective.current, ePedObjective::LeaveVehicle);
+    police->driver = nullptr;
     police->SetIsPursuer(false);
 }
 
@@ -338,6 +377,9 @@ TEST_F(Driving, APlaneAtItsTargetAndAPedAtTheBumperCentreStayDefined) {
     plane->drivingAI.target = plane->GetPosition();
     CDrivingAI::ProcessPhysicsControl(*plane);
     EXPECT_TRUE(plane->matrix.forward.IsFinite() && plane->matrix.up.IsFinite() && plane->moveSpeed.IsFinite());
+    // Far off the map the obstacle scan keeps to the edge sectors.
+    plane->SetPosition({3.0e12f, -3.0e12f, 0});
+    EXPECT_FLOAT_EQ(CDrivingAI::ObstacleLimitedSpeed(*plane), 30.0f);
 
     CAutomobile* car = AddCar(EntityStatus::Physics, {40, 40, 0});
     car->drivingAI.style = eDrivingStyle::Avoiding;
