@@ -49,6 +49,7 @@ void AddWeaponTables(Bundle& bundle) {
 void AddPedTables(Bundle& bundle) {
     bundle.AddFile("Data/PED.DAT", bundle.ReadSource("sample/data/ped.dat"));
     bundle.AddFile("Data/PEDSTATS.DAT", bundle.ReadSource("sample/data/pedstats.dat"));
+    bundle.AddFile("Data/FISTFITE.DAT", bundle.ReadSource("sample/data/fistfite.dat"));
 }
 
 } // namespace

@@ -127,10 +127,6 @@ void CMissionHudCounters::Init() {}
 
 void CMissionHudCounters::TickClock() {}
 
-bool CWeaponSlot::FireMelee(CEntity*, const CVector&) {
-    return true;
-}
-
 void CPickupSystem::RemoveEmptyWeaponPickups(int) {}
 
 int32_t CPickupSystem::GeneratePickup(const CVector&, int, uint8_t, uint32_t, uint32_t, bool, const char*) {

@@ -14,23 +14,13 @@ void CPed::FinishAttack() {}
 
 void CPed::ClearFightAndAim() {}
 
-void CPed::StartFight(uint8_t) {}
-
-void CPed::ReactToHit(CPed*, HitQuadrant, FightHitLevel) {}
-
 void CPed::StartAttack(CEntity*) {}
 
 void CPed::BlendOutWeaponAnims(WeaponType, float) {}
 
 void CPed::SetAimWeapon(CEntity*) {}
 
-void CPed::EndFight(FightExit) {}
-
-void CPed::LoadFightMoveTable(CFightMove*) {}
-
 void CPed::ProcessAttack() {}
-
-void CPed::ProcessFight() {}
 
 void CPed::UpdateAimAnim() {}
 

@@ -30,7 +30,7 @@ TEST_F(PedRunOver, AFirmBlowFellsAndAHardOneStrikesWithMoreRecoil) {
     EXPECT_EQ(felled->speech.pendingSpeech, SpeechPhrase::Hit);
     const float strikeLoss = SpeedLostByHitting(15.0f, struck);
     EXPECT_FALSE(struck->pedFlags.Test(PedFlag::OnGround));
-    EXPECT_EQ(struck->speech.pendingSpeech, SpeechPhrase::Hit);
+    EXPECT_EQ(struck->speech.pendingSpeech, SpeechPhrase::Death); // It was killed.
     // The push is 60 for a blow that fells, 100 for one that kills, scaled alike by the car's mass.
     ASSERT_GT(knockLoss, 0.0f);
     EXPECT_NEAR(strikeLoss / knockLoss, 100.0f / 60.0f, 1e-3f);

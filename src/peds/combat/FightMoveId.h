@@ -66,3 +66,11 @@ enum class PedInReach : int32_t {
     Lying = 2,
     Dead = 3,
 };
+
+/// Steps along the table, as the combinations do.
+constexpr FightMoveId operator+(FightMoveId move, int steps) {
+    return static_cast<FightMoveId>(static_cast<int32_t>(move) + steps);
+}
+constexpr FightMoveId operator-(FightMoveId move, int steps) {
+    return static_cast<FightMoveId>(static_cast<int32_t>(move) - steps);
+}

@@ -1,0 +1,106 @@
+#include <fstream>
+#include <sstream>
+
+#include "base/MathUtil.h"
+#include "peds/PedStats.h"
+#include "peds/combat/FightMoves.h"
+#include "peds/combat/FightSteps.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "support/Paths.h"
+#include "support/PedFixture.h"
+
+namespace {
+
+/// The town's own fight table, read through the game's loader.
+class PedFight : public test::PedFixture {
+protected:
+    PedFight() {
+        std::ifstream file(test::SourceDir() / "sample/data/fistfite.dat");
+        std::stringstream text;
+        text << file.rdbuf();
+        bundle.WriteText("Data/FISTFITE.DAT", text.str());
+        CPed::LoadFightMoveTable();
+    }
+    ~PedFight() override {
+        GetCurrentPlayerInfo().ped = nullptr;
+        static CFightMove empty[kNumFightMoves];
+        CPed::LoadFightMoveTable(empty);
+    }
+
+    CPed* victim = AddPed({0.0f, 0.0f, 0.0f}, kPi); ///< Faces south, towards the attacker.
+};
+
+TEST_F(PedFight, TheTownsTableGivesTheBlowsWindowsAndDamage) {
+    for (int move = static_cast<int>(FightMoveId::LeftHook); move <= static_cast<int>(FightMoveId::Roundhouse);
+         ++move) {
+        const CFightMove& blow = GetFightMove(static_cast<FightMoveId>(move));
+        EXPECT_NE(blow.hitLevel, FightHitLevel::None) << move;
+        EXPECT_GT(blow.damage, 0) << move;
+        EXPECT_LT(blow.startTime, blow.endTime) << move;
+        EXPECT_NE(blow.animId, static_cast<AnimId>(0)) << move;
+    }
+    EXPECT_EQ(GetFightMove(FightMoveId::LeftHook).animId, AnimId::LeftHook);
+    EXPECT_EQ(GetFightMove(FightMoveId::GroundKick).animId, AnimId::KickFloor);
+}
+
+TEST_F(PedFight, AnUnarmedAttackerStepsInAndThenStrikes) {
+    CPed* attacker = AddPed({0.0f, -2.5f, 0.0f});
+    attacker->objective.ped = victim;
+    EXPECT_EQ(attacker->ChooseFightMoveAI(1, false), FightMoveId::StepForward);
+    EXPECT_EQ(attacker->ChooseFightMoveAI(0, false), FightMoveId::Stance);
+    test::PedFixture::Place(attacker, {0.0f, -1.5f, 0.0f});
+    for (int i = 0; i < 20; ++i) {
+        const FightMoveId move = attacker->ChooseFightMoveAI(1, false);
+        EXPECT_GE(move, FightMoveId::LeftHook);
+        EXPECT_LE(move, FightMoveId::Roundhouse);
+    }
+}
+
+TEST_F(PedFight, AHookTakesTwoOrThreeTimesItsDamageTimesThreeAndTheVictimTakesTheStance) {
+    CPed* attacker = AddPed({0.0f, -1.0f, 0.0f});
+    attacker->state = ePedState::Fight;
+    attacker->fight.move = FightMoveId::LeftHook;
+    static CPedStatRecord plain; // Both factors 1.
+    attacker->pedStats = victim->pedStats = &plain;
+    ASSERT_EQ(GetFightMove(FightMoveId::LeftHook).damage, 10);
+    attacker->FightHitPed(victim, victim->GetPosition(), {0.0f, 1.0f, 0.0f}, HitPart::Torso);
+    const float lost = 100.0f - victim->health;
+    EXPECT_TRUE(lost == 63.0f || lost == 93.0f) << lost;
+    EXPECT_EQ(attacker->fight.hitState, FightHitState::Landed);
+    if (victim->health > 0.0f && victim->state != ePedState::KnockedDown) {
+        EXPECT_EQ(victim->state, ePedState::Fight);
+        EXPECT_EQ(victim->fight.move, FightMoveId::HitFromFront);
+        EXPECT_NE(victim->FindAnim(AnimId::HitByLeftHook), nullptr);
+    }
+}
+
+TEST_F(PedFight, ASecondPressBeforeTheChainTimeMakesTheCombination) {
+    GetCurrentPlayerInfo().Reset();
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {10.0f, 0.0f, 0.0f});
+    player->state = ePedState::Fight;
+    player->fight.move = FightMoveId::LeftHook;
+    CAnimAssoc* hook = fight::StartMoveAnim(*player, FightMoveId::LeftHook, kInstantBlend);
+    ASSERT_NE(hook, nullptr);
+    const float chain = GetFightMove(FightMoveId::LeftHook).chainTime;
+    ASSERT_GT(chain, 0.0f);
+    hook->SetCurrentTime(chain - 0.05f);
+    EXPECT_EQ(player->ChooseFightMovePlayer(false), FightMoveId::Headbutt);
+    hook->SetCurrentTime(chain + 0.05f);
+    EXPECT_EQ(player->ChooseFightMovePlayer(false), FightMoveId::RightHook);
+}
+
+TEST_F(PedFight, AStartedFightLandsItsBlowWhenTheAnimationCrossesTheWindow) {
+    CPed* attacker = AddPed({0.0f, -1.2f, 0.0f});
+    attacker->objective.ped = victim;
+    attacker->nearbyPeds[0] = victim;
+    attacker->numNearbyPeds = 1;
+    attacker->StartFight(1);
+    ASSERT_EQ(attacker->state, ePedState::Fight);
+    ASSERT_GE(attacker->fight.move, FightMoveId::LeftHook);
+    EXPECT_TRUE(StepUntil([&] { return attacker->fight.hitState != FightHitState::Untested; }, 100));
+    EXPECT_LT(victim->health, 100.0f);
+}
+
+} // namespace
