@@ -46,8 +46,12 @@ protected:
         screen.EndFrame();
     }
 
-    static void Add(eParticleType type, const CVector& point) {
-        ASSERT_NE(CParticlePool::AddParticle(type, point, {}, {.size = 0.6f}), nullptr);
+    /// Where the particle starts: the systems' spreads move it off the given point by a random amount, and the
+    /// generator has run on by however much the tests before this one drew from it.
+    static CVector Add(eParticleType type, const CVector& point) {
+        const CParticleInstance* particle = CParticlePool::AddParticle(type, point, {}, {.size = 0.6f});
+        EXPECT_NE(particle, nullptr);
+        return particle != nullptr ? particle->position : point;
     }
 
     test::TextFixture screen;
@@ -56,20 +60,17 @@ protected:
 } // namespace
 
 TEST_F(ParticleDrawing, FireSmokeAndSplashesShowInTheirOwnColours) {
-    constexpr CVector kFire{-1.5f, 8.0f, 2.0f};
-    constexpr CVector kSmoke{0.0f, 8.0f, 2.0f};
-    constexpr CVector kSplash{1.5f, 8.0f, 2.0f};
     Draw();
-    const Desktop::Pixel empty = screen.PixelOf(kSmoke);
+    const Desktop::Pixel empty = screen.PixelOf({0.0f, 8.0f, 2.0f});
 
-    Add(eParticleType::Flame, kFire);
-    Add(eParticleType::Steam, kSmoke);
-    Add(eParticleType::WaterSplash, kSplash);
+    const CVector fireAt = Add(eParticleType::Flame, {-1.5f, 8.0f, 2.0f});
+    const CVector smokeAt = Add(eParticleType::Steam, {0.0f, 8.0f, 2.0f});
+    const CVector splashAt = Add(eParticleType::WaterSplash, {1.5f, 8.0f, 2.0f});
     Draw();
-    const Desktop::Pixel fire = screen.PixelOf(kFire);
-    const Desktop::Pixel smoke = screen.PixelOf(kSmoke);
+    const Desktop::Pixel fire = screen.PixelOf(fireAt);
+    const Desktop::Pixel smoke = screen.PixelOf(smokeAt);
     // The first frame of a splash is a ring, 0.35 of its size from the centre.
-    const Desktop::Pixel splash = screen.PixelOf(kSplash + CVector(0.21f, 0.0f, 0.0f));
+    const Desktop::Pixel splash = screen.PixelOf(splashAt + CVector(0.21f, 0.0f, 0.0f));
     // The textures that other effects borrow are handed over.
     EXPECT_NE(CParticlePool::GetRainTexture(), nullptr);
     EXPECT_NE(CParticlePool::GetGlowTexture(), nullptr);
