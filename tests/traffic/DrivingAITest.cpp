@@ -370,6 +370,30 @@ TEST_F(Driving, PoliceTakeUpTheChaseUnderPhysicsAndStopByAPlayerOnFoot) {
 
 namespace {
 
+TEST_F(Driving, AComputerPilotSpinsUpTheRotorThenEasesItsSpeedHeightAndTurn) {
+    CAutomobile* heli = AddCar(EntityStatus::Physics, {10, 10, 0});
+    heli->drivingAI.mission = eDrivingMission::HeliToPoint;
+    heli->drivingAI.cruiseSpeed = 20;
+    heli->drivingAI.target = {10, 210, 30};
+    const CVector start = heli->GetPosition();
+    CDrivingAI::ProcessPhysicsControl(*heli);
+    EXPECT_FLOAT_EQ(heli->RotorSpeed(), 0.001f);
+    EXPECT_EQ(heli->GetPosition(), start) << "the rotor is too slow to lift";
+
+    heli->RotorSpeed() = 0.2195f;
+    CDrivingAI::ProcessPhysicsControl(*heli);
+    EXPECT_FLOAT_EQ(heli->RotorSpeed(), 0.22f);
+    // 200 units to go: it wants 20 x 0.01 a step northwards, but gains only 0.002 a step.
+    EXPECT_NEAR(heli->moveSpeed.x, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(heli->moveSpeed.y, 0.002f);
+    EXPECT_FLOAT_EQ(heli->moveSpeed.z, 0.0015f); // The climb is eased likewise.
+    EXPECT_NEAR(heli->GetPosition().y - start.y, 0.002f, 1e-5f);
+    EXPECT_NEAR(heli->GetPosition().z - start.z, 0.0015f, 1e-5f);
+    // Its tail to the target: from heading 0 it wants to turn by -pi/2, and starts at 0.0002 a step.
+    EXPECT_FLOAT_EQ(heli->turnSpeed.z, -0.0002f);
+    EXPECT_FLOAT_EQ(heli->missionHeading, -0.0002f);
+}
+
 TEST_F(Driving, APlaneAtItsTargetAndAPedAtTheBumperCentreStayDefined) {
     CAutomobile* plane = AddCar(EntityStatus::Physics, {10, 10, 0});
     plane->drivingAI.mission = eDrivingMission::PlaneToPoint;
