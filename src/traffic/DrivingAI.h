@@ -118,8 +118,6 @@ struct CDrivingAI {
     // Routes.
     static void StartRouteFromNearestNode(CVehicle& vehicle);
     static void PlanNextNodes(CVehicle& vehicle);
-    /// Whether its present or next link has a traffic light.
-    static bool IsOnLightControlledLink(const CVehicle& vehicle);
     /// 0 when a route was set up, 1 when there is none of two or more nodes.
     static int SetRouteToPoint(CVehicle& vehicle, const CVector& point);
     static void DropFirstRouteNode(CDrivingAI& ai);

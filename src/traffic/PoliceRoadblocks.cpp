@@ -106,7 +106,7 @@ void SetUpBlockCar(CAutomobile& car, const CVector& position, const CVector& for
     ai.tempAction = eTempAction::None;
     ai.incomingLane = ai.outgoingLane = 0;
     ai.currentSpeed = 0.0f;
-    traffic::StoreCruiseSpeed(ai, 0);
+    CDrivingAI::SetCruiseSpeed(ai, 0);
     car.vehicleFlags.Clear(VehicleFlag::KeptByScript);
     car.vehicleFlags.Set(VehicleFlag::ExtendedRange);
     if (car.IsSirenModel() && (Random_Next() & 1) != 0) {

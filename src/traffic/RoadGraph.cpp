@@ -339,7 +339,7 @@ bool CRoadGraph::IsLinkCrossing(const CRoadGraphNode& from, const CRoadGraphNode
     return link >= 0 && (Data().links[link] & CRoadGraphLink::kCrossing) != 0;
 }
 
-bool CDrivingAI::IsOnLightControlledLink(const CVehicle& vehicle) {
+bool CRoadGraph::IsCarOnLightControlledLink(const CVehicle& vehicle) {
     const CDrivingAI& ai = vehicle.drivingAI;
     if ((vehicle.status != EntityStatus::Simple && vehicle.status != EntityStatus::Physics) || ai.currentNode == 0) {
         return false;

@@ -8,6 +8,7 @@
 
 class CEntity;
 class CMatrix;
+class CVehicle;
 struct CRoadSegmentDef;
 struct RoadSegmentLine;
 
@@ -215,8 +216,10 @@ public:
     static int FindLink(int from, int to);
     static bool IsLinkLightControlled(const CRoadGraphNode& from, const CRoadGraphNode& to);
     static bool IsLinkCrossing(const CRoadGraphNode& from, const CRoadGraphNode& to);
+    /// Whether a car that the traffic drives has a traffic light on its next or its last stretch.
+    static bool IsCarOnLightControlledLink(const CVehicle& vehicle);
     /// A factor on the population, which is the same everywhere.
-    static float DensityAt(const CVector2D& /*point*/) { return 1.0f; }
+    static float LocalFactor(const CVector& /*position*/) { return 1.0f; }
 
     // Routes.
     /// Fills `route` with the first nodes of the shortest way, and returns how many; an empty span keeps none.

@@ -9,13 +9,6 @@
 
 namespace traffic {
 
-inline constexpr int kMaxCruiseSpeed = 127; ///< Units per second; more would not fit the driving state.
-
-/// Stores a cruise speed, saturated so that a raised speed never wraps negative.
-inline void StoreCruiseSpeed(CDrivingAI& ai, int speed) {
-    ai.cruiseSpeed = static_cast<int8_t>(std::clamp(speed, 0, kMaxCruiseSpeed));
-}
-
 /// The model is there to be made: loaded, or described at all while nothing streams.
 bool IsModelLoaded(int model);
 

@@ -223,17 +223,17 @@ void SetDrivingState(CVehicle& vehicle, eSpawnClass spawnClass) {
     if (spawnClass == eSpawnClass::PoliceBoat || spawnClass == eSpawnClass::Police) {
         vehicle.stateFlags.Set(VehicleStateFlag::CreatedAsPolice);
         if (spawnClass == eSpawnClass::PoliceBoat) {
-            traffic::StoreCruiseSpeed(ai, TruncatedSpeed(12.0f, 4.0f));
+            CDrivingAI::SetCruiseSpeed(ai, TruncatedSpeed(12.0f, 4.0f));
             ai.style = eDrivingStyle::Avoiding;
             ai.mission = CDrivingAI::PoliceBoatMission();
         } else if (WantedLevel() > 0) {
-            traffic::StoreCruiseSpeed(ai, CDrivingAI::PoliceCruiseSpeed(vehicle));
+            CDrivingAI::SetCruiseSpeed(ai, CDrivingAI::PoliceCruiseSpeed(vehicle));
             ai.mission = CDrivingAI::PursuitMission();
             ai.style = eDrivingStyle::Avoiding;
             ai.currentSpeed = static_cast<float>(ai.cruiseSpeed / 2);
             return;
         } else {
-            traffic::StoreCruiseSpeed(ai, TruncatedSpeed(12.0f, 4.0f));
+            CDrivingAI::SetCruiseSpeed(ai, TruncatedSpeed(12.0f, 4.0f));
             ai.mission = eDrivingMission::Cruise;
             ai.style = eDrivingStyle::Careful;
         }
@@ -246,7 +246,7 @@ void SetDrivingState(CVehicle& vehicle, eSpawnClass spawnClass) {
     if (ModelLength(vehicle.modelIndex) > kLongModel || spawnClass == eSpawnClass::Big) {
         cruise = cruise * 3 / 4;
     }
-    traffic::StoreCruiseSpeed(ai, cruise);
+    CDrivingAI::SetCruiseSpeed(ai, cruise);
     ai.currentSpeed = ai.cruiseSpeed;
     ai.style = eDrivingStyle::Careful;
     ai.mission = eDrivingMission::Cruise;
@@ -412,7 +412,7 @@ void MakeAggressive(CVehicle& vehicle) {
         CDrivingAI& ai = vehicle.drivingAI;
         vehicle.status = EntityStatus::Physics;
         ai.style = eDrivingStyle::Avoiding;
-        traffic::StoreCruiseSpeed(ai, ai.cruiseSpeed + kAggressiveCruiseBonus);
+        CDrivingAI::SetCruiseSpeed(ai, ai.cruiseSpeed + kAggressiveCruiseBonus);
     }
 }
 
@@ -424,7 +424,7 @@ void MaybeStopForAccident(CVehicle& vehicle) {
     if (CPedPopulation::SpawnAccidentVictim(ahead, &vehicle) == nullptr) {
         return;
     }
-    traffic::StoreCruiseSpeed(vehicle.drivingAI, 0);
+    CDrivingAI::SetCruiseSpeed(vehicle.drivingAI, 0);
     vehicle.moveSpeed = {};
     vehicle.ForEachOccupant([&vehicle](CPed& ped) {
         ped.SetObjectiveWithTarget(ePedObjective::LeaveVehicle, &vehicle);

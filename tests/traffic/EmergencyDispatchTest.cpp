@@ -4,6 +4,7 @@
 #include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/CarFixture.h"
+#include "traffic/AccidentList.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/TrafficManager.h"
 #include "world/Pools.h"
@@ -50,6 +51,23 @@ protected:
         }
         return false;
     }
+
+    /// Runs the dispatch that the traffic makes every 4,096 ms, over enough frames for the spawn search to yield.
+    static int AmbulancesSent() {
+        for (int frame = 0; frame < 40; ++frame) {
+            CFrameTimer::frameCounter = static_cast<uint32_t>(frame);
+            CTrafficManager::DispatchEmergencyServices();
+        }
+        return CPools::VehiclePool->CountUsed();
+    }
+
+    CPed* Victim(const CVector& feet) {
+        CPed* ped = AddPed(feet);
+        ped->health = 0.0f;
+        ped->pedFlags.Set(PedFlag::MedicsMayAttend);
+        CAccidentList::AddInjuredPed(ped);
+        return ped;
+    }
 };
 
 TEST_F(EmergencyDispatchTest, AnAmbulanceComesOnDutyOnTheRingWithItsSirenFacingTheScene) {
@@ -71,6 +89,28 @@ TEST_F(EmergencyDispatchTest, AnAmbulanceComesOnDutyOnTheRingWithItsSirenFacingT
     EXPECT_FALSE(Dispatch(scene));
     delete ambulance;
     EXPECT_EQ(CTrafficManager::numAmbulancesOnDuty, 0);
+}
+
+TEST_F(EmergencyDispatchTest, TheSecondVictimBringsAnAmbulanceToTheNearerOne) {
+    CFrameTimer::gameTime = 40000; // Past the wait after the last dispatch, which the level start set to 0.
+    CPed* near = Victim({5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(AmbulancesSent(), 0) << "one victim calls nobody";
+
+    CPed* far = Victim({-12.0f, 0.0f, 0.0f});
+    ASSERT_EQ(CAccidentList::CountListed(), 2);
+    ASSERT_EQ(AmbulancesSent(), 1);
+    CVehicle* ambulance = *CPools::VehiclePool->Descending().begin();
+    EXPECT_EQ(ambulance->modelIndex, kAmbulance);
+    EXPECT_EQ(CTrafficManager::numAmbulancesOnDuty, 1);
+    EXPECT_EQ(CTrafficManager::lastAmbulanceDispatch, 40000u);
+    EXPECT_EQ(ambulance->drivingAI.target.x, near->GetPosition().x);
+    EXPECT_EQ(ambulance->drivingAI.target.y, near->GetPosition().y);
+
+    // One on duty is enough.
+    EXPECT_EQ(AmbulancesSent(), 1);
+    delete ambulance;
+    CWorldGrid::DestroyEntity(near);
+    CWorldGrid::DestroyEntity(far);
 }
 
 } // namespace

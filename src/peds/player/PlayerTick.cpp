@@ -134,7 +134,7 @@ void CountUpMoney(CPlayerInfo& player) {
 
 void UpdateDensityFactor(CPlayerInfo& player) {
     if (CFrameTimer::frameCounter % 16 == 0) {
-        player.densityFactor = CRoadGraph::DensityAt(player.GetPosition().XY());
+        player.densityFactor = CRoadGraph::LocalFactor(player.GetPosition());
     }
     player.densityFactor = std::clamp(0.6f * (player.densityFactor - 1.0f) + 1.0f, 0.5f, 1.45f);
 }

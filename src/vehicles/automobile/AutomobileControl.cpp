@@ -10,6 +10,7 @@
 #include "peds/player/PlayerPed.h"
 #include "script/ScriptEngine.h"
 #include "streaming/modelinfo/FixedModels.h"
+#include "traffic/RoadGraph.h"
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/automobile/CarControlStep.h"
 #include "vehicles/automobile/CarFrames.h"
@@ -293,7 +294,7 @@ void CAutomobile::UpdateControl() {
 
 void CAutomobile::HootIfBlocked() {
     if (drivingAI.flags.TestAny({DrivingFlag::SlowedForVehicle, DrivingFlag::SlowedForPed}) &&
-        !CDrivingAI::IsOnLightControlledLink(*this)) {
+        !CRoadGraph::IsCarOnLightControlledLink(*this)) {
         UpdateRandomHorn();
     }
 }
