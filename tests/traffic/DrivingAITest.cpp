@@ -273,7 +273,14 @@ TEST_F(Driving, CruisingCarsTakeOnlyLanesThatExistInTheirDirection) {
     for (int move = 0; move < 200; ++move) {
         car->drivingAI.incomingLane = 2; // Always try to keep the widest lane.
         car->drivingAI.outgoingLane = 2;
-        CDrivingAI::NextNodeRandom(*car);
+        // Heading for a point picks its lane by the same rule as cruising.
+        const CVector2D points[] = {{60, 0}, {-5, 0}}; // Up and down the two-lane street.
+        if (move % 2 == 0) {
+            CDrivingAI::NextNodeRandom(*car);
+        } else {
+            const CVector2D& point = points[(move / 2) % 2];
+            CDrivingAI::NextNodeTowards(*car, point.x, point.y);
+        }
         const CDrivingAI& ai = car->drivingAI;
         const CRoadCarLink& record = graph.carLinks[ai.outgoingLink];
         const int lanes = record.node == ai.nextNode ? record.LanesA() : record.LanesB();
