@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,13 @@ TEST(ParticleTable, ColumnsFillTheirFields) {
 TEST(ParticleTable, ColourSpreadAboveAHundredIsAHundred) {
     EXPECT_EQ(Parse("a 0 0 0 150\n")[0].colourSpreadPercent, 100);
     EXPECT_EQ(Parse("a 0 0 0 99\n")[0].colourSpreadPercent, 99);
+}
+
+TEST(ParticleTable, SizesBeyondTheRangeOfAFloatAreHeldAtItsEnds) {
+    const Parsed parsed = Parse("a 0 0 0 0 0 0 0 0 1e300 -1e300 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 nan\n");
+    EXPECT_EQ(parsed[0].startSize, std::numeric_limits<float>::max());
+    EXPECT_EQ(parsed[0].growth, -std::numeric_limits<float>::max());
+    EXPECT_EQ(parsed[0].gravity, 0.0f);
 }
 
 TEST(ParticleTable, OnlyDataLinesCountAsSystems) {

@@ -13,7 +13,6 @@ namespace shadows {
 constexpr size_t kFrameSlots = 48;
 constexpr size_t kCacheSlots = 48;
 constexpr size_t kTimedSlots = 48;
-constexpr float kSurfaceRaise = 0.03f;     ///< Units above the surface that a projected vertex lies.
 constexpr uint32_t kLingerMs = 5000;       ///< How long a lingering cached shadow outlives its last store.
 constexpr size_t kMaxDrawnVertices = 1023; ///< A bigger set is not drawn.
 constexpr float kRightHalfOnlyFade = 9.9f; ///< Second shader parameter that draws one half of a pool.

@@ -116,9 +116,10 @@ void StartMotion(CParticleInstance& particle, const CParticleSystemInfo& system,
     if (system.growthSpread != 0.0f && (system.flags & kParticleStreak) == 0) {
         particle.growth += system.growthSpread + RandomSpread() * system.growthSpread;
     }
-    if (const int32_t spread = system.rotationSpeedSpread; spread > 0) {
-        particle.rotationSpeed =
-            static_cast<int16_t>(particle.rotationSpeed + (Random_Next() & 0xFFFF) % (2 * spread) - spread);
+    // Wide, so that a spread from the file near the top of its range cannot overflow when doubled.
+    if (const int64_t spread = system.rotationSpeedSpread; spread > 0) {
+        const int64_t turn = int64_t{Random_Next() & 0xFFFF} % (2 * spread) - spread;
+        particle.rotationSpeed = static_cast<int16_t>(particle.rotationSpeed + turn);
     }
 }
 

@@ -5,8 +5,10 @@
 #include "streaming/DataMode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -28,8 +30,14 @@ T AsInteger(const std::string& token) {
     return static_cast<T>(std::atoi(token.c_str()));
 }
 
+/// A number beyond the range of a float is stored as the largest one of its sign; one that is not a number as 0.
 float AsFloat(const std::string& token) {
-    return static_cast<float>(std::atof(token.c_str()));
+    const double value = std::atof(token.c_str());
+    if (std::isnan(value)) {
+        return 0.0f;
+    }
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
 void StoreIntegerToken(CParticleSystemInfo& info, size_t column, const std::string& token) {
