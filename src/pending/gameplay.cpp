@@ -31,13 +31,7 @@ void CPickupSystem::GlowMoneyObject(CObject&) {}
 
 void CPickupSystem::GlowBarrelObject(CObject&) {}
 
-void CCarCranes::Init() {}
-
 void CRampage::RegisterVehicleKill(CVehicle&) {}
-
-void CCarCranes::UpdateAll() {}
-
-void CCarCranes::RenderRopes() {}
 
 CPayphone* CPayphones::Get(int) {
     return nullptr;
@@ -64,10 +58,6 @@ void CPickupSystem::Init() {}
 void CPickupSystem::UpdateAll() {}
 
 void CPickupSystem::DrawMessages() {}
-
-bool CCarCranes::IsVehicleHeld(const CVehicle&) {
-    return false;
-}
 
 void CPlayerRespawnLogic::Update() {}
 

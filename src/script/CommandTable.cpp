@@ -24,6 +24,7 @@ ScriptCommandTable::ScriptCommandTable() {
     AddTextCommands(*this);
     AddMarkerCommands(*this);
     AddStatisticsCommands(*this);
+    AddGarageCommands(*this);
 }
 
 void ScriptCommandTable::Insert(int number, std::string_view name, int32_t given, ScriptCommand command) {

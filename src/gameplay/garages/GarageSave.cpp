@@ -6,6 +6,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
+#include "control/camera/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,7 +220,7 @@ bool CGarageSystem::LoadCars(ByteReader& in) {
     }
     messageStart = messageEnd = 0;
     playerInGarage = false;
-    garageWithPlayer = nullptr;
+    gCamera.m_garage = nullptr;
     if (garageSound == kNoSound) {
         garageSound = CSoundFrontEnd::CreateEntity(eAudioEntityType::Garages);
         if (garageSound >= 0) {

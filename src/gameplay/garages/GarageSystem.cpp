@@ -32,7 +32,7 @@ void TrackPlayer(CGarage& garage) {
     }
     if (garage.IsEntityInside(*player, kPlayerTolerance)) {
         CGarageSystem::playerInGarage = true;
-        CGarageSystem::garageWithPlayer = &garage;
+        gCamera.m_garage = &garage;
     }
     const CVehicle* vehicle = GetCurrentPlayerVehicle();
     if (vehicle != nullptr && vehicle->modelIndex == kSmallVanModel) {
@@ -40,7 +40,7 @@ void TrackPlayer(CGarage& garage) {
         const CVector& position = vehicle->GetPosition();
         if (position.x > area.left && position.x < area.right && position.y > area.top && position.y < area.bottom) {
             CGarageSystem::playerInGarage = true;
-            CGarageSystem::garageWithPlayer = &garage;
+            gCamera.m_garage = &garage;
         }
     }
 }
@@ -118,7 +118,7 @@ void CGarageSystem::Init() {
     crushedCarHandle = -1;
     lastFullMessageTime = 0;
     playerInGarage = false;
-    garageWithPlayer = nullptr;
+    gCamera.m_garage = nullptr;
     for (auto& slot : storedCars) {
         for (CStoredCar& car : slot) {
             car.Clear();
@@ -134,7 +134,7 @@ void CGarageSystem::Init() {
 
 void CGarageSystem::Shutdown() {
     numGarages = 0;
-    garageWithPlayer = nullptr;
+    gCamera.m_garage = nullptr;
     if (garageSound >= 0) {
         CSoundFrontEnd::DestroyEntity(garageSound);
     }
@@ -143,7 +143,7 @@ void CGarageSystem::Shutdown() {
 
 void CGarageSystem::UpdateAll() {
     playerInGarage = false;
-    garageWithPlayer = nullptr;
+    gCamera.m_garage = nullptr;
     for (CGarage& garage : garages) {
         if (IsUsedRecord(garage)) {
             UpdateGarage(garage);

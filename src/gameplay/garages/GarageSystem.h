@@ -95,7 +95,6 @@ public:
     static inline bool playerInGarage = false;
     static inline uint32_t lastFullMessageTime = 0; ///< Game ms.
     static inline std::array<std::array<CStoredCar, kCarsPerHideout>, kNumHideoutSlots> storedCars = {};
-    static inline CGarage* garageWithPlayer = nullptr; ///< This frame's; the camera reads it.
     static inline int32_t tidyIndex = 0;
     static inline int32_t garageSound = kNoSound;
 };

@@ -18,3 +18,4 @@ void AddControlCommands(ScriptCommandTable& table);
 void AddTextCommands(ScriptCommandTable& table);
 void AddMarkerCommands(ScriptCommandTable& table);
 void AddStatisticsCommands(ScriptCommandTable& table);
+void AddGarageCommands(ScriptCommandTable& table);

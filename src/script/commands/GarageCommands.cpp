@@ -1,0 +1,61 @@
+// The garages and the harbour cranes, as the mission script drives them.
+
+#include "frontend/hud/ScreenMessages.h"
+#include "gameplay/CarCranes.h"
+#include "gameplay/garages/GarageSystem.h"
+#include "script/CommandTable.h"
+#include "script/commands/Topics.h"
+#include "vehicles/Vehicle.h"
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+void AddGarage(CVector corner1, CVector2D corner2, CVector2D corner3, float top, int32_t type, int32_t& result) {
+    const bool known = type > 0 && type <= static_cast<int32_t>(eGarageType::Hideout12);
+    result = known ? CGarageSystem::AddGarage(corner1, corner2.x, corner2.y, corner3.x, corner3.y, top,
+                                              static_cast<eGarageType>(type))
+                   : -1;
+}
+
+void ClearMessagesAndGarageMessage() {
+    CScreenMessages::ClearMessages();
+    CGarageSystem::EndMessage();
+}
+
+template <CraneMode Mode>
+void ActivateCrane(CVector2D point, CVector2D corner1, CVector2D corner2, CVector drop, float headingDegrees) {
+    CCarCranes::ActivateCrane(Mode, point, corner1, corner2, drop, headingDegrees * kDegreesToRadians);
+}
+
+} // namespace
+
+void AddGarageCommands(ScriptCommandTable& table) {
+    table.Add(542, "AddGarage", AddGarage);
+    table.Add(544, "SetTargetVehicle", CGarageSystem::SetTargetCar);
+    table.Add(545, "IsCarKept", CGarageSystem::IsCarKept);
+    table.Add(546, "SetFreeBombs", [](int32_t flag) { CGarageSystem::freeBombs = flag != 0; });
+    table.Add(767, "ChangeGarageType", CGarageSystem::ChangeType);
+    table.Add(814, "TakeResprayedFlag", CGarageSystem::TakeResprayDone);
+    table.Add(826, "SetFreeResprays", [](int32_t flag) { CGarageSystem::freeResprays = flag != 0; });
+    table.Add(869, "OpenDoor", CGarageSystem::Open);
+    table.Add(870, "CloseDoor", CGarageSystem::Close);
+    table.Add(949, "IsGarageOpen", CGarageSystem::IsOpen);
+    table.Add(950, "IsGarageClosed", CGarageSystem::IsClosed);
+    table.Add(960, "SetSwingDoor", CGarageSystem::SetSwingDoor);
+    table.Add(985, "HasCollectedModel", CGarageSystem::HasCollectedModel);
+    table.Add(991, "SetIgnorePlayer", CGarageSystem::SetIgnorePlayer);
+    table.Add(1063, "IsVehicleInGarage",
+              [](int32_t garage, CVehicle& vehicle) { return CGarageSystem::IsVehicleInside(garage, vehicle); });
+    table.Add(334, "IsLastProcessedVehicle", CGarageSystem::IsCrushedCar);
+    table.Add(1562, "ClearAllMessages", ClearMessagesAndGarageMessage);
+    table.Add(1640, "SetGarageOutOfService",
+              [](int32_t garage, int32_t flag) { CGarageSystem::SetOutOfService(garage, flag != 0); });
+
+    table.Add(499, "ActivateCrane", ActivateCrane<CraneMode::Plain>);
+    table.Add(768, "ActivateHeavyCrane", ActivateCrane<CraneMode::Heavy>);
+    table.Add(877, "ActivateCollectingCrane", ActivateCrane<CraneMode::Collecting>);
+    table.Add(500, "DeactivateCrane", CCarCranes::DeactivateCrane);
+    table.Add(933, "IsCarDelivering", CCarCranes::IsCarDelivering);
+    table.Add(1009, "IsEmergencySetComplete", CCarCranes::IsEmergencySetComplete);
+}
