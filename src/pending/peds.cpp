@@ -9,19 +9,3 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "peds/population/PedPopulation.h"
-
-void CPed::FinishAttack() {}
-
-void CPed::ClearFightAndAim() {}
-
-void CPed::StartAttack(CEntity*) {}
-
-void CPed::BlendOutWeaponAnims(WeaponType, float) {}
-
-void CPed::SetAimWeapon(CEntity*) {}
-
-void CPed::ProcessAttack() {}
-
-void CPed::UpdateAimAnim() {}
-
-void CPed::StopAttackAnim() {}
