@@ -50,7 +50,7 @@ constexpr float kSignBottom = -0.539f;
 
 /// Where the lamps of one colour stand; two faces, or one.
 struct Lamp {
-    std::array<CVector, 2> faces{};
+    std::array<CVector, 2> faces{}; ///< The front face, then the back one when the light has two.
     int numFaces = 0;
 };
 
@@ -75,7 +75,7 @@ float HeadingDegrees(const CVector& forward) {
     return degrees < 0.0f ? degrees + 360.0f : degrees;
 }
 
-/// The pole light: its six effects span the lamp boxes of its front and back faces.
+/// The pole light: its six effects span the lamp boxes of its front face (largest y) and back face (smallest y).
 bool PoleLamp(const CEntity& light, std::span<const CModelEffect> effects, LightState state, Lamp& lamp) {
     constexpr size_t kNeeded = 6;
     if (effects.size() < kNeeded) {
@@ -93,7 +93,7 @@ bool PoleLamp(const CEntity& light, std::span<const CModelEffect> effects, Light
     }
     const float z = state == LightState::Red ? zMax : state == LightState::Amber ? (zMin + zMax) * 0.5f : zMin;
     const float x = effects[0].position.x;
-    lamp.faces = {light.matrix.TransformPoint({x, yMin, z}), light.matrix.TransformPoint({x, yMax, z})};
+    lamp.faces = {light.matrix.TransformPoint({x, yMax, z}), light.matrix.TransformPoint({x, yMin, z})};
     lamp.numFaces = 2;
     return true;
 }
@@ -134,7 +134,7 @@ void AddPanels(const CEntity& light, const Lamp& lamp, LightState state) {
     const bool pole = CModelIndices::Is(light.modelIndex, ModelEntry::TrafficLight);
     const int type = static_cast<int>(state) + 1;
     for (int face = 0; face < lamp.numFaces; ++face) {
-        const CVector right = pole && face == 0 ? -light.GetRight() : light.GetRight();
+        const CVector right = pole && face == 1 ? -light.GetRight() : light.GetRight();
         CLightPanels::Add(lamp.faces[face], light.GetUp(), right, light.GetForward(), type);
     }
 }

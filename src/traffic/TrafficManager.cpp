@@ -16,6 +16,12 @@ constexpr int kBurstSpawns = 100;
 constexpr uint8_t kGeneratorCatchUpFrames = 20;
 constexpr uint32_t kDispatchInterval = 4096; ///< Game ms between looks at accidents and fires.
 
+// The lifting bridge and its approaches, where a car must never come to rest on a moving deck (exclusive bounds).
+constexpr float kNoRestMinX = -342.0f;
+constexpr float kNoRestMaxX = -219.0f;
+constexpr float kNoRestMinY = -677.0f;
+constexpr float kNoRestMaxY = -580.0f;
+
 void ClearCounters() {
     CTrafficManager::densityMultiplier = 1.0f;
     CTrafficManager::numRandomCars = 0;
@@ -106,7 +112,7 @@ void CTrafficManager::UpdateSpawning() {
 }
 
 bool CTrafficManager::IsInNoRestArea(float x, float y) {
-    return x > -342.0f && x < -219.0f && y > -677.0f && y < -580.0f;
+    return x > kNoRestMinX && x < kNoRestMaxX && y > kNoRestMinY && y < kNoRestMaxY;
 }
 
 void CTrafficManager::RememberPlayerVehicle(CVehicle* vehicle) {
