@@ -22,7 +22,7 @@ TEST_F(PedAttach, AGunnerRidesOnItsCarrierAndTurnsOnlyWithinItsLimit) {
     CPed* gunner = AddPed({5.0f, 0.0f, 0.0f});
     gunner->heading = 0.0f;
     ASSERT_EQ(gunner->AttachToEntity(car, offset, PedAttachSide::Back, WeaponType::Uzi, kPi / 4.0f), car);
-    EXPECT_EQ(gunner->state, ePedState::Idle);
+    EXPECT_EQ(gunner->state, ePedState::AimGun); // It takes up its gun at once.
     EXPECT_EQ(gunner->lastCollider.Get(), car);
 
     car->SetPosition({10.0f, 20.0f, car->GetPosition().z});

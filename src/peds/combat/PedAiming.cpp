@@ -46,8 +46,9 @@ void CPed::SetAimWeapon(CEntity* target) {
         attack.target = target;
         HoldLook(kPedNoEndTime);
     }
-    if (state == ePedState::AimGun || (pedFlags.Test(PedFlag::Ducking) && !IsPlayer()) ||
-        waitKind == ePedTimedWait::Duck) {
+    // Through a scope or from a mounted gun the player aims already.
+    const bool aiming = state == ePedState::AimGun || state == ePedState::ScopeAim;
+    if (aiming || (pedFlags.Test(PedFlag::Ducking) && !IsPlayer()) || waitKind == ePedTimedWait::Duck) {
         return;
     }
     if (state != ePedState::Attack) {

@@ -1,0 +1,53 @@
+#include "frontend/Stats.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "support/CarFixture.h"
+#include "vehicles/automobile/Automobile.h"
+
+namespace {
+
+class PedDeathInCar : public test::CarFixture {
+protected:
+    PedDeathInCar() {
+        car = AddCar(EntityStatus::Physics);
+        Step(20);
+        driver = AddPed({3.0f, 0.0f, 0.0f});
+        driver->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+        driver->WarpIntoVehicle(car);
+        driver->SetObjective(ePedObjective::None);
+        GetCurrentPlayerInfo().Reset();
+        player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {20.0f, 0.0f, 0.0f});
+    }
+    ~PedDeathInCar() override { GetCurrentPlayerInfo().ped = nullptr; }
+
+    CAutomobile* car = nullptr;
+    CPed* driver = nullptr;
+    CPlayerPed* player = nullptr;
+};
+
+TEST_F(PedDeathInCar, ADriverKilledInAMovingCarDiesAndIsBookedOnce) {
+    ASSERT_TRUE(driver->inVehicle);
+    car->moveSpeed = {0.0f, 0.3f, 0.0f};
+    car->flags.Clear(EntityFlag::AtRest);
+    const int32_t kills = gStats.peopleKilledByPlayer;
+    EXPECT_TRUE(driver->ApplyWeaponDamage(player, WeaponType::Colt45, HitPart::Torso, HitQuadrant::Front, 500.0f));
+    EXPECT_EQ(driver->health, 0.0f);
+    EXPECT_EQ(driver->state, ePedState::Dying);
+    EXPECT_FALSE(driver->ApplyWeaponDamage(player, WeaponType::Colt45, HitPart::Torso, HitQuadrant::Front, 500.0f));
+    EXPECT_EQ(gStats.peopleKilledByPlayer, kills + 1);
+}
+
+TEST_F(PedDeathInCar, ADriverHitInACarAtRestClimbsOutFirstAndIsNotBookedYet) {
+    ASSERT_TRUE(driver->inVehicle);
+    car->moveSpeed = {};
+    ASSERT_TRUE(car->IsAtRest());
+    const int32_t kills = gStats.peopleKilledByPlayer;
+    for (int hit = 0; hit < 3; ++hit) {
+        EXPECT_FALSE(driver->ApplyWeaponDamage(player, WeaponType::Colt45, HitPart::Torso, HitQuadrant::Front, 500.0f));
+        EXPECT_EQ(driver->health, 1.0f);
+    }
+    EXPECT_EQ(driver->objective.current, ePedObjective::FallOutOfVehicle);
+    EXPECT_EQ(gStats.peopleKilledByPlayer, kills);
+}
+
+} // namespace
