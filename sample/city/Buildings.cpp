@@ -1,5 +1,7 @@
 #include "sample/city/Buildings.h"
 
+#include "sample/city/Props.h"
+
 #include "base/MathUtil.h"
 
 #include <algorithm>
@@ -244,6 +246,15 @@ void ErectGarages(Town& town, const Lot& lot, int bays) {
     mason.Block({-half, 0.0f, kHeadroom}, {half, lot.depth, kHeadroom + 1.8f}, {texture::kSheeting, kSlate});
     mason.MarkOnMap({-half, 0.0f}, {half, lot.depth});
     HangSign(mason, Sign::Garage, kHeadroom + 0.25f, 10.0f);
+    // The first bay is the respray and the last the hideout. A garage takes every door within 20 units of its
+    // centre for its own, so the bays between stay open.
+    const float bayWidth = (lot.width - kWall) / static_cast<float>(bays);
+    auto hangDoor = [&](const char* door, int bay) {
+        const float x = -half + kWall / 2.0f + bayWidth * (static_cast<float>(bay) + 0.5f);
+        town.Put(door, mason.ToWorld({x, 0.1f}), HeadingOf(lot.facing));
+    };
+    hangDoor(prop::kResprayDoor, 0);
+    hangDoor(prop::kHideoutDoor, bays - 1);
 }
 
 void ErectClockTower(Town& town, CVector2D centre) {

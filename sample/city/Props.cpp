@@ -229,6 +229,16 @@ void BuildMarketFan(Prop& fan) {
     fan.Solid({-0.3f, -0.3f, -0.2f}, {0.3f, 0.3f, 0.2f}, SurfaceKind::MetalPost);
 }
 
+/// A roller door of 8.3 by 4.4 across x, for a garage bay.
+void BuildGarageDoor(Prop& door, RgbaColour paint) {
+    door.Box({-4.15f, -0.1f, -2.2f}, {4.15f, 0.1f, 2.2f}, paint);
+    for (int rib = 0; rib < 8; ++rib) {
+        const float z = -2.0f + 0.55f * static_cast<float>(rib);
+        door.Box({-4.15f, -0.14f, z}, {4.15f, -0.1f, z + 0.08f}, Scaled(paint, 0.8f));
+    }
+    door.Solid({-4.15f, -0.1f, -2.2f}, {4.15f, 0.1f, 2.2f}, SurfaceKind::HollowMetal);
+}
+
 /// How a prop gives way. Without mass it is part of the scenery.
 struct Physics {
     float mass = 0.0f;
@@ -286,6 +296,20 @@ constexpr PropKind kProps[] = {
     // Not immovable, so that a car driven hard into it breaks it; below the limit it only cracks.
     {prop::kShopPane, BuildShopPane, 0.6f, 60.0f, {500.0f, 500.0f, 150.0f}, {ObjectDefinitionFlag::WindowGlass}},
     {prop::kMarketFan, BuildMarketFan, 3.0f, 100.0f},
+    {prop::kResprayDoor,
+     [](Prop& door) {
+         BuildGarageDoor(door, {70, 120, 170});
+     },
+     2.2f,
+     120.0f,
+     {ObjectRow::kImmovableMass, ObjectRow::kImmovableMass}},
+    {prop::kHideoutDoor,
+     [](Prop& door) {
+         BuildGarageDoor(door, {95, 110, 80});
+     },
+     2.2f,
+     120.0f,
+     {ObjectRow::kImmovableMass, ObjectRow::kImmovableMass}},
 };
 
 void AddProp(Level& level, const PropKind& kind) {

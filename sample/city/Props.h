@@ -27,6 +27,9 @@ constexpr const char* kCrate = "fish_crate";
 constexpr const char* kBeacon = "harbour_beacon";
 constexpr const char* kShopPane = "shop_pane";
 constexpr const char* kMarketFan = "mall_fans"; ///< The game turns it.
+// Garage doors, which the garages find by these names and lift.
+constexpr const char* kResprayDoor = "Sub_sprayshopdoor";
+constexpr const char* kHideoutDoor = "door_sfehousegrge";
 } // namespace prop
 
 /// How far to the right of a traffic light's origin its post stands.

@@ -138,11 +138,13 @@ public:
     uint8_t door2ReuseCounter = 0;
     bool door1IsDummy = false; ///< In the dummy pool, not the object pool.
     bool door2IsDummy = false;
-    bool refreshDoors = false; ///< The next door check searches afresh.
-    bool swingDoor = false;    ///< Lifts and tilts, more slowly than a sliding door.
-    bool ignorePlayer = false; ///< Not counted by the player-in-garage tracking.
-    bool doorsFound = false;   ///< A door travel above 0 was found at creation.
-    bool outOfService = false; ///< A bomb shop kept shut.
+    bool refreshDoors = false;  ///< The next door check searches afresh.
+    bool swingDoor = false;     ///< Lifts and tilts, more slowly than a sliding door.
+    bool ignorePlayer = false;  ///< Not counted by the player-in-garage tracking.
+    bool doorsFound = false;    ///< A door travel above 0 was found at creation.
+    bool outOfService = false;  ///< A bomb shop kept shut.
+    bool door1Expected = false; ///< A door 1 was found; a null one has since gone, say from dummy to object.
+    bool door2Expected = false;
     bool controlsHeld = false; ///< This garage has taken the player's controls; it must give them back.
     bool padOnlyHold = false;  ///< The hold is the pad bit alone.
 };

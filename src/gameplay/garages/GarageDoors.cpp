@@ -196,8 +196,9 @@ bool CGarage::InitDoors() {
 void CGarage::ValidateDoors(bool force) {
     force = force || refreshDoors;
     refreshDoors = false;
-    const bool stale = (door1 != nullptr && !IsDoorCurrent(*door1, door1IsDummy, door1ReuseCounter)) ||
-                       (door2 != nullptr && !IsDoorCurrent(*door2, door2IsDummy, door2ReuseCounter));
+    // A watched door that has become null was destroyed: a dummy door becomes an object near the player.
+    const bool stale = (door1 != nullptr ? !IsDoorCurrent(*door1, door1IsDummy, door1ReuseCounter) : door1Expected) ||
+                       (door2 != nullptr ? !IsDoorCurrent(*door2, door2IsDummy, door2ReuseCounter) : door2Expected);
     if (stale || force) {
         FindDoors();
     }
@@ -206,6 +207,7 @@ void CGarage::ValidateDoors(bool force) {
 void CGarage::FindDoors() {
     door1 = nullptr;
     door2 = nullptr;
+    door1Expected = door2Expected = false;
     if (CPools::ObjectPool == nullptr || CPools::DummyPool == nullptr) {
         return;
     }
@@ -230,6 +232,8 @@ void CGarage::FindDoors() {
             door->flags.Set(EntityFlag::Collidable);
         }
     }
+    door1Expected = door1 != nullptr;
+    door2Expected = door2 != nullptr;
 }
 
 void CGarage::PlaceDoors() {

@@ -1,6 +1,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/FrameTimer.h"
+#include "control/Pad.h"
 #include "gameplay/garages/GarageSystem.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,25 @@ TEST_F(GarageTable, AStoredCarOfAModelThatIsNoVehicleIsDropped) {
     ASSERT_TRUE(CGarageSystem::LoadCars(in));
     EXPECT_TRUE(CGarageSystem::storedCars[0][0].IsEmpty());
     EXPECT_EQ(CGarageSystem::numGarages, 0u);
+}
+
+TEST_F(GarageTable, TheScriptTakingAGaragesWorkAwayGivesThePlayersControlsBack) {
+    CGarageSystem::AddGarage({0.0f, 0.0f, 0.0f}, 4.0f, 0.0f, 0.0f, 6.0f, 3.0f, eGarageType::Respray);
+    CGarageSystem::AddGarage({10.0f, 0.0f, 0.0f}, 14.0f, 0.0f, 10.0f, 6.0f, 3.0f, eGarageType::TimerBombShop);
+    struct Case {
+        int32_t garage;
+        void (*end)();
+    };
+    for (const Case& c : {Case{0, [] { CGarageSystem::ChangeType(0, 14); }},
+                          Case{1, [] { CGarageSystem::SetOutOfService(1, true); }}}) {
+        CGarage& garage = *CGarageSystem::Get(c.garage);
+        garage.state = eGarageState::Closing;
+        CGarageSystem::HoldPlayerControls(garage, false);
+        ASSERT_FALSE(CPad::PadByIndex(0).ControlsEnabled());
+        c.end();
+        EXPECT_TRUE(CPad::PadByIndex(0).ControlsEnabled()) << c.garage;
+        EXPECT_EQ(garage.state, eGarageState::Closed);
+    }
 }
 
 TEST_F(GarageTable, ARepeatedMessageGoesOnFromHalfASecond) {
