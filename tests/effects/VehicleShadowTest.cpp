@@ -1,3 +1,4 @@
+#include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "effects/TimeCycle.h"
 #include "effects/marks/GroundShadows.h"
@@ -52,6 +53,31 @@ TEST_F(VehicleShadow, ACarsShadowFadesFromThreeQuartersOfEighteenUnitsAndEndsThe
         EXPECT_NEAR(shape.front.x, 0.0f, 1e-4f);
         EXPECT_GT(shape.front.y, 1.0f);
         EXPECT_GT(std::fabs(shape.side.x), 0.5f);
+    }
+    shadows::gShadows.frameCount = 0;
+}
+
+TEST_F(VehicleShadow, AnotherCarsLightPoolDimsFromTwentyAndAQuarterUnitsAndEndsAtTwentySeven) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {0.0f, 0.0f, 0.0f});
+    const ScopedValue lookingAtTheCar(gCamera.m_forward2D, CVector2D(-1.0f, 0.0f));
+    // Red of a pool of 200 at a horizontal distance from the camera: 200 x (27 - d) / 9 from 20.25 units on.
+    const struct {
+        float distance;
+        int red;
+    } kCases[] = {{10.0f, 200}, {20.0f, 200}, {20.25f, 150}, {24.0f, 66}, {27.0f, -1}};
+    for (const auto& row : kCases) {
+        shadows::gShadows.frameCount = 0;
+        gCamera.m_renderPosition = {row.distance, 0.0f, 30.0f};
+        CGroundShadows::StoreCarLightPool(*car, {.position = {0.0f, 0.0f, 0.0f}, .colour = {200, 100, 0, 255}}, 5.0f);
+        if (row.red < 0) {
+            EXPECT_EQ(shadows::gShadows.frameCount, 0) << row.distance;
+            continue;
+        }
+        ASSERT_EQ(shadows::gShadows.frameCount, 1) << row.distance;
+        const ShadowShape& shape = shadows::gShadows.frame[0].shape;
+        EXPECT_NEAR(shape.colour.red, row.red, 1.0f) << row.distance;
+        EXPECT_EQ(shape.type, ShadowType::LightPool);
+        EXPECT_EQ(shape.colour.alpha, 128);
     }
     shadows::gShadows.frameCount = 0;
 }

@@ -16,20 +16,21 @@ struct SunShadowVectors;
 
 enum class ShadowType : uint8_t { Dark = 1, LightPool = 2 };
 
+/// In the order of the shadow texture names.
 enum class ShadowTexture : uint8_t {
-    Car,
-    Ped,
-    Heli,
-    Bike,
-    Plane,
-    Explosion,
-    Headlight,
-    Outline1,
-    Outline2,
-    Outline3,
-    BloodPool,
-    WalkSignal,
-    LampPost,
+    Car = 0,
+    Ped = 1,
+    Heli = 2,
+    Bike = 3,
+    Plane = 4,
+    Explosion = 5,
+    Headlight = 6,
+    Outline1 = 7,
+    Outline2 = 8,
+    Outline3 = 9,
+    BloodPool = 10,
+    WalkSignal = 11,
+    LampPost = 12,
 };
 
 /// Kinds 3 and 4 use the aircraft texture; 3 keeps its strength at any distance and 4 is drawn bigger.

@@ -28,6 +28,7 @@ constexpr float kPedLimit = 13.0f; ///< From the camera.
 constexpr float kPedFadeStart = 6.5f;
 constexpr float kPoolLimit = 27.0f; ///< Light pools of other vehicles, from the camera.
 constexpr float kPoolFadeStart = 20.25f;
+constexpr float kPoolFadeSpan = 9.0f; ///< Divides the distance left to the limit: a pool dims to 0.75 at the start.
 constexpr uint8_t kPoolIntensity = 128;
 constexpr float kPoleDrawDistance = 40.0f;
 constexpr int kPoleOwnerOffset = 51; ///< Keeps the pole's key clear of the entity's own lights.
@@ -194,7 +195,7 @@ void CGroundShadows::StoreCarLightPool(const CVehicle& vehicle, const ShadowShap
             return;
         }
         if (distance >= kPoolFadeStart) {
-            const float factor = (kPoolLimit - distance) / (kPoolLimit - kPoolFadeStart);
+            const float factor = (kPoolLimit - distance) / kPoolFadeSpan;
             shape.colour = {static_cast<uint8_t>(shape.colour.red * factor),
                             static_cast<uint8_t>(shape.colour.green * factor),
                             static_cast<uint8_t>(shape.colour.blue * factor), shape.colour.alpha};
