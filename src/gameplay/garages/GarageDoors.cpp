@@ -255,8 +255,11 @@ void CGarage::PlaceCrusherArm() {
 }
 
 void CGarage::UpdateSwingDoorCollision() {
+    if (!swingDoor) {
+        return;
+    }
     CPlayerPed* player = GetCurrentPlayerPed();
-    const bool doorsMayGiveWay = swingDoor && (state == eGarageState::Open || state == eGarageState::Opening);
+    const bool doorsMayGiveWay = state == eGarageState::Open || state == eGarageState::Opening;
     for (CEntity* door : {door1.Get(), door2.Get()}) {
         if (door == nullptr) {
             continue;
