@@ -13,26 +13,6 @@
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/bike/Bike.h"
 
-void CBike::SetupSuspensionLines() {}
-
-void CBike::ProcessBuoyancy() {}
-
-void CBike::CalculateLeanMatrix() {}
-
-void CBike::AddWheelDirt(const CCollisionContact&) {}
-
-void CBike::AddDamageSmoke() {}
-
-CVector CBike::GetUprightSeatPoint(const CVector&, const CVector&) const {
-    return {};
-}
-
-CPed* CBike::ThrowOffRider(WeaponType, HitQuadrant, CPed*, bool) {
-    return nullptr;
-}
-
-void CBike::ApplyCollisionDamage(float) {}
-
 void CBoat::ApplyWaterResistance() {}
 
 void CBoat::DrawWaterMask() {}
@@ -75,62 +55,6 @@ CObject* CHeli::SpawnFlyingPart(int) {
     return nullptr;
 }
 
-void CPlane::LoadFlightPath(CFlightPathManager*) {}
-
-void CPlane::InitPlanes() {}
-
-void CPlane::UpdatePlanes() {}
-
-void CPlane::DrawMissedPlanes() {}
-
-bool CPlane::TestShotHitsPlane(const CVector&) {
-    return false;
-}
-
-void CTrain::LoadTracks(TrainSystem*) {}
-
-void CTrain::InitTrains() {}
-
-void CTrain::UpdateTrains() {}
-
-const TrainTrackPoint* CTrain::FindNearestTrackPoint(const CVector&) {
-    return nullptr;
-}
-
-void CTrain::OpenDoors(float) {}
-
-void CTrain::AddPassenger(CPed*) {}
-
-void CFerry::LoadRoutes(FerrySystem*) {}
-
-void CFerry::InitFerries() {}
-
-void CFerry::CreateFerries(int) {}
-
-void CFerry::UpdateFerries() {}
-
-void CFerry::DrawUndrawnFerries() {}
-
-CFerry* CFerry::FindNearestFerry(float, float) {
-    return nullptr;
-}
-
-void CFerry::SetCollisionMode(uint8_t) {}
-
-CVector CFerry::GetBoardingPoint(eBoardingPoint, int, int) const {
-    return {};
-}
-
-void CFerry::OpenRamps() {}
-
-void CFerry::CloseRamps() {}
-
-void CFerry::SetRampsOpen(float) {}
-
-CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Bike, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
 CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Boat, creation) {
     modelIndex = static_cast<int16_t>(model);
 }
@@ -138,58 +62,6 @@ CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::
 CHeli::CHeli(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Heli, creation) {
     modelIndex = static_cast<int16_t>(model);
 }
-
-CPlane::CPlane(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Plane, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CTrain::CTrain(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Train, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-CFerry::CFerry(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Ferry, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
-void CBike::SetModelIndex(int) {}
-
-void CBike::Teleport(CVector) {}
-
-void CBike::UpdateControl() {}
-
-void CBike::ProcessPlayerControls(int) {}
-
-int CBike::CollideWithEntity(CEntity&, CContactBuffer&) {
-    return 0;
-}
-
-bool CBike::BuildWheelCollisionModel(CCollisionModel&) {
-    return false;
-}
-
-void CBike::UpdateRandomHorn() {}
-
-void CBike::BeforeDraw() {}
-
-void CBike::Draw() {}
-
-bool CBike::HasComponent(int) const {
-    return false;
-}
-
-void CBike::GetComponentWorldPosition(int, CVector&) const {}
-
-void CBike::SetComponentRotation(int, const CVector&) {}
-
-bool CBike::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
-    return false;
-}
-
-void CBike::BurstTyre(int, bool) {}
-
-void CBike::BlowUp(CEntity*) {}
-
-void CBike::Fix() {}
 
 void CBoat::SetModelIndex(int) {}
 
@@ -215,26 +87,3 @@ void CHeli::BeforeDraw() {}
 
 void CHeli::Draw() {}
 
-void CPlane::DestroyInstance() {}
-
-void CPlane::UpdateControl() {}
-
-void CPlane::BeforeDraw() {}
-
-void CPlane::Draw() {}
-
-void CPlane::ScheduleRemoval() {}
-
-void CTrain::SetModelIndex(int) {}
-
-void CTrain::UpdateControl() {}
-
-void CTrain::BeforeDraw() {}
-
-void CFerry::SetModelIndex(int) {}
-
-void CFerry::UpdateControl() {}
-
-void CFerry::BeforeDraw() {}
-
-void CFerry::Draw() {}

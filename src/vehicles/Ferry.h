@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleDoor.h"
 
 class SceneFrame;
-struct FerrySystem;
+class CFerry;
 
 enum class eRampState : int16_t { Closed = 0, Opening = 1, Open = 2, Closing = 3 };
 
@@ -19,6 +21,52 @@ enum class eFerrySkip : uint8_t {
 };
 
 enum class eBoardingPoint : int32_t { OnFoot = 0, Car = 1 };
+
+enum class eFerryScheduleMode : uint8_t { Stopped = 0, Constant = 1, SlowingDown = 2, SpeedingUp = 3 };
+
+/// One stretch of the ferries' schedule. Times are schedule units, distances units along the loop.
+struct FerryScheduleEntry {
+    eFerryScheduleMode mode = eFerryScheduleMode::Stopped;
+    float startTime = 0.0f;
+    float startDistance = 0.0f;
+    float startSpeed = 0.0f; ///< Route units per schedule unit.
+    float halfAcceleration = 0.0f;
+
+    float DistanceAt(float c) const;
+    float SpeedAt(float c) const;
+};
+
+struct FerryRoutePoint {
+    CVector position;
+    float distanceFromStart = 0.0f; ///< Units along the loop, on the ground plane.
+};
+
+/// The ferries' closed route and the schedule built from its two stops.
+struct FerryRoute {
+    static constexpr int kNumEntries = 10; ///< Nine stretches, and the end of the last.
+    static constexpr int kFirstStop = 2;
+    static constexpr int kSecondStop = 6;
+
+    float loopLength = 0.0f;
+    float cycleDuration = 0.0f; ///< Schedule units of one loop.
+    int16_t pointCount = 0;
+    std::vector<FerryRoutePoint> points;
+    std::array<FerryScheduleEntry, kNumEntries> schedule{};
+
+    /// The stretch that holds schedule time `c`; time 0 is in the first.
+    int FindEntry(float c) const;
+    /// Builds the schedule from the points; false when the route is too short for it.
+    bool BuildSchedule();
+};
+
+/// Both ferries and where they are. Made once and kept for the whole run.
+struct FerrySystem {
+    std::unique_ptr<FerryRoute> route; ///< Null when the route file could not be used.
+    std::array<float, 2> distance{};   ///< Of each ferry along the loop.
+    std::array<float, 2> speed{};      ///< Route units per second.
+    std::array<WatchedPtr<CFerry>, 2> ferries{};
+    bool paused = false; ///< Set by the script; the ferries do not advance.
+};
 
 /// The foam behind a ferry, newest point first.
 struct FerryWake {
@@ -38,6 +86,10 @@ public:
     static inline std::array<FerryWake, 2> wakes{}; ///< By ferry index.
     /// Adopts a prepared route; with null, reads the route file.
     static void LoadRoutes(FerrySystem* prepared);
+    /// Null before the first level start.
+    static FerrySystem* GetSystem();
+    /// The milliseconds of game time that take schedule time `c` on to the start of the next stop.
+    static uint32_t MillisecondsToNextStop(const FerryRoute& route, float c, int entry, int& stop);
     static void InitFerries();
     static void CreateFerries(int route);
     static void UpdateFerries();
@@ -50,6 +102,8 @@ public:
 
     void SetModelIndex(int index) override;
     void UpdateControl() override;
+    void Teleport(CVector /*position*/) override {}
+    void ScheduleRemoval() override {}
     void BeforeDraw() override;
     void Draw() override;
 

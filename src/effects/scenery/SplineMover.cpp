@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/MathUtil.h"
 #include "platform/FileAccess.h"
+#include "vehicles/path/PathFile.h"
 #include "world/objects/Object.h"
 
 #include <algorithm>
@@ -16,24 +17,8 @@ namespace {
 
 constexpr float kSecondsPerStep = 0.02f; ///< A time step of the frame timer is a fiftieth of a second.
 constexpr float kDefaultSpeed = 1.0f;    ///< World units a second after loading.
-constexpr size_t kMaxLineLength = 127;
-constexpr int32_t kMaxPoints = 100000;
 
 std::array<CSplineMover, CSplineMover::kMovers> gMovers;
-
-/// The next line of the text, without its line feed, cut to the line buffer.
-std::string_view NextLine(std::string_view& text) {
-    const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    return line;
-}
-
-bool ScanLine(std::string_view line, const char* format, auto*... values) {
-    char buffer[kMaxLineLength + 1] = {};
-    line.copy(buffer, std::min(line.size(), kMaxLineLength));
-    return std::sscanf(buffer, format, values...) == static_cast<int>(sizeof...(values));
-}
 
 float Heading(const CVector& forward) {
     if (forward.x == 0.0f && forward.y == 0.0f) {
@@ -77,29 +62,19 @@ void PlaceEntity(CPhysical& entity, const CMatrix& placement) {
 } // namespace
 
 bool ReadSplinePath(std::string_view text, CSplineMover& mover) {
-    int32_t count = 0;
-    if (!ScanLine(NextLine(text), "%d", &count) || count < 1) {
+    const auto path = ReadPathPoints(text, false);
+    if (!path) {
         return false;
     }
-    count = std::min(count, kMaxPoints);
-    auto points = std::make_unique<CSplinePathPoint[]>(static_cast<size_t>(count));
-    int32_t read = 0;
-    float travelled = 0.0f;
-    while (read < count && !text.empty()) {
-        CSplinePathPoint& point = points[static_cast<size_t>(read)];
-        if (!ScanLine(NextLine(text), "%f %f %f", &point.x, &point.y, &point.z)) {
-            break;
-        }
-        if (read > 0) {
-            const CSplinePathPoint& previous = points[static_cast<size_t>(read - 1)];
-            travelled += std::hypot(point.x - previous.x, point.y - previous.y);
-        }
-        point.distance = travelled;
-        ++read;
+    const auto read = static_cast<int32_t>(path->points.size());
+    auto points = std::make_unique<CSplinePathPoint[]>(static_cast<size_t>(std::max(read, 1)));
+    for (int32_t k = 0; k < read; ++k) {
+        const PathPoint& from = path->points[static_cast<size_t>(k)];
+        points[static_cast<size_t>(k)] = {from.position.x, from.position.y, from.position.z, from.distance};
     }
     mover.points = std::move(points);
     mover.pointCount = read;
-    mover.pathLength = travelled;
+    mover.pathLength = path->totalLength;
     return true;
 }
 
