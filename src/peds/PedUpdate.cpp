@@ -38,10 +38,11 @@ void RestoreCollisions(CPed& ped) {
     }
 }
 
+/// The group's fade alpha: the one that the ped's draw uses and the population watches.
 void Fade(CPed& ped) {
-    const int alpha = CRenderVisibility::GetAlpha(ped.renderObject);
+    const int alpha = CRenderVisibility::GetGroupAlpha(ped.renderObject);
     const int step = ped.pedFlags.Test(PedFlag::FadingOut) ? -kFadeOutRate : kFadeInRate;
-    CRenderVisibility::SetAlpha(ped.renderObject, std::clamp(alpha + step, 0, SceneElement::kOpaque));
+    CRenderVisibility::SetGroupAlpha(ped.renderObject, std::clamp(alpha + step, 0, SceneElement::kOpaque));
 }
 
 void BeginFrame(CPed& ped) {

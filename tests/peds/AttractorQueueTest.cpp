@@ -71,8 +71,14 @@ TEST_F(AttractorQueues, ThreePedsQueueAtACashMachineOneUnitApartAndMoveUpWhenThe
     EXPECT_EQ(third->queueIndex, 2);
     EXPECT_TRUE(registry.IsPedAtQueueHead(first, attractor));
 
+    // Ten seconds on, the walk timers (30 s) still run; moving up a place gives each a fresh step-up time (3 s).
+    const uint32_t savedTime = CFrameTimer::gameTime;
+    CFrameTimer::gameTime = first->objective.endTime - 20000;
     const uint16_t cashBefore = first->cash;
     ASSERT_TRUE(registry.DeregisterPed(first, attractor));
+    EXPECT_EQ(second->objective.endTime, CFrameTimer::gameTime + 3000);
+    EXPECT_EQ(third->objective.endTime, CFrameTimer::gameTime + 3000);
+    CFrameTimer::gameTime = savedTime;
     const int gained = first->cash - cashBefore;
     EXPECT_EQ(gained % 20, 0);
     EXPECT_GE(gained, 20);

@@ -1,3 +1,4 @@
+#include "gameplay/weapons/WeaponData.h"
 #include "peds/PedStats.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -69,6 +70,50 @@ TEST_F(PedAttacks, AnAttackOnFootEndsWhenTheTargetDies) {
     EXPECT_EQ(attacker->objective.current, None);
     delete victim;
     delete attacker;
+}
+
+TEST_F(PedAttacks, AMeleeAttackerClosesInByItsWeaponAndKeepsOffAPlayerHemmedIn) {
+    WeaponTables tables;
+    for (CWeaponDataEntry& entry : tables.singlePlayer) {
+        entry.fireType = WeaponFireType::MELEE;
+        entry.range = 2.0f;
+    }
+    CWeaponData::Load(&tables);
+    // Blades and clubs stop within a fifth of their reach (at least 0.8), the cleaver within an eighth (at least
+    // 0.6); fists keep 0.45 of theirs (at least 0.8) from anybody but a player within reach.
+    struct Case {
+        WeaponType weapon;
+        float approach;
+    };
+    const Case cases[] = {{WeaponType::ScrewDriver, 0.8f},
+                          {WeaponType::Knife, 0.8f},
+                          {WeaponType::Cleaver, 0.6f},
+                          {WeaponType::Chainsaw, 0.8f},
+                          {WeaponType::Unarmed, 0.9f}};
+    for (const Case& row : cases) {
+        CPed* attacker = AddPed({3.0f, 10.0f, 0.0f}, 0.0f, ePedType::Gang1);
+        CPed* victim = AddPed({0.0f, 10.0f, 0.0f});
+        if (row.weapon != WeaponType::Unarmed) {
+            attacker->SelectWeaponSlot(attacker->AddWeapon(row.weapon, 1));
+        }
+        attacker->SetObjectiveWithTarget(AttackPedOnFoot, victim);
+        attacker->RunObjective();
+        EXPECT_EQ(attacker->state, ePedState::SeekEntity) << static_cast<int>(row.weapon);
+        EXPECT_FLOAT_EQ(attacker->seek.radius, row.approach) << static_cast<int>(row.weapon);
+        delete victim;
+        delete attacker;
+    }
+
+    CPed* fighter = AddPed({3.0f, 0.0f, 0.0f}, 0.0f, ePedType::Gang1);
+    fighter->SetObjectiveWithTarget(AttackPedOnFoot, player);
+    player->surroundings.surrounded = true;
+    fighter->RunObjective();
+    EXPECT_EQ(fighter->state, ePedState::SeekEntity) << "a hemmed-in player is not walked right up to";
+    EXPECT_FLOAT_EQ(fighter->seek.radius, 0.9f);
+    player->surroundings.surrounded = false;
+    delete fighter;
+    static WeaponTables blank;
+    CWeaponData::Load(&blank);
 }
 
 TEST_F(PedAttacks, AnAttackedPedFleesOrFightsBackByItsFearAndTheAttackersAggression) {

@@ -74,6 +74,26 @@ TEST_F(PedGroupsAndRoutes, ASeatedFollowerGetsOutSoonAfterItsLeader) {
     EXPECT_EQ(follower->objective.vehicle.Get(), car);
 }
 
+TEST_F(PedGroupsAndRoutes, AFollowerWalksAfterItsLeaderAndBoardsItsCar) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned);
+    CPed* leader = AddPed({3.0f, 0.0f, 0.0f});
+    CPed* follower = AddPed({-6.0f, 0.0f, 0.0f});
+    follower->AssignLeader(leader);
+
+    follower->UpdateLeaderFollow();
+    EXPECT_EQ(follower->objective.current, GoToPed);
+    EXPECT_EQ(follower->objective.ped.Get(), leader);
+
+    leader->SetObjectiveWithTarget(EnterAsDriver, car);
+    leader->WarpIntoVehicle(car);
+    ASSERT_EQ(leader->state, ePedState::InVehicle);
+    follower->UpdateLeaderFollow();
+    EXPECT_EQ(follower->objective.current, EnterAsPassenger);
+    EXPECT_EQ(follower->objective.vehicle.Get(), car);
+    delete follower;
+    delete leader;
+}
+
 TEST_F(PedGroupsAndRoutes, AFollowerLosesItsOrderOnlyAtTheSecondStepOutOfReach) {
     CPed* leader = AddPed({31.0f, 0.0f, 0.0f});
     CPed* follower = AddPed();

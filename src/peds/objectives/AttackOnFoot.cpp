@@ -179,9 +179,14 @@ bool TargetStandsOutOfReach(const CPed& attacker, const CPed& target) {
            Distance(target.GetPosition(), attacker.GetPosition()) < kOutOfReachRange;
 }
 
-/// True when the attacker is to wait: the player stands where a blow cannot reach him.
-bool WaitForReachableTarget(CPed& attacker, const CPed& target) {
-    if (!target.IsPlayer() || (!InNoPoliceZone(target) && !TargetStandsOutOfReach(attacker, target))) {
+/// Whether the player stands where a blow cannot reach him this frame.
+bool IsTargetOutOfReach(const CPed& attacker, const CPed& target) {
+    return target.IsPlayer() && (InNoPoliceZone(target) || TargetStandsOutOfReach(attacker, target));
+}
+
+/// True when the attacker is to wait for a target out of reach: a street fighter draws a pistol instead.
+bool WaitForReachableTarget(CPed& attacker, const CPed& target, bool outOfReach) {
+    if (!outOfReach) {
         return false;
     }
     const auto* player = static_cast<const CPlayerPed*>(&target);
@@ -194,6 +199,39 @@ bool WaitForReachableTarget(CPed& attacker, const CPed& target) {
     return false;
 }
 
+/// A player hemmed in on every side but his back is not walked right up to.
+bool AllowsCloseApproach(const CPed& target) {
+    return !static_cast<const CPlayerPed&>(target).surroundings.surrounded;
+}
+
+struct MeleeReach {
+    float approach = 0.0f; ///< Units: the seek stops within this.
+    float strike = 0.0f;   ///< Units: a blow is thrown within this.
+    bool closeIn = false;  ///< Walk right up to the player: his distance counts as 0.
+};
+
+MeleeReach ReachFor(const CPed& target, WeaponType weapon, float range, float distance) {
+    MeleeReach reach{.strike = 0.5f * range};
+    if (IsAnyOf(target.state, ePedState::GetIn, ePedState::OpenDoor) && 0.5f * range > 2.0f) {
+        reach.approach = 0.5f;
+        reach.strike = 1.0f;
+    } else if (weapon >= WeaponType::ScrewDriver && weapon <= WeaponType::Chainsaw) {
+        if (weapon == WeaponType::Cleaver) {
+            reach.approach = std::max(0.125f * range, 0.6f);
+            reach.strike = 0.85f * range;
+        } else {
+            reach.approach = std::max(0.2f * range, 0.8f);
+        }
+    } else if (!target.IsPlayer() || distance > kOutOfReachRange || !AllowsCloseApproach(target)) {
+        reach.approach = std::max(0.45f * range, 0.8f);
+        reach.strike = 0.55f * range;
+    } else {
+        reach.approach = 0.3f;
+        reach.closeIn = true;
+    }
+    return reach;
+}
+
 } // namespace
 
 PedAttackResult CPed::AttackTargetMelee(const CVector& toTarget) {
@@ -201,7 +239,8 @@ PedAttackResult CPed::AttackTargetMelee(const CVector& toTarget) {
     if (target == nullptr) {
         return Result::GoOn;
     }
-    if (WaitForReachableTarget(*this, *target)) {
+    const bool outOfReach = IsTargetOutOfReach(*this, *target);
+    if (WaitForReachableTarget(*this, *target, outOfReach)) {
         return Result::Wait;
     }
     pedFlags.Clear({PedFlag::FiresFromSpot, PedFlag::SeeksCover, PedFlag::HoldsFireOnSpot});
@@ -216,25 +255,10 @@ PedAttackResult CPed::AttackTargetMelee(const CVector& toTarget) {
         return Result::GoOn;
     }
     const WeaponType weapon = CurrentWeapon().type;
-    const float reach = CWeaponData::Get(weapon).range;
-    float distance = toTarget.Length();
-    float attackDistance = 0.5f * reach;
-    float approach = 0.0f;
-    if (IsAnyOf(target->state, ePedState::GetIn, ePedState::OpenDoor) && 0.5f * reach > 2.0f) {
-        approach = 0.5f;
-        attackDistance = 1.0f;
-    } else if (weapon >= WeaponType::BaseballBat && weapon <= WeaponType::Chainsaw) {
-        approach = std::max(0.125f * reach, 0.6f);
-        if (weapon == WeaponType::Chainsaw) {
-            attackDistance = 0.85f * reach;
-        }
-    } else if (!target->IsPlayer() || distance > kOutOfReachRange) {
-        approach = std::max(0.45f * reach, 0.8f);
-        attackDistance = 0.55f * reach;
-    } else {
-        distance = 0.0f;
-        approach = 0.3f;
-    }
+    const MeleeReach reach = ReachFor(*target, weapon, CWeaponData::Get(weapon).range, toTarget.Length());
+    const float distance = reach.closeIn ? 0.0f : toTarget.Length();
+    const float approach = reach.approach;
+    const float attackDistance = reach.strike;
     if (TargetInVehicle(*target)) {
         if (IsVehicleUnreachable(*target)) {
             GoIdle();
@@ -242,7 +266,7 @@ PedAttackResult CPed::AttackTargetMelee(const CVector& toTarget) {
         }
         SetLookAtEntity(target->vehicle, true);
         if (!IsAnyOf(state, ePedState::OpenDoor, ePedState::Attack) && target->state != ePedState::Arrested &&
-            !pedFlags.Test(PedFlag::StaysPut)) {
+            !outOfReach && !pedFlags.Test(PedFlag::StaysPut)) {
             PullOut(*this, *target);
         }
         return Result::GoOn;

@@ -24,6 +24,7 @@
 #include "world/WorldGrid.h"
 #include "world/ZoneTable.h"
 #include "world/collision/CollisionModel.h"
+#include "world/collision/CollisionTests.h"
 
 namespace {
 
@@ -96,11 +97,17 @@ void Discard(CPed* ped) {
 }
 
 void StartTransparent(CPed& ped) {
-    CRenderVisibility::SetAlpha(ped.renderObject, 0);
+    CRenderVisibility::SetGroupAlpha(ped.renderObject, 0);
 }
 
 int GangOf(ePedType type) {
     return static_cast<int>(type) - static_cast<int>(ePedType::Gang1);
+}
+
+/// A body that lies inside the car that hit it would be pushed out of it, or the car off it.
+bool TouchesVehicle(const CPed& victim, const CVehicle* vehicle) {
+    return vehicle != nullptr && CCollisionTests::ModelVsModel(victim.matrix, victim.GetColModel(), vehicle->matrix,
+                                                               vehicle->GetColModel(), CWorldGrid::scratchContacts) > 0;
 }
 
 void MarkGangMember(CPed& ped, ePedType type) {
@@ -353,11 +360,14 @@ CPed* CPedPopulation::SpawnPedInVehicle(CVehicle& vehicle, bool asDriver) {
     for (int gang = 0; ped == nullptr && gang < kNumGangs; ++gang) {
         if (CGangTable::gangs[static_cast<size_t>(gang)].carModel == vehicle.modelIndex) {
             const auto type = static_cast<ePedType>(static_cast<int>(ePedType::Gang1) + gang);
-            int model = CGangTable::PickPedModel(gang);
-            if (!IsLoaded(model)) {
-                model = kFallbackCivilian;
+            const int model = CGangTable::PickPedModel(gang);
+            if (IsLoaded(model)) {
+                ped = SpawnPed(type, model, at, false);
+            } else {
+                const ePedType ownType = TypeOfModel(kFallbackCivilian);
+                ped =
+                    SpawnPed(ownType == ePedType::Invalid ? ePedType::CivMale : ownType, kFallbackCivilian, at, false);
             }
-            ped = SpawnPed(type, model, at, false);
             gangMember = true;
         }
     }
@@ -403,7 +413,7 @@ CPed* CPedPopulation::SpawnAccidentVictim(const CVector& position, CVehicle* veh
         at, kVictimClearRadius, {.vehicles = true, .peds = true, .objects = true}, found);
     const bool crowded = std::any_of(found, found + touching,
                                      [&](const CEntity* entity) { return entity != victim && entity != vehicle; });
-    if (crowded) {
+    if (crowded || TouchesVehicle(*victim, vehicle)) {
         Discard(victim);
         return nullptr;
     }

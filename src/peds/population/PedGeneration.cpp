@@ -239,7 +239,7 @@ bool PlaceSingle(const Choice& choice, CVector point, const CVector& focus) {
         return false;
     }
     ped->StartWandering(Random_Next() >> 28);
-    CRenderVisibility::SetAlpha(ped->renderObject, 0);
+    CRenderVisibility::SetGroupAlpha(ped->renderObject, 0);
     return true;
 }
 

@@ -124,9 +124,11 @@ void ReviewDummies(const CVector& focus) {
     }
 }
 
+/// Through a scope, or while the player looks behind or aside, what is off screen may come back into view.
 bool IsCameraHoldingPeds() {
-    const eCamMode mode = gCamera.ActiveMode();
-    return mode == eCamMode::Sniper || mode == eCamMode::MovingSniper || mode == eCamMode::PhotoCamera;
+    const CCameraView& view = gCamera.ActiveView();
+    return IsAnyOf(view.mode, eCamMode::Sniper, eCamMode::MovingSniper, eCamMode::PhotoCamera) || view.lookingBehind ||
+           view.lookingLeft || view.lookingRight;
 }
 
 void LeaveChalkOutline(const CPed& ped) {
@@ -172,7 +174,7 @@ bool ReviewDeadBody(CPed& ped) {
             ped.pedFlags.Set(PedFlag::FadingOut);
         }
     }
-    if (ped.pedFlags.Test(PedFlag::FadingOut) && CRenderVisibility::GetAlpha(ped.renderObject) == 0) {
+    if (ped.pedFlags.Test(PedFlag::FadingOut) && CRenderVisibility::GetGroupAlpha(ped.renderObject) == 0) {
         CPedPopulation::DestroyPed(&ped);
         return false;
     }
