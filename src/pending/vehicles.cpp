@@ -13,26 +13,6 @@
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/bike/Bike.h"
 
-void CBike::SetupSuspensionLines() {}
-
-void CBike::ProcessBuoyancy() {}
-
-void CBike::CalculateLeanMatrix() {}
-
-void CBike::AddWheelDirt(const CCollisionContact&) {}
-
-void CBike::AddDamageSmoke() {}
-
-CVector CBike::GetUprightSeatPoint(const CVector&, const CVector&) const {
-    return {};
-}
-
-CPed* CBike::ThrowOffRider(WeaponType, HitQuadrant, CPed*, bool) {
-    return nullptr;
-}
-
-void CBike::ApplyCollisionDamage(float) {}
-
 void CBoat::ApplyWaterResistance() {}
 
 void CBoat::DrawWaterMask() {}
@@ -75,10 +55,6 @@ CObject* CHeli::SpawnFlyingPart(int) {
     return nullptr;
 }
 
-CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Bike, creation) {
-    modelIndex = static_cast<int16_t>(model);
-}
-
 CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Boat, creation) {
     modelIndex = static_cast<int16_t>(model);
 }
@@ -86,46 +62,6 @@ CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::
 CHeli::CHeli(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Heli, creation) {
     modelIndex = static_cast<int16_t>(model);
 }
-
-void CBike::SetModelIndex(int) {}
-
-void CBike::Teleport(CVector) {}
-
-void CBike::UpdateControl() {}
-
-void CBike::ProcessPlayerControls(int) {}
-
-int CBike::CollideWithEntity(CEntity&, CContactBuffer&) {
-    return 0;
-}
-
-bool CBike::BuildWheelCollisionModel(CCollisionModel&) {
-    return false;
-}
-
-void CBike::UpdateRandomHorn() {}
-
-void CBike::BeforeDraw() {}
-
-void CBike::Draw() {}
-
-bool CBike::HasComponent(int) const {
-    return false;
-}
-
-void CBike::GetComponentWorldPosition(int, CVector&) const {}
-
-void CBike::SetComponentRotation(int, const CVector&) {}
-
-bool CBike::CanExitThroughDoor(eVehicleDoorId, const CVector*) {
-    return false;
-}
-
-void CBike::BurstTyre(int, bool) {}
-
-void CBike::BlowUp(CEntity*) {}
-
-void CBike::Fix() {}
 
 void CBoat::SetModelIndex(int) {}
 

@@ -17,6 +17,9 @@ public:
     template <typename T>
     using PerWheel = std::array<T, BikeWheel::Count>;
 
+    /// The first line's start height while the lines still have to be made from the model's frames.
+    static constexpr float kLinesNotSetUp = 99999.99f;
+
     CBike(int model, eVehicleCreationType creation);
 
     // Model and placement.
