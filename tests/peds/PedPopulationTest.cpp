@@ -1,9 +1,13 @@
 #include "peds/population/PedPopulation.h"
+#include "control/camera/Camera.h"
 #include "peds/CivilianPed.h"
 #include "peds/CopPed.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/PedFixture.h"
+#include "world/Pools.h"
 
 #include <string>
 
@@ -80,6 +84,27 @@ TEST_F(PedPopulationTables, TheTypeCountersFollowThePool) {
     CPedPopulation::UpdateTotals();
     EXPECT_EQ(CPedPopulation::counts.total, 0);
     EXPECT_EQ(CPedPopulation::counts.gangs[2], 0);
+}
+
+TEST_F(PedPopulationTables, NobodyIsClearedAwayBehindAPlayerWhoLooksBackOrAside) {
+    CPlayerPed::Create(kCurrentPlayerIndex);
+    Place(GetCurrentPlayerPed(), {});
+    gCamera.m_rawLodMultiplier = 1.0f;
+    CPedPopulation::startDelay = 0;
+    CCameraView& view = gCamera.ActiveView();
+    for (const bool looking : {true, false}) {
+        // Beyond the off-screen range of every tier, within the removal range of every tier.
+        CPed* ped = AddPed({0.0f, -30.0f, 0.0f});
+        ped->offScreenTime = 0;
+        view.lookingBehind = looking;
+        CPedPopulation::Update(false);
+        EXPECT_EQ(CPools::PedPool->IsRecordInUse(ped), looking) << looking;
+        if (looking) {
+            delete ped;
+        }
+    }
+    view.lookingBehind = false;
+    gCamera.m_rawLodMultiplier = 0.0f;
 }
 
 TEST_F(PedPopulationTables, ModelSetsOfTheAdmirersAndTheStreetwalkers) {

@@ -231,8 +231,14 @@ CVector FormationOffset(FormationSlot slot, float d) {
     }
 }
 
+/// Which height a hop point's ground may also be near, besides the target's.
+enum class HopHeightRule : uint8_t {
+    PreviousPoint = 0, ///< The ground found at the hop before.
+    Unsnapped = 1,     ///< The point itself, on the straight line.
+};
+
 /// Hops the ped, unseen, along the line to the target; true when it moved.
-bool HopTowards(CPed& ped, const CEntity& target) {
+bool HopTowards(CPed& ped, const CEntity& target, HopHeightRule rule) {
     const CVector targetPosition = target.GetPosition();
     const CVector start = ped.GetPosition();
     const float distance = Distance(start, targetPosition);
@@ -247,8 +253,9 @@ bool HopTowards(CPed& ped, const CEntity& target) {
         const CVector unsnapped = start + step * static_cast<float>(hop);
         CVector point = unsnapped;
         CPed::SnapToGround(point);
-        const bool level = std::fabs(point.z - targetPosition.z) < kHopHeightGap ||
-                           std::fabs(point.z - previousHeight) < kHopHeightGap;
+        const float otherHeight = rule == HopHeightRule::Unsnapped ? unsnapped.z : previousHeight;
+        const bool level =
+            std::fabs(point.z - targetPosition.z) < kHopHeightGap || std::fabs(point.z - otherHeight) < kHopHeightGap;
         previousHeight = point.z;
         if (!level || gCamera.SphereInView(point, kHopClearance) ||
             !CWorldGrid::TestLineOfSight(point, targetPosition,
@@ -308,7 +315,7 @@ bool CPed::CatchUpWithLeader() {
     if (boss == nullptr || IsOnScreen() || objective.delayEnd >= CFrameTimer::gameTime) {
         return false;
     }
-    const bool moved = HopTowards(*this, *boss);
+    const bool moved = HopTowards(*this, *boss, HopHeightRule::Unsnapped);
     objective.delayEnd = CFrameTimer::gameTime + kHopPauseMs;
     return moved;
 }
@@ -317,7 +324,7 @@ bool CPed::WarpTowardsTarget(const CEntity* target) {
     if (target == nullptr || IsOnScreen() || objective.delayEnd >= CFrameTimer::gameTime) {
         return false;
     }
-    const bool moved = HopTowards(*this, *target);
+    const bool moved = HopTowards(*this, *target, HopHeightRule::PreviousPoint);
     objective.delayEnd = CFrameTimer::gameTime + kHopPauseMs;
     return moved;
 }
