@@ -1,3 +1,4 @@
+#include "base/FrameTimer.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/PedStats.h"
 #include "peds/player/PlayerInfo.h"
@@ -112,6 +113,32 @@ TEST_F(PedAttacks, AMeleeAttackerClosesInByItsWeaponAndKeepsOffAPlayerHemmedIn) 
     EXPECT_FLOAT_EQ(fighter->seek.radius, 0.9f);
     player->surroundings.surrounded = false;
     delete fighter;
+    static WeaponTables blank;
+    CWeaponData::Load(&blank);
+}
+
+TEST_F(PedAttacks, AGunmanClosesInToAThirdOfItsRangeAndThenShoots) {
+    WeaponTables tables;
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Colt45)].range = 9.0f;
+    CWeaponData::Load(&tables);
+    CPed* gunman = AddPed({20.0f, 10.0f, 0.0f}, 0.0f, ePedType::Gang1);
+    CPed* victim = AddPed({0.0f, 10.0f, 0.0f});
+    gunman->SelectWeaponSlot(gunman->AddWeapon(WeaponType::Colt45, 100));
+    gunman->SetObjectiveWithTarget(AttackPedOnFoot, victim);
+    gunman->RunObjective();
+    EXPECT_EQ(gunman->state, ePedState::SeekEntity);
+    EXPECT_FLOAT_EQ(gunman->seek.radius, 3.0f) << "beyond its range it walks up to a third of it";
+
+    gunman->Teleport({5.0f, 10.0f, kPedFeetOffset});
+    // Within range it stands and fires, but for one frame in 32 when it keeps walking in.
+    for (int frame = 0; frame < 4 && gunman->attack.nextAttackTime <= CFrameTimer::gameTime; ++frame) {
+        gunman->RunObjective();
+    }
+    // The next attack counts from the next shot (0.6 to 1.5 s on): 1.5 to 3 s more beyond a third of the range.
+    EXPECT_GE(gunman->attack.nextAttackTime, CFrameTimer::gameTime + 600 + 1500);
+    EXPECT_LE(gunman->attack.nextAttackTime, CFrameTimer::gameTime + 1499 + 2999);
+    delete victim;
+    delete gunman;
     static WeaponTables blank;
     CWeaponData::Load(&blank);
 }
