@@ -1,4 +1,5 @@
 #include "base/MathUtil.h"
+#include "effects/sky/WeatherCycle.h"
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -11,6 +12,7 @@
 #include "world/Dummy.h"
 #include "world/Pools.h"
 #include "world/WorldGrid.h"
+#include "world/ZoneTable.h"
 #include "world/collision/CollisionModel.h"
 #include "world/objects/Object.h"
 
@@ -117,6 +119,29 @@ int PlacedObjectsFarFrom(const CVector& around) {
     return count;
 }
 
+/// With the zone's density of 10 + 12 halved, clear weather and plain multipliers, the cap is 11: a step at a total
+/// of 11 makes nobody, one at 10 can.
+void ExpectNoStepAtTheCap() {
+    const CPopulationInfo zone = CZoneTable::GetPopulationInfoAt(GetPlayerFocusPoint(kCurrentPlayerIndex));
+    ASSERT_EQ(zone.carDensity + zone.pedDensity, 22);
+    CWeatherCycle::rain = 0.0f;
+    CWeatherCycle::wetFogAmount = 0.0f;
+    const float outer = CPedPopulation::GetSpawnOuterRange();
+    for (const int total : {11, 10}) {
+        const int before = CPools::PedPool->CountUsed();
+        for (int step = 0; step < 300; ++step) {
+            CPedPopulation::UpdateTotals();
+            CPedPopulation::counts.total = total;
+            CPedPopulation::GeneratePeds(10.0f, outer, 10.0f, outer);
+        }
+        if (total == 11) {
+            EXPECT_EQ(CPools::PedPool->CountUsed(), before) << "somebody was made at the cap";
+        } else {
+            EXPECT_GT(CPools::PedPool->CountUsed(), before) << "nobody was made below the cap";
+        }
+    }
+}
+
 TEST(Play, PassersByFillTheStreetsFadeInAndAreRenewedAfterTheWalkerMovesOn) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
@@ -138,6 +163,8 @@ TEST(Play, PassersByFillTheStreetsFadeInAndAreRenewedAfterTheWalkerMovesOn) {
     }
     EXPECT_EQ(DummiesThatShouldBeSolid(player->GetPosition()), 0)
         << "placed things near the player are solid objects within a sweep of the pool";
+
+    ExpectNoStepAtTheCap();
 
     const CVector start = player->GetPosition();
     const int node = FootpathNodeAwayFrom(start);
