@@ -65,10 +65,13 @@ void DestroyElement(SceneElement*& element) {
     element = nullptr;
 }
 
+/// Only a simple model (a weapon's among them) makes the single element that a hand holds.
 SceneElement* CreateElement(CBaseModelInfo& model) {
+    if (!model.IsSimple()) {
+        return nullptr;
+    }
     SceneObject* instance = model.CreateInstance();
-    SceneElement* element = instance != nullptr ? instance->AsElement() : nullptr;
-    return element;
+    return instance != nullptr ? instance->AsElement() : nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "base/FrameTimer.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "peds/CopPed.h"
 #include "peds/PedStats.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -47,7 +48,7 @@ TEST_F(PedAttacks, OnlyGangMembersCanBeGangThreats) {
 
 TEST_F(PedAttacks, AGangMemberGivesUpThePlayerToThePoliceButACopKeepsOn) {
     CPed* ganger = AddPed({4.0f, 0.0f, 0.0f}, 0.0f, ePedType::Gang1);
-    CPed* cop = AddPed({-4.0f, 0.0f, 0.0f}, 0.0f, ePedType::Cop);
+    CPed* cop = Place(new CCopPed(CopKind::Street), {-4.0f, 0.0f, 0.0f});
     for (CPed* attacker : {ganger, cop}) {
         attacker->SetObjectiveWithTarget(AttackPedOnFoot, player);
         ASSERT_EQ(attacker->objective.current, AttackPedOnFoot);
@@ -172,7 +173,7 @@ TEST_F(PedAttacks, APedPutsItsHandsUpOnlyForAShotWithinFifteenUnits) {
         EXPECT_EQ(ped->waitKind == ePedTimedWait::HandsUpAtGunpoint, away < 15.0f) << away;
         delete ped;
     }
-    CPed* cop = AddPed({5.0f, 0.0f, 0.0f}, 0.0f, ePedType::Cop);
+    CPed* cop = Place(new CCopPed(CopKind::Street), {5.0f, 0.0f, 0.0f});
     player->wanted.SetLevel(0);
     cop->ReactToShooter(player);
     EXPECT_GE(player->wanted.level, 2) << "shooting near the police is a crime";
