@@ -31,6 +31,8 @@ public:
     static void RenderAllLights();
     /// Null when none can be made.
     static CHeli* GenerateHeli();
+    /// The police helicopters that are counted against the player's wanted level.
+    static int16_t PoliceHeliCount();
     /// Each is true when a helicopter was hit.
     static bool TestExplosionHitsHelis(const CVector& point);
     static bool TestLineHitsHelis(const CVector& start, const CVector& end, CVector& hitPoint, int32_t damage);
