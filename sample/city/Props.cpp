@@ -213,6 +213,13 @@ void BuildCrate(Prop& crate) {
     crate.Solid({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, SurfaceKind::Crate);
 }
 
+/// A fold of green notes with a paper band.
+void BuildMoney(Prop& money) {
+    money.Box({-0.15f, -0.07f, -0.03f}, {0.15f, 0.07f, 0.03f}, {70, 140, 70});
+    money.Box({-0.03f, -0.075f, -0.035f}, {0.03f, 0.075f, 0.035f}, {235, 230, 210});
+    money.Solid({-0.15f, -0.07f, -0.03f}, {0.15f, 0.07f, 0.03f}, SurfaceKind::Crate);
+}
+
 /// A free-standing pane of 2 by 1.2 across x. The game draws it, so its mesh is only a stand-in; its two collision
 /// triangles are the pane.
 void BuildShopPane(Prop& pane) {
@@ -293,6 +300,7 @@ constexpr PropKind kProps[] = {
     {prop::kCone, BuildCone, 0.3f, 50.0f, {8.0f, 8.0f, 0.0f, DamageEffect::None, CollisionResponseKind::Small}},
     {prop::kBarrier, BuildBarrier, 0.55f, 60.0f, {40.0f, 50.0f, 0.0f, DamageEffect::LargeStripedDebris}},
     {prop::kCrate, BuildCrate, 0.5f, 60.0f, {30.0f, 30.0f, 0.0f, DamageEffect::BrownDebris}},
+    {prop::kMoney, BuildMoney, 0.03f, 40.0f},
     // Not immovable, so that a car driven hard into it breaks it; below the limit it only cracks.
     {prop::kShopPane, BuildShopPane, 0.6f, 60.0f, {500.0f, 500.0f, 150.0f}, {ObjectDefinitionFlag::WindowGlass}},
     {prop::kMarketFan, BuildMarketFan, 3.0f, 100.0f},

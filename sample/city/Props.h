@@ -24,6 +24,8 @@ constexpr const char* kBench = "parkbench1";
 constexpr const char* kCone = "trafficcone";
 constexpr const char* kBarrier = "roadworkbarrier1";
 constexpr const char* kCrate = "fish_crate";
+/// The bundle of notes that a cash pickup shows.
+constexpr const char* kMoney = "Money";
 constexpr const char* kBeacon = "harbour_beacon";
 constexpr const char* kShopPane = "shop_pane";
 constexpr const char* kMarketFan = "mall_fans"; ///< The game turns it.

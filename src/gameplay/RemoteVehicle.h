@@ -17,8 +17,10 @@ public:
     /// Hands the vehicle back to the world, and starts the return of control to the player.
     static void End(bool blownUp);
 
-    static inline uint8_t fixedStepMode = 0; ///< While it is 1, the player cannot shoot from his vehicle.
+    static inline uint8_t gameTimingMode = 0; ///< 0 normal; the frame timer and streaming treat 1 and 2 apart.
+    static inline uint8_t fixedStepMode = 0;  ///< While it is 1, the player cannot shoot from his vehicle.
 };
 
+/// Both timing modes go back to normal at level start.
 void GameTiming_ClearMode();
 void GameTiming_ClearFixedStep();

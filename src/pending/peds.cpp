@@ -9,3 +9,5 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "peds/population/PedPopulation.h"
+
+void CPlayerPed::BadCarPickupHook(uint32_t) {}

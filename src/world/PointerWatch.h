@@ -66,6 +66,8 @@ class CPointerWatches {
 public:
     /// Makes everything forget the player's vehicle and ped, as if both had been destroyed.
     static void ClearPlayerWatches();
+    /// Drops the player's watches whose pointers have already gone null.
+    static void PrunePlayerWatches();
 
     /// How many watched pointers are not null.
     static int NumInUse();

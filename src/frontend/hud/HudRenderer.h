@@ -75,6 +75,10 @@ public:
     /// Empties every style's text but those two; style 0 only when neither is 0.
     static void ClearBigMessagesExcept(int keptA, int keptB);
     static void OnMissionFailedMessage();
+    /// The money line shows "$amount" for a cash pickup just taken.
+    static void ShowPickupMoney(int32_t amount);
+    /// Starts the one-second countdown after a change of clothes.
+    static void StartClothesCountdown();
     static void ResetMessages();
     static void ResetMessagesKeepBig();
     /// Receives the ticker's window every frame. The ticker is not shown.

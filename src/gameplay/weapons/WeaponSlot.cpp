@@ -250,6 +250,9 @@ bool CWeaponSlot::Fire(CEntity* shooter, const CVector* muzzlePoint) {
         }
         ammoInClip = std::min(ammoTotal, data.clipSize);
     }
+    if (shooter == GetCurrentPlayerPed()) {
+        GetCurrentPlayerPed()->lastShotTime = CFrameTimer::gameTime;
+    }
     bool addsInterval = true;
     bool fired = false;
     const WeaponState stateBefore = state;

@@ -76,6 +76,8 @@ public:
     /// Sends nearby pedestrians and traffic out of his way.
     void MakeWay();
     void EndSlowMotion();
+    /// Called when he drives over a bad-car pickup; it has nothing to do.
+    void BadCarPickupHook(uint32_t durationMs);
     void ForgetAttacker(CPed* attacker);
 
     /// With `sameOnly`, a slot that holds another weapon refuses.
@@ -149,4 +151,5 @@ public:
     uint32_t slowMotionEnd = 0;      ///< Game time, ms.
     uint8_t screenEffectFrames = 0;  ///< The strength of the screen filter, out of 255.
     bool screenEffectFading = false; ///< That strength counts down, one a frame.
+    uint32_t lastShotTime = 0;       ///< Game ms of his last shot; a weapon pickup waits a moment after it.
 };

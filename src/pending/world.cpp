@@ -1,0 +1,3 @@
+#include "world/PointerWatch.h"
+
+void CPointerWatches::PrunePlayerWatches() {}

@@ -1,0 +1,186 @@
+#include "base/FrameTimer.h"
+#include "control/Pad.h"
+#include "control/camera/Camera.h"
+#include "effects/GameClock.h"
+#include "frontend/Stats.h"
+#include "gameplay/PlayerRespawnLogic.h"
+#include "gameplay/Rampage.h"
+#include "gameplay/RespawnPoints.h"
+#include "gameplay/pickups/PickupSystem.h"
+#include "gameplay/weapons/WeaponData.h"
+#include "peds/objectives/PedObjective.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "streaming/ModelIndices.h"
+#include "streaming/ResourceStreamer.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr CVector kHospital{910.0f, -776.0f, 3.15f}; // Where the sample script registers it.
+
+bool HoldsAnyWeapon(const CPlayerPed& player) {
+    for (const CWeaponSlot& slot : player.weapons.slots) {
+        if (slot.type != WeaponType::Unarmed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A death at 20:30 with 500 money: the screen fades from 3,048 ms, at 4,596 ms he stands at the hospital with 400,
+/// no weapons and the clock at 08:30 of the next day, and from 4,608 ms he plays again.
+TEST(Play, DeathFadesChargesAndRestartsAtTheHospital) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+
+    CPlayerInfo& info = GetCurrentPlayerInfo();
+    CPlayerPed* player = info.ped;
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(CRespawnPoints::numHospitals, 1);
+    info.money = 500;
+    player->AddWeapon(WeaponType::Colt45, 40);
+    CGameClock::SetTime(20, 30);
+    const int32_t days = gStats.daysPassed;
+
+    info.SetKilled();
+    const uint32_t died = info.stateTime;
+    ASSERT_TRUE(
+        game.StepUntil([&] { return CFrameTimer::gameTime - died > CPlayerRespawnLogic::kDeathFadeOutMs; }, 200));
+    game.Step(2); // The camera takes the fade up in its next frame.
+    EXPECT_EQ(gCamera.GetFadeDirection(), eFadeDirection::ToColour);
+    // The clock runs a minute a second: put it back to 20:30 just before the restart.
+    ASSERT_TRUE(game.StepUntil([&] { return CFrameTimer::gameTime - died >= 4500; }, 60));
+    CGameClock::SetTime(20, 30);
+    EXPECT_EQ(info.money, 500);
+
+    ASSERT_TRUE(game.StepUntil([&] { return info.money != 500; }, 200));
+    EXPECT_GE(CFrameTimer::previousGameTime - died, CPlayerRespawnLogic::kDeathFadeOutMs);
+    EXPECT_EQ(info.money, 400);
+    EXPECT_FALSE(HoldsAnyWeapon(*player));
+    EXPECT_EQ(CGameClock::hours, 8);
+    EXPECT_LE(CGameClock::minutes - 30, 1) << "the minutes stay, give or take the frame's own tick";
+    EXPECT_EQ(gStats.daysPassed, days + 1);
+    EXPECT_LT(Distance2D(player->GetPosition(), kHospital), 2.0f);
+    EXPECT_EQ(player->health, 100.0f);
+
+    ASSERT_TRUE(game.StepUntil([&] { return info.IsPlaying(); }, 60));
+    EXPECT_GE(CFrameTimer::gameTime - died, CPlayerRespawnLogic::kControlBackMs);
+}
+
+/// A street pistol taken on foot is reported once, and comes back only after 30 s and once he is 10 units away.
+TEST(Play, AStreetWeaponPickupIsTakenOnceAndReturnsWhenThePlayerHasGone) {
+    test::GameFixture game({.width = 640, .height = 360, .pixels = std::getenv("HALDEN_TEST_PICTURES") != nullptr});
+    game.StartNewGame();
+    game.Step(90);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    const int model = CPickupSystem::ModelForWeapon(static_cast<int>(WeaponType::Colt45));
+    ASSERT_GE(model, 0);
+    CResourceStreamer::RequestResource(model, {});
+    CResourceStreamer::LoadAllRequested(false);
+    const CVector feet = player->GetPosition();
+    const int32_t handle = CPickupSystem::GeneratePickup(feet, model, static_cast<uint8_t>(ePickupType::StreetRespawn),
+                                                         0, 0, false, nullptr);
+    ASSERT_NE(handle, CPickupSystem::kNoHandle);
+    if (const char* folder = std::getenv("HALDEN_TEST_PICTURES")) {
+        // A second one a few steps ahead, left lying, to be seen glowing in the street.
+        CPickupSystem::GeneratePickup(feet + player->GetForward() * 3.0f, model,
+                                      static_cast<uint8_t>(ePickupType::StreetRespawn), 0, 0, false, nullptr);
+        game.Step(4);
+        game.SaveScreenshot(std::string(folder) + "/pickup_glow.png");
+    }
+    ASSERT_TRUE(game.StepUntil(
+        [&] { return player->weapons.slots[CWeaponData::Get(WeaponType::Colt45).slot].type == WeaponType::Colt45; },
+        30));
+    EXPECT_EQ(player->weapons.slots[CWeaponData::Get(WeaponType::Colt45).slot].ammoTotal,
+              PickupTables::DroppedAmount(static_cast<int>(WeaponType::Colt45)));
+    EXPECT_TRUE(CPickupSystem::WasCollected(handle));
+    EXPECT_FALSE(CPickupSystem::WasCollected(handle));
+    CPickup& pickup = CPickupSystem::pickups[static_cast<size_t>(CPickupSystem::IndexFromHandle(handle))];
+    EXPECT_TRUE(pickup.hidden);
+
+    game.Step(40 * test::GameFixture::kFramesPerSecond); // Long past its 30 s, but he stands on it.
+    EXPECT_TRUE(pickup.hidden);
+    player->Teleport(feet + CVector{11.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(game.StepUntil([&] { return !pickup.hidden; }, 12));
+    EXPECT_NE(pickup.object, nullptr);
+}
+
+/// A dead passer-by's 120 goes down in four pickups of 30 and up to 3 more each.
+TEST(Play, MoneyIsDroppedInFourPickups) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(CModelIndices::Get(ModelEntry::Money), 0) << "the bundle has a money model";
+    int before = 0;
+    for (const CPickup& p : CPickupSystem::pickups) {
+        before += p.type == ePickupType::Cash ? 1 : 0;
+    }
+    CPickupSystem::DropMoney(player->GetPosition() + CVector{4.0f, 4.0f, 0.0f}, 120);
+    int dropped = 0;
+    for (const CPickup& p : CPickupSystem::pickups) {
+        if (p.type == ePickupType::Cash) {
+            ++dropped;
+            EXPECT_GE(p.amount, 30u);
+            EXPECT_LE(p.amount, 33u);
+        }
+    }
+    EXPECT_EQ(dropped - before, 4);
+}
+
+/// A rampage of three kills with a pistol passes on the third, and gives back what he held in that slot.
+TEST(Play, ARampagePassesOnItsLastKillAndGivesTheOldWeaponBack) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    const int slot = CWeaponData::Get(WeaponType::Colt45).slot;
+    WeaponType own = WeaponType::Unarmed;
+    for (int type = 1; type < kNumWeaponTypes; ++type) {
+        if (type != static_cast<int>(WeaponType::Colt45) &&
+            CWeaponData::Get(static_cast<WeaponType>(type)).slot == slot) {
+            own = static_cast<WeaponType>(type);
+            break;
+        }
+    }
+    ASSERT_NE(own, WeaponType::Unarmed) << "another weapon shares the pistol's slot";
+    player->AddWeapon(own, 17);
+
+    ASSERT_TRUE(
+        CRampage::Start(static_cast<int32_t>(WeaponType::Colt45), -1, 3, CRampage::kAnyPed, nullptr, 0, 0, 0, 1));
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].type, WeaponType::Colt45);
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].ammoTotal, CRampage::kRampageAmmo);
+    for (int kill = 1; kill <= 3; ++kill) {
+        CRampage::RegisterPedKill(*player, WeaponType::Colt45);
+        CRampage::RegisterPedKill(*player, WeaponType::Uzi); // Another weapon does not count.
+        game.Step();
+        EXPECT_EQ(CRampage::GetState(), kill < 3 ? eRampageState::Running : eRampageState::Passed) << kill;
+    }
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].type, own);
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].ammoTotal, 17);
+    // A failure after the pass gives nothing back a second time, and a fresh start saves his own weapon again.
+    CRampage::Abort();
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].ammoTotal, 17);
+    ASSERT_TRUE(
+        CRampage::Start(static_cast<int32_t>(WeaponType::Colt45), 60'000, 5, CRampage::kAnyPed, nullptr, 0, 0, 0, 0));
+    ASSERT_TRUE(
+        CRampage::Start(static_cast<int32_t>(WeaponType::Colt45), 60'000, 5, CRampage::kAnyPed, nullptr, 0, 0, 0, 0));
+    CRampage::Abort();
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].type, own);
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].ammoTotal, 17);
+    EXPECT_FALSE(CRampage::Start(-3, 60'000, 5, CRampage::kAnyPed, nullptr, 0, 0, 0, 0));
+    EXPECT_EQ(CRampage::ModelKills(-1), 0);
+    EXPECT_EQ(CRampage::ModelKills(5000), 0);
+}
+
+} // namespace
