@@ -277,6 +277,10 @@ void CPedPopulation::ConvertAllObjectsToDummies() {
 }
 
 void CPedPopulation::ConvertObjectToDummy(CObject* object) {
+    // Without a model it was never part of the map, and a dummy of it would outlive every restart.
+    if (object->modelIndex < 0) {
+        return;
+    }
     CDummyObject* dummy = new CDummyObject(*object);
     if (dummy == nullptr) {
         return;
