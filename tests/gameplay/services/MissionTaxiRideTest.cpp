@@ -1,0 +1,56 @@
+#include "gameplay/MissionTaxiRide.h"
+#include "control/Pad.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ride = CMissionTaxiRide;
+
+class MissionTaxiRideTest : public testing::Test {
+protected:
+    void SetUp() override { Ride::Init(); }
+    void TearDown() override { CPad::Player().DisableMask.Clear(PadDisabler::TaxiRide); }
+
+    test::TestWorld world;
+};
+
+TEST_F(MissionTaxiRideTest, ANewGameForgetsThePickUpPointsAndTheArmedRide) {
+    for (int i = 0; i < Ride::kMaxPickupPoints + 1; ++i) {
+        Ride::AddPickupPoint({static_cast<float>(i), 0.0f, 0.0f}, 0.0f);
+    }
+    EXPECT_EQ(Ride::numPickupPoints, Ride::kMaxPickupPoints) << "a seventeenth point is ignored";
+    Ride::Arm({500.0f, 0.0f, 0.0f}, 90.0f);
+    Ride::Init();
+    EXPECT_EQ(Ride::numPickupPoints, 0);
+    EXPECT_FALSE(Ride::armed);
+}
+
+TEST_F(MissionTaxiRideTest, WithNoPickUpPointNearTheRestartNoTaxiComesAndTheRideIsForgotten) {
+    Ride::AddPickupPoint({1000.0f, 0.0f, 0.0f}, 0.0f); // The player stands at the origin.
+    Ride::Arm({500.0f, 0.0f, 0.0f}, 90.0f);
+    Ride::StartAfterRestart();
+    EXPECT_EQ(Ride::state, eTaxiRideState::Off);
+    EXPECT_FALSE(Ride::armed);
+}
+
+TEST_F(MissionTaxiRideTest, ATaxiRemovedUnderTheRideEndsItAndGivesTheControlsBack) {
+    Ride::state = eTaxiRideState::PlayerAboard;
+    Ride::holdsControls = true;
+    CPad::Player().DisableMask.Set(PadDisabler::TaxiRide);
+    Ride::Update(); // The taxi pointer is null: the taxi is gone.
+    EXPECT_EQ(Ride::state, eTaxiRideState::Off);
+    EXPECT_FALSE(Ride::holdsControls);
+    EXPECT_FALSE(CPad::Player().DisableMask.Test(PadDisabler::TaxiRide));
+
+    // An abort by the script after boarding does the same.
+    Ride::state = eTaxiRideState::Travelling;
+    Ride::holdsControls = true;
+    CPad::Player().DisableMask.Set(PadDisabler::TaxiRide);
+    Ride::Abort();
+    EXPECT_EQ(Ride::state, eTaxiRideState::Off);
+    EXPECT_FALSE(CPad::Player().DisableMask.Test(PadDisabler::TaxiRide));
+}
+
+} // namespace
