@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "vehicles/Vehicle.h"
+#include "vehicles/VehicleDoor.h"
 
 class SceneFrame;
 
@@ -41,7 +42,9 @@ public:
 
     CBoatHandlingData* boatHandling = nullptr;       ///< Shared by every boat of its handling id.
     std::array<SceneFrame*, kNumParts> partFrames{}; ///< Null where the model has no such part.
-    float partSpinAngle = 0.0f;                      ///< Radians.
+    /// The rudder's swing and limits, about the up axis; nothing moves it.
+    CVehicleDoor rudderRecord{.angleMax = 0.6283f, .angleMin = -0.6283f, .axis = eDoorAxis::Z};
+    float partSpinAngle = 0.0f; ///< Radians.
 
     // The player's controls.
     float boatGas = 0.0f;        ///< -0.3 to 1.

@@ -37,6 +37,9 @@ struct CFlightPathManager {
     std::array<FlightProfileEntry, kNumEntries> profile{};
     float profileEnd = 0.0f; ///< When the last entry ends.
 
+    /// Raises the points below taxiing height to it, marks them as on the ground, and finds the take-off and the
+    /// touch-down.
+    void MarkGround();
     /// Builds the profile from the path; false when the path has too little ground for it.
     bool BuildProfile();
     /// Distance and speed, in units and units per second, at `x` seconds into the circuit.

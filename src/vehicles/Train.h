@@ -49,6 +49,9 @@ struct TrainTrack {
     /// Four entries for each station and a last cruise, then one that only bounds the search.
     std::vector<TrainScheduleEntry> schedule;
 
+    /// The timetable for the loop's stations, in their order. False when they do not fit on the loop with room to
+    /// brake and start; the track is then of no use.
+    bool BuildSchedule(std::span<const TrainStation> stations);
     /// Where a train is, and how fast it goes in schedule units, at schedule time `t`.
     void Evaluate(float t, float& distance, float& speed) const;
 };

@@ -53,9 +53,9 @@ constexpr std::array<RgbaColour, 8> kDebrisColours = {{{0, 0, 0, 255},
                                                        {0, 0, 0, 255},
                                                        {0, 0, 0, 255}}};
 
-std::array<WatchedPtr<CHeli>, kNumSlots> gSlots{};
-int16_t gPoliceHeliCount = 0;
-uint32_t gNextPoliceHeliTime = 0;
+std::array<WatchedPtr<CHeli>, kNumSlots> heliSlots{};
+int16_t policeHeliCount = 0;
+uint32_t nextPoliceHeliTime = 0;
 
 int WantedCount() {
     const CPlayerPed* player = GetCurrentPlayerPed();
@@ -72,11 +72,11 @@ void StartCrash(CHeli& heli, uint32_t explodeAfterMs) {
 }
 
 void RemoveSlot(int slot) {
-    WatchedPtr<CHeli>& heli = gSlots[static_cast<size_t>(slot)];
+    WatchedPtr<CHeli>& heli = heliSlots[static_cast<size_t>(slot)];
     CWorldGrid::DestroyEntity(heli.Get());
     heli = nullptr;
     if (slot < kPoliceSlots) {
-        --gPoliceHeliCount;
+        --policeHeliCount;
     }
 }
 
@@ -93,7 +93,7 @@ void ThrowDebris(const CHeli& heli) {
 }
 
 void FinishCrash(int slot) {
-    CHeli& heli = *gSlots[static_cast<size_t>(slot)];
+    CHeli& heli = *heliSlots[static_cast<size_t>(slot)];
     gCamera.ShakeAt(0.7f, heli.GetPosition());
     ThrowDebris(heli);
     CExplosionList::Add(&heli, nullptr, eExplosionType::AircraftBlast, heli.GetPosition());
@@ -108,11 +108,11 @@ void FinishCrash(int slot) {
         player->wanted.AddCrime(CrimeType::DestroyPoliceHeli, player->GetPosition(),
                                 reinterpret_cast<const CEntity*>(static_cast<uintptr_t>(kHeliVictimBase + slot)));
     }
-    gNextPoliceHeliTime = CFrameTimer::gameTime + kAfterShotDownMs;
+    nextPoliceHeliTime = CFrameTimer::gameTime + kAfterShotDownMs;
 }
 
 void StepCrash(int slot) {
-    CHeli& heli = *gSlots[static_cast<size_t>(slot)];
+    CHeli& heli = *heliSlots[static_cast<size_t>(slot)];
     const uint32_t now = CFrameTimer::gameTime;
     if (now > heli.crashExplodeTime) {
         FinishCrash(slot);
@@ -135,28 +135,28 @@ void StepCrash(int slot) {
 }
 
 void GenerateIfWanted(int wanted) {
-    if (!CResourceStreamer::IsLoaded(FixedModel::PoliceHeli) || CFrameTimer::gameTime <= gNextPoliceHeliTime) {
+    if (!CResourceStreamer::IsLoaded(FixedModel::PoliceHeli) || CFrameTimer::gameTime <= nextPoliceHeliTime) {
         return;
     }
-    gNextPoliceHeliTime = CFrameTimer::gameTime + kCheckEveryMs;
-    if (gPoliceHeliCount >= wanted) {
+    nextPoliceHeliTime = CFrameTimer::gameTime + kCheckEveryMs;
+    if (policeHeliCount >= wanted) {
         return;
     }
-    const int slot = gSlots[0] ? 1 : 0;
-    if (gSlots[static_cast<size_t>(slot)]) {
+    const int slot = heliSlots[0] ? 1 : 0;
+    if (heliSlots[static_cast<size_t>(slot)]) {
         return;
     }
     CHeli* heli = CHeli::GenerateHeli();
     if (heli == nullptr) {
         return;
     }
-    gSlots[static_cast<size_t>(slot)] = heli;
-    ++gPoliceHeliCount;
+    heliSlots[static_cast<size_t>(slot)] = heli;
+    ++policeHeliCount;
 }
 
 void SendAwaySurplus(int wanted) {
     for (int slot = 0; slot < kPoliceSlots; ++slot) {
-        WatchedPtr<CHeli>& heli = gSlots[static_cast<size_t>(slot)];
+        WatchedPtr<CHeli>& heli = heliSlots[static_cast<size_t>(slot)];
         if (!heli) {
             continue;
         }
@@ -171,37 +171,38 @@ void SendAwaySurplus(int wanted) {
 } // namespace
 
 void CHeli::InitHelis() {
-    for (WatchedPtr<CHeli>& heli : gSlots) {
+    for (WatchedPtr<CHeli>& heli : heliSlots) {
         heli = nullptr;
     }
-    gPoliceHeliCount = 0;
-    gNextPoliceHeliTime = 0;
+    policeHeliCount = 0;
+    nextPoliceHeliTime = 0;
     if (CVehicleModelInfo* info = CModelInfoStore::GetVehicle(FixedModel::PoliceHeli)) {
         info->SetColModel(&GetBuiltinCollisionModel(BuiltinCollision::StandingPed), false);
     }
 }
 
 int16_t CHeli::PoliceHeliCount() {
-    return gPoliceHeliCount;
+    return policeHeliCount;
 }
 
 void CHeli::UpdateHelis() {
     const int wanted = WantedCount();
     GenerateIfWanted(wanted);
     for (int slot = 0; slot < kNumSlots; ++slot) {
-        const WatchedPtr<CHeli>& heli = gSlots[static_cast<size_t>(slot)];
+        const WatchedPtr<CHeli>& heli = heliSlots[static_cast<size_t>(slot)];
         if (heli && heli->heliState == eHeliState::Leave && heli->GetPosition().z > kLeaveHeight) {
             RemoveSlot(slot);
         }
     }
     for (int slot = 0; slot < kNumSlots; ++slot) {
-        if (gSlots[static_cast<size_t>(slot)] && gSlots[static_cast<size_t>(slot)]->heliState == eHeliState::Crash) {
+        if (heliSlots[static_cast<size_t>(slot)] &&
+            heliSlots[static_cast<size_t>(slot)]->heliState == eHeliState::Crash) {
             StepCrash(slot);
         }
     }
     SendAwaySurplus(wanted);
     if (GetCurrentPlayerPosition().z < kPlayerTooLow) {
-        for (WatchedPtr<CHeli>& heli : gSlots) {
+        for (WatchedPtr<CHeli>& heli : heliSlots) {
             if (heli && heli->heliState != eHeliState::Crash) {
                 heli->heliState = eHeliState::Leave;
             }
@@ -230,7 +231,7 @@ CHeli* CHeli::GenerateHeli() {
     heli->vehicleFlags.Set(VehicleFlag::KeptByScript);
     uint8_t index = 0;
     while (std::ranges::any_of(
-        gSlots, [index](const WatchedPtr<CHeli>& other) { return other && other->heliIndex == index; })) {
+        heliSlots, [index](const WatchedPtr<CHeli>& other) { return other && other->heliIndex == index; })) {
         ++index;
     }
     heli->heliIndex = index;
@@ -240,7 +241,7 @@ CHeli* CHeli::GenerateHeli() {
 
 bool CHeli::TestExplosionHitsHelis(const CVector& point) {
     bool hit = false;
-    for (WatchedPtr<CHeli>& heli : gSlots) {
+    for (WatchedPtr<CHeli>& heli : heliSlots) {
         if (heli && !heli->flags.Test(EntityFlag::ExplosionProof) &&
             (heli->GetPosition() - point).LengthSquared() < kExplosionReachSquared) {
             StartCrash(*heli, kCrashMs);
@@ -253,7 +254,7 @@ bool CHeli::TestExplosionHitsHelis(const CVector& point) {
 bool CHeli::TestLineHitsHelis(const CVector& start, const CVector& end, CVector& hitPoint, int32_t damage) {
     bool hit = false;
     const CVector direction = (end - start).NormalisedOr({});
-    for (WatchedPtr<CHeli>& heli : gSlots) {
+    for (WatchedPtr<CHeli>& heli : heliSlots) {
         if (!heli || heli->flags.Test(EntityFlag::BulletProof) ||
             DistancePointToSegment(start, end, heli->GetPosition()) >= kLineReach) {
             continue;
@@ -275,7 +276,7 @@ bool CHeli::TestShotHitsPilot(const CVector& start, const CVector& end) {
     }
     bool hit = false;
     constexpr CVector kPilotSeat{-0.43f, 1.49f, 1.5f};
-    for (WatchedPtr<CHeli>& heli : gSlots) {
+    for (WatchedPtr<CHeli>& heli : heliSlots) {
         if (!heli || heli->flags.Test(EntityFlag::BulletProof) ||
             DistancePointToSegment(start, end, heli->matrix.TransformPoint(kPilotSeat)) >= kPilotReach) {
             continue;
@@ -288,7 +289,7 @@ bool CHeli::TestShotHitsPilot(const CVector& start, const CVector& end) {
 }
 
 void CHeli::RenderAllLights() {
-    for (WatchedPtr<CHeli>& heli : gSlots) {
+    for (WatchedPtr<CHeli>& heli : heliSlots) {
         if (heli) {
             heli->DrawLights();
         }

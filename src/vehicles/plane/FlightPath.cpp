@@ -34,7 +34,10 @@ constexpr float kHitRange = 5.0f;
 
 std::unique_ptr<CFlightPathManager> gFlightPath;
 
-void MarkGround(CFlightPathManager& path) {
+} // namespace
+
+void CFlightPathManager::MarkGround() {
+    CFlightPathManager& path = *this;
     for (PathPoint& point : path.points) {
         point.onGround = point.position.z < kGroundHeight;
         point.position.z = std::max(point.position.z, kGroundHeight);
@@ -49,6 +52,8 @@ void MarkGround(CFlightPathManager& path) {
         wasOnGround = point.onGround;
     }
 }
+
+namespace {
 
 void ForgetPlanes(CFlightPathManager& path) {
     for (WatchedPtr<CPlane>& plane : path.planes) {
@@ -141,7 +146,7 @@ void CPlane::LoadFlightPath(CFlightPathManager* prepared) {
     CFlightPathManager& manager = *gFlightPath;
     manager.points = std::move(path->points);
     manager.totalLength = path->totalLength;
-    MarkGround(manager);
+    manager.MarkGround();
     if (!manager.BuildProfile()) {
         const std::string name(kFlightPathFile);
         LogError("%s: no take-off and landing with room for their runs; no planes fly", name.c_str());

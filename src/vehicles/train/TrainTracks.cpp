@@ -99,8 +99,10 @@ void SetOnRails(std::vector<TrainTrackPoint>& points) {
     }
 }
 
-/// False when the stations do not fit on the loop in their order, with room to brake and start.
-bool BuildSchedule(TrainTrack& track, std::span<const TrainStation> stations) {
+} // namespace
+
+bool TrainTrack::BuildSchedule(std::span<const TrainStation> stations) {
+    TrainTrack& track = *this;
     float b = 0.0f;
     float d = 0.0f;
     track.schedule.clear();
@@ -127,6 +129,8 @@ bool BuildSchedule(TrainTrack& track, std::span<const TrainStation> stations) {
     track.schedule.push_back({eScheduleMode::Stopped, track.cycleDuration, 0.0f, 0.0f, 0.0f});
     return true;
 }
+
+namespace {
 
 void AdvanceTrain(const TrainTrack& track, uint32_t gameTime, uint32_t lapMs, int train, float& distance,
                   float& speed) {
@@ -254,7 +258,7 @@ std::unique_ptr<TrainTrack> CTrain::BuildTrack(std::vector<TrainTrackPoint> poin
     SetOnRails(points);
     track->pointCount = static_cast<int16_t>(points.size());
     track->points = std::move(points);
-    if (!BuildSchedule(*track, stations)) {
+    if (!track->BuildSchedule(stations)) {
         return nullptr;
     }
     return track;
