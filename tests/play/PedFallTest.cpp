@@ -95,7 +95,9 @@ TEST(Play, ACivilianWalksFromNodeToNodeAlongTheFootpaths) {
     game.Step(30);
     const int start = CRoadGraph::FindNearestNode(GetCurrentPlayerPed()->GetPosition(), RoadNetwork::Peds, 60.0f);
     ASSERT_GE(start, 0);
-    CPed* walker = AddCivilianAt(CRoadGraph::GetNode(start)->GetPosition(), 0.0f);
+    CCivilianPed* walker = AddCivilianAt(CRoadGraph::GetNode(start)->GetPosition(), 0.0f);
+    // The cash machine by the market stands beside the start; this one only strolls.
+    walker->usesAttractors = false;
     game.Step(2);
     walker->wander.previousNode = CRoadGraph::GetNode(start);
     ASSERT_TRUE(walker->StartWandering(2));
