@@ -95,9 +95,10 @@ TEST(Play, ACivilianWalksFromNodeToNodeAlongTheFootpaths) {
     game.Step(30);
     const int start = CRoadGraph::FindNearestNode(GetCurrentPlayerPed()->GetPosition(), RoadNetwork::Peds, 60.0f);
     ASSERT_GE(start, 0);
-    CCivilianPed* walker = AddCivilianAt(CRoadGraph::GetNode(start)->GetPosition(), 0.0f);
-    // The cash machine by the market stands beside the start; this one only strolls.
-    walker->usesAttractors = false;
+    CPed* walker = AddCivilianAt(CRoadGraph::GetNode(start)->GetPosition(), 0.0f);
+    // Kept as the script keeps its people: passers-by would be drawn to the cash machine beside the start, and
+    // taken away once out of sight of the player.
+    walker->createdBy = ePedCreationType::Mission;
     game.Step(2);
     walker->wander.previousNode = CRoadGraph::GetNode(start);
     ASSERT_TRUE(walker->StartWandering(2));
