@@ -2,6 +2,7 @@
 
 #include "sample/Bundle.h"
 #include "sample/Level.h"
+#include "sample/vehicles/BikeBody.h"
 #include "sample/vehicles/CarBody.h"
 #include "sample/vehicles/CarTextures.h"
 #include "sample/writers/CarColourWriter.h"
@@ -73,6 +74,42 @@ std::vector<Car> ListCars() {
     // clang-format on
 }
 
+struct Bike {
+    int model;
+    const char* name;
+    const char* handling;
+    const char* gameName;
+    BikeBody body;
+    std::vector<VehicleColourPair> colours;
+};
+
+std::vector<Bike> ListBikes() {
+    // clang-format off
+    return {
+        {FixedModel::SportBike, "sportbike", "BIKE0", "LYN", {}, In({Red, Navy, Black, Teal}, Silver)},
+        {FixedModel::ScooterA, "scooter", "BIKE1", "VIPS",
+         {.wheelSize = 0.46f, .frontAxle = 0.6f, .rearAxle = -0.56f, .forkRake = 20.0f, .seat = 0.7f, .tank = 0.82f},
+         In({Cream, Sky, Mustard, Pine}, White)},
+    };
+    // clang-format on
+}
+
+/// Bikes stay out of the traffic; the town has them parked on their stands.
+void AddBikes(Level& level, CarColourWriter& colours) {
+    for (const Bike& bike : ListBikes()) {
+        level.definitions.Add(VehicleDefinition{.id = {bike.model, bike.name},
+                                                .kind = "bike",
+                                                .handling = bike.handling,
+                                                .gameName = bike.gameName,
+                                                .vehicleClass = "ignore",
+                                                .wheelModelOrAngle = static_cast<int>(bike.body.forkRake),
+                                                .wheelScale = bike.body.wheelSize});
+        level.AddStreamedModel(bike.name, WriteModel(BuildBike(bike.name, bike.body)));
+        level.AddCollision(CollisionWriter().Add(bike.name, BuildBikeCollision(bike.body)).GetBytes());
+        colours.AddModel(bike.name, bike.colours);
+    }
+}
+
 void AddWheel(Level& level) {
     level.definitions.Add(ObjectDefinition{{kWheelModel, "wheel_plain"}});
     Model wheels("wheels");
@@ -101,6 +138,7 @@ void AddVehicles(Bundle& bundle, Level& level) {
         level.AddCollision(CollisionWriter().Add(car.name, BuildCarCollision(car.body)).GetBytes());
         colours.AddModel(car.name, car.colours);
     }
+    AddBikes(level, colours);
     bundle.AddFile(CarColourWriter::kPath, colours.Build());
 }
 

@@ -50,7 +50,7 @@ TEST_F(BikeRiderPose, AStoppedBikeBringsTheRidersFootDownAndTheLeansGiveWay) {
     CAnimStore::BuildGroups();
     CFrameTimer::timeStep = 1.0f;
     handling.steeringLock = 30.0f;
-    auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
+    auto* bike = new CBike(FixedModel::SportBike, eVehicleCreationType::Mission);
     bike->handling = &handling;
     CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
     bike->SetDriver(rider);

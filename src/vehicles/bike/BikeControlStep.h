@@ -23,3 +23,6 @@ void RunBikeWheels(CBike& bike, bool balancing, bool slowInMud, const CVector& s
 void HoldBikeUpright(CBike& bike, bool balancing);
 /// Bumps, vibration and the resetting of this frame's line contacts.
 void FinishBikeWheelContacts(CBike& bike);
+
+/// Head and tail lamps, as the lights and the alarm have them.
+void ShowBikeLamps(CBike& bike);

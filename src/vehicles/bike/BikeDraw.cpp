@@ -14,6 +14,7 @@
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/automobile/CarFrames.h"
 #include "vehicles/bike/Bike.h"
+#include "vehicles/bike/BikeControlStep.h"
 #include "world/collision/CollisionModel.h"
 #include "world/collision/SurfaceGripTable.h"
 
@@ -75,12 +76,6 @@ void LeaveRearMark(CBike& bike) {
         const CVector dust = point + CVector(0.0f, 0.0f, 0.25f);
         CParticlePool::AddParticle(eParticleType::BurnoutSmoke, dust, {});
         CParticlePool::AddParticle(eParticleType::BurnoutSmoke, dust, {0.0f, 0.0f, 0.05f});
-    }
-}
-
-void FlashAlarm(CBike& bike) {
-    if (bike.IsAlarmSounding()) {
-        bike.vehicleFlags.Set(VehicleFlag::LightsOn, (CFrameTimer::gameTime & 0x100) != 0);
     }
 }
 
@@ -250,7 +245,7 @@ void CBike::BeforeDraw() {
     CVehicle::BeforeDraw();
     LeaveRearMark(*this);
     SwitchHeadlights();
-    FlashAlarm(*this);
+    ShowBikeLamps(*this);
     CalculateLeanMatrix();
     AddTyreEffects(*this);
     AddDamageSmoke();

@@ -4,6 +4,7 @@
 #include "base/MathUtil.h"
 #include "render/scene/SceneFrame.h"
 #include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/HandlingTable.h"
 #include "vehicles/automobile/CarFrames.h"
@@ -126,21 +127,25 @@ CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicl
     bikeFlags.Clear(BikeFlag::KeepsPaint);
 
     CBike::SetModelIndex(model);
-    CVehicleModelInfo& info = GetVehicleInfo();
-    handling = &gHandlingTable->records[info.handlingId];
-    bikeHandling = &gHandlingTable->GetBikeRecord(info.handlingId);
-    flyingHandling = &gHandlingTable->GetFlyingRecord(info.handlingId);
-    info.ChooseVehicleColour(primaryColour, secondaryColour);
+    // Only a model that the game knows, with a filled record, gets a bike; the creators ask first.
+    CVehicleModelInfo* info = CModelInfoStore::GetVehicle(model);
+    const int handlingId = info != nullptr ? info->handlingId : CHandlingTable::kFirstBikeId;
+    handling = &gHandlingTable->records[handlingId];
+    bikeHandling = &gHandlingTable->GetBikeRecord(handlingId);
+    flyingHandling = &gHandlingTable->GetFlyingRecord(handlingId);
+    if (info != nullptr) {
+        info->ChooseVehicleColour(primaryColour, secondaryColour);
+    }
     swingArmLength = 0.0f;
     forkPivotZ = 0.0f;
-    forkRake = std::tan(DegToRad(info.bikeAngle));
+    forkRake = info != nullptr ? std::tan(DegToRad(info->bikeAngle)) : 0.0f;
     TakePhysicalConstants(*this);
     ClearRideState(*this);
 
-    if (CCollisionModel* col = info.GetColModel()) {
+    if (CCollisionModel* col = info != nullptr ? info->GetColModel() : nullptr) {
         GiveLinesIfNone(*col);
+        SetupSuspensionLines();
     }
-    SetupSuspensionLines();
 
     // The driving AI starts with no mission and clear flags of its own.
     drivingAI.stuckTimer = drivingAI.moveTimer = CFrameTimer::gameTime;
