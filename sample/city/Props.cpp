@@ -294,7 +294,8 @@ constexpr PropKind kProps[] = {
     {prop::kBeacon, BuildBeacon, 0.0f, 295.0f},
     {prop::kHydrant, BuildHydrant, 0.4f, 50.0f, {150.0f, 100.0f, 150.0f}},
     {prop::kBin, BuildBin, 0.5f, 50.0f, {25.0f, 20.0f, 0.0f, DamageEffect::None, CollisionResponseKind::Small}},
-    {prop::kPhoneBox, BuildPhoneBox, 1.1f, 60.0f, {ObjectRow::kImmovableMass, ObjectRow::kImmovableMass}},
+    // A building, not an object: the pay phones are found among the buildings.
+    {prop::kPhoneBox, BuildPhoneBox, 1.1f, 60.0f},
     {prop::kPostBox, BuildPostBox, 0.7f, 50.0f, {120.0f, 100.0f, 100.0f}},
     {prop::kBench, BuildBench, 0.45f, 50.0f, {120.0f, 150.0f, 100.0f, DamageEffect::BrownDebris}},
     {prop::kCone, BuildCone, 0.3f, 50.0f, {8.0f, 8.0f, 0.0f, DamageEffect::None, CollisionResponseKind::Small}},

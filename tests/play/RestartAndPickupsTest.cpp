@@ -3,6 +3,7 @@
 #include "control/camera/Camera.h"
 #include "effects/GameClock.h"
 #include "frontend/Stats.h"
+#include "gameplay/Payphones.h"
 #include "gameplay/PlayerRespawnLogic.h"
 #include "gameplay/Rampage.h"
 #include "gameplay/RespawnPoints.h"
@@ -14,6 +15,7 @@
 #include "streaming/ModelIndices.h"
 #include "streaming/ResourceStreamer.h"
 #include "support/GameFixture.h"
+#include "world/Building.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,40 @@ TEST(Play, ARampagePassesOnItsLastKillAndGivesTheOldWeaponBack) {
     EXPECT_FALSE(CRampage::Start(-3, 60'000, 5, CRampage::kAnyPed, nullptr, 0, 0, 0, 0));
     EXPECT_EQ(CRampage::ModelKills(-1), 0);
     EXPECT_EQ(CRampage::ModelKills(5000), 0);
+}
+
+} // namespace
+
+namespace {
+
+/// The town's phone boxes are pay phones: the script reserves the one nearest a point as its first, and a ringing one
+/// shivers in bursts once the camera comes near.
+TEST(Play, ThePhoneBoxesArePayPhonesThatTheScriptReservesAndRings) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    ASSERT_GE(CPayphones::numPhones, 2) << "the town has phone boxes";
+    const int last = CPayphones::numPhones - 1;
+    CPayphone* far = CPayphones::Get(last);
+    ASSERT_NE(far, nullptr);
+    const CVector at = far->position;
+    const CBuilding* booth = far->building;
+
+    EXPECT_EQ(CPayphones::ActivateNearest(at.x + 1.0f, at.y), 0);
+    EXPECT_EQ(CPayphones::numActive, 1);
+    EXPECT_EQ(CPayphones::Get(0)->building, booth) << "the reserved phone moved to the front";
+    EXPECT_EQ(CPayphones::Get(0)->state, ePayphoneState::Reserved);
+    EXPECT_EQ(CPayphones::ActivateNearest(at.x + 5000.0f, at.y), -1);
+    EXPECT_FALSE(CPayphones::SetRinging(-1));
+    EXPECT_FALSE(CPayphones::SetRinging(CPayphones::numPhones));
+    EXPECT_EQ(CPayphones::Get(-1), nullptr);
+    EXPECT_EQ(CPayphones::Get(CPayphones::kMaxPhones + 5), nullptr);
+
+    ASSERT_TRUE(CPayphones::SetRinging(0));
+    GetCurrentPlayerPed()->Teleport(at + CVector{3.0f, 3.0f, 0.0f});
+    ASSERT_TRUE(game.StepUntil([] { return CPayphones::Get(0)->near; }, 120));
+    ASSERT_TRUE(game.StepUntil([] { return CPayphones::Get(0)->building->matrix.up.z > 1.0f; }, 150))
+        << "it shivers within a burst";
 }
 
 } // namespace
