@@ -98,6 +98,20 @@ void ThrowOffMovingPart(CBoat& boat) {
     part->matrix.position = boat.GetPosition() + away;
 }
 
+void TakeHandling(CBoat& boat, CVehicleModelInfo& info) {
+    boat.handling = &gHandlingTable->records[info.handlingId];
+    boat.flyingHandling = &gHandlingTable->GetFlyingRecord(info.handlingId);
+    boat.boatHandling = &gHandlingTable->GetBoatRecord(info.handlingId);
+    info.ChooseVehicleColour(boat.primaryColour, boat.secondaryColour);
+    const CHandlingData& handling = *boat.handling;
+    boat.mass = handling.mass;
+    boat.turnMass = handling.turnMass * 0.5f;
+    boat.centreOfMass = handling.centreOfMass;
+    boat.airResistance = handling.dragMultiplier > 0.01f ? handling.dragMultiplier * 0.0005f : handling.dragMultiplier;
+    boat.elasticity = kElasticity;
+    boat.buoyancy = handling.buoyancyConstant;
+}
+
 } // namespace
 
 CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Boat, creation) {
@@ -105,17 +119,9 @@ CBoat::CBoat(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::
     anchorHeading = kNoAnchorHeading;
     timeNextSiren = CFrameTimer::gameTime;
     SetModelIndex(model);
-    const CVehicleModelInfo& info = GetVehicleInfo();
-    handling = &gHandlingTable->records[info.handlingId];
-    flyingHandling = &gHandlingTable->GetFlyingRecord(info.handlingId);
-    boatHandling = &gHandlingTable->GetBoatRecord(info.handlingId);
-    GetVehicleInfo().ChooseVehicleColour(primaryColour, secondaryColour);
-    mass = handling->mass;
-    turnMass = handling->turnMass * 0.5f;
-    centreOfMass = handling->centreOfMass;
-    airResistance = handling->dragMultiplier > 0.01f ? handling->dragMultiplier * 0.0005f : handling->dragMultiplier;
-    elasticity = kElasticity;
-    buoyancy = handling->buoyancyConstant;
+    if (CVehicleModelInfo* info = CModelInfoStore::GetVehicle(model); info != nullptr && gHandlingTable != nullptr) {
+        TakeHandling(*this, *info);
+    }
     gasPedal = 0.0f;
     brakePedal = 0.0f;
     steerAngle = 0.0f;

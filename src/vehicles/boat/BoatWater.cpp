@@ -493,6 +493,11 @@ void HoldAnchor(CBoat& boat) {
 } // namespace
 
 void CBoat::UpdateControl() {
+    // Only a model without a handling record, which the game never builds as a boat, lacks these.
+    if (handling == nullptr || boatHandling == nullptr) {
+        CPhysical::UpdateControl();
+        return;
+    }
     AgeWake(*this);
     if (flags.Test(EntityFlag::Scorched)) {
         buoyancy *= kWreckSinkShare;
