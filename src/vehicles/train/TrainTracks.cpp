@@ -298,6 +298,9 @@ void CTrain::InitTrains() {
         LoadTracks(nullptr);
     }
     RemoveOldCarriages();
+    if (!gTrains->trackA && !gTrains->trackB) {
+        return;
+    }
     LoadTrainModel();
     if (!CanBeBuilt(FixedModel::Train)) {
         LogError("model %d is no usable train: no trains run", static_cast<int>(FixedModel::Train));
