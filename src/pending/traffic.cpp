@@ -6,4 +6,3 @@
 #include "traffic/TrafficLightControl.h"
 #include "traffic/TrafficManager.h"
 #include "traffic/VehicleGenerators.h"
-

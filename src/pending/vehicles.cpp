@@ -12,4 +12,3 @@
 #include "vehicles/WheeledVehicle.h"
 #include "vehicles/automobile/Automobile.h"
 #include "vehicles/bike/Bike.h"
-
