@@ -236,6 +236,9 @@ enum class eAudioEntityType : int32_t {
     Garages = 9,
     Emitter = 10,
     WaterJets = 11,
+    SpareA = 12, ///< Made at set-up and voiced by nothing.
+    SpareB = 13, ///< The same.
+    PoliceRadio = 14,
 };
 
 /// Stations 0 to 9 are broadcasts; higher values that are not named here are ambient tracks.

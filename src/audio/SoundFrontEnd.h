@@ -47,7 +47,7 @@ public:
     static void PlayFrontEndSound(eSoundEvent event, float value = 0.0f);
     /// One sample of a bank played unpositioned, as the camera's shutter is.
     static void PlayStereoSample(int32_t sample, int32_t bank = 0, int32_t priority = 1, int32_t frequency = 22050,
-                                 uint8_t volume = kFullVolume, uint8_t emittingVolume = 20);
+                                 uint8_t volume = kFullVolume, uint8_t releaseFrames = 20);
 
     // Sounds at a point.
     static int32_t CreateOneShotEntity(CPositionalSound* owner);

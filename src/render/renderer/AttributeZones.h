@@ -60,6 +60,7 @@ public:
     static bool IsCameraInPoliceOnFootZone() { return (cameraFlags & ZoneAttribute::PoliceOnFoot) != 0; }
     static bool IsCameraSheltered() { return (cameraFlags & ZoneAttribute::Sheltered) != 0; }
     static bool IsCameraInEchoingZone() { return (cameraFlags & ZoneAttribute::Echoing) != 0; }
+    static bool IsPlayerInEchoingZone() { return (playerFlags & ZoneAttribute::Echoing) != 0; }
     static int32_t GetPlayerExtra() { return playerExtra; }
 
     static inline bool cameraOverChannel = false; ///< Within a strip of the map that has ambient sound of its own.
