@@ -4,6 +4,7 @@
 #include "sample/Level.h"
 #include "sample/Progress.h"
 #include "sample/art/HudPictures.h"
+#include "sample/audio/AudioContent.h"
 #include "sample/art/MenuPictures.h"
 #include "sample/art/TouchPictures.h"
 #include "sample/city/City.h"
@@ -14,8 +15,8 @@
 #include "sample/sky/Sky.h"
 #include "sample/text/GameTexts.h"
 #include "sample/vehicles/Vehicles.h"
-#include "sample/weapons/Projectiles.h"
 #include "sample/weapons/HandWeapons.h"
+#include "sample/weapons/Projectiles.h"
 
 namespace sample {
 namespace {
@@ -86,6 +87,8 @@ void AddContent(Bundle& bundle) {
     AddMenuPictures(bundle);
     AddHudPictures(bundle);
     AddShellContent(bundle);
+    ReportStage("sounds and music");
+    AddAudio(bundle);
 }
 
 } // namespace sample

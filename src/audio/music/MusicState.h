@@ -1,0 +1,78 @@
+#pragma once
+
+// What the music manager's files share. Nothing outside src/audio/music includes this.
+
+#include <array>
+#include <cstdint>
+
+#include "audio/music/MusicManager.h"
+
+namespace music_manager {
+
+constexpr int32_t kRadioSlot = 0;
+constexpr uint8_t kFullVolume = 127;
+constexpr uint8_t kCentrePan = 63;
+constexpr uint8_t kNoFadeIn = 255;
+constexpr uint8_t kFadeStep = 6; ///< Volume gained per frame while a track fades in.
+constexpr uint8_t kFadeDelayFrames = 3;
+constexpr uint8_t kTargetVolume = 100;
+constexpr int32_t kStationCount = 11; ///< Stations 0 to 9 and the user track.
+
+struct State {
+    bool initialised = false;
+    bool disabled = false;
+    bool stepOffFlag = false;
+    bool confirmStep = false;
+    bool finalePlayed = false;
+    uint8_t fadeDelay = 0;    ///< Frames before a new track fades in.
+    uint8_t volume = 0;       ///< 0 to 127.
+    uint8_t targetVolume = 0; ///< 0 to 127.
+    uint8_t requestedTrack = MusicTrack::kNone;
+    bool requested = false;
+    uint8_t savedTrack = MusicTrack::kNone;
+    bool saved = false;
+    int32_t requestStart = 0; ///< Milliseconds.
+    bool frontEndActive = false;
+    std::array<MusicTrackRecord, MusicTrack::kCount> tracks = {};
+    bool pendingReset = false;
+    float pendingResetTime = 0.0f; ///< Seconds.
+    bool pendingChange = false;
+    uint8_t pendingStation = MusicTrack::kNone;
+    int32_t pendingStart = -1; ///< Milliseconds, or -1.
+    uint8_t menuStation = MusicTrack::kNone;
+    uint8_t wantedTrack = MusicTrack::kNone;
+    uint8_t playingTrack = MusicTrack::kNone;
+    MusicMode requestedMode = MusicMode::Idle;
+    MusicMode currentMode = MusicMode::Idle;
+    MusicMode pendingMode = MusicMode::Idle;
+    uint8_t startValue = 0;
+    bool changing = false;
+    uint8_t nextTrack = MusicTrack::kNone;
+    bool starting = false;
+    uint8_t fadeInCounter = kNoFadeIn;
+    bool leavingMute = false;
+    bool modeChangePending = false;
+    bool keepWanted = false;
+    std::array<float, kStationCount> listeningTimes = {}; ///< Seconds.
+    float stationStartTime = 0.0f;                        ///< Seconds of unscaled time.
+    int32_t offsetIndex = 0;
+    bool singletonWanted = false;
+    uint32_t audioFrame = 0;
+    uint8_t stepCounter = 0;       ///< Stations stepped, 0 to 11.
+    uint8_t stepCountdown = 0;     ///< Frames.
+    bool modeChangeSaved = false;  ///< The position was saved for the mode change under way.
+    bool trackChangeSaved = false; ///< The position was saved for the track change under way.
+};
+
+State& Get();
+bool SlotPlays(bool pausedCounts);
+/// Notes where the playing track is, and the time listened to a station.
+void SavePlayingPosition();
+float NonScaledSeconds();
+void StopSlotUntilQuiet();
+void RestoreSavedRequest();
+void ReloadListeningTimes();
+void ServiceFrontEnd();
+void ServiceGameRadio();
+
+} // namespace music_manager
