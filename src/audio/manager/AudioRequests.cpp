@@ -315,11 +315,10 @@ void CAudioManager::CarryOverRequests() {
         if (!waitingEcho && !CarryOver(*this, entry)) {
             continue;
         }
-        const CSoundRequest saved = request;
+        // The carried entry becomes the current request, as any queued request does.
         request = entry;
         request.reflect = false;
         AddRequest();
-        request = saved;
     }
 }
 
