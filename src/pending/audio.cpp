@@ -21,10 +21,6 @@ void CSoundFrontEnd::StartRadioPreview(uint8_t) {}
 
 void CSoundFrontEnd::StopRadioPreview() {}
 
-bool CMusicManager::IsPlayerInRadioVehicle() {
-    return true;
-}
-
 void CAudioManager::ProcessExplosions() {}
 
 void CAudioManager::ProcessFires() {}
