@@ -12,6 +12,7 @@ namespace {
 /// The global manager as after a successful initialisation, with a pool for the positional sounds.
 struct OneShotPoolTest : testing::Test {
     std::unique_ptr<CFixedPool<CPositionalSound>> ownPool;
+    bool setUpHere = false;
 
     void SetUp() override {
         gCamera.m_matrix = CMatrix();
@@ -22,10 +23,14 @@ struct OneShotPoolTest : testing::Test {
         if (!gAudioManager.initialised) {
             gAudioManager.initialised = true;
             gAudioManager.SetupEntities();
+            setUpHere = true;
         }
     }
     void TearDown() override {
         gAudioManager.DestroyWorldEntities();
+        if (setUpHere) {
+            gAudioManager.Shutdown();
+        }
         if (ownPool) {
             CPools::AudioScriptObjectPool = nullptr;
         }
