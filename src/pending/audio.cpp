@@ -21,20 +21,4 @@ void CSoundFrontEnd::StartRadioPreview(uint8_t) {}
 
 void CSoundFrontEnd::StopRadioPreview() {}
 
-void CAudioManager::ProcessExplosions() {}
-
-void CAudioManager::ProcessFires() {}
-
-void CAudioManager::ProcessWeather(int32_t) {}
-
-void CAudioManager::ProcessProjectiles() {}
-
-void CAudioManager::ProcessLiftBridge() {}
-
-void CAudioManager::ProcessGarages() {}
-
-void CAudioManager::ProcessEmitter(void*) {}
-
-void CAudioManager::ProcessWaterJets() {}
-
 void CAudioManager::ProcessAirliner(EntitySounds::VehicleAudioParams&) {}
