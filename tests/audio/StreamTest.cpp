@@ -77,6 +77,16 @@ TEST_F(StreamTest, StartBeyondTheEndWrapsByTheDuration) {
     EXPECT_LT(position, duration);
 }
 
+TEST_F(StreamTest, StartInTheLastBytesPlaysFromTheBeginning) {
+    const std::vector<uint8_t> mp3 = WriteStation(2.0f);
+    ASSERT_TRUE(StartSound());
+    const int32_t duration = static_cast<int32_t>(mp3.size() * 8 / kKbps);
+    ASSERT_TRUE(CSampleManager::StartStream(0, duration - 1, 1));
+    EXPECT_TRUE(CSampleManager::IsStreamPlaying(1, false));
+    CSampleManager::SetStreamVolume(127, 63, false, 1);
+    EXPECT_GT(Level(Render(4410), 0), 500.0);
+}
+
 TEST_F(StreamTest, UserTrackNeedsSlotZeroAndTheEmptyNameOpensNothing) {
     WriteStation(1.0f);
     ASSERT_TRUE(StartSound());

@@ -254,13 +254,18 @@ void CMp3Stream::Start(int32_t startMs) {
         file->Seek(static_cast<uint64_t>(offset));
         DiscardDecoded();
     }
-    for (int32_t i = 0; i < kBuffersPerStream; ++i) {
-        if (!FillBuffer(buffers[i])) {
-            if (i == 0) {
-                return;
-            }
-            break;
-        }
+    bool filled = FillBuffer(buffers[0]);
+    if (!filled && startMs != 0 && Rewind()) {
+        // A position in the file's last bytes leaves nothing to decode: play from the start rather than not at all.
+        DiscardDecoded();
+        ended = false;
+        filled = FillBuffer(buffers[0]);
+    }
+    if (!filled) {
+        return;
+    }
+    alSourceQueueBuffers(source, 1, &buffers[0]);
+    for (int32_t i = 1; i < kBuffersPerStream && FillBuffer(buffers[i]); ++i) {
         alSourceQueueBuffers(source, 1, &buffers[i]);
     }
     alSourcef(source, AL_PITCH, 1.0f);

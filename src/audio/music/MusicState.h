@@ -58,8 +58,11 @@ struct State {
     int32_t offsetIndex = 0;
     bool singletonWanted = false;
     uint32_t audioFrame = 0;
-    uint8_t stepCounter = 0;       ///< Stations stepped, 0 to 11.
-    uint8_t stepCountdown = 0;     ///< Frames.
+    uint8_t stepCounter = 0;   ///< Stations stepped, 0 to 11.
+    uint8_t stepCountdown = 0; ///< Frames.
+    bool inRadioVehicle = false;
+    bool wasInRadioVehicle = false;
+    uint8_t waterCounter = 0;      ///< 0 to 75.
     bool modeChangeSaved = false;  ///< The position was saved for the mode change under way.
     bool trackChangeSaved = false; ///< The position was saved for the track change under way.
 };
@@ -74,5 +77,6 @@ void RestoreSavedRequest();
 void ReloadListeningTimes();
 void ServiceFrontEnd();
 void ServiceGameRadio();
+bool IsInRadioVehicle();
 
 } // namespace music_manager
