@@ -33,16 +33,6 @@ CVehicle* RadioVehicle() {
     return vehicle;
 }
 
-uint8_t VehicleStation(const CVehicle& vehicle) {
-    if (IsOneOf(vehicle.modelIndex, kPoliceModels)) {
-        return MusicTrack::kFirstAmbient;
-    }
-    if (IsOneOf(vehicle.modelIndex, kTaxiModels)) {
-        return MusicTrack::kTaxi;
-    }
-    return vehicle.radioStation;
-}
-
 /// Near water the harbour theme, in town the city theme; the counter keeps the change from flickering.
 uint8_t ChooseAmbient(State& s) {
     const bool waterSeen = CWaterSurface::GetWaterSeenAmount() >= kWaterCounterMax;
@@ -152,7 +142,7 @@ void ServiceGameRadio() {
             }
             s.pendingChange = false;
         } else if (!s.wasInRadioVehicle) {
-            s.wantedTrack = VehicleStation(*vehicle);
+            s.wantedTrack = CMusicManager::GetVehicleStation(*vehicle);
         }
         if (IsAmbient(s.wantedTrack)) {
             s.wantedTrack = ChooseAmbient(s);
@@ -186,6 +176,16 @@ constexpr EventPosition kEventPositions[] = {
 };
 
 } // namespace
+
+uint8_t CMusicManager::GetVehicleStation(const CVehicle& vehicle) {
+    if (IsOneOf(vehicle.modelIndex, kPoliceModels)) {
+        return MusicTrack::kFirstAmbient;
+    }
+    if (IsOneOf(vehicle.modelIndex, kTaxiModels)) {
+        return MusicTrack::kTaxi;
+    }
+    return vehicle.radioStation;
+}
 
 bool CMusicManager::IsPlayerInRadioVehicle() {
     return IsInRadioVehicle();
