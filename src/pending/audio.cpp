@@ -20,5 +20,3 @@ eMusicMode CSoundFrontEnd::GetMusicMode() {
 void CSoundFrontEnd::StartRadioPreview(uint8_t) {}
 
 void CSoundFrontEnd::StopRadioPreview() {}
-
-void CAudioManager::ProcessAirliner(EntitySounds::VehicleAudioParams&) {}
