@@ -4,6 +4,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/device/SampleManagerState.h"
@@ -306,6 +307,8 @@ bool CSampleManager::Initialise(bool audioOff) {
         s.musicOff = true;
         return true;
     }
+    static const bool exitHandlerSet = std::atexit([] { CSampleManager::Shutdown(); }) == 0;
+    (void)exitHandlerSet;
     MakeStreamObjects(s);
     ResetVolumesAndChannels(s);
     SetUpListener();
