@@ -141,7 +141,8 @@ void ServiceGameRadio() {
                 s.tracks[s.pendingStation].framesSinceSaved = 0;
             }
             s.pendingChange = false;
-        } else if (!s.wasInRadioVehicle) {
+        } else if (!s.wasInRadioVehicle || s.wantedTrack == MusicTrack::kNone) {
+            // Also after a mode change, which forgets the wanted track while the player stays in the car.
             s.wantedTrack = CMusicManager::GetVehicleStation(*vehicle);
         }
         if (IsAmbient(s.wantedTrack)) {
