@@ -1,3 +1,4 @@
+#include "audio/entities/EntitySounds.h"
 #include "audio/manager/AudioManager.h"
 #include "control/camera/Camera.h"
 #include "support/CarFixture.h"
@@ -85,6 +86,36 @@ TEST_F(VehicleEngineSoundTest, ZeroTopSpeedGivesNoLoadInsteadOfAFault) {
     ASSERT_EQ(engine.size(), 1u);
     // No load: 0 x 18000 + gear 1 x 1200 + 14000, plus the detune of 900.
     EXPECT_EQ(engine[0].frequency, 1200u + 14000u + 900u);
+}
+
+TEST_F(VehicleEngineSoundTest, CrashesAreSilentUpTo150AndLevelOffAt800) {
+    CAutomobile* car = TrafficCar(5.0f);
+    CAudioEntity& entity = gAudioManager.entities[kEntity];
+    EntitySounds::VehicleAudioParams params;
+    params.vehicle = car;
+    params.distanceSquared = 25.0f;
+    params.row = EntitySounds::FindVehicleSoundRow(car->modelIndex);
+    auto crash = [&](float impulse) {
+        entity.eventIds[0] = 24;
+        entity.eventValues[0] = impulse;
+        entity.eventCount = 1;
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicleEvents(params);
+        std::vector<CSoundRequest> heard = Queued(15);
+        for (const CSoundRequest& r : Queued(16)) {
+            heard.push_back(r);
+        }
+        return heard;
+    };
+    EXPECT_TRUE(crash(150.0f).empty());
+    const std::vector<CSoundRequest> hard = crash(1000.0f);
+    ASSERT_EQ(hard.size(), 1u);
+    // (800 - 150) x 10.769231 + 6000 Hz, and an emitting volume of int(650 x 0.053846154) = 35 within a fifth of
+    // the 60 units.
+    EXPECT_NEAR(static_cast<double>(hard[0].frequency), 13000.0, 1.0);
+    EXPECT_EQ(hard[0].volume, 35);
+    EXPECT_EQ(hard[0].loopCount, 1);
+    entity = CAudioEntity{};
 }
 
 } // namespace
