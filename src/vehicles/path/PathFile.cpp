@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "platform/FileAccess.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,10 @@ std::optional<PathPoints> ReadPathPoints(std::string_view text, bool closed) {
 
 std::optional<PathPoints> LoadPathPoints(std::string_view name, bool closed) {
     const std::string fileName(name);
+    // A level without that kind of transport has no such file, which is no fault.
+    if (!FileSystem_Open(CFileAccess::GetPathPrefix() + fileName)) {
+        return std::nullopt;
+    }
     const auto bytes = CFileAccess::ReadWholeFile(name);
     if (!bytes) {
         LogError("%s: missing", fileName.c_str());
