@@ -16,6 +16,11 @@ namespace {
 constexpr size_t kStoredCarsOffset = 44;
 constexpr size_t kGarageRecordSize = 224;
 constexpr size_t kReservedTail = 344;
+constexpr size_t kStoredCarSize = 44;
+static_assert(kStoredCarsOffset + kStoredCarSize * CGarageSystem::kNumHideoutSlots * CGarageSystem::kCarsPerHideout +
+                      kGarageRecordSize * CGarageSystem::kMaxGarages + kReservedTail ==
+                  CGarageSystem::kSaveBlockSize,
+              "the parts of the block add up to its fixed size");
 /// The words of a record that the garages leave alone; a fresh table holds 1.0 at offset 92.
 constexpr size_t kUnusedRecordWords = 18;
 constexpr size_t kOneAtWord = 17;

@@ -24,16 +24,6 @@ struct KeptCar {
     bool operator==(const KeptCar&) const = default;
 };
 
-std::vector<KeptCar> ScriptCars() {
-    std::vector<KeptCar> cars;
-    for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
-        if (vehicle->IsCar() && vehicle->creationType == eVehicleCreationType::Mission) {
-            cars.push_back({vehicle->modelIndex, vehicle->primaryColour, vehicle->secondaryColour});
-        }
-    }
-    return cars;
-}
-
 std::vector<KeptCar> Records(int slot) {
     std::vector<KeptCar> cars;
     for (const CStoredCar& car : CGarageSystem::storedCars[static_cast<size_t>(slot)]) {
