@@ -28,6 +28,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libgallium\n";
 }
 
+/// For the thread sanitizer: the sound library hands buffers to its mixing thread through its own
+/// atomics, which the sanitizer cannot see in an uninstrumented library.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libopenal.so\n";
+}
+
 namespace test {
 namespace {
 
