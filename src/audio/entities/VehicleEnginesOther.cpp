@@ -7,6 +7,7 @@
 #include "control/Pad.h"
 #include "control/camera/Camera.h"
 #include "peds/player/PlayerInfo.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "vehicles/Boat.h"
 #include "vehicles/Train.h"
 #include "vehicles/automobile/Automobile.h"
@@ -64,7 +65,7 @@ void HelicopterWhine(VehicleAudioParams& params, float r01) {
     if (!(r01 < 1.0f) || !v.vehicleFlags.Test(VehicleFlag::EngineOn) || !VehicleWithin(params, 30.0f)) {
         return;
     }
-    const bool gunship = v.modelIndex == 213;
+    const bool gunship = v.modelIndex == FixedModel::Gunship;
     CSoundRequest& r = gAudioManager.request;
     Looping(r, gunship ? 5592 : 42, gunship ? 30 : 0, 12, 1, 6.0f, 30.0f, 30);
     r.frequency = static_cast<uint32_t>(r01 * 3000.0f + (gunship ? 30000.0f : 6000.0f));
@@ -167,7 +168,7 @@ void ProcessHelicopter(VehicleAudioParams& params) {
             a = 1300.0f;
         }
         const auto pitch = static_cast<uint32_t>(a + w * 16000.0f + 16000.0f);
-        const bool gunship = v.modelIndex == 213;
+        const bool gunship = v.modelIndex == FixedModel::Gunship;
         Looping(r, gunship ? 5590 : 37, gunship ? 30 : 0, 3, 0, 6.0f, 140.0f, 5);
         r.frequency = pitch;
         QueueAttenuated(static_cast<uint8_t>(std::clamp(static_cast<int32_t>((127.0f - 63.5f * h) * w), 0, 127)));

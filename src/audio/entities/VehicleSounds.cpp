@@ -8,6 +8,7 @@
 #include "effects/sky/WeatherCycle.h"
 #include "host/LevelState.h"
 #include "render/renderer/AttributeZones.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "vehicles/Boat.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehicleDamageState.h"
@@ -664,9 +665,9 @@ void ProcessByKind(CAudioManager& manager, VehicleAudioParams& params, bool rest
         ProcessHelicopter(params);
         break;
     case eVehicleType::Plane:
-        if (params.vehicle->modelIndex == 201) {
+        if (params.vehicle->modelIndex == FixedModel::PropellerPlane) {
             manager.ProcessPropellerPlane(params);
-        } else if (params.vehicle->modelIndex == 200) {
+        } else if (params.vehicle->modelIndex == FixedModel::Airliner) {
             manager.ProcessAirliner(params);
         }
         break;
