@@ -25,6 +25,26 @@ ScriptCommandTable::ScriptCommandTable() {
     AddMarkerCommands(*this);
     AddStatisticsCommands(*this);
     AddGarageCommands(*this);
+    AddVehicleCrewCommands(*this);
+    AddPedDamagerCommands(*this);
+    AddAreaSearchCommands(*this);
+    AddPedFlagSwitchCommands(*this);
+    AddPedActionCommands(*this);
+    AddVehicleFreezeCommands(*this);
+    AddVehicleTraitCommands(*this);
+    AddCutsceneAttachCommands(*this);
+    AddPropertyCommands(*this);
+    AddTaxiRideCommands(*this);
+    AddStatCounterCommands(*this);
+    AddPlayerUpgradeCommands(*this);
+    AddCallCommands(*this);
+    AddScriptCoronaCommands(*this);
+    AddWorldEffectCommands(*this);
+    AddPadControlCommands(*this);
+    AddRadioCommands(*this);
+    AddHudSwitchCommands(*this);
+    AddVectorMathCommands(*this);
+    AddReservedCommands(*this);
 }
 
 void ScriptCommandTable::Insert(int number, std::string_view name, int32_t given, ScriptCommand command) {

@@ -186,6 +186,7 @@ public:
     static inline uint16_t spriteRecordCount = 0;
     static inline ScriptTextClearing textClearing = ScriptTextClearing::Never;
     static inline std::forward_list<ScriptCorona> ScriptCoronas;
+    static inline int32_t NextCoronaId = 0; ///< Of the next script corona; never reset, not even by a new game.
     static inline std::array<ScriptSphere, 16> ScriptSpheres;
     static inline std::array<ScriptModelSwap, 80> ModelSwaps;
     static inline std::array<WatchedPtr<CEntity>, 52> HiddenEntities;

@@ -31,6 +31,8 @@ public:
     static MoverType TypeOf(const CEntity& entity);
     /// Point `point` of chain `chain`; the origin for numbers out of range.
     static CVector ChainPoint(int chain, int point);
+
+    static inline int32_t scriptValue = 0; ///< Set by the mission script, and read by nothing.
 };
 
 /// The vapour trails behind aircraft: a point every two seconds, each fading out over thirty.

@@ -123,6 +123,10 @@ void CWeaponSlot::AddMuzzleEffects(WeaponType weapon, const CVector& start, cons
     }
 }
 
+void AddMuzzleFlashEffect(const CVector& muzzle, const CVector& aim) {
+    AddFlashFan(muzzle, CVector{aim.x - muzzle.x, aim.y - muzzle.y, 0.0f});
+}
+
 void AddGunfireParticle(CEntity* shooter, const CVector& position, const CVector2D& direction, float size) {
     const CVector velocity{direction.x * 0.05f, direction.y * 0.05f, 0.02f + Random_Float() * 0.06f};
     eParticleType system = eParticleType::GunShell;

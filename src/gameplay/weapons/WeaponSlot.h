@@ -150,3 +150,5 @@ private:
 };
 
 void AddGunfireParticle(CEntity* shooter, const CVector& position, const CVector2D& direction, float size);
+/// The flash of a large gun: a short light and a fan of flames at the muzzle, turned towards the aim point.
+void AddMuzzleFlashEffect(const CVector& muzzle, const CVector& aim);

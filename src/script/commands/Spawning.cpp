@@ -122,6 +122,18 @@ int32_t AddScriptEntity(const CScriptThread& thread, CPhysical& entity) {
     return entry.handle;
 }
 
+void ClaimPedForMission(const CScriptThread& thread, CPed& ped) {
+    ped.pedFlags.Clear(PedFlag::ReactsToThreats);
+    if (ped.createdBy == ePedCreationType::Mission) {
+        return;
+    }
+    ped.createdBy = ePedCreationType::Mission;
+    ++CPedPopulation::numMissionPeds;
+    if (thread.IsMission) {
+        CScriptEngine::cleanupList.Add(CleanupKind::Ped, CPools::GetPedHandle(&ped));
+    }
+}
+
 void ForgetScriptEntity(const CScriptThread& thread, CleanupKind kind, int32_t handle) {
     if (thread.IsMission) {
         CScriptEngine::cleanupList.Remove(kind, handle);

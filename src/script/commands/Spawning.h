@@ -26,6 +26,10 @@ void PlaceNewEntity(const CScriptThread& thread, CPhysical& entity, const CVecto
 /// its handle, or -1 when the world has no room and it was deleted.
 int32_t AddScriptEntity(const CScriptThread& thread, CPhysical& entity);
 
+/// Makes a ped of the world the script's, until the mission lets it go. One that is the script's already is neither
+/// counted nor listed again, since it is released only once.
+void ClaimPedForMission(const CScriptThread& thread, CPed& ped);
+
 /// For the commands that delete: a mission's thread takes the handle off the clean-up list.
 void ForgetScriptEntity(const CScriptThread& thread, CleanupKind kind, int32_t handle);
 

@@ -41,6 +41,8 @@ int32_t Cutscene_GetTimeMs();
 /// True at the end of the camera path, and for a cutscene that has turned out to have none.
 bool Cutscene_HasFinished();
 bool CutsceneSkipPressed();
+/// The countdown of a skip has run out since the cutscene was loaded.
+bool Cutscene_HasCountdownEnded();
 
 /// One more object, which the cutscene owns. Null when the model is not loaded or there is no room.
 CCutsceneObject* Cutscene_CreateObject(int modelIndex);

@@ -95,6 +95,7 @@ void ProcessEnding(int32_t timeMs) {
     if (gCutscene.skipCountdownMs) {
         *gCutscene.skipCountdownMs -= SaturatingCast<int32_t>(CFrameTimer::TimeStepMs());
         if (*gCutscene.skipCountdownMs < 0) {
+            gCutscene.countdownEnded = true;
             JumpToEnd();
         }
     }
@@ -137,6 +138,10 @@ void Cutscene_Process() {
 
 int32_t Cutscene_GetTimeMs() {
     return SaturatingCast<int32_t>(gCutscene.clock * kMsPerSecond);
+}
+
+bool Cutscene_HasCountdownEnded() {
+    return gCutscene.countdownEnded;
 }
 
 bool Cutscene_HasFinished() {

@@ -39,6 +39,7 @@ struct CutsceneRecord {
     size_t nextSubtitle = 0;
     bool endFadeStarted = false;
     std::optional<int32_t> skipCountdownMs; ///< Set while it is being skipped.
+    bool countdownEnded = false;            ///< The skip's countdown has run out.
 };
 
 inline CutsceneRecord gCutscene;
