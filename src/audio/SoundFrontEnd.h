@@ -72,6 +72,8 @@ public:
     static std::span<float> GetListeningTimes();
     static uint8_t GetFavouriteStation();
     static void PlayMusicTrack(int32_t track, int32_t startValue);
+    /// Starts the playback of the track that was asked for last.
+    static void StartMusic();
     static void StopRequestedTrack();
     static void ClearMusicRequest();
     static bool IsPlayingTrack(int32_t track);

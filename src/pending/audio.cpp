@@ -20,3 +20,5 @@ eMusicMode CSoundFrontEnd::GetMusicMode() {
 void CSoundFrontEnd::StartRadioPreview(uint8_t) {}
 
 void CSoundFrontEnd::StopRadioPreview() {}
+
+void CSoundFrontEnd::StartMusic() {}

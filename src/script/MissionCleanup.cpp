@@ -41,6 +41,7 @@ void RestorePopulation() {
     CPedPopulation::forcedPedType = CPedPopulation::kNoForcedPedType;
     if (CPlayerPed* player = GetCurrentPlayerPed()) {
         player->wanted.crimeFactor = 1.0f;
+        player->scriptValue = 1.0f;
     }
     CPoliceRoadblocks::ClearScriptBlocks();
     CPedRouteTable::Clear();

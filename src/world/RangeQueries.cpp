@@ -119,6 +119,14 @@ int CWorldGrid::CollectEntitiesInRotatedBox(const CBox3D& box, const CMatrix& ro
     });
 }
 
+int CWorldGrid::FindCollidingEntities(const CCollisionModel& model, const CMatrix& matrix, const CRect2D& area,
+                                      const CWorldFilter& filter, std::span<CEntity*> found) {
+    return Collect(SectorsOf(area), filter, found, [&](const CEntity& entity) {
+        return entity.IsCollidable() &&
+               CCollisionTests::ModelVsModel(matrix, model, entity.matrix, entity.GetColModel(), scratchContacts) > 0;
+    });
+}
+
 int CWorldGrid::CollectMissionEntitiesInBox(const CVector& min, const CVector& max, const CWorldFilter& filter,
                                             std::span<CEntity*> found) {
     const CBox3D box = {min, max};

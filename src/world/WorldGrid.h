@@ -138,6 +138,9 @@ public:
     /// `box` is in the frame given by `rotation` and `origin`; `area` is the part of the map to search.
     static int CollectEntitiesInRotatedBox(const CBox3D& box, const CMatrix& rotation, const CVector& origin,
                                            const CRect2D& area, const CWorldFilter& filter, std::span<CEntity*> found);
+    /// Those whose collision overlaps the model placed at the matrix, over the sectors of the area.
+    static int FindCollidingEntities(const CCollisionModel& model, const CMatrix& matrix, const CRect2D& area,
+                                     const CWorldFilter& filter, std::span<CEntity*> found);
     static int CollectMissionEntitiesInBox(const CVector& min, const CVector& max, const CWorldFilter& filter,
                                            std::span<CEntity*> found);
     /// The first entity whose model touches the sphere, or null. The contacts are left in `sphereContacts`.

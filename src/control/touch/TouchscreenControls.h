@@ -86,6 +86,8 @@ public:
     void OnMissionSpeechCleared();
     /// Pauses the game until the player has picked a steering scheme.
     void OpenSteeringChooser();
+    /// Readies the lit outline round the button that a help text is about to speak of.
+    void StartHelpHighlight();
     /// Positive while the fingers close.
     float GetPinchZoomDelta() const { return pinch.pinchZoomDelta; }
 

@@ -9,6 +9,7 @@
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "world/Entity.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -251,6 +252,21 @@ void CEffectEmitters::ReleaseTimed() {
         for (CEffectEmitter* emitter = HeadOf(list); emitter != nullptr;) {
             CEffectEmitter* const next = emitter->next;
             if (emitter->endTime != 0) {
+                Release(*emitter);
+            }
+            emitter = next;
+        }
+    }
+}
+
+void CEffectEmitters::RemoveInBox(const CVector& corner1, const CVector& corner2) {
+    const CVector low{std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y), std::min(corner1.z, corner2.z)};
+    const CVector high{std::max(corner1.x, corner2.x), std::max(corner1.y, corner2.y), std::max(corner1.z, corner2.z)};
+    for (const EmitterList list : {EmitterList::Active, EmitterList::Dormant}) {
+        for (CEffectEmitter* emitter = HeadOf(list); emitter != nullptr;) {
+            CEffectEmitter* const next = emitter->next;
+            const CVector& at = emitter->position;
+            if (at.x >= low.x && at.x <= high.x && at.y >= low.y && at.y <= high.y && at.z >= low.z && at.z <= high.z) {
                 Release(*emitter);
             }
             emitter = next;

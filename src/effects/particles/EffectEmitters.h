@@ -82,6 +82,8 @@ public:
     /// Returns an active or sleeping emitter to the free list, with its sound.
     static void Free(CEffectEmitter* emitter);
     static void RemoveAudioOf(const CEffectEmitter* emitter);
+    /// Frees every active or sleeping emitter in the box; the corners may come in any order, and the bounds count.
+    static void RemoveInBox(const CVector& corner1, const CVector& corner2);
 
     static int CountIn(EmitterList list);
     /// The spouts that have a sound.

@@ -244,6 +244,15 @@ void CPlayerPed::AddTargetObject(int32_t objectHandle) {
     }
 }
 
+void CPlayerPed::AddObjectSlot(int32_t objectHandle) {
+    for (int32_t& entry : recordedObjects) {
+        if (entry == 0 || CPools::GetObjectFromHandle(entry) == nullptr) {
+            entry = objectHandle;
+            return;
+        }
+    }
+}
+
 void CPed::IncreaseAggression(bool provoked) {
     constexpr int8_t kCalmLimit = 52;
     constexpr int8_t kProvokedLimit = 55;

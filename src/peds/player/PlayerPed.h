@@ -90,6 +90,8 @@ public:
     /// Whether the target is the aim marker.
     bool IsTargetLocked() const;
     void AddTargetObject(int32_t objectHandle);
+    /// Keeps the handle in the first free slot of `recordedObjects`; nothing when all four hold live objects.
+    void AddObjectSlot(int32_t objectHandle);
     bool FindAutoTarget();
     bool ShiftTarget(bool toLeft);
     /// The point is on the virtual screen. True when a target lies there, and outside `testOnly` when it is a new one.
@@ -152,4 +154,8 @@ public:
     uint8_t screenEffectFrames = 0;  ///< The strength of the screen filter, out of 255.
     bool screenEffectFading = false; ///< That strength counts down, one a frame.
     uint32_t lastShotTime = 0;       ///< Game ms of his last shot; a weapon pickup waits a moment after it.
+
+    /// Objects that the script has noted as his; 0 for none. Kept for the script, which alone writes them.
+    std::array<int32_t, 4> recordedObjects = {};
+    float scriptValue = 1.0f; ///< Set by the script, which alone uses it; back to 1 when a mission ends.
 };

@@ -17,6 +17,20 @@ void FadeScreen(int32_t durationMs, eFadeDirection direction) {
     gCamera.BeginFade(direction, durationMs < kShortestFadeMs ? 0.0f : Thousandths(durationMs));
 }
 
+/// Only the two views that follow the player have a zoom of the script's.
+void SetCameraZoom(int16_t zoom) {
+    switch (gCamera.ActiveMode()) {
+    case eCamMode::FollowVehicle:
+        gCamera.SetScriptZoom(zoom);
+        break;
+    case eCamMode::FollowPed:
+        gCamera.SetScriptOnFootZoom(zoom);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 void AddCameraCommands(ScriptCommandTable& table) {
@@ -24,4 +38,8 @@ void AddCameraCommands(ScriptCommandTable& table) {
     table.Add(194, "IsPointOnScreen",
               [](GroundPoint point, float radius) { return gCamera.SphereInView(point, radius); });
     table.Add(367, "FadeScreen", FadeScreen);
+    table.Add(752, "RestoreCameraInterpolated", [] { gCamera.Restore(); });
+    table.Add(815, "SetCameraZoom", SetCameraZoom);
+    table.Add(888, "SetCameraBehindPlayer", [] { gCamera.RequestBehindPlayer(); });
+    table.Add(973, "SetCameraBehindPlayerVehicle", [] { gCamera.RequestFrontOfPlayer(); });
 }

@@ -123,6 +123,12 @@ void AddFlowCommands(ScriptCommandTable& table) {
     table.Add(1454, "CallWithArguments", CallWithArguments, false);
     table.Add(1455, "CallWithArgumentsNegated", CallWithArguments, true);
     table.Add(81, "Return", [](CScriptThread& thread) { thread.ReturnFromCall(); });
+    // The target is a plain offset into script memory, even within a mission.
+    table.Add(722, "CallSubroutineAbsolute", [](CScriptThread& thread, ScriptLabel target, int32_t) {
+        thread.Call(static_cast<uint32_t>(target.operand));
+    });
+    table.Add({940, 941}, "ReadOneOperand", [](int32_t) {});
+    table.Add(942, "DoNothing", [] {});
     table.Add(197, "ReturnTrue", ReturnWith, true);
     table.Add(198, "ReturnFalse", ReturnWith, false);
 

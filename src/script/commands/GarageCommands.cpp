@@ -36,15 +36,15 @@ void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(545, "IsCarKept", CGarageSystem::IsCarKept);
     table.Add(546, "SetFreeBombs", [](int32_t flag) { CGarageSystem::freeBombs = flag != 0; });
     table.Add(767, "ChangeGarageType", CGarageSystem::ChangeType);
-    table.Add(814, "TakeResprayedFlag", CGarageSystem::TakeResprayDone);
+    table.Add(814, "HasGarageResprayed", CGarageSystem::TakeResprayDone);
     table.Add(826, "SetFreeResprays", [](int32_t flag) { CGarageSystem::freeResprays = flag != 0; });
-    table.Add(869, "OpenDoor", CGarageSystem::Open);
-    table.Add(870, "CloseDoor", CGarageSystem::Close);
+    table.Add(869, "OpenGarage", CGarageSystem::Open);
+    table.Add(870, "CloseGarage", CGarageSystem::Close);
     table.Add(949, "IsGarageOpen", CGarageSystem::IsOpen);
     table.Add(950, "IsGarageClosed", CGarageSystem::IsClosed);
-    table.Add(960, "SetSwingDoor", CGarageSystem::SetSwingDoor);
-    table.Add(985, "HasCollectedModel", CGarageSystem::HasCollectedModel);
-    table.Add(991, "SetIgnorePlayer", CGarageSystem::SetIgnorePlayer);
+    table.Add(960, "LowerGarageDoorLimit", CGarageSystem::SetSwingDoor);
+    table.Add(985, "IsGarageVehicleCollected", CGarageSystem::HasCollectedModel);
+    table.Add(991, "SetGarageIgnorePlayer", CGarageSystem::SetIgnorePlayer);
     table.Add(1063, "IsVehicleInGarage",
               [](int32_t garage, CVehicle& vehicle) { return CGarageSystem::IsVehicleInside(garage, vehicle); });
     table.Add(334, "IsLastProcessedVehicle", CGarageSystem::IsCrushedCar);
@@ -53,9 +53,10 @@ void AddGarageCommands(ScriptCommandTable& table) {
               [](int32_t garage, int32_t flag) { CGarageSystem::SetOutOfService(garage, flag != 0); });
 
     table.Add(499, "ActivateCrane", ActivateCrane<CraneMode::Plain>);
-    table.Add(768, "ActivateHeavyCrane", ActivateCrane<CraneMode::Heavy>);
-    table.Add(877, "ActivateCollectingCrane", ActivateCrane<CraneMode::Collecting>);
+    table.Add(768, "ActivateCraneMode1", ActivateCrane<CraneMode::Heavy>);
+    table.Add(877, "ActivateCraneMode2", ActivateCrane<CraneMode::Collecting>);
     table.Add(500, "DeactivateCrane", CCarCranes::DeactivateCrane);
-    table.Add(933, "IsCarDelivering", CCarCranes::IsCarDelivering);
+    table.Add(933, "IsCraneLiftingVehicle",
+              [](CVector2D point, CVehicle& vehicle) { return CCarCranes::IsCarDelivering(vehicle, point); });
     table.Add(1009, "IsEmergencySetComplete", CCarCranes::IsEmergencySetComplete);
 }

@@ -12,6 +12,9 @@
 
 namespace {
 
+/// As the script's compiler rounded it.
+constexpr float kScriptDegreesToRadians = 0.017453292f;
+
 constexpr int32_t kRandomRange = 0x10000;
 constexpr int kDrawsForRandomFloat = 4;
 
@@ -110,6 +113,8 @@ void AddVariableCommands(ScriptCommandTable& table) {
               [](float& variable, int32_t value) { variable = static_cast<float>(value); });
     table.Add(152, "GenerateRandomFloat", GenerateRandomFloat);
     table.Add(153, "GenerateRandomInt", [](int32_t& result) { result = Random_Below(kRandomRange); });
+    table.Add(763, "SinDegrees", [](float angle, float& value) { value = std::sin(angle * kScriptDegreesToRadians); });
+    table.Add(764, "CosDegrees", [](float angle, float& value) { value = std::cos(angle * kScriptDegreesToRadians); });
     AddIntArithmetic(table);
     AddFloatArithmetic(table);
     AddComparisons(table);

@@ -1,0 +1,3 @@
+#include "control/touch/TouchscreenControls.h"
+
+void TouchscreenControls::StartHelpHighlight() {}
