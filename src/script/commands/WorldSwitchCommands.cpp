@@ -214,7 +214,8 @@ void AddWorldSwitchCommands(ScriptCommandTable& table) {
     table.Add(809, "SetZonePedGroup", SetZonePedGroup);
 
     table.Add(930, "AddEffectEmitter", AddEffectEmitter);
-    table.Add(947, "RemoveEffectsInArea", CEffectEmitters::RemoveInBox);
+    table.Add(947, "RemoveEffectsInArea",
+              [](CVector corner1, CVector corner2) { CEffectEmitters::RemoveInBox(corner1, corner2); });
     table.Add(934, "DrawCheckpointMarker", DrawCheckpointMarker);
     table.Add(946, "SetLitterVisible", CWindBlownLitter::SetVisible);
     table.Add(945, "RemovePedRoute", [](int16_t route) { CPedRouteTable::RemoveRoute(route); });
