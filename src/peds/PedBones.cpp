@@ -49,6 +49,9 @@ void CPed::GetTargetExtents(CVector& top, CVector& bottom, bool widen) const {
 }
 
 void CPed::TurnBone(PedBodyPart part, const CVector& axis, float angle, SceneCombine combine) {
+    if (static_cast<int>(part) >= kPedBoneTableSize) {
+        return;
+    }
     // Off screen the animation does not renew the pose, so that turns would pile up.
     CAnimFrameNode* bone = Bone(part);
     if (bone != nullptr && bone->pose != nullptr && !flags.Test(EntityFlag::OffScreen)) {

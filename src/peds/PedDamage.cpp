@@ -280,11 +280,12 @@ DeathAnim ChooseKindAnim(CPed& victim, CEntity* attacker, WeaponType type, HitPa
 DeathAnim ChooseDeathAnim(CPed& victim, CEntity* attacker, WeaponType type, HitPart part, HitQuadrant direction,
                           float damage) {
     DeathAnim death = ChooseKindAnim(victim, attacker, type, part, direction, damage);
-    if (death.immune || type <= WeaponType::Chainsaw) {
+    if (death.immune) {
         return death;
     }
-    const bool onFloor = victim.state == ePedState::KnockedDown ||
-                         (victim.state == ePedState::GettingUp && !victim.IsHeadAbove(kHeadDownHeight));
+    // The blows have floor rules of their own for a ped that is down.
+    const bool down = victim.state == ePedState::KnockedDown && type > WeaponType::Chainsaw;
+    const bool onFloor = down || (victim.state == ePedState::GettingUp && !victim.IsHeadAbove(kHeadDownHeight));
     if (onFloor) {
         const DeathAnim floor = FloorRules(victim);
         death.anim = floor.anim;
@@ -387,12 +388,21 @@ void LetCarCoast(CPed& victim, CVehicle& car) {
     }
 }
 
+void RouseOtherOccupants(const CPed& victim, CVehicle& vehicle, CEntity* attacker) {
+    vehicle.ForEachOccupant([&](CPed& occupant) {
+        if (&occupant != &victim) {
+            occupant.RespondToAttacker(attacker);
+        }
+    });
+}
+
 /// Returns whether it died.
 bool DieInVehicle(CPed& victim, CVehicle& vehicle, CEntity* attacker, WeaponType type, HitQuadrant direction,
                   const DeathAnim& death) {
     if (vehicle.IsBike()) {
         victim.health = 0.0f;
         vehicle.AsBike()->ThrowOffRider(type, direction, &victim, true);
+        RouseOtherOccupants(victim, vehicle, attacker);
         BookKill(victim, attacker, type, death.headShot, false);
         return true;
     }
@@ -412,11 +422,7 @@ bool DieInVehicle(CPed& victim, CVehicle& vehicle, CEntity* attacker, WeaponType
     if (attacker == GetCurrentPlayerPed() && !victim.IsPlayer()) {
         AddKillPoints();
     }
-    vehicle.ForEachOccupant([&](CPed& occupant) {
-        if (&occupant != &victim) {
-            occupant.RespondToAttacker(attacker);
-        }
-    });
+    RouseOtherOccupants(victim, vehicle, attacker);
     BookKill(victim, attacker, type, death.headShot, false);
     return true;
 }
@@ -448,7 +454,8 @@ bool Die(CPed& victim, CEntity* attacker, WeaponType type, HitQuadrant direction
     victim.StartDying(death.anim, death.blend, death.speed);
     BookKill(victim, attacker, type, death.headShot, true);
     if (drowning) {
-        victim.pedFlags.Clear(PedFlag::Drowning);
+        // A drowned ped has stopped falling.
+        victim.pedFlags.Clear(PedFlag::Falling);
         if (victim.IsPlayer()) {
             CStats::AddTo(gStats.timesDied, 1);
         }

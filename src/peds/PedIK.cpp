@@ -188,7 +188,8 @@ LookResult CPedIK::LookInDirection(float yaw, float pitch) {
     }
     const bool withTorso = !flags.Test(PedIKFlag::HeadOnly);
     if (withTorso && result != LookResult::Reached) {
-        if (Approach(torsoYaw, wantedYaw, kTorsoYaw) == LookResult::Turning) {
+        // A head at its limit stays blocked, however far the torso may still turn.
+        if (Approach(torsoYaw, wantedYaw, kTorsoYaw) == LookResult::Turning && result != LookResult::Blocked) {
             result = LookResult::Turning;
         }
         Approach(torsoPitch, pitch, kTorsoPitch);
@@ -205,13 +206,15 @@ LookResult CPedIK::LookInDirection(float yaw, float pitch) {
 
 bool CPedIK::RestoreLookAt() {
     bool headBack = false;
-    if (!HoldHead(*ped, false)) {
+    if (!flags.Test(PedIKFlag::HeadTurned)) {
         if (!ped->flags.Test(EntityFlag::OffScreen)) {
             GetNodeAngles(ped->Bone(PedBodyPart::Head), headYaw, headPitch);
         }
         headBack = Approach(headYaw, 0.0f, kHeadReturnYaw) == LookResult::Reached;
         Approach(headPitch, 0.0f, kHeadReturnPitch);
     }
+    // The head keeps its turn against the animation, a step at a time, until it is back.
+    HoldHead(*ped, !headBack);
     ped->TurnBone(PedBodyPart::Head, kAxisX, headYaw, SceneCombine::Replace);
     ped->TurnBone(PedBodyPart::Head, kAxisZ, headPitch, SceneCombine::PreMultiply);
     if (!flags.Test(PedIKFlag::HeadOnly)) {

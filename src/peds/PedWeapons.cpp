@@ -52,6 +52,22 @@ int32_t NormaliseAmmo(int64_t total) {
     return capped >= kShortAmmoBandStart && capped <= kShortAmmoBandEnd ? kShortAmmoCap : capped;
 }
 
+/// The guns that a ped whose gun has run dry may go over to.
+bool IsSwitchableGun(WeaponType type) {
+    constexpr WeaponType kGuns[] = {WeaponType::Colt45,        WeaponType::Python,
+                                    WeaponType::Shotgun,       WeaponType::Spas12Shotgun,
+                                    WeaponType::StubbyShotgun, WeaponType::Uzi,
+                                    WeaponType::Mp5,           WeaponType::M4,
+                                    WeaponType::SniperRifle,   WeaponType::RocketLauncher,
+                                    WeaponType::FlameThrower};
+    for (const WeaponType gun : kGuns) {
+        if (gun == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ReviveIfLoaded(CWeaponSlot& slot) {
     if (slot.state == WeaponState::OutOfAmmo && slot.ammoTotal > 0) {
         slot.state = WeaponState::Ready;
@@ -167,15 +183,14 @@ void CPed::SetWeaponAmmo(WeaponType type, int32_t ammo) {
 }
 
 bool CPed::SelectFirstUsableGun() {
-    for (int slot = kHandgunSlot; slot < kNumWeaponSlots; ++slot) {
+    for (int slot = 0; slot < kNumWeaponSlots; ++slot) {
         const CWeaponSlot& candidate = weapons.slots[static_cast<size_t>(slot)];
-        if (candidate.type != WeaponType::Unarmed && candidate.ammoTotal > 0 &&
-            CWeaponData::Get(candidate.type).fireType != WeaponFireType::MELEE) {
+        if (IsSwitchableGun(candidate.type) && candidate.ammoTotal > 0) {
             SelectWeaponSlot(slot);
             return true;
         }
     }
-    SelectWeaponSlot(kUnarmedSlot);
+    SelectWeapon(WeaponType::Unarmed);
     return false;
 }
 
@@ -258,7 +273,8 @@ void CPed::DelayNextAttack(uint32_t delayMs) {
     const uint32_t now = CFrameTimer::gameTime;
     uint32_t delay = delayMs;
     if (const uint32_t interval = attack.attackInterval; interval != 0) {
-        const uint32_t spread = interval * 3 / 2 - interval;
+        // Wide, so that a long interval from the script does not wrap.
+        const uint64_t spread = static_cast<uint64_t>(interval) * 3 / 2 - interval;
         delay = interval + static_cast<uint32_t>((static_cast<uint64_t>(Random_Next()) * spread) >> 31);
     }
     if (static_cast<int32_t>(attack.nextAttackTime - now) < 0) {

@@ -13,6 +13,8 @@ protected:
         decltype(turn()) result{};
         for (int frame = 0; frame < frames; ++frame) {
             ped->flags.Clear(EntityFlag::OffScreen);
+            ped->ik.flags.Clear({PedIKFlag::ForearmTurned, PedIKFlag::ArmTurned, PedIKFlag::HeadTurned,
+                                 PedIKFlag::TorsoTurnedByLook, PedIKFlag::TorsoTurnedByAim});
             SceneElementGroup* body = ped->GetElementGroup();
             UpdateElementGroupAnimation(body, true, 0.02f);
             result = turn();
@@ -62,6 +64,44 @@ TEST_F(PedIK, TheTorsoAimsOnlyWithinItsLimit) {
     EXPECT_FALSE(Repeat(10, [&] { return ped->ik.AimWeapon(kHalfPi + DegToRad(60.0f), 0.0f); }));
     EXPECT_FALSE(Repeat(6, [&] { return ped->ik.RestoreTorso(); }));
     EXPECT_TRUE(Repeat(1, [&] { return ped->ik.RestoreTorso(); }));
+}
+
+TEST_F(PedIK, TheHeadTurnsByItsRatePerCallAndStopsAtItsLimit) {
+    ped->ik.flags.Set(PedIKFlag::HeadOnly);
+    EXPECT_EQ(Repeat(2, [&] { return ped->ik.LookInDirection(ped->heading + DegToRad(40.0f), 0.0f); }),
+              LookResult::Turning);
+    EXPECT_EQ(Repeat(1, [&] { return ped->ik.LookInDirection(ped->heading + DegToRad(40.0f), 0.0f); }),
+              LookResult::Reached);
+    EXPECT_NEAR(RadToDeg(ped->ik.headYaw), 40.0f, 2.0f);
+    // Back at ten degrees a call: four calls from forty.
+    int calls = 0;
+    while (!Repeat(1, [&] { return ped->ik.RestoreLookAt(); }) && calls < 20) {
+        ++calls;
+    }
+    EXPECT_EQ(calls + 1, 4);
+    EXPECT_EQ(Repeat(1, [&] { return ped->ik.LookInDirection(ped->heading + DegToRad(10.0f), 0.0f); }),
+              LookResult::Reached);
+    // Straight behind, the head goes no further than its limit.
+    EXPECT_EQ(Repeat(12, [&] { return ped->ik.LookInDirection(ped->heading + kPi, 0.0f); }), LookResult::Blocked);
+    EXPECT_NEAR(std::abs(ped->ik.headYaw), kHalfPi, 1e-4f);
+}
+
+TEST_F(PedIK, ABodyPartThatIsNoBoneGivesThePedsPositionAndTurnsNothing) {
+    const auto notAPart = static_cast<PedBodyPart>(kPedBoneTableSize);
+    CVector position;
+    EXPECT_FALSE(ped->GetBodyPartPosition(position, PedBodyPart::None));
+    EXPECT_EQ(position, CVector(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(ped->GetBodyPartPosition(position, notAPart));
+    EXPECT_EQ(ped->GetBonePosition(notAPart), ped->GetPosition());
+    ped->TurnBone(notAPart, {1.0f, 0.0f, 0.0f}, 1.0f, SceneCombine::Replace);
+    EXPECT_TRUE(ped->GetBodyPartPosition(position, PedBodyPart::Head));
+    EXPECT_GT(position.z, ped->GetPosition().z);
+
+    // Without a skeleton every bone is where the ped stands.
+    auto* bare = new CPed(ePedType::CivMale);
+    bare->SetPosition({5.0f, 6.0f, 7.0f});
+    EXPECT_EQ(bare->GetBonePosition(PedBodyPart::Head), bare->GetPosition());
+    delete bare;
 }
 
 } // namespace

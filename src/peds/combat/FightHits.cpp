@@ -77,9 +77,10 @@ const CCollisionSphere* FindTouchedSphere(CPed& victim, const CVector& point, fl
     return nullptr;
 }
 
-/// Returns whether a ped was hit.
+/// Returns whether a ped was hit. One blow can meet every ped within its sphere.
 bool TestNearbyPeds(CPed& attacker, const CVector& point, float radius, bool weaponFight) {
     const bool armedFists = !IsFistWeapon(attacker.CurrentWeapon().type) && !weaponFight;
+    bool hit = false;
     for (size_t i = 0; i < attacker.numNearbyPeds; ++i) {
         CPed* victim = attacker.nearbyPeds[i].Get();
         if (victim == nullptr) {
@@ -99,10 +100,10 @@ bool TestNearbyPeds(CPed& attacker, const CVector& point, float radius, bool wea
         }
         if (const CCollisionSphere* sphere = FindTouchedSphere(*victim, point, radius)) {
             attacker.FightHitPed(victim, point, sphere->centre - point, static_cast<HitPart>(sphere->piece));
-            return true;
+            hit = true;
         }
     }
-    return false;
+    return hit;
 }
 
 /// A blow that falls short reaches on, towards a ped ahead.

@@ -223,8 +223,11 @@ void CPed::StartFight(uint8_t choice) {
     }
     if (waitKind != ePedTimedWait::None) {
         EndTimedWait();
+        ResetTurnRate();
     }
-    ResetTurnRate();
+    if (FindAnim(AnimId::RunStopLeft) != nullptr || FindAnim(AnimId::RunStopRight) != nullptr) {
+        ResetTurnRate();
+    }
     SetGait(ePedGait::None);
     const bool weaponFight = fight::IsWeaponFight(*this);
     BlendAnim(fight::StanceAnim(*this), kInstantBlend, fight::StanceGroup(*this));
@@ -329,8 +332,8 @@ void CPed::FightMoveAnimFinishedCB(CAnimAssoc* assoc, void* data) {
     }
     ped.fight.hitState = FightHitState::AnimRemoved;
     assoc->FadeOut(-kInstantBlend);
-    CPlayerPed* player = ped.AsPlayer();
-    if (player != nullptr && player->targeting.hasTarget && ped.attack.target != nullptr) {
+    const CPlayerPed* player = ped.AsPlayer();
+    if (player != nullptr && player->IsTargetLocked() && ped.attack.target != nullptr) {
         ped.SetAimWeapon(ped.attack.target);
     }
 }

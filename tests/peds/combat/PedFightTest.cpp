@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "base/MathUtil.h"
+#include "gameplay/weapons/WeaponData.h"
 #include "peds/PedStats.h"
 #include "peds/combat/FightMoves.h"
 #include "peds/combat/FightSteps.h"
@@ -101,6 +102,30 @@ TEST_F(PedFight, AStartedFightLandsItsBlowWhenTheAnimationCrossesTheWindow) {
     ASSERT_GE(attacker->fight.move, FightMoveId::LeftHook);
     EXPECT_TRUE(StepUntil([&] { return attacker->fight.hitState != FightHitState::Untested; }, 100));
     EXPECT_LT(victim->health, 100.0f);
+}
+
+TEST_F(PedFight, AWeaponsThirdBlowDoesFiveTimesItsDamageButNoMoreThanTheMost) {
+    WeaponTables tables;
+    CWeaponDataEntry& bat = tables.singlePlayer[static_cast<size_t>(WeaponType::BaseballBat)];
+    bat.slot = 1;
+    bat.modelId = -1;
+    bat.damage = 60;
+    bat.animGroup = AnimGroupId::BaseballBat;
+    bat.flags.Set(WeaponFlag::UsedInFightStance);
+    CWeaponData::Load(&tables);
+    CPed* attacker = AddPed({0.0f, -1.0f, 0.0f});
+    attacker->AddWeapon(WeaponType::BaseballBat, 1);
+    attacker->SelectWeapon(WeaponType::BaseballBat);
+    attacker->state = ePedState::Fight;
+    attacker->fight.move = FightMoveId::ThirdWeaponBlow;
+    static CPedStatRecord plain;
+    attacker->pedStats = victim->pedStats = &plain;
+    victim->health = 1000.0f;
+    attacker->FightHitPed(victim, victim->GetPosition(), {0.0f, 1.0f, 0.0f}, HitPart::Torso);
+    // 5 x 60 is more than a blow can carry; kept in a byte it would have come to 44.
+    EXPECT_FLOAT_EQ(victim->health, 1000.0f - 255.0f);
+    static WeaponTables fresh;
+    CWeaponData::Load(&fresh);
 }
 
 } // namespace

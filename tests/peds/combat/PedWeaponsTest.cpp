@@ -2,12 +2,19 @@
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "render/scene/SceneElement.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
+#include "support/ModelFixture.h"
 #include "support/PedFixture.h"
 
 namespace {
 
 constexpr int kPistolSlot = 3;
 constexpr int kShotgunSlot = 4;
+constexpr int kSpareSlot = 7;
+constexpr int kPistolModel = 4801;
+constexpr int kUziModel = 4802;
 
 class PedWeapons : public test::PedFixture {
 protected:
@@ -20,7 +27,7 @@ protected:
              {std::pair(WeaponType::Unarmed, kUnarmedSlot), std::pair(WeaponType::Colt45, kPistolSlot),
               std::pair(WeaponType::Python, kPistolSlot), std::pair(WeaponType::Shotgun, kShotgunSlot),
               std::pair(WeaponType::Spas12Shotgun, kShotgunSlot), std::pair(WeaponType::Uzi, kDriveBySlot),
-              std::pair(WeaponType::Detonator, 9)}) {
+              std::pair(WeaponType::Tec9, kSpareSlot), std::pair(WeaponType::Detonator, 9)}) {
             CWeaponDataEntry& entry = tables.singlePlayer[static_cast<size_t>(type)];
             entry.slot = slot;
             entry.clipSize = 10;
@@ -28,6 +35,19 @@ protected:
         }
         CWeaponData::Load(&tables);
     }
+    /// Gives the two guns models that a hand can hold.
+    void GiveModels() {
+        for (const auto& [type, model] :
+             {std::pair(WeaponType::Colt45, kPistolModel), std::pair(WeaponType::Uzi, kUziModel)}) {
+            SceneElement* element = test::NewElement();
+            element->modelIndex = static_cast<int16_t>(model); // As streaming marks it.
+            CModelInfoStore::AddWeaponModel(model)->SetLodElement(0, element);
+            tables.singlePlayer[static_cast<size_t>(type)].modelId = model;
+        }
+        CWeaponData::Load(&tables);
+    }
+    static int RefsOf(int model) { return CModelInfoStore::Get(model)->refCount; }
+
     ~PedWeapons() override {
         GetCurrentPlayerInfo().ped = nullptr;
         static WeaponTables fresh;
@@ -129,6 +149,50 @@ TEST_F(PedWeapons, ThePlayerRidesWithHisDriveByGunAndGetsTheOldOneBack) {
         EXPECT_EQ(player->selectedSlot, kPistolSlot);
         EXPECT_EQ(player->weapons.stored, WeaponType::None);
     }
+}
+
+TEST_F(PedWeapons, TheHandLetsGoOnlyOfTheModelThatItHolds) {
+    GiveModels();
+    ped->AttachWeaponModel(kPistolModel);
+    ASSERT_NE(ped->weapons.handInstance, nullptr);
+    EXPECT_EQ(RefsOf(kPistolModel), 1);
+    ped->DetachWeaponModel(kUziModel);
+    EXPECT_NE(ped->weapons.handInstance, nullptr);
+    EXPECT_EQ(ped->weapons.handModel, kPistolModel);
+    EXPECT_EQ(RefsOf(kPistolModel), 1);
+    ped->DetachWeaponModel(kPistolModel);
+    EXPECT_EQ(ped->weapons.handInstance, nullptr);
+    EXPECT_EQ(ped->weapons.handModel, -1);
+    EXPECT_EQ(RefsOf(kPistolModel), 0);
+}
+
+TEST_F(PedWeapons, ARideWithTheDriveByGunLeavesTheModelReferencesAsTheyWere) {
+    GiveModels();
+    GetCurrentPlayerInfo().Reset();
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {4.0f, 0.0f, 0.0f});
+    player->AddWeapon(WeaponType::Colt45, 30);
+    player->AddWeapon(WeaponType::Uzi, 60);
+    player->SelectWeaponSlot(kPistolSlot);
+    const int pistolRefs = RefsOf(kPistolModel);
+    const int uziRefs = RefsOf(kUziModel);
+    player->StoreWeaponForVehicle();
+    EXPECT_EQ(player->weapons.handModel, kUziModel);
+    player->RestoreWeaponAfterVehicle();
+    EXPECT_EQ(player->weapons.handModel, kPistolModel);
+    EXPECT_EQ(RefsOf(kPistolModel), pistolRefs);
+    EXPECT_EQ(RefsOf(kUziModel), uziRefs);
+}
+
+TEST_F(PedWeapons, ADryGunmanTakesUpOnlyALoadedGunOfTheSwitchList) {
+    ped->AddWeapon(WeaponType::Colt45, 0);
+    ped->AddWeapon(WeaponType::Tec9, 50); // Loaded, but no gun to switch to.
+    ped->AddWeapon(WeaponType::Uzi, 0);
+    ped->SelectWeaponSlot(kPistolSlot);
+    EXPECT_FALSE(ped->SelectFirstUsableGun());
+    EXPECT_EQ(ped->weapons.currentSlot, kUnarmedSlot);
+    ped->SetWeaponAmmo(WeaponType::Uzi, 20);
+    EXPECT_TRUE(ped->SelectFirstUsableGun());
+    EXPECT_EQ(ped->weapons.currentSlot, kDriveBySlot);
 }
 
 TEST_F(PedWeapons, AnAttackDelayIsNotExtendedBeforeItHasPassed) {
