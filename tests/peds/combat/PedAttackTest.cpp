@@ -1,6 +1,9 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "streaming/anim/AnimStore.h"
+#include "support/PedAnimations.h"
 #include "support/PedFixture.h"
 
 namespace {
@@ -19,6 +22,8 @@ protected:
         pistol.animGroup = AnimGroupId::Colt45;
         pistol.animFireTime = 0.2f;
         pistol.animLoopEnd = 0.4f;
+        pistol.clipSize = 2;
+        pistol.flags.Set(WeaponFlag::HasReloadAnim);
         CWeaponData::Load(&tables);
         shooter->AddWeapon(WeaponType::Colt45, 30);
         shooter->SelectWeaponSlot(kHandgunSlot);
@@ -78,6 +83,54 @@ TEST_F(PedAttack, OnlyAPedAheadAndCloseIsInReach) {
     EXPECT_EQ(shooter->FindMeleeTargetInFront(ahead, false), MeleeTarget::Preferred);
     test::PedFixture::Place(ahead, {0.0f, 3.0f, 0.0f});
     EXPECT_EQ(shooter->FindMeleeTargetInFront(nullptr, false), MeleeTarget::None);
+}
+
+TEST_F(PedAttack, APistolFiresAsItsAnimationCrossesTheFireTimeAndReloadsWhenTheClipIsEmpty) {
+    test::PedAnimations::Load(std::string(CAnimStore::GetGroupFileName(AnimGroupId::Colt45)));
+    CPed* target = AddPed({0.0f, 10.0f, 0.0f});
+    shooter->StartAttack(target);
+    ASSERT_EQ(shooter->state, ePedState::Attack);
+    CAnimAssoc* fire = shooter->FindAnim(AnimId::WeaponFire);
+    ASSERT_NE(fire, nullptr);
+    const CWeaponSlot& gun = shooter->CurrentWeapon();
+    fire->SetCurrentTime(0.1f);
+    shooter->ProcessAttack();
+    EXPECT_EQ(gun.ammoInClip, 2) << "before the fire time";
+    for (const float time : {0.21f, 0.25f}) {
+        fire->timeStep = time - fire->currentTime;
+        fire->currentTime = time;
+        shooter->ProcessAttack();
+        EXPECT_EQ(gun.ammoInClip, 1) << "once as the time crosses, not again after";
+    }
+    // The second shot empties the clip; the end of the loop brings the reload.
+    fire->SetCurrentTime(0.1f);
+    fire->flags.Set(AssocFlag::Playing);
+    fire->timeStep = 0.11f;
+    fire->currentTime = 0.21f;
+    shooter->ProcessAttack();
+    EXPECT_EQ(gun.ammoInClip, 0);
+    ASSERT_EQ(gun.state, WeaponState::Reloading);
+    fire->timeStep = 0.2f;
+    fire->currentTime = 0.41f;
+    shooter->ProcessAttack();
+    EXPECT_NE(shooter->FindAnim(AnimId::WeaponReload), nullptr);
+}
+
+TEST_F(PedAttack, AGunmanWhoseMuzzleIsInAWallHoldsFireAndTriesAgainLater) {
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Colt45)].flags.Set(WeaponFlag::KeepsTarget);
+    CWeaponData::Load(&tables);
+    // Just in front of his right hand, where the muzzle is.
+    const CVector feet = shooter->GetPosition() - CVector(0.0f, 0.0f, kPedFeetOffset);
+    world.AddBlock(feet + CVector(-1.0f, 0.25f, 0.0f), feet + CVector(1.0f, 1.0f, 3.0f));
+    CPed* target = AddPed({0.0f, 10.0f, 0.0f});
+    const ePedState before = shooter->state;
+    shooter->StartAttack(target);
+    EXPECT_EQ(shooter->state, before);
+    EXPECT_TRUE(shooter->pedFlags.Test(PedFlag::LineOfFireBlocked));
+    EXPECT_EQ(shooter->attack.nextAttackTime, CFrameTimer::gameTime + 1'500);
+    CFrameTimer::gameTime += 1'000;
+    shooter->StartAttack(target);
+    EXPECT_EQ(shooter->state, before) << "not before its time";
 }
 
 } // namespace
