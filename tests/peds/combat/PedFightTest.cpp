@@ -128,4 +128,17 @@ TEST_F(PedFight, AWeaponsThirdBlowDoesFiveTimesItsDamageButNoMoreThanTheMost) {
     CWeaponData::Load(&fresh);
 }
 
+TEST_F(PedFight, OneBlowLandsOnEveryPedWithinItsSphere) {
+    CPed* other = AddPed({0.3f, 0.0f, 0.0f}, kPi);
+    CPed* attacker = AddPed({0.15f, -1.0f, 0.0f});
+    attacker->state = ePedState::Fight;
+    attacker->fight.move = FightMoveId::LeftHook;
+    attacker->nearbyPeds[0] = victim;
+    attacker->nearbyPeds[1] = other;
+    attacker->numNearbyPeds = 2;
+    attacker->FightHitTest({0.15f, 0.0f, victim->GetPosition().z}, false);
+    EXPECT_LT(victim->health, 100.0f);
+    EXPECT_LT(other->health, 100.0f);
+}
+
 } // namespace
