@@ -143,8 +143,9 @@ void ConsiderNearby(const CPed& ped, CPed& other, float reach, Candidates& found
         }
         return;
     }
-    const bool recent =
-        static_cast<int32_t>(now - other.attack.nextAttackTime) <= static_cast<int32_t>(kRecentAttackMs);
+    // One that has just come to be free to strike is the likeliest to.
+    const int32_t sinceFree = static_cast<int32_t>(now - other.attack.nextAttackTime);
+    const bool recent = sinceFree >= 0 && sinceFree <= static_cast<int32_t>(kRecentAttackMs);
     if (found.opponent == nullptr ||
         (recent && static_cast<int32_t>(other.attack.nextAttackTime - found.opponent->attack.nextAttackTime) < 0)) {
         found.opponent = &other;
@@ -175,7 +176,7 @@ FightMoveId CPed::ChooseFightMoveAI(uint8_t choice, bool weaponFight) {
         return distance < kGroundBlowDistance ? FightMoveId::GroundKick : FightMoveId::StepForward;
     }
     if (distance >= kGroundBlowDistance || target->IsPlayer() ||
-        (!target->IsDyingOrDead() && target->IsHeadAbove(kHeadDownHeight))) {
+        (target->state != ePedState::Dead && target->IsHeadAbove(kHeadDownHeight))) {
         return FightMoveId::Stance;
     }
     return WeaponGroundBlow(*this);
