@@ -104,4 +104,6 @@ public:
 
     /// A point at which the audio has nothing to do.
     static void NotePlayerLeftVehicle() {}
+
+    static inline bool scriptSoundSwitch = false; ///< Set by the script; nothing in the game reads it.
 };

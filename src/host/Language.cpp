@@ -48,6 +48,8 @@ SystemLanguage System_GetLanguageCode() {
 
 void Game_DetectLanguage() {
     gOptions.language = FindPreferredLanguage().game;
+    gRegionalContentA = false;
+    gRegionalContentB = false;
     CText::Global().Unload();
     CText::Global().Load();
 }

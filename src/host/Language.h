@@ -21,5 +21,10 @@ enum class SystemLanguage : int32_t {
 
 SystemLanguage System_GetLanguageCode();
 
+/// Two switches for content that differs between regions. Picking the language clears both, and no edition of the
+/// game sets them; the script asks after them.
+inline bool gRegionalContentA = false;
+inline bool gRegionalContentB = false;
+
 /// Loads the texts of the user's language, or the English ones where the game has none.
 void Game_DetectLanguage();

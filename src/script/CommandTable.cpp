@@ -10,6 +10,26 @@ const ScriptCommandTable& ScriptCommandTable::Get() {
 
 ScriptCommandTable::ScriptCommandTable() {
     AddFlowCommands(*this);
+    AddVariableTestCommands(*this);
+    AddPedFlagCommands(*this);
+    AddPlayerStateCommands(*this);
+    AddPedWeaponCommands(*this);
+    AddVehicleStateCommands(*this);
+    AddVehicleSteeringCommands(*this);
+    AddRemoteVehicleCommands(*this);
+    AddRoadGraphCommands(*this);
+    AddPedTargetCommands(*this);
+    AddCameraViewCommands(*this);
+    AddMusicCommands(*this);
+    AddHelpTextCommands(*this);
+    AddObjectStateCommands(*this);
+    AddSplineMoverCommands(*this);
+    AddPickupDropCommands(*this);
+    AddPadStateCommands(*this);
+    AddAnimFileCommands(*this);
+    AddStatRecordCommands(*this);
+    AddEffectRequestCommands(*this);
+    AddAreaSwitchCommands(*this);
     AddVariableCommands(*this);
     AddAreaCommands(*this);
     AddPlayerCommands(*this);

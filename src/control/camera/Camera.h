@@ -82,6 +82,10 @@ public:
     void SetFixedSource(const CVector& position, const CVector& tilt);
     void SetNearClipOverride(float nearClip);
     void SetCustomBlend(int32_t durationMs, float firstPercent, float secondPercent);
+    void SetScriptValue(float value) {
+        m_scriptValue = value;
+        m_scriptValueSet = true;
+    }
     void SetScriptZoom(int level);
     void SetScriptOnFootZoom(int level);
     /// Back to the player, with a blend where the modes allow one.
@@ -242,30 +246,33 @@ public:
     uint32_t m_blendLookDuration = 0;   ///< For the look point.
     float m_sourceP1 =
         0.25f; ///< End of the drift for the position, as a share of the duration; likewise the next three.
-    float m_sourceP2 = 0.75f;     ///< End of the ease for the position.
-    float m_lookP1 = 0.0f;        ///< End of the drift for the look point.
-    float m_lookP2 = 0.0f;        ///< End of the ease for the look point.
-    CVector m_blendStartSource;   ///< The camera at the switch, with the next three.
-    CVector m_blendStartLook;     ///< Its look point.
-    CVector m_blendStartUp;       ///< Its up vector.
-    float m_fovAtSwitch = 0.0f;   ///< Its field of view, degrees.
-    CVector m_sourceDrift;        ///< Its motion per frame at the switch, with the next three.
-    CVector m_lookDrift;          ///< Of the look point.
-    CVector m_upDrift;            ///< Of the up vector.
-    float m_fovDrift = 0.0f;      ///< Of the field of view, degrees.
-    CVector m_phase1Source;       ///< Where the first phase ended, with the next three; zero when there was none.
-    CVector m_phase1Look;         ///< Its look point.
-    CVector m_phase1Up;           ///< Its up vector.
-    float m_phase1Fov = 0.0f;     ///< Its field of view, degrees.
-    CVector m_blendSource;        ///< The last blended camera, with the next four.
-    CVector m_blendLook;          ///< Its look point.
-    CVector m_blendUp;            ///< Its up vector.
-    float m_blendHeading = 0.0f;  ///< Its heading.
-    float m_blendPitch = 0.0f;    ///< Its pitch.
-    bool m_customBlend = false;   ///< The script's three values replace the usual ones.
-    float m_customP1 = 0.0f;      ///< The script's end of the drift.
-    float m_customP2 = 0.0f;      ///< The script's end of the ease.
-    int32_t m_customDuration = 0; ///< The script's blend time, ms.
+    float m_sourceP2 = 0.75f;      ///< End of the ease for the position.
+    float m_lookP1 = 0.0f;         ///< End of the drift for the look point.
+    float m_lookP2 = 0.0f;         ///< End of the ease for the look point.
+    CVector m_blendStartSource;    ///< The camera at the switch, with the next three.
+    CVector m_blendStartLook;      ///< Its look point.
+    CVector m_blendStartUp;        ///< Its up vector.
+    float m_fovAtSwitch = 0.0f;    ///< Its field of view, degrees.
+    CVector m_sourceDrift;         ///< Its motion per frame at the switch, with the next three.
+    CVector m_lookDrift;           ///< Of the look point.
+    CVector m_upDrift;             ///< Of the up vector.
+    float m_fovDrift = 0.0f;       ///< Of the field of view, degrees.
+    CVector m_phase1Source;        ///< Where the first phase ended, with the next three; zero when there was none.
+    CVector m_phase1Look;          ///< Its look point.
+    CVector m_phase1Up;            ///< Its up vector.
+    float m_phase1Fov = 0.0f;      ///< Its field of view, degrees.
+    CVector m_blendSource;         ///< The last blended camera, with the next four.
+    CVector m_blendLook;           ///< Its look point.
+    CVector m_blendUp;             ///< Its up vector.
+    float m_blendHeading = 0.0f;   ///< Its heading.
+    float m_blendPitch = 0.0f;     ///< Its pitch.
+    bool m_customBlend = false;    ///< The script's three values replace the usual ones.
+    float m_customP1 = 0.0f;       ///< The script's end of the drift.
+    float m_customP2 = 0.0f;       ///< The script's end of the ease.
+    int32_t m_customDuration = 0;  ///< The script's blend time, ms.
+    float m_scriptValue = 0.0f;    ///< A value that the script hands the camera; no view reads it.
+    bool m_scriptValueSet = false; ///< The script has set `m_scriptValue`.
+    bool m_awaitsButtonA = false;  ///< Set by the script; a press of button A clears it.
 
     // Obstructions.
     bool m_pushActive = false;        ///< The lens touched something in this frame.

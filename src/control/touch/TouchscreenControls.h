@@ -141,6 +141,8 @@ public:
     bool accelerateOnly = false; ///< Set by the script for a help text: shows that button alone, until he drives.
     bool suppressed = false;     ///< Nothing is drawn while he gets in or out.
     TouchPhoneState phoneState = TouchPhoneState::None;
+    float weaponChangeHintCountdown = -1.0f; ///< Seconds until the hint on changing weapons shows; -1 for none.
+    bool weaponChangeHintDue = false;        ///< The countdown has run out.
     TouchVehicleKind currentVehicleKind = TouchVehicleKind::None;
     TouchStick moveStick;
 

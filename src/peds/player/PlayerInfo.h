@@ -125,6 +125,8 @@ public:
     bool freeHospital = false;        ///< The next death costs neither fee nor weapons.
     bool canUseVehicleWeapons = true; ///< Drive-by shooting is allowed.
     bool ridingTrain = false;         ///< Set while he boards or rides a train, cleared as he leaves it.
+    bool scriptSwitchA = false;       ///< Kept for the script, which alone sets and reads it.
+    bool scriptSwitchB = false;       ///< Likewise.
     ArrestLineState arrestLineState = ArrestLineState::Undecided; ///< Whether he is yet to have his say at an arrest.
     int16_t arrestLineCounter = 20;                               ///< The line to say next, 20 to 28.
 

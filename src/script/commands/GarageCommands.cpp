@@ -45,7 +45,7 @@ void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(960, "LowerGarageDoorLimit", CGarageSystem::SetSwingDoor);
     table.Add(985, "IsGarageVehicleCollected", CGarageSystem::HasCollectedModel);
     table.Add(991, "SetGarageIgnorePlayer", CGarageSystem::SetIgnorePlayer);
-    table.Add(1063, "IsVehicleInGarage",
+    table.Add(1063, "IsVehicleInGarageArea",
               [](int32_t garage, CVehicle& vehicle) { return CGarageSystem::IsVehicleInside(garage, vehicle); });
     table.Add(334, "IsLastProcessedVehicle", CGarageSystem::IsCrushedCar);
     table.Add(1562, "ClearAllMessages", ClearMessagesAndGarageMessage);
@@ -58,5 +58,5 @@ void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(500, "DeactivateCrane", CCarCranes::DeactivateCrane);
     table.Add(933, "IsCraneLiftingVehicle",
               [](CVector2D point, CVehicle& vehicle) { return CCarCranes::IsCarDelivering(vehicle, point); });
-    table.Add(1009, "IsEmergencySetComplete", CCarCranes::IsEmergencySetComplete);
+    table.Add(1009, "AreAllCraneVehiclesCollected", CCarCranes::IsEmergencySetComplete);
 }

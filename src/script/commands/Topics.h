@@ -4,6 +4,26 @@
 class ScriptCommandTable;
 
 void AddFlowCommands(ScriptCommandTable& table);
+void AddVariableTestCommands(ScriptCommandTable& table);
+void AddPedFlagCommands(ScriptCommandTable& table);
+void AddPlayerStateCommands(ScriptCommandTable& table);
+void AddPedWeaponCommands(ScriptCommandTable& table);
+void AddVehicleStateCommands(ScriptCommandTable& table);
+void AddVehicleSteeringCommands(ScriptCommandTable& table);
+void AddRemoteVehicleCommands(ScriptCommandTable& table);
+void AddRoadGraphCommands(ScriptCommandTable& table);
+void AddPedTargetCommands(ScriptCommandTable& table);
+void AddCameraViewCommands(ScriptCommandTable& table);
+void AddMusicCommands(ScriptCommandTable& table);
+void AddHelpTextCommands(ScriptCommandTable& table);
+void AddObjectStateCommands(ScriptCommandTable& table);
+void AddSplineMoverCommands(ScriptCommandTable& table);
+void AddPickupDropCommands(ScriptCommandTable& table);
+void AddPadStateCommands(ScriptCommandTable& table);
+void AddAnimFileCommands(ScriptCommandTable& table);
+void AddStatRecordCommands(ScriptCommandTable& table);
+void AddEffectRequestCommands(ScriptCommandTable& table);
+void AddAreaSwitchCommands(ScriptCommandTable& table);
 void AddVariableCommands(ScriptCommandTable& table);
 void AddAreaCommands(ScriptCommandTable& table);
 void AddPlayerCommands(ScriptCommandTable& table);
