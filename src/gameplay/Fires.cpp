@@ -43,6 +43,11 @@ uint32_t Now() {
     return CFrameTimer::gameTime;
 }
 
+/// Game times wrap, so a moment is compared by the signed difference.
+bool HasReached(uint32_t moment) {
+    return static_cast<int32_t>(Now() - moment) >= 0;
+}
+
 CFire* FireOf(CEntity& entity) {
     if (CVehicle* vehicle = entity.AsVehicle()) {
         return vehicle->fire;
@@ -195,7 +200,8 @@ CVector EffectPoint(const CFire& fire) {
 
 void RaiseFlames(CFire& fire) {
     const uint32_t now = Now();
-    if (now < fire.nextEffectTime) {
+    // 0 asks for flames at once.
+    if (fire.nextEffectTime != 0 && !HasReached(fire.nextEffectTime)) {
         return;
     }
     const uint32_t pause = fire.strength < 0.3f ? 400 : (fire.strength < 0.7f ? 200 : 80);
@@ -241,6 +247,7 @@ void CalmDown(CPed& ped) {
         ped.GoIdle();
         return;
     }
+    ped.flee.endTime = 0;
     ped.StartWandering(0);
     ped.StartTimedWait(ePedTimedWait::CatchBreath);
 }
@@ -258,7 +265,7 @@ void CFire::Tick() {
     }
     CatchPlayer(*this);
     RaiseFlames(*this);
-    if (Now() >= endTime && !script) {
+    if (HasReached(endTime) && !script) {
         PutOut();
         return;
     }

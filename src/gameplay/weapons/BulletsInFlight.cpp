@@ -1,16 +1,14 @@
 #include "gameplay/weapons/BulletsInFlight.h"
 
-#include "audio/PositionalSound.h"
-#include "audio/SoundFrontEnd.h"
 #include "base/FrameTimer.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/scenery/GlassShards.h"
 #include "gameplay/Fires.h"
 #include "gameplay/GameEventList.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "gameplay/weapons/WeaponShots.h"
 #include "gameplay/weapons/WeaponSlot.h"
 #include "peds/Ped.h"
-#include "peds/SpeechPhrase.h"
 #include "streaming/anim/AnimAssoc.h"
 #include "streaming/anim/ElementGroupAnimData.h"
 #include "vehicles/Heli.h"
@@ -85,7 +83,8 @@ void WoundPed(const CBullet& bullet, CPed& ped, const CCollisionContact& contact
             }
         }
     }
-    const HitQuadrant quadrant = ped.GetHitQuadrant(bullet.velocity.XY());
+    // The quadrant is that of the side facing the shooter, against the bullet's flight.
+    const HitQuadrant quadrant = ped.GetHitQuadrant(-bullet.velocity.XY());
     ped.ApplyWeaponDamage(bullet.owner, bullet.weaponType, static_cast<HitPart>(contact.pieceB), quadrant,
                           static_cast<float>(bullet.damage));
     const GameEventKind kind = ped.IsCop() ? GameEventKind::CopShot : GameEventKind::PedShot;
@@ -155,19 +154,9 @@ void HitOther(const CBullet& bullet, CEntity& entity, const CCollisionContact& c
     }
 }
 
-void PlaySniperHit(CEntity& entity, const CVector& point) {
-    if (entity.IsBuilding()) {
-        CPositionalSound::Create(ePositionalSoundId::BulletHitBuilding, point);
-    } else if (entity.IsDummy()) {
-        CPositionalSound::Create(ePositionalSoundId::BulletHitDummy, point);
-    } else if (entity.IsVehicle()) {
-        CSoundFrontEnd::AddEntityEvent(entity.audioHandle, eSoundEvent::BulletHitVehicle);
-    } else if (CPed* ped = entity.AsPed()) {
-        CSoundFrontEnd::AddEntityEvent(ped->audioHandle, eSoundEvent::BulletHitPed);
-        ped->RequestSpeech(SpeechPhrase::HitByBullet);
-    } else if (entity.IsObject()) {
-        CPositionalSound::Create(ePositionalSoundId::BulletHitObject, point);
-    }
+/// The sound of the hit, and the player's hits on vehicles, peds and objects counted as those of any bullet.
+void PlaySniperHit(const CBullet& bullet, CEntity& entity, const CVector& point) {
+    WeaponShots::PlayHitSound(bullet.owner, &entity, point, true);
     CGlassShards::ShatterWindowByShot(&entity, point);
     CWeaponSlot::ExplodeIfExplosiveObject(&entity);
 }
@@ -189,7 +178,7 @@ bool ProcessHit(const CBullet& bullet, CEntity* hit, CCollisionContact& contact,
         HitOther(bullet, *hit, contact);
     }
     if (IsSniper(bullet.weaponType)) {
-        PlaySniperHit(*hit, contact.point);
+        PlaySniperHit(bullet, *hit, contact.point);
     }
     return stopped;
 }

@@ -45,6 +45,7 @@ constexpr float kMissTraceLength = 30.0f;
 constexpr int kDriveByDamageFactor = 3;
 constexpr int kBlood = 4;
 constexpr float kBloodHeight = 0.8f;
+constexpr int32_t kNoZoomSteps = VehicleZoom::Far; ///< The camera's setting of a view that has no zoom steps.
 
 /// Which way the player leans out, and which animations show it.
 struct DriveByLook {
@@ -150,6 +151,11 @@ void CloseDriveByDoors(CAutomobile& car, const DriveByLook& look) {
     }
 }
 
+/// The view from the seat or the bonnet with one of its zoom steps chosen.
+bool IsCloseViewZoomed() {
+    return gCamera.ActiveMode() == eCamMode::CloseVehicle && gCamera.VehicleZoomSetting() != kNoZoomSteps;
+}
+
 CVector RandomJitter() {
     return {static_cast<float>(Random_Below(256)) * 0.01f - 1.28f,
             static_cast<float>(Random_Below(256)) * 0.01f - 1.28f,
@@ -211,7 +217,10 @@ void CWeaponSlot::DriveByFromCar(CAutomobile& car) {
                                    : DriveByAnims{AnimId::DriveByLeft, AnimId::DriveByRight};
     const bool passengerAboard = car.numPassengers > 0 && gCamera.ActiveMode() == eCamMode::CloseVehicle;
     RunDriveBy(car, anims, 0, passengerAboard);
-    CloseDriveByDoors(car, DriveByWeapon(car) != nullptr ? ReadLook() : DriveByLook{});
+    // Without a drive-by the doors are left alone: a door that swings open after a crash keeps swinging.
+    if (DriveByWeapon(car) != nullptr) {
+        CloseDriveByDoors(car, ReadLook());
+    }
 }
 
 void CWeaponSlot::DriveByFromBoat(CBoat& boat) {
@@ -295,7 +304,7 @@ void CWeaponSlot::FireInstantHitFromVehicle(CVehicle* vehicle, bool left, bool r
     AutoAimLine(player, vehicle, muzzle, end);
     CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, player, player, kShotEventMs);
     CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Vehicle, vehicle, player, kShotEventMs);
-    if (gCamera.ActiveMode() == eCamMode::CloseVehicle) {
+    if (IsCloseViewZoomed()) {
         CParticlePool::AddParticle(eParticleType::MuzzleFlashStill, muzzle, vehicle->moveSpeed * 1.6f, {.size = 0.18f});
     } else if (vehicle->IsBike()) {
         CParticlePool::AddParticle(eParticleType::MuzzleFlashStill, muzzle, vehicle->moveSpeed * 1.4f);

@@ -90,6 +90,11 @@ float Now() {
     return static_cast<float>(CFrameTimer::gameTime);
 }
 
+/// Game times wrap, so they are compared by their signed difference.
+bool IsBefore(uint32_t moment, uint32_t other) {
+    return static_cast<int32_t>(moment - other) < 0;
+}
+
 int RandomByte() {
     return Random_Next() & 0xFF;
 }
@@ -384,7 +389,7 @@ void FlameFromWreck(const CExplosion& explosion, const CVehicle& vehicle) {
 
 void SmokeFromWreck(CExplosion& explosion, const CEntity& victim) {
     const uint32_t now = CFrameTimer::gameTime;
-    if (now < explosion.nextSmokeTime) {
+    if (IsBefore(now, explosion.nextSmokeTime)) {
         return;
     }
     explosion.nextSmokeTime = now + 125 + static_cast<uint32_t>(Random_Next() & 127);
@@ -487,7 +492,7 @@ bool WaitForDelay(CExplosion& explosion) {
     if (explosion.delayTime == 0) {
         return false;
     }
-    if (explosion.delayTime < CFrameTimer::gameTime) {
+    if (IsBefore(explosion.delayTime, CFrameTimer::gameTime)) {
         explosion.delayTime = 0;
         if (explosion.force != 0.0f) {
             Push(explosion, false);

@@ -96,12 +96,11 @@ void ScatterPlayerAim(CPlayerPed& player, const CWeaponDataEntry& data, float sh
     player.targeting.aimSway += gain;
 }
 
-void ScatterComputerAim(const CPed& shooter, const CEntity* target, float shortfall, CVector& end) {
+void ScatterComputerAim(const CEntity* target, float shortfall, CVector& end) {
     if (target != nullptr && target == GetCurrentPlayerPed()) {
         const float speed = GetCurrentPlayerPed()->moveSpeed.Length();
         shortfall *= std::min(speed, kPlayerSpeedLimit) * 0.90909094f + 0.8f;
     }
-    (void)shooter;
     end.x += (Random_Float() * 0.4f - 0.2f) * shortfall;
     end.y += (Random_Float() * 0.4f - 0.2f) * shortfall;
     end.z += (Random_Float() * 0.2f - 0.1f) * shortfall;
@@ -132,7 +131,7 @@ CEntity* AimAtTarget(CPed& shooter, const CWeaponDataEntry& data, const CVector&
             ScatterPlayerAim(*player, data, shortfall, std::max(distance, 0.01f), boosted, end);
         }
     } else if (shortfall > 0.0f) {
-        ScatterComputerAim(shooter, target, shortfall, end);
+        ScatterComputerAim(target, shortfall, end);
     }
     CEntity* hit =
         TestShotLine(start, end, contact, {.hitDeadPeds = IsCurrentPlayer(&shooter), .hitExposedRiders = true});
@@ -186,17 +185,6 @@ bool IsFriendInTheWay(CEntity* shooter, CEntity* hit) {
     return hitPed != nullptr && ped->IsGangType() && !hitPed->IsGangTypeThreat(ped);
 }
 
-void ReportShot(CEntity* shooter) {
-    if (CVehicle* vehicle = AsVehicle(shooter)) {
-        if (vehicle->driver) {
-            CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Vehicle, vehicle,
-                                           vehicle->driver.Get(), kShotEventMs);
-        }
-    } else if (CPed* ped = AsPed(shooter)) {
-        CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, ped, ped, kShotEventMs);
-    }
-}
-
 void TestHelis(const CVector& start, const CVector& end, int32_t damage) {
     CVector hitPoint;
     if (!CHeli::TestLineHitsHelis(start, end, hitPoint, damage)) {
@@ -240,7 +228,7 @@ bool CWeaponSlot::FireInstantHit(CEntity* shooter, const CVector& muzzle) {
     if (IsFriendInTheWay(shooter, hit)) {
         return false;
     }
-    ReportShot(shooter);
+    AddGunshotEvent(shooter);
     if (IsCurrentPlayer(shooter) && CFrameTimer::frameCounter % 4 == 0) {
         ScatterNearbyPeds(shooter, start, end);
     }

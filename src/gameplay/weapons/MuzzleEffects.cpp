@@ -87,7 +87,8 @@ void CWeaponSlot::AddMuzzleEffects(WeaponType weapon, const CVector& start, cons
     const CVector f = (end - start).NormalisedOr({0.0f, 1.0f, 0.0f});
     const CVector flat{-f.x, -f.y, 0.0f};
     const CVector back = flat.NormalisedOr({0.0f, -1.0f, 0.0f});
-    const CVector2D across = CVector2D{-f.y, f.x};
+    // Unit length also for a shot that climbs or falls.
+    const CVector2D across = CVector2D{-f.y, f.x}.Normalised();
     const CVector smokeStart =
         moving ? start + CVector{shooterVelocity.x * 3.0f, shooterVelocity.y * 3.0f, 0.0f} : start;
     using enum WeaponType;

@@ -38,6 +38,11 @@ constexpr float kRocketAcceleration = 1.07f;      // Per update, however long th
 constexpr float kSafeThrowDistanceSquared = 2.0f; // A molotov cannot burst this near its thrower.
 constexpr uint32_t kGasBit = 1u << 9;             // Peds choke in the half seconds that have this bit of the time.
 
+/// Game times wrap, so they are compared by their signed difference.
+bool IsBefore(uint32_t moment, uint32_t other) {
+    return static_cast<int32_t>(moment - other) < 0;
+}
+
 bool IsThrownGrenade(WeaponType weapon) {
     return weapon == WeaponType::Grenade || weapon == WeaponType::DetonateGrenade || weapon == WeaponType::TearGas;
 }
@@ -176,7 +181,7 @@ void Settle(CProjectile& object) {
 
 void ReleaseGas(const CProjectileRecord& record, const CProjectile& object) {
     const uint32_t now = CFrameTimer::gameTime;
-    if (now <= record.endTime - (kTearGasLifeMs - kTearGasQuietMs)) {
+    if (!IsBefore(record.endTime - (kTearGasLifeMs - kTearGasQuietMs), now)) {
         return;
     }
     const CVector& position = object.GetPosition();
@@ -313,7 +318,7 @@ void CProjectileList::Update() {
             CParticlePool::AddParticleLine(eParticleType::RocketTrail, record.lastPosition, object->GetPosition(), {},
                                            kTrailSpacing);
         }
-        if (record.endTime != 0 && record.endTime < now) {
+        if (record.endTime != 0 && IsBefore(record.endTime, now)) {
             if (record.weaponType == WeaponType::DetonateGrenade) {
                 KeepWaitingForDetonator(record);
             } else {

@@ -36,7 +36,6 @@ constexpr float kTracerSpeedFactor = 0.15f;
 constexpr float kWaterProbeHeight = 10.0f;
 constexpr int kBlood = 4;
 constexpr float kBloodHeight = 0.8f;
-constexpr uint8_t kIgnoredByGunsFlag = 21; ///< Of the vehicle flags: road-block cars waiting for their crew.
 
 int32_t SinceBurstStart(const CBoat& boat) {
     // The burst start may lie ahead of now during a pause.
@@ -99,8 +98,7 @@ void CWeaponSlot::AutoAimVehicleGun(CVehicle* vehicle, CEntity* ignored, const C
     for (int index = 0; index < count; ++index) {
         CVehicle* candidate = AsVehicle(found[static_cast<size_t>(index)]);
         if (candidate == nullptr || candidate == vehicle || candidate == ignored ||
-            IsSkippedStatus(candidate->status) ||
-            candidate->vehicleFlags.Test(static_cast<VehicleFlag>(kIgnoredByGunsFlag))) {
+            IsSkippedStatus(candidate->status) || candidate->vehicleFlags.Test(VehicleFlag::RoadBlockCrewPending)) {
             continue;
         }
         const CVector offset = candidate->GetPosition() - start;

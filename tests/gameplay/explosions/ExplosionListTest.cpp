@@ -164,3 +164,13 @@ TEST_F(Explosions, TheCreatorAndVictimAreForgottenWhenTheyAreDestroyed) {
     Advance(200); // The delayed push runs without them.
     EXPECT_EQ(CExplosionList::Get(0).delayTime, 0u);
 }
+
+TEST_F(Explosions, ADelayThatRunsAcrossTheClocksWrapStillWaits) {
+    CObject* near = AddPost({2, 0, 0});
+    CFrameTimer::gameTime = 0xFFFFFFFFu - 40;
+    ASSERT_TRUE(CExplosionList::Add(nullptr, nullptr, eExplosionType::BarrelBlast, {}, 100));
+    Advance(20); // Still 80 ms to wait, though the moment's number is smaller than now.
+    EXPECT_TRUE(near->IsStatic());
+    Advance(81);
+    EXPECT_FALSE(near->IsStatic());
+}

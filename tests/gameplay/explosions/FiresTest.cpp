@@ -1,6 +1,7 @@
 #include "gameplay/Fires.h"
 #include "base/FrameTimer.h"
 #include "gameplay/weapons/ExplosionList.h"
+#include "peds/PedStats.h"
 #include "support/PedFixture.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +163,33 @@ TEST_F(Fires, AMolotovLeavesASixSecondGroundFireAndSetsPedsWithinSixUnitsAlight)
     EXPECT_NE(near->fire, nullptr);
     EXPECT_EQ(far->fire, nullptr);
     CExplosionList::Init();
+}
+
+TEST_F(Fires, ABurningPedLosesHealthEachStepAndStopsFleeingWhenItGoesOut) {
+    CPed* ped = AddPed({-5, 0, 0});
+    ped->health = 100.0f;
+    CFire* fire = CFires::IgniteEntity(ped, nullptr, 0.8f);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(ped->flee.endTime, 30000u);
+    CFires::TickAll();
+    EXPECT_NEAR(ped->health, 100.0f - 1.2f * ped->pedStats->damageFactor, 1e-4f);
+    fire->PutOut();
+    EXPECT_EQ(ped->flee.endTime, 0u);
+}
+
+TEST_F(Fires, AGroundFireLastsItsSixSecondsAcrossTheClocksWrap) {
+    CFrameTimer::gameTime = 0xFFFFFFFFu - 1000;
+    CFires::StartFire({60, 60, 0}, 1.0f);
+    float distance = 0.0f;
+    const CFire* fire = CFires::ClosestFire({60, 60, 0}, distance);
+    ASSERT_NE(fire, nullptr);
+    CFrameTimer::gameTime += 20; // Before the wrap the end's number is the smaller one.
+    CFires::TickAll();
+    EXPECT_TRUE(fire->active);
+    CFrameTimer::gameTime += 3000; // After it, the end lies 3 s ahead.
+    CFires::TickAll();
+    EXPECT_TRUE(fire->active);
+    CFrameTimer::gameTime += 2980;
+    CFires::TickAll();
+    EXPECT_FALSE(fire->active);
 }

@@ -5,6 +5,7 @@
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "support/PedFixture.h"
+#include "support/PhysicsWorld.h"
 #include "world/objects/Projectile.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +147,18 @@ TEST_F(Projectiles, AComputerShootersRocketFliesDownTowardsALowerTarget) {
     EXPECT_GT(velocity.y, 0.0f);
     EXPECT_LT(velocity.z, 0.0f);
     EXPECT_NEAR(velocity.z / velocity.y, (kPedFeetOffset - 21.0f) / 30.0f, 1e-4f);
+}
+
+TEST_F(Projectiles, ARocketOutlivesTheVehicleThatFiredIt) {
+    auto* car =
+        test::TestWorld::Place(new test::BareCar, world.AddModel(CollisionShape().AddSphere({}, 1.0f)), {0, -50, 0});
+    car->driver = AddPed({0, -50, 0});
+    ASSERT_TRUE(CProjectileList::Launch(car, WeaponType::Rocket, {0, 0, 10}, false, 0.0f));
+    EXPECT_EQ(CProjectileList::GetRecord(0).owner.Get(), car);
+    car->driver = nullptr;
+    CWorldGrid::DestroyEntity(car);
+    EXPECT_EQ(CProjectileList::GetRecord(0).owner.Get(), nullptr);
+    Update(2001);
+    ASSERT_EQ(ExplosionsOf(eExplosionType::RocketBlast), 1);
+    EXPECT_EQ(CExplosionList::Get(0).creator.Get(), nullptr);
 }

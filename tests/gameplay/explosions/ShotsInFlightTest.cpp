@@ -1,8 +1,11 @@
 #include "base/FrameTimer.h"
+#include "frontend/Stats.h"
 #include "gameplay/Fires.h"
 #include "gameplay/weapons/AreaShots.h"
 #include "gameplay/weapons/BulletsInFlight.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "support/PedFixture.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +140,20 @@ TEST_F(ShotsInFlight, AShotOutlivesAShooterThatIsDestroyed) {
     EXPECT_EQ(CAreaShots::Get(0).owner.Get(), nullptr);
     EXPECT_EQ(CBulletsInFlight::Get(0).owner.Get(), nullptr);
     EXPECT_TRUE(CAreaShots::Get(0).active);
+}
+
+TEST_F(ShotsInFlight, ThePlayersSniperBulletStopsInAPedAndCountsAsAHit) {
+    GetCurrentPlayerInfo().Reset();
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {0, 0, 0});
+    CPed* victim = AddPed({0, 6, 0});
+    const int32_t hitsBefore = gStats.bulletsHit;
+    const CVector start = victim->GetPosition() - CVector(0, 5, 0);
+    ASSERT_TRUE(CBulletsInFlight::Add(player, WeaponType::SniperRifle, start, {0, 16, 0}, false));
+    Update(20); // Eight units on: through the victim.
+    const CBullet& bullet = CBulletsInFlight::Get(0);
+    EXPECT_FALSE(bullet.active);
+    EXPECT_LT(bullet.position.y, victim->GetPosition().y);
+    EXPECT_EQ(victim->state, ePedState::Dying); // 125 against 100.
+    EXPECT_EQ(gStats.bulletsHit, hitsBefore + 1);
+    GetCurrentPlayerInfo().ped = nullptr;
 }
