@@ -220,6 +220,7 @@ public:
 
     PadControlMode ControlMode = PadControlMode::Standard;
     FlagSet<PadDisabler, 16> DisableMask;
+    bool ScriptSwitch = false; ///< Set by the script and cleared when the pads are set up; nothing reads it.
     bool WaitReleaseA = false;
     bool WaitReleaseB = false;
     bool WaitReleaseStart = false;

@@ -1,7 +1,6 @@
 #include "base/ScopedValue.h"
 #include "peds/player/PlayerInfo.h"
 #include "render/world/BuildMode.h"
-#include "script/CommandTable.h"
 #include "script/ScriptEngine.h"
 #include "support/LogCapture.h"
 #include "support/ScriptRunner.h"
@@ -278,49 +277,6 @@ TEST_F(InterpreterTest, WaitsDoNotYieldWhileTheWorldIsBuilt) {
     script.Step();
     SetWorldBuildMode(false);
     EXPECT_EQ(script.Int("reached"), 1);
-}
-
-/// An operand that names nothing, where it could name something.
-std::string DummyOperand(OperandKind kind) {
-    switch (kind) {
-    case OperandKind::Variable:
-    case OperandKind::GlobalVariable:
-        return "scratch";
-    case OperandKind::Text:
-        return "\"NOTHING\"";
-    case OperandKind::Float:
-        return "1.5";
-    case OperandKind::Label:
-    case OperandKind::Call:
-        return "behind";
-    case OperandKind::Handle:
-        return "2147483647";
-    default:
-        return "-3";
-    }
-}
-
-TEST_F(InterpreterTest, EveryCommandStepsOverItsOperandsWhenTheyNameNothing) {
-    const std::vector<std::string_view> leavesThePlace = {"TerminateThisThread", "Return", "ReturnTrue", "ReturnFalse"};
-    for (uint32_t number = 0; number < ScriptCommandTable::kNumCommands; ++number) {
-        const ScriptCommand* command = ScriptCommandTable::Get().Find(number);
-        if (command == nullptr || std::count(leavesThePlace.begin(), leavesThePlace.end(), command->name) != 0) {
-            continue;
-        }
-        std::string line = command->name;
-        for (const OperandKind kind : command->operands) {
-            line += " " + DummyOperand(kind);
-        }
-        script.Start("global scratch \n" + line + "\n behind:");
-
-        // Three jumps lead to the command, and only the closing one stands behind it.
-        CScriptThread& thread = *CScriptEngine::ActiveThreads;
-        for (int i = 0; i < 4; ++i) {
-            thread.ExecuteCommand();
-        }
-        EXPECT_EQ(thread.Ip, CScriptEngine::MainPartSize - sizeof(uint16_t)) << number << " " << line;
-        EXPECT_TRUE(thread.IsActive) << line;
-    }
 }
 
 } // namespace

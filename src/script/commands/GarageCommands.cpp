@@ -31,9 +31,9 @@ void ActivateCrane(CVector2D point, CVector2D corner1, CVector2D corner2, CVecto
 } // namespace
 
 void AddGarageCommands(ScriptCommandTable& table) {
-    table.Add(542, "AddGarage", AddGarage);
-    table.Add(544, "SetTargetVehicle", CGarageSystem::SetTargetCar);
-    table.Add(545, "IsCarKept", CGarageSystem::IsCarKept);
+    table.Add(542, "AddScriptGarage", AddGarage);
+    table.Add(544, "SetGarageTargetVehicle", CGarageSystem::SetTargetCar);
+    table.Add(545, "HasGarageFinished", CGarageSystem::IsCarKept);
     table.Add(546, "SetFreeBombs", [](int32_t flag) { CGarageSystem::freeBombs = flag != 0; });
     table.Add(767, "ChangeGarageType", CGarageSystem::ChangeType);
     table.Add(814, "HasGarageResprayed", CGarageSystem::TakeResprayDone);
@@ -47,7 +47,7 @@ void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(991, "SetGarageIgnorePlayer", CGarageSystem::SetIgnorePlayer);
     table.Add(1063, "IsVehicleInGarageArea",
               [](int32_t garage, CVehicle& vehicle) { return CGarageSystem::IsVehicleInside(garage, vehicle); });
-    table.Add(334, "IsLastProcessedVehicle", CGarageSystem::IsCrushedCar);
+    table.Add(334, "IsLastGarageVehicle", CGarageSystem::IsCrushedCar);
     table.Add(1562, "ClearAllMessages", ClearMessagesAndGarageMessage);
     table.Add(1640, "SetGarageOutOfService",
               [](int32_t garage, int32_t flag) { CGarageSystem::SetOutOfService(garage, flag != 0); });

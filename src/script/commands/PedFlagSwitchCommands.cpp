@@ -2,6 +2,8 @@
 //
 // The command names keep the numbers by which the script's authors knew the flags; the handlers name them.
 
+#include "base/Convert.h"
+#include "peds/GangTable.h"
 #include "peds/Ped.h"
 #include "peds/player/PlayerPed.h"
 #include "script/CommandTable.h"
@@ -41,6 +43,11 @@ void SetPedGangMaskBit(CPed& ped, uint32_t bit, bool on) {
     }
     const auto mask = static_cast<uint16_t>(1u << bit);
     ped.gangMask = static_cast<uint16_t>(on ? ped.gangMask | mask : ped.gangMask & ~mask);
+}
+
+/// Members that the population makes of that gang from now on attack the player on sight.
+void SetGangSpawnFlag(ScriptIndex<kNumGangs> gang, bool on) {
+    CGangTable::SetAttacksPlayer(static_cast<ePedType>(ToUnderlying(ePedType::Gang1) + gang.value), on);
 }
 
 void SetPedStaysPutAndFiresFromSpot(CPed& ped, bool on) {
@@ -84,6 +91,8 @@ void AddPedFlagSwitchCommands(ScriptCommandTable& table) {
     table.Add(1432, "SetPedFlag83", SetPedTrappedInVehicle);
     table.Add(1479, "SetPedFlag105Cleared", SetPedFlagCleared<PedFlag::NoFrontDoor>);
     table.Add(1485, "SetPedFlag106", SetPedFlag<PedFlag::NoRearDoor>);
+
+    table.Add(1431, "SetGangSpawnFlag", SetGangSpawnFlag);
 
     table.Add(1419, "IsPedFlag72Set", IsPedFlagSet<PedFlag::LeftAttractor>);
     table.Add(1424, "IsPedFlag102Set", IsPedFlagSet<PedFlag::ServedAtVehicle>);

@@ -15,8 +15,6 @@
 
 namespace {
 
-/// The slot of the small machine guns, which a seated player fires from his car.
-constexpr int kSubMachineGunSlot = 6;
 /// Health and armour are kept in bytes.
 constexpr int32_t kMaxUpgrade = 255;
 
@@ -51,10 +49,12 @@ void AddPlayerMaxArmour(CPlayerInfo& player, int32_t amount) {
 
 /// Only for a player who sits in a vehicle. A gun that he has already is topped up to the ammunition.
 void GivePlayerVehicleUzi(CPlayerPed& player, int32_t ammo) {
-    if (player.OccupiedVehicle() == nullptr) {
+    // The slot of the small machine guns, which a seated player fires from his car.
+    const int gunSlot = CPed::GetWeaponSlot(WeaponType::Uzi);
+    if (player.OccupiedVehicle() == nullptr || gunSlot == kNoWeaponSlot) {
         return;
     }
-    const CWeaponSlot& slot = player.weapons.slots[kSubMachineGunSlot];
+    const CWeaponSlot& slot = player.weapons.slots[static_cast<size_t>(gunSlot)];
     if (slot.type != WeaponType::Unarmed) {
         if (slot.ammoTotal < ammo) {
             player.SetWeaponAmmo(slot.type, ammo);
