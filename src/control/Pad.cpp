@@ -92,6 +92,7 @@ void CPad::InitPads() {
     for (CPad& pad : pads) {
         pad.Reset(true);
         pad.ControlMode = PadControlMode::Alternate;
+        pad.ScriptFloats = kScriptFloatsAtStart;
         pad.ScriptSwitch = false;
     }
     StickDPadSwap = false;

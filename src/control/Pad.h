@@ -206,6 +206,7 @@ public:
 
     static inline bool StickDPadSwap = false;         ///< Exchanges left stick and d-pad. Saved with the game.
     static inline float StickResponseExponent = 1.0f; ///< Of the left stick.
+    static constexpr std::array<float, 2> kScriptFloatsAtStart = {1.0f, 0.5f};
 
     CPadState NewState; ///< Of the latest poll.
     CPadState OldState; ///< Of the one before.
@@ -220,6 +221,7 @@ public:
 
     PadControlMode ControlMode = PadControlMode::Standard;
     FlagSet<PadDisabler, 16> DisableMask;
+    std::array<float, 2> ScriptFloats = kScriptFloatsAtStart; ///< Set by the script; nothing reads them.
     bool ScriptSwitch = false; ///< Set by the script and cleared when the pads are set up; nothing reads it.
     bool WaitReleaseA = false;
     bool WaitReleaseB = false;

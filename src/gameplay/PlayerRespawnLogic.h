@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct CVector;
@@ -23,4 +24,7 @@ public:
     static void AdvanceGameClock(int minutes);
     /// The fine for an arrest at that wanted level.
     static int32_t ArrestFine(int wantedLevel);
+
+    /// The special model that the player's ped takes when he is put back in play. Not terminated when full.
+    static inline std::array<char, 8> respawnModel = {'p', 'l', 'r'};
 };

@@ -18,12 +18,21 @@
 #include "world/PointerWatch.h"
 #include "world/WorldGrid.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace {
 
 constexpr float kFullHealth = 100.0f;
 constexpr float kClearRadius = 4000.0f;
 constexpr float kLiftAboveGround = 1.0f;
-constexpr const char* kPlayerModelName = "plr";
+
+/// The name may fill all eight characters.
+std::string RespawnModelName() {
+    const std::array<char, 8>& name = CPlayerRespawnLogic::respawnModel;
+    return {name.begin(), std::find(name.begin(), name.end(), '\0')};
+}
 
 float Radians(float degrees) {
     return degrees * 0.017453292f;
@@ -80,7 +89,7 @@ void ResetSurroundings() {
 void ReloadPlayer(CPlayerPed& player, const CVector& position) {
     CWorldGrid::RemoveEntity(&player);
     CWorldGrid::AddEntity(&player);
-    player.BeginModelSwap(kPlayerModelName);
+    player.BeginModelSwap(RespawnModelName().c_str());
     CResourceStreamer::LoadCollisionAround(position);
     player.EndModelSwap();
     CFrameTimer::Update();

@@ -167,7 +167,7 @@ void Game_Frame(bool menuMode) {
         CScreenMessages::RefreshBrief();
     }
     // The title menu's last frame has closed the menu, but there is no world to show yet.
-    if (gFrontEnd.menuActive || fadedOut || !gLevelInitialised) {
+    if (gFrontEnd.menuActive || fadedOut || !gLevelInitialised || gWorldSceneHidden) {
         BeginMenuFrame();
     } else {
         RenderWorldFrame();

@@ -22,6 +22,8 @@ inline bool gLevelInitialised = false;
 inline bool gBloodShown = true;
 /// The bundle lacks something that no level can do without. The run then ends as a failure.
 inline bool gLevelStartFailed = false;
+/// The frame leaves the world scene out while this is set. The script can clear it; nothing sets it.
+inline bool gWorldSceneHidden = false;
 /// The camera through which every picture is drawn. Null until the first start-up stage.
 inline SceneCamera* gSceneCamera = nullptr;
 

@@ -109,6 +109,22 @@ ScriptCommandTable::ScriptCommandTable() {
     AddHudSwitchCommands(*this);
     AddVectorMathCommands(*this);
     AddReservedCommands(*this);
+    AddFerryCommands(*this);
+    AddStatPageCommands(*this);
+    AddAngleCommands(*this);
+    AddObjectPhysicsCommands(*this);
+    AddVehicleBodyCommands(*this);
+    AddPedTuningCommands(*this);
+    AddCameraZoomCommands(*this);
+    AddBriefCommands(*this);
+    AddWidescreenHelpCommands(*this);
+    AddHudCounterStyleCommands(*this);
+    AddVariableMarkerCommands(*this);
+    AddWorldStreamCommands(*this);
+    AddGameSwitchCommands(*this);
+    AddPlayerRecordCommands(*this);
+    AddPickupValueCommands(*this);
+    AddRemoteSteeringCommands(*this);
 }
 
 void ScriptCommandTable::Insert(int number, std::string_view name, int32_t given, ScriptCommand command) {

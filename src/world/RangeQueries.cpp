@@ -121,9 +121,12 @@ int CWorldGrid::CollectEntitiesInRotatedBox(const CBox3D& box, const CMatrix& ro
 
 int CWorldGrid::FindCollidingEntities(const CCollisionModel& model, const CMatrix& matrix, const CRect2D& area,
                                       const CWorldFilter& filter, std::span<CEntity*> found) {
+    // The model tests find the spheres of their first model in the second, so each way round is asked.
     return Collect(SectorsOf(area), filter, found, [&](const CEntity& entity) {
+        const CCollisionModel& other = entity.GetColModel();
         return entity.IsCollidable() &&
-               CCollisionTests::ModelVsModel(matrix, model, entity.matrix, entity.GetColModel(), scratchContacts) > 0;
+               (CCollisionTests::ModelVsModel(matrix, model, entity.matrix, other, scratchContacts) > 0 ||
+                CCollisionTests::ModelVsModel(entity.matrix, other, matrix, model, scratchContacts) > 0);
     });
 }
 

@@ -54,6 +54,8 @@ public:
     /// False for a station above 66.
     static bool QueueStationChange(uint8_t station, int32_t startMs);
     static uint8_t GetRadioStation();
+    /// While the music is on and the game radio plays that station.
+    static bool IsRadioStationPlaying(uint8_t station);
     /// Police vehicles play ambient music, taxis their own track, every other vehicle its station byte.
     static uint8_t GetVehicleStation(const CVehicle& vehicle);
     static void SetVehicleRadioStation(uint8_t station);

@@ -192,6 +192,11 @@ bool CMusicManager::IsPlayerInRadioVehicle() {
     return IsInRadioVehicle();
 }
 
+bool CMusicManager::IsRadioStationPlaying(uint8_t station) {
+    const State& s = Get();
+    return s.initialised && !s.disabled && s.currentMode == MusicMode::GameRadio && GetRadioStation() == station;
+}
+
 uint8_t CMusicManager::GetRadioStation() {
     const State& s = Get();
     if (const CVehicle* vehicle = RadioVehicle()) {

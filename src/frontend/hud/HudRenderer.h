@@ -111,6 +111,7 @@ public:
     static inline bool valuesShown = true;     ///< Weapon, money, bars, stars and clock. Nothing turns it off.
     static inline HudElement flashingElement = HudElement::None; ///< Set by the script; a bar ends it itself.
     static inline HudClockAlarm clockAlarm;                      ///< Set by the script; cleared with the mission.
+    static inline bool scriptSpareSwitch = false;                ///< Set by the script; nothing reads it.
     static inline uint8_t hudAlpha = kFullAlpha;             ///< Of nearly everything on the HUD, the radar included.
     static inline int32_t dimFrames = 0;                     ///< Frames left in which `hudAlpha` sinks.
     static inline int16_t scopePulse = 0;                    ///< Frames in a sight, up to 30.

@@ -113,6 +113,7 @@ void CGarageSystem::Init() {
     messageStart = messageEnd = 0;
     messageNumber1 = messageNumber2 = -1;
     freeBombs = freeResprays = false;
+    scriptSpareByte = 1;
     clearedWords = {};
     collectionMasks = {};
     crushedCarHandle = -1;

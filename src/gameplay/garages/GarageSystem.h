@@ -89,6 +89,7 @@ public:
     static inline int32_t messageNumber2 = -1;
     static inline bool freeBombs = false;
     static inline bool freeResprays = false;
+    static inline uint8_t scriptSpareByte = 1;               ///< Set by the script; nothing reads it.
     static inline std::array<uint32_t, 3> clearedWords = {}; ///< Kept in the save as they were read.
     static inline std::array<uint32_t, 4> collectionMasks = {};
     static inline int32_t crushedCarHandle = -1;

@@ -146,6 +146,7 @@ public:
 
     uint16_t localTrafficDensity = 0; ///< Cars wanted around him; written by the traffic, read by the population.
     float densityFactor = 1.0f;       ///< Multiplies the population, 0.5 to 1.45.
+    float scriptValue = 0.0f;         ///< Set by the script; nothing in the game reads it.
 
     std::array<uint8_t, 70> savedOpaqueBytes = {}; ///< Carried from one save file to the next.
 };

@@ -1,6 +1,5 @@
 // The garages and the harbour cranes, as the mission script drives them.
 
-#include "frontend/hud/ScreenMessages.h"
 #include "gameplay/CarCranes.h"
 #include "gameplay/garages/GarageSystem.h"
 #include "script/CommandTable.h"
@@ -16,11 +15,6 @@ void AddGarage(CVector corner1, CVector2D corner2, CVector2D corner3, float top,
     result = known ? CGarageSystem::AddGarage(corner1, corner2.x, corner2.y, corner3.x, corner3.y, top,
                                               static_cast<eGarageType>(type))
                    : -1;
-}
-
-void ClearMessagesAndGarageMessage() {
-    CScreenMessages::ClearMessages();
-    CGarageSystem::EndMessage();
 }
 
 template <CraneMode Mode>
@@ -48,9 +42,9 @@ void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(1063, "IsVehicleInGarageArea",
               [](int32_t garage, CVehicle& vehicle) { return CGarageSystem::IsVehicleInside(garage, vehicle); });
     table.Add(334, "IsLastGarageVehicle", CGarageSystem::IsCrushedCar);
-    table.Add(1562, "ClearAllMessages", ClearMessagesAndGarageMessage);
-    table.Add(1640, "SetGarageOutOfService",
-              [](int32_t garage, int32_t flag) { CGarageSystem::SetOutOfService(garage, flag != 0); });
+    table.Add(1588, "SetGarageByte1588", [](uint8_t value) { CGarageSystem::scriptSpareByte = value; });
+    // The script gives the garage's index in the low 16 bits.
+    table.Add(1640, "SetGarageDoorShut", [](uint16_t garage, bool on) { CGarageSystem::SetOutOfService(garage, on); });
 
     table.Add(499, "ActivateCrane", ActivateCrane<CraneMode::Plain>);
     table.Add(768, "ActivateCraneMode1", ActivateCrane<CraneMode::Heavy>);

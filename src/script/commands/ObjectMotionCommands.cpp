@@ -7,6 +7,7 @@
 #include "world/collision/CollisionModel.h"
 #include "world/objects/Object.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -30,13 +31,13 @@ bool IsPlacementBlocked(const CObject& object, const CMatrix& placement) {
     const std::array<CVector, 4> corners = {
         placement.TransformPoint({low.x, low.y, low.z}), placement.TransformPoint({high.x, low.y, high.z}),
         placement.TransformPoint({high.x, high.y, low.z}), placement.TransformPoint({low.x, high.y, high.z})};
-    CRect2D area(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    CVector2D low2D = corners[0].XY();
+    CVector2D high2D = corners[0].XY();
     for (const CVector& corner : corners) {
-        area.left = std::min(area.left, corner.x);
-        area.right = std::max(area.right, corner.x);
-        area.bottom = std::min(area.bottom, corner.y);
-        area.top = std::max(area.top, corner.y);
+        low2D = {std::min(low2D.x, corner.x), std::min(low2D.y, corner.y)};
+        high2D = {std::max(high2D.x, corner.x), std::max(high2D.y, corner.y)};
     }
+    const CRect2D area(low2D.x, low2D.y, high2D.x, high2D.y);
     std::array<CEntity*, kBlockerLimit> found = {};
     return CWorldGrid::FindCollidingEntities(model, placement, area, {.vehicles = true, .peds = true}, found) > 0;
 }

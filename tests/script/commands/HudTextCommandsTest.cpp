@@ -1,0 +1,73 @@
+#include "frontend/text/Text.h"
+#include "sample/writers/TextFileWriter.h"
+#include "script/ScriptEngine.h"
+#include "support/PedFixture.h"
+#include "support/ScriptRunner.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace {
+
+class HudTextCommandsTest : public test::PedFixture {
+protected:
+    HudTextCommandsTest() {
+        bundle.Write("TEXT/ENGLISH.KXT",
+                     sample::WriteTextFile({{"HELLO", u"Harbour"}, {"LONG", std::u16string(150, u'x')}}));
+        CText::Global().Load();
+    }
+    ~HudTextCommandsTest() override { CText::Global().Unload(); }
+
+    void Run(const std::string& source) {
+        script.Start(source);
+        script.Step();
+    }
+
+    static std::u16string TextOf(size_t record) { return CScriptEngine::ScriptTexts[record].text.data(); }
+
+    test::ScriptRunner script{bundle};
+};
+
+TEST_F(HudTextCommandsTest, ATextTakesTheStyleSetBeforeItAndTheNextRecordStartsPlain) {
+    Run(R"(
+        SetTextScale 1.5 2.5
+        SetTextColour 10 20 300 40
+        SetTextCentre 1
+        SetTextRightJustify 1
+        DisplayText 100 200 "HELLO"
+        DisplayText 10 20 "NOKEY")");
+
+    ASSERT_EQ(CScriptEngine::TextRecordCount, 2);
+    const CScriptTextRecord& first = CScriptEngine::ScriptTexts[0];
+    EXPECT_EQ(TextOf(0), u"Harbour");
+    EXPECT_EQ(first.x, 100.0f);
+    EXPECT_EQ(first.y, 200.0f);
+    EXPECT_EQ(first.scaleX, 1.5f);
+    EXPECT_EQ(first.scaleY, 2.5f);
+    EXPECT_EQ(first.colour.red, 10);
+    EXPECT_EQ(first.colour.blue, 300 & 255) << "only the low byte counts";
+    EXPECT_TRUE(first.centre);
+    EXPECT_TRUE(first.rightJustify);
+
+    const CScriptTextRecord& second = CScriptEngine::ScriptTexts[1];
+    EXPECT_EQ(TextOf(1), u"") << "an unknown key shows nothing";
+    EXPECT_EQ(second.scaleX, 0.48f);
+    EXPECT_FALSE(second.centre);
+}
+
+TEST_F(HudTextCommandsTest, TextsBeyondTheTableAreDroppedAndLongOnesCut) {
+    std::string source = "DisplayText 0 0 \"LONG\"\n";
+    for (int i = 1; i < 60; ++i) {
+        source += "SetTextWrapX 99 \n DisplayText 1 1 \"HELLO\"\n";
+    }
+    Run(source + "SetTextCentre 1");
+
+    EXPECT_EQ(CScriptEngine::TextRecordCount, CScriptEngine::ScriptTexts.size());
+    EXPECT_EQ(TextOf(0), std::u16string(99, u'x'));
+    EXPECT_EQ(CScriptEngine::ScriptTexts[0].text.back(), u'\0');
+    EXPECT_EQ(TextOf(47), u"Harbour");
+    EXPECT_EQ(test::ScriptRunner::CountThreads(), 0) << "the thread ran to its end";
+}
+
+} // namespace

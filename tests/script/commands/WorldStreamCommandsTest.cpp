@@ -1,0 +1,64 @@
+#include "frontend/hud/Radar.h"
+#include "render/world/BuildMode.h"
+#include "streaming/DataFileLoader.h"
+#include "support/CityFixture.h"
+#include "support/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace test;
+
+/// The script that builds a level: a gathering pass, and then the pass that writes.
+constexpr const char* kBuildScript = R"(
+    global gathered written
+        BuildAllWorldGeometry 1
+        GotoIfFalse done
+        SetVar gathered 1
+        BuildAllWorldGeometry 2
+        GotoIfFalse done
+        SetVar written 1
+    done:)";
+
+class WorldBuildCommandsThread : public CityFixture {
+protected:
+    /// Reads the level as a start-up does, in the build mode or in the game's own.
+    void LoadLevel(bool buildMode) {
+        Place(Define("house", Cube("red")), {-20.0f, 80.0f, 3.0f});
+        level.Finish();
+        bundle.Write(scene.bundle.Path());
+        scene.bundle.Remount();
+        SetWorldBuildMode(buildMode);
+        CDataFileLoader::ReadLevelFile(sample::kLevelFile);
+        CRadar::FindTileDictionaries();
+        Stream().InitBuffers();
+    }
+
+    bool HasLevelFiles() const {
+        return scene.bundle.Contains("Models/indust.img") || scene.bundle.Contains("Models/indust.lvz");
+    }
+
+    ScriptRunner script{scene.bundle};
+};
+
+TEST_F(WorldBuildCommandsThread, TheScriptWritesTheLevelFilesInTheBuildMode) {
+    LoadLevel(true);
+    script.Start(kBuildScript);
+    script.Step();
+    EXPECT_EQ(script.Int("gathered"), 1);
+    EXPECT_EQ(script.Int("written"), 1);
+    EXPECT_TRUE(scene.bundle.Contains("Models/indust.img") && scene.bundle.Contains("Models/indust.lvz"));
+}
+
+TEST_F(WorldBuildCommandsThread, OutsideTheBuildModeTheTestIsFalseAndNothingIsWritten) {
+    LoadLevel(false);
+    script.Start(kBuildScript);
+    script.Step();
+    EXPECT_EQ(script.Int("gathered"), 0);
+    EXPECT_FALSE(HasLevelFiles());
+}
+
+} // namespace
