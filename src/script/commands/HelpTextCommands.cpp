@@ -56,8 +56,7 @@ void DisplayTextWithNumbers(CVector2D position, ScriptText key, std::initializer
     record.x = position.x;
     record.y = position.y;
     record.text.fill(0);
-    CScreenMessages::InsertNumbers(CText::LookupGlobal(key), numbers,
-                                   std::span(record.text).first(record.text.size() - 1));
+    CScreenMessages::InsertNumbers(CText::LookupGlobal(key), numbers, record.text);
     ++CScriptEngine::TextRecordCount;
 }
 
