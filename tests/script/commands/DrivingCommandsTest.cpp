@@ -86,6 +86,12 @@ TEST_F(DrivingCommandsTest, AVehicleStandingOnEndHasNoForwardShare) {
     EXPECT_EQ(script.Float("y"), 0.0f);
 }
 
+TEST_F(DrivingCommandsTest, AVehicleTurnedToAPointDueNorthFacesNorth) {
+    car->SetHeading(2.0f);
+    Run("TurnVehicleToFacePoint car 0 50");
+    EXPECT_THAT(car->GetForward(), IsNear({0.0f, 1.0f, 0.0f}));
+}
+
 TEST_F(DrivingCommandsTest, NoNodeNearGivesZeros) {
     CRoadGraph::Init();
     Run("SetVar x 5.0 \n GetNearestVehicleNodeWithHeading 10 10 0 x y z heading");
