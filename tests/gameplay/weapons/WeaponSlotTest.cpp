@@ -176,3 +176,18 @@ TEST_F(WeaponSlots, AStubbyBlastFansItsFivePelletsFourAndAHalfDegreesApart) {
         EXPECT_TRUE(shot) << mark->GetPosition().x;
     }
 }
+
+TEST_F(WeaponSlots, ABlastAtATargetStraightOverheadKeepsItsPelletsLevel) {
+    const int model = world.AddModel(sample::CollisionShape().AddBox({-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f}));
+    CPed* shooter = AddPed({});
+    CObject* overhead = test::TestWorld::Place(new CObject(model, false), model, {0.0f, 0.6f, 12.0f});
+    shooter->attack.target = overhead; // No ground distance to it: no slope to aim by.
+    CPed* ahead = AddPed({0.0f, 6.0f, 0.0f});
+    CWeaponSlot slot;
+    slot.Init(WeaponType::StubbyShotgun, 10);
+    const CVector muzzle(0.0f, 0.6f, 1.0f); // In front of the shooter, at the chest of the one ahead.
+    ASSERT_TRUE(slot.Fire(shooter, &muzzle));
+    int event = -1;
+    ASSERT_TRUE(CGameEventList::FirstOfKind(GameEventKind::PedShot, event));
+    EXPECT_EQ(CGameEventList::Get(event).entityHandle, CPools::GetPedHandle(ahead));
+}
