@@ -39,6 +39,11 @@ TEST_F(VehicleCrewCommandsTest, ADriverMadeForACarDrivesItToThePoint) {
 
     EXPECT_TRUE(StepUntil([&] { return Car()->GetPosition().y > 50.0f; }, 1500));
     EXPECT_LT(std::abs(Car()->GetPosition().x), 3.0f);
+
+    script.Start("global car dead \n SetVar car " + std::to_string(script.Int("car")) +
+                 "\n ExplodeVehicle car \n IsVehicleDead car \n GotoIfFalse end \n SetVar dead 1 \n end:");
+    script.Step();
+    EXPECT_EQ(script.Int("dead"), 1);
 }
 
 TEST_F(VehicleCrewCommandsTest, APassengerTakesTheSeatAskedForOrNoneAtAll) {
