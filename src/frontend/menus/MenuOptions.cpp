@@ -17,6 +17,7 @@
 #include "frontend/text/TextPrinter.h"
 #include "host/GraphicsSettings.h"
 #include "host/HostBridge.h"
+#include "host/Language.h"
 #include "host/SceneTargets.h"
 #include "host/save/SaveGame.h"
 #include "script/ScriptEngine.h"
@@ -409,6 +410,8 @@ void FrontEnd_ApplyLanguage(CFrontEnd& frontEnd) {
         text.LoadMissionText(block);
     }
     LoadFontsForLanguage();
+    gRegionalContentA = false;
+    gRegionalContentB = false;
     SaveGame_ScanSlots();
 }
 
