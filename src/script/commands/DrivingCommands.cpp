@@ -30,6 +30,8 @@ constexpr int8_t kLowestGoToCruise = 1;
 constexpr int8_t kCruiseBeforeGoTo = 2; ///< A slower cruise speed is raised to `kLowestGoToCruise`.
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kStepsPerSecond = 50.0f;
+/// What a parked car drives at once somebody takes it.
+constexpr int8_t kParkedCruiseSpeed = 9;
 
 // ---- Nodes ----
 
@@ -220,8 +222,8 @@ void LeaveParked(CVehicle& vehicle) {
     ai.mission = eDrivingMission::None;
     ai.tempAction = eTempAction::None;
     ai.style = eDrivingStyle::Careful;
-    ai.currentSpeed = 9.0f;
-    ai.cruiseSpeed = 9;
+    ai.currentSpeed = kParkedCruiseSpeed;
+    ai.cruiseSpeed = kParkedCruiseSpeed;
     ai.incomingLane = 0;
     ai.outgoingLane = 0;
     vehicle.vehicleFlags.Clear(VehicleFlag::EngineOn);
