@@ -90,6 +90,7 @@ void RestorePlayer() {
         player.ped->screenEffectFrames = 0;
     }
     CPad::Player().SetSteeringDelay(0);
+    CPad::Player().ScriptFloats = CPad::kScriptFloatsAtStart;
     player.canUseVehicleWeapons = true;
     CSoundFrontEnd::SetPlayerSilent(false);
 }
