@@ -16,20 +16,12 @@ namespace {
 /// The one kind of remark that the script asks a ped for.
 constexpr int32_t kScriptRemarkKind = 15;
 
-void SetFlag(CPed& ped, PedFlag flag, bool on) {
-    if (on) {
-        ped.pedFlags.Set(flag);
-    } else {
-        ped.pedFlags.Clear(flag);
-    }
-}
-
 /// A ped that flees along the footpaths, with no end to its flight.
 void SetPedFleesByFootpaths(CPed& ped, bool on) {
     if (on) {
         ped.flee.endTime = 0;
     }
-    SetFlag(ped, PedFlag::UsesPathNodes, on);
+    ped.pedFlags.Set(PedFlag::UsesPathNodes, on);
 }
 
 /// The script's cash for the ped, which it drops when it dies.
@@ -126,14 +118,6 @@ bool IsPedPathToPointClear(CPed& ped, CVector point, float maxStep) {
     return CWorldGrid::IsGroundPathClear(ped.GetPosition(), point, kPathSamples, maxStep);
 }
 
-void SetPositionFrozen(CPed& ped, bool on) {
-    if (on) {
-        ped.physicsFlags.Set(PhysicsFlag::Frozen);
-    } else {
-        ped.physicsFlags.Clear(PhysicsFlag::Frozen);
-    }
-}
-
 // A gunner faces one side of what carries it, and may turn so far from it.
 
 void AttachPedToVehicle(CPed& ped, CVehicle& vehicle, CVector offset, int16_t facing, float rangeDegrees,
@@ -149,16 +133,16 @@ void AttachPedToObject(CPed& ped, CObject* object, CVector offset, int16_t facin
 void AddSwitches(ScriptCommandTable& table) {
     table.Add(1027, "SetPedStatsValue", SetPedStatsValue);
     table.Add(1046, "SetPedFlagA", SetPedFleesByFootpaths);
-    table.Add(1080, "SetPedFlagC", [](CPed& ped, bool on) { SetFlag(ped, PedFlag::KillCountedApart, on); });
-    table.Add(1099, "SetPedFlagB", [](CPed& ped, bool on) { SetFlag(ped, PedFlag::NoSpecialHits, !on); });
+    table.Add(1080, "SetPedFlagC", [](CPed& ped, bool on) { ped.pedFlags.Set(PedFlag::KillCountedApart, on); });
+    table.Add(1099, "SetPedFlagB", [](CPed& ped, bool on) { ped.pedFlags.Set(PedFlag::NoSpecialHits, !on); });
     table.Add(1132, "ClearPedLastWeaponDamage", [](CPed& ped) { ped.injuries.lastWeapon = WeaponType::NoDamage; });
     table.Add(1160, "SetPedAttackTimeLimit", [](CPed& ped, uint32_t ms) { ped.attack.blockedPatience = ms; });
     table.Add(1166, "SetPedSpeechOff", [](CPed& ped, bool off) { CSoundFrontEnd::SetPedCommentsAllowed(&ped, !off); });
-    table.Add(1244, "SetPedPositionFrozen", SetPositionFrozen);
-    table.Add(1245, "SetPedCanDrown", [](CPed& ped, bool on) { SetFlag(ped, PedFlag::CanDrown, on); });
+    table.Add(1244, "SetPedPositionFrozen", [](CPed& ped, bool on) { ped.physicsFlags.Set(PhysicsFlag::Frozen, on); });
+    table.Add(1245, "SetPedCanDrown", [](CPed& ped, bool on) { ped.pedFlags.Set(PedFlag::CanDrown, on); });
     table.Add(1264, "SetPedStayDucked", SetPedStayDucked);
     table.Add(1274, "SetPedIgnoresPlayerAttacks",
-              [](CPed& ped, int32_t, bool on) { SetFlag(ped, PedFlag::IgnoresPlayerAttacks, on); });
+              [](CPed& ped, int32_t, bool on) { ped.pedFlags.Set(PedFlag::IgnoresPlayerAttacks, on); });
 }
 
 void AddTests(ScriptCommandTable& table) {
