@@ -9,6 +9,7 @@
 #include "audio/music/UserMusic.h"
 #include "base/Random.h"
 #include "effects/water/WaterSurface.h"
+#include "script/ScriptEngine.h"
 #include "vehicles/Vehicle.h"
 
 namespace music_manager {
@@ -22,6 +23,11 @@ constexpr uint8_t kWaterCounterMax = 75;
 template <size_t N>
 bool IsOneOf(int16_t model, const int16_t (&models)[N]) {
     return std::find(std::begin(models), std::end(models), model) != std::end(models);
+}
+
+/// A taxi plays the dispatch channel, and keeps no station of its own, only while the script has that radio on.
+bool IsDispatchedTaxi(int16_t model) {
+    return CScriptEngine::taxiDispatchRadio && IsOneOf(model, kTaxiModels);
 }
 
 CVehicle* RadioVehicle() {
@@ -182,7 +188,7 @@ uint8_t CMusicManager::GetVehicleStation(const CVehicle& vehicle) {
     if (IsOneOf(vehicle.modelIndex, kPoliceModels)) {
         return MusicTrack::kFirstAmbient;
     }
-    if (IsOneOf(vehicle.modelIndex, kTaxiModels)) {
+    if (IsDispatchedTaxi(vehicle.modelIndex)) {
         return MusicTrack::kTaxi;
     }
     return vehicle.radioStation;
@@ -200,7 +206,7 @@ bool CMusicManager::IsRadioStationPlaying(uint8_t station) {
 uint8_t CMusicManager::GetRadioStation() {
     const State& s = Get();
     if (const CVehicle* vehicle = RadioVehicle()) {
-        if (IsOneOf(vehicle->modelIndex, kPoliceModels) || IsOneOf(vehicle->modelIndex, kTaxiModels)) {
+        if (IsOneOf(vehicle->modelIndex, kPoliceModels) || IsDispatchedTaxi(vehicle->modelIndex)) {
             return s.menuStation == MusicTrack::kNone ? MusicTrack::kPolice : s.menuStation;
         }
         return vehicle->radioStation;
@@ -210,8 +216,7 @@ uint8_t CMusicManager::GetRadioStation() {
 
 void CMusicManager::SetVehicleRadioStation(uint8_t station) {
     CVehicle* vehicle = RadioVehicle();
-    if (vehicle != nullptr && !IsOneOf(vehicle->modelIndex, kPoliceModels) &&
-        !IsOneOf(vehicle->modelIndex, kTaxiModels)) {
+    if (vehicle != nullptr && !IsOneOf(vehicle->modelIndex, kPoliceModels) && !IsDispatchedTaxi(vehicle->modelIndex)) {
         vehicle->radioStation = station;
     } else {
         Get().menuStation = station;

@@ -1,0 +1,53 @@
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "script/ScriptEngine.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "support/CarFixture.h"
+#include "support/ScriptRunner.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class RadioCommandsTest : public test::CarFixture {
+protected:
+    RadioCommandsTest() {
+        DefineCar(FixedModel::CityTaxi);
+        Run("CreatePlayer 0 0 0 0 result");
+    }
+
+    int32_t Run(const std::string& lines) {
+        script.Start("global result \n " + lines);
+        script.Step();
+        return script.Int("result");
+    }
+
+    /// Seats the player in a new car of that model with that station.
+    void SitInCar(int model, uint8_t station) {
+        CPlayerPed* player = GetCurrentPlayerPed();
+        CAutomobile* car = AddCar(EntityStatus::Player, {}, model);
+        car->radioStation = station;
+        car->SetDriver(player);
+        player->vehicle = car;
+        player->inVehicle = true;
+        player->state = ePedState::InVehicle;
+    }
+
+    test::ScriptRunner script{bundle};
+};
+
+TEST_F(RadioCommandsTest, TheScriptHearsOnlyBroadcastStationsAndATaxiOnlyWhileItsDispatchIsOff) {
+    ASSERT_NE(GetCurrentPlayerPed(), nullptr);
+    SitInCar(kSaloon, 5);
+    EXPECT_EQ(Run("GetPlayerRadioStation result"), 5);
+    GetCurrentPlayerPed()->vehicle->radioStation = 11;
+    EXPECT_EQ(Run("GetPlayerRadioStation result"), -1);
+
+    SitInCar(FixedModel::CityTaxi, 3);
+    EXPECT_EQ(Run("SetTaxiDispatchRadio 0 \n GetPlayerRadioStation result"), 3);
+    // The dispatch channel is no broadcast station.
+    EXPECT_EQ(Run("SetTaxiDispatchRadio 1 \n GetPlayerRadioStation result"), -1);
+    EXPECT_EQ(Run("SetTaxiDispatchRadio 0 \n GetPlayerRadioStation result"), 3);
+}
+
+} // namespace
