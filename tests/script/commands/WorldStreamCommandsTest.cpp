@@ -1,10 +1,14 @@
+#include "effects/sky/WeatherCycle.h"
 #include "frontend/hud/Radar.h"
 #include "render/world/BuildMode.h"
 #include "streaming/DataFileLoader.h"
 #include "support/CityFixture.h"
 #include "support/ScriptRunner.h"
+#include "support/TestWorld.h"
+#include "support/VectorMatchers.h"
+#include "traffic/LiftBridge.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <string>
 
@@ -59,6 +63,48 @@ TEST_F(WorldBuildCommandsThread, OutsideTheBuildModeTheTestIsFalseAndNothingIsWr
     script.Step();
     EXPECT_EQ(script.Int("gathered"), 0);
     EXPECT_FALSE(HasLevelFiles());
+}
+
+class WorldStreamCommandsTest : public testing::Test {
+protected:
+    ~WorldStreamCommandsTest() override {
+        CLiftBridge::SetState(LiftBridgeState::HeldUp);
+        CWeatherCycle::lightDirection = CWeatherCycle::kDefaultLightDirection;
+    }
+
+    void Run(const std::string& source) {
+        script.Start(source);
+        script.Step();
+    }
+
+    TempBundle bundle;
+    TestWorld world;
+    ScriptRunner script{bundle};
+};
+
+TEST_F(WorldStreamCommandsTest, TheScriptsBridgeStatesHoldTheDeckOrStartItsCycleWhereItStands) {
+    using State = LiftBridgeState;
+    const struct {
+        State before;
+        int asked;
+        State after;
+    } cases[] = {
+        {State::Down, 0, State::HeldUp},          {State::Up, 1, State::HeldDown},
+        {State::HeldDown, 2, State::AboutToRise}, {State::Down, 2, State::AboutToRise},
+        {State::HeldUp, 2, State::Lowering},      {State::Rising, 3, State::Rising},
+    };
+    for (const auto& c : cases) {
+        CLiftBridge::SetState(c.before);
+        Run("SetLiftBridgeState " + std::to_string(c.asked));
+        EXPECT_EQ(CLiftBridge::GetState(), c.after) << static_cast<int>(c.before) << " " << c.asked;
+    }
+}
+
+TEST_F(WorldStreamCommandsTest, TheLightPointsAlongTheGivenDirectionOrAlongXWithoutOne) {
+    Run("SetLightDirection 0 0 2");
+    EXPECT_THAT(CWeatherCycle::lightDirection, test::IsNear({0.0f, 0.0f, 1.0f}));
+    Run("SetLightDirection 0 0 0");
+    EXPECT_THAT(CWeatherCycle::lightDirection, test::IsNear({1.0f, 0.0f, 0.0f}));
 }
 
 } // namespace
