@@ -192,8 +192,9 @@ void AddBike(AnimationSet& clips, const std::string& prefix, const Pose& rider) 
 
     const Pose legOver = kStand.At(0.25f, 0, 0).Chest(35).ArmsOf(rider).RightFoot(0.5f, -0.4f, 0.75f, 40);
     const Clip mount = Clip::Keyed({{0, kStand}, {0.4f, legOver}, {0.8f, footDown.At(0.55f, 0, -0.2f)}});
-    clips.AddPair(prefix + "jumponL", prefix + "jumponR", mount);
-    clips.AddPair(prefix + "getoffLHS", prefix + "getoffRHS", mount.Reversed());
+    // A bike's clips are named for the way the rider moves: one who gets on from the left moves to the right.
+    clips.AddPair(prefix + "jumponR", prefix + "jumponL", mount);
+    clips.AddPair(prefix + "getoffRHS", prefix + "getoffLHS", mount.Reversed());
     clips.Add(prefix + "getoffBACK",
               Clip::Keyed({{0, rider}, {0.35f, kSquat.At(0, -0.5f, 0.4f)}, {0.9f, kStand.At(0, -1.1f, 0)}}));
     clips.Add(prefix + "kick", Clip::Keyed({{0, kStand.Facing(180)},

@@ -55,6 +55,22 @@ TEST_F(SamplePose, AKnockoutEndsWithTheHeadOnTheGround) {
     }
 }
 
+TEST_F(SamplePose, ABikeClipIsNamedForTheWayTheRiderMoves) {
+    // The game plays the "R" clips at a bike's left side and reads its entry points from them, so the rider who
+    // gets on with one moves to the right, and gets off with the "RHS" one back to the left.
+    const AnimationSet set = MakeAnimations();
+    for (const char* group : {"BIKEs_", "BIKEv_", "BIKEh_", "BIKEd_"}) {
+        const auto travel = [&set, group](const std::string& name) {
+            const Clip& clip = set.Get(group + name);
+            return clip.poseAt(clip.duration).place.x - clip.poseAt(0.0f).place.x;
+        };
+        EXPECT_GT(travel("jumponR"), 0.3f) << group;
+        EXPECT_LT(travel("jumponL"), -0.3f) << group;
+        EXPECT_LT(travel("getoffRHS"), -0.3f) << group;
+        EXPECT_GT(travel("getoffLHS"), 0.3f) << group;
+    }
+}
+
 TEST_F(SamplePose, TheBonesHaveTheAxesThatLookingAndAimingExpect) {
     Play(Clip::Held(kStand));
     std::vector<SceneKeyframe>& pose = ped->GetSkinHierarchy()->pose;

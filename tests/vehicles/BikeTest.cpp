@@ -176,6 +176,18 @@ TEST_F(Bike, TheStickBackWithTheThrottleOpenLiftsTheFrontWheel) {
     EXPECT_GT(bike->wheelContactTimer[2] + bike->wheelContactTimer[3], 0.0f) << "on its back wheel";
 }
 
+TEST_F(Bike, SomebodyAtADoorDoesNotBarItButACarDoes) {
+    CBike* bike = AddBike(EntityStatus::Abandoned, true);
+    for (const eVehicleDoorId door : {eVehicleDoorId::FrontLeft, eVehicleDoorId::FrontRight}) {
+        const CVector point = CPed::GetVehicleDoorPosition(bike, door);
+        CPed* rider = AddPed({point.x, point.y, 0.0f});
+        EXPECT_TRUE(bike->CanExitThroughDoor(door, nullptr)) << "the one who comes to get on";
+        CWorldGrid::DestroyEntity(rider);
+    }
+    AddCar(EntityStatus::Abandoned, {-1.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(bike->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr));
+}
+
 TEST_F(Bike, OnlyItsTwoTyrePiecesAndIndicesBurstATyre) {
     struct Case {
         int piece;

@@ -98,7 +98,7 @@ void ShowTailLight(const CBike& bike, const LampView& view, const CVector& point
     const OwnerKey owner = OwnerKeyOf(&bike, LampKey::TailLight);
     if (view.w >= 0.0f && bike.gasPedal >= 0.0f) {
         const bool braking = bike.brakePedal > 0.0f;
-        const float red = 128.0f * ((braking ? 0.8f : 0.4f) * view.w + 0.4f);
+        const float red = 128.0f * (0.4f * view.w + (braking ? 0.8f : 0.4f));
         CCoronaList::RegisterCorona(
             {.owner = owner,
              .colour =

@@ -265,8 +265,9 @@ bool CBike::CanExitThroughDoor(eVehicleDoorId door, const CVector* offset) {
     if (!CWorldGrid::TestLineOfSight(seat, lineEnd, {.buildings = true})) {
         return false;
     }
-    const CWorldFilter all{.buildings = true, .vehicles = true, .peds = true, .objects = true};
-    if (CWorldGrid::FindEntityTouchingSphere(exit, kRoomRadius, this, all) != nullptr) {
+    // As at a car's door, people are no obstacle: the one who comes to get on would block his own way.
+    const CWorldFilter obstacles{.buildings = true, .vehicles = true, .objects = true};
+    if (CWorldGrid::FindEntityTouchingSphere(exit, kRoomRadius, this, obstacles) != nullptr) {
         return false;
     }
     CCollisionContact contact;
