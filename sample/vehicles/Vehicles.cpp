@@ -3,6 +3,7 @@
 #include "sample/Bundle.h"
 #include "sample/Level.h"
 #include "sample/vehicles/BikeBody.h"
+#include "sample/vehicles/BoatBody.h"
 #include "sample/vehicles/CarBody.h"
 #include "sample/vehicles/CarTextures.h"
 #include "sample/writers/CarColourWriter.h"
@@ -110,6 +111,19 @@ void AddBikes(Level& level, CarColourWriter& colours) {
     }
 }
 
+/// The launch moored in the harbour; the harbour has no traffic of boats.
+void AddBoats(Level& level, CarColourWriter& colours) {
+    const BoatBody launch;
+    level.definitions.Add(VehicleDefinition{.id = {FixedModel::SpeedBoat, "launch"},
+                                            .kind = "boat",
+                                            .handling = "BOAT0",
+                                            .gameName = "KOBBE",
+                                            .vehicleClass = "ignore"});
+    level.AddStreamedModel("launch", WriteModel(BuildBoat("launch", launch)));
+    level.AddCollision(CollisionWriter().Add("launch", BuildBoatCollision(launch)).GetBytes());
+    colours.AddModel("launch", In({White, Navy, Wine, Teal}, Cream));
+}
+
 void AddWheel(Level& level) {
     level.definitions.Add(ObjectDefinition{{kWheelModel, "wheel_plain"}});
     Model wheels("wheels");
@@ -139,6 +153,7 @@ void AddVehicles(Bundle& bundle, Level& level) {
         colours.AddModel(car.name, car.colours);
     }
     AddBikes(level, colours);
+    AddBoats(level, colours);
     bundle.AddFile(CarColourWriter::kPath, colours.Build());
 }
 
