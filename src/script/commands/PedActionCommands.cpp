@@ -14,6 +14,8 @@ namespace {
 
 /// A van's window serves only peds that are this close to it.
 constexpr float kVehicleAttractorReach = 20.0f;
+/// An idle spell that ended long ago, in game ms.
+constexpr uint32_t kIdleSpellOver = 1;
 
 void SetPedUsingPhone(CPed& ped, bool on) {
     if (on) {
@@ -42,10 +44,11 @@ void StandIdleNow(CPed& ped) {
     ped.StopAiming();
     ped.ClearLookAt();
     ped.pedFlags.Clear(PedFlag::GunRaised);
+    // Its idle spell is over at once, so that it picks its next idle behaviour in the coming frame.
     if (CPlayerPed* player = ped.AsPlayer()) {
-        player->moveBlend = 0.0f;
+        player->stillSince = 0;
     } else {
-        ped.storedGait = ePedGait::Still;
+        ped.waitEnd = kIdleSpellOver;
     }
     CAnimStore::AddAssoc(ped.GetElementGroup(), ped.animGroup, AnimId::Idle);
     ped.pedFlags.Clear(PedFlag::DeathAnimPlaying);

@@ -107,4 +107,23 @@ TEST_F(PedFlagSwitchCommandsTest, KindAndModelTestsAreFalseForOtherVehicles) {
     EXPECT_TRUE(car->autoFlags.Test(AutoFlag::Crashing));
 }
 
+TEST_F(PedFlagSwitchCommandsTest, IdleNowStopsAPedUnlessItAimsOrRides) {
+    const std::pair<ePedState, ePedState> cases[] = {{ePedState::Wander, ePedState::Idle},
+                                                     {ePedState::FollowRoute, ePedState::Idle},
+                                                     {ePedState::AimGun, ePedState::AimGun},
+                                                     {ePedState::InVehicle, ePedState::InVehicle}};
+    for (const auto& [before, after] : cases) {
+        ped->state = before;
+        ped->gait = ePedGait::Run;
+        ped->waitEnd = 900'000;
+        Run("SetPedIdleNow ped");
+        EXPECT_EQ(ped->state, after) << static_cast<int>(before);
+        EXPECT_EQ(ped->gait == ePedGait::Still, after == ePedState::Idle) << static_cast<int>(before);
+        if (after == ePedState::Idle) {
+            EXPECT_NE(ped->FindAnim(AnimId::Idle), nullptr);
+            EXPECT_LT(ped->waitEnd, 900'000u);
+        }
+    }
+}
+
 } // namespace
