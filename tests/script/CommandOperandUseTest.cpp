@@ -840,6 +840,28 @@ constexpr OperandRun kOperandRuns[] = {
     {1655, 1656, "vv"},
 };
 
+/// The commands that set the condition, as first and last of each run.
+constexpr std::pair<int, int> kTests[] = {
+    {24, 60},     {66, 70},     {86, 87},     {162, 164},   {172, 172},   {176, 177},   {194, 194},   {197, 198},
+    {224, 230},   {232, 267},   {271, 271},   {276, 276},   {279, 279},   {283, 286},   {294, 296},   {299, 299},
+    {309, 309},   {316, 316},   {334, 334},   {345, 345},   {368, 368},   {381, 381},   {392, 394},   {404, 404},
+    {412, 437},   {454, 454},   {504, 505},   {513, 524},   {530, 530},   {537, 537},   {545, 545},   {549, 549},
+    {557, 557},   {578, 578},   {582, 582},   {589, 589},   {603, 603},   {639, 660},   {666, 666},   {673, 673},
+    {676, 677},   {690, 701},   {708, 708},   {719, 721},   {725, 725},   {730, 730},   {732, 733},   {739, 741},
+    {750, 750},   {759, 759},   {802, 805},   {814, 814},   {830, 830},   {850, 851},   {859, 859},   {873, 873},
+    {875, 875},   {899, 899},   {904, 904},   {911, 911},   {933, 933},   {936, 936},   {949, 950},   {971, 971},
+    {974, 975},   {979, 979},   {981, 981},   {983, 983},   {985, 985},   {990, 990},   {1006, 1006}, {1009, 1009},
+    {1011, 1011}, {1040, 1041}, {1063, 1063}, {1065, 1065}, {1078, 1078}, {1083, 1083}, {1095, 1096}, {1098, 1098},
+    {1101, 1104}, {1116, 1117}, {1142, 1147}, {1151, 1151}, {1155, 1155}, {1157, 1157}, {1162, 1162}, {1165, 1165},
+    {1169, 1169}, {1173, 1174}, {1178, 1179}, {1192, 1193}, {1197, 1197}, {1199, 1199}, {1201, 1202}, {1205, 1212},
+    {1226, 1226}, {1230, 1230}, {1247, 1247}, {1249, 1249}, {1258, 1260}, {1262, 1263}, {1267, 1267}, {1269, 1270},
+    {1284, 1285}, {1298, 1298}, {1301, 1301}, {1311, 1314}, {1318, 1318}, {1320, 1320}, {1355, 1355}, {1357, 1357},
+    {1391, 1391}, {1393, 1395}, {1398, 1398}, {1408, 1408}, {1416, 1416}, {1418, 1419}, {1424, 1424}, {1435, 1436},
+    {1439, 1439}, {1441, 1441}, {1456, 1459}, {1483, 1484}, {1488, 1488}, {1502, 1503}, {1506, 1506}, {1518, 1518},
+    {1543, 1543}, {1552, 1552}, {1558, 1558}, {1560, 1560}, {1565, 1565}, {1567, 1567}, {1569, 1569}, {1572, 1573},
+    {1575, 1575}, {1590, 1591}, {1615, 1615}, {1641, 1641}, {1647, 1647},
+};
+
 std::set<uint32_t> NumbersWithoutCommand() {
     std::set<uint32_t> numbers;
     for (const auto [first, last] : kNumbersWithoutCommand) {
@@ -940,6 +962,22 @@ TEST_F(CommandOperandUseTest, EveryCommandReadsTheOperandsOfItsRow) {
                 fits = read[i] == expected[i] || (expected[i] == 'a' && read[i] != 't');
             }
             EXPECT_TRUE(fits) << number << " " << command->name << ": reads " << read << ", its row " << expected;
+        }
+    }
+}
+
+TEST_F(CommandOperandUseTest, ExactlyTheTestsSetTheCondition) {
+    std::set<uint32_t> tests;
+    for (const auto [first, last] : kTests) {
+        for (int number = first; number <= last; ++number) {
+            tests.insert(static_cast<uint32_t>(number));
+        }
+    }
+    for (uint32_t number = 0; number < ScriptCommandTable::kNumCommands; ++number) {
+        if (const ScriptCommand* command = ScriptCommandTable::Get().Find(number)) {
+            // The two that return with a result set the condition themselves, before they return.
+            const bool setsItsOwn = command->name == "ReturnTrue" || command->name == "ReturnFalse";
+            EXPECT_EQ(command->isTest || setsItsOwn, tests.contains(number)) << number << " " << command->name;
         }
     }
 }
