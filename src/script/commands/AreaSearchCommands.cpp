@@ -120,7 +120,7 @@ bool IsPedOfModelNearPlayer3D(CPlayerPed& player, CVector reach, int32_t model1,
 }
 
 /// The first pickup in the table that lies near and shows an object; -1 when there is none.
-void GetWeaponTypeOfNearPickup(CVector point, float radius, int32_t& result) {
+void GetWeaponTypeOfNearPickup(GroundPoint point, float radius, int32_t& result) {
     result = kNoScriptHandle;
     for (int index = 0; index < CPickupSystem::kNumPickups; ++index) {
         const CPickup* pickup = CPickupSystem::Get(index);

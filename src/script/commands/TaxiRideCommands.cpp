@@ -8,7 +8,7 @@
 
 namespace {
 
-void StartTaxiRideBack(CVector pickup, float pickupHeading, CVector destination, float destinationHeading) {
+void StartTaxiRideBack(GroundPoint pickup, float pickupHeading, GroundPoint destination, float destinationHeading) {
     CMissionTaxiRide::Start(pickup, destination, pickupHeading, destinationHeading);
 }
 
@@ -28,7 +28,7 @@ void AddTaxiRideCommands(ScriptCommandTable& table) {
     table.Add(1371, "StartTaxiRideBack", StartTaxiRideBack);
     table.Add(1372, "CancelTaxiRideBack", CancelTaxiRideBack);
     table.Add(1426, "AddTaxiRidePickupPoint",
-              [](CVector point, float heading) { CMissionTaxiRide::AddPickupPoint(point, heading); });
-    table.Add(1427, "ArmTaxiRide", [](CVector point, float heading) { CMissionTaxiRide::Arm(point, heading); });
+              [](GroundPoint point, float heading) { CMissionTaxiRide::AddPickupPoint(point, heading); });
+    table.Add(1427, "ArmTaxiRide", [](GroundPoint point, float heading) { CMissionTaxiRide::Arm(point, heading); });
     table.Add(1435, "IsPlayerInTaxiRideVehicle", IsPlayerInTaxiRideVehicle);
 }

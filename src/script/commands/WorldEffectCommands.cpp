@@ -25,7 +25,7 @@ constexpr double kDownwashSpreadPerHeight = 0.3;
 constexpr double kDownwashDrop = 1.0;
 
 /// Like command 529, but silent.
-void AddExplosionNoSound(CVector point, ScriptIndex<kNumExplosionTypes> type) {
+void AddExplosionNoSound(GroundPoint point, ScriptIndex<kNumExplosionTypes> type) {
     point.w = 1.0f;
     CExplosionList::Add(nullptr, nullptr, static_cast<eExplosionType>(type.value), point, 0, false);
 }
@@ -51,10 +51,11 @@ void AddDownwashUnderObject(CObject& object, float radius, int32_t count) {
 
 void AddWorldEffectCommands(ScriptCommandTable& table) {
     table.Add(1386, "AddExplosionNoSound", AddExplosionNoSound);
-    table.Add(1423, "AddGunFlashEffect", [](CVector muzzle, CVector aim) { AddMuzzleFlashEffect(muzzle, aim); });
+    table.Add(1423, "AddGunFlashEffect",
+              [](GroundPoint muzzle, GroundPoint aim) { AddMuzzleFlashEffect(muzzle, aim); });
     table.Add(1437, "AddDownwashUnderObject", AddDownwashUnderObject);
     table.Add(1320, "IsNearestGlassBroken",
-              [](CVector point) { return CGlassShards::IsGlassBrokenNear(point.x, point.y, point.z); });
+              [](GroundPoint point) { return CGlassShards::IsGlassBrokenNear(point.x, point.y, point.z); });
     table.Add(1362, "SetMoverValue1362", [](int32_t value) { CWorldMovers::scriptValue = value; });
     table.Add(1480, "SetFlightModel2Ceiling", [](float height) { CVehicle::toyRotorHeightLimit = height; });
 }
