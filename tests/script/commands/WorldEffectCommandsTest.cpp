@@ -47,10 +47,24 @@ protected:
     test::ScriptRunner script{bundle};
 };
 
-TEST_F(WorldEffectCommandsTest, TheSilentExplosionMakesNoSoundAndNeedsAKnownType) {
+TEST_F(WorldEffectCommandsTest, TheSilentExplosionDiffersFromTheLoudOneOnlyInItsSound) {
     Run("AddExplosionNoSound 30 0 0 3 \n AddExplosionNoSound 30 0 0 12 \n AddExplosionNoSound 30 0 0 -1");
     EXPECT_EQ(CountExplosions(false), 1);
     EXPECT_EQ(CountExplosions(true), 0);
+    Run("AddExplosion 30 0 0 3");
+    EXPECT_EQ(CountExplosions(true), 1);
+    const CExplosion* loud = nullptr;
+    const CExplosion* silent = nullptr;
+    for (int index = 0; index < CExplosionList::kMaxExplosions; ++index) {
+        if (CExplosionList::Get(index).IsActive()) {
+            (CExplosionList::GetSoundFlag(index) ? loud : silent) = &CExplosionList::Get(index);
+        }
+    }
+    ASSERT_TRUE(loud != nullptr && silent != nullptr);
+    EXPECT_EQ(loud->kind, silent->kind);
+    EXPECT_EQ(loud->position.x, silent->position.x);
+    EXPECT_EQ(loud->radius, silent->radius);
+    EXPECT_EQ(loud->force, silent->force);
 }
 
 TEST_F(WorldEffectCommandsTest, TheCannonFiresAtMostOnceIn150Ms) {
