@@ -1,5 +1,6 @@
 #include "vehicles/WheeledVehicle.h"
 
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "control/Pad.h"
@@ -172,4 +173,37 @@ void CWheeledVehicle::SwitchHeadlights() {
     } else if (!IsWrecked()) {
         vehicleFlags.Set(VehicleFlag::LightsOn, wanted);
     }
+}
+
+float CWheeledVehicle::RaiseRumble(float rumble, SurfaceKind ground) {
+    // A line on rougher ground raises the level only from well below its own.
+    struct Roughness {
+        float level;
+        float raisesFromBelow;
+    };
+    Roughness rough{0.0f, 0.0f};
+    switch (ground) {
+    case SurfaceKind::Gravel:
+    case SurfaceKind::Water:
+    case SurfaceKind::Foliage:
+        rough = {0.3f, 0.2f};
+        break;
+    case SurfaceKind::Mud:
+        rough = {0.2f, 0.1f};
+        break;
+    case SurfaceKind::Grass:
+        rough = {0.1f, 0.05f};
+        break;
+    default:
+        break;
+    }
+    return rumble < rough.raisesFromBelow ? rough.level : rumble;
+}
+
+void CWheeledVehicle::VibratePad(float bump, float rumble) const {
+    const float scale = 400000.0f * moveSpeed.Length() / mass;
+    const float strength =
+        bump > 0.0f ? std::min(bump * scale + 100.0f, 250.0f) : std::min(rumble * scale + 40.0f, 150.0f);
+    const float duration = CFrameTimer::timeStep * (bump > 0.0f ? 20000.0f : 5000.0f) / strength;
+    CPad::StartVibration(0, SaturatingCast<int16_t>(duration), SaturatingCast<uint8_t>(strength));
 }

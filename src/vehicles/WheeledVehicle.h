@@ -39,6 +39,10 @@ public:
     void FreeFromOverlaps();
     /// By the hour and the weather.
     void SwitchHeadlights();
+    /// Rough ground shakes the pad: the level to which a line on this ground raises the rumble so far.
+    static float RaiseRumble(float rumble, SurfaceKind ground);
+    /// Shakes the player's pad with the springs' hardest bump, or with the ground's rumble when there is none.
+    void VibratePad(float bump, float rumble) const;
 
     // The lines, as the model gives them. Lengths are in units.
     PerLine<float> suspensionTravel{};     ///< How far the spring can move.

@@ -308,45 +308,12 @@ void EaseWheelHeights(CAutomobile& car) {
     }
 }
 
-/// Rough ground shakes the pad. A wheel on rougher ground raises the level only from well below its own.
-float RaiseRumble(float rumble, SurfaceKind ground) {
-    struct Roughness {
-        float level;
-        float raisesFromBelow;
-    };
-    Roughness rough{0.0f, 0.0f};
-    switch (ground) {
-    case SurfaceKind::Gravel:
-    case SurfaceKind::Water:
-    case SurfaceKind::Foliage:
-        rough = {0.3f, 0.2f};
-        break;
-    case SurfaceKind::Mud:
-        rough = {0.2f, 0.1f};
-        break;
-    case SurfaceKind::Grass:
-        rough = {0.1f, 0.05f};
-        break;
-    default:
-        break;
-    }
-    return rumble < rough.raisesFromBelow ? rough.level : rumble;
-}
-
 /// How hard the wheel makes the engine race.
 float SpinLoadOf(const CAutomobile& car, int wheel) {
     if (car.wheelContactTimer[wheel] == 0.0f && std::abs(car.gasPedal) > 0.5f && IsDriven(car, wheel)) {
         return 10.0f;
     }
     return car.wheelState[wheel] == eWheelState::Spinning ? 1.0f : 0.0f;
-}
-
-void VibratePad(const CAutomobile& car, float bump, float rumble) {
-    const float scale = 400000.0f * car.moveSpeed.Length() / car.mass;
-    const float strength =
-        bump > 0.0f ? std::min(bump * scale + 100.0f, 250.0f) : std::min(rumble * scale + 40.0f, 150.0f);
-    const float duration = CFrameTimer::timeStep * (bump > 0.0f ? 20000.0f : 5000.0f) / strength;
-    CPad::StartVibration(0, SaturatingCast<int16_t>(duration), SaturatingCast<uint8_t>(strength));
 }
 
 } // namespace
@@ -379,7 +346,7 @@ void FinishWheelContacts(CAutomobile& car, bool sliding) {
             CSoundFrontEnd::AddEntityEvent(car.audioHandle, sound, jolt);
             bump = std::max(bump, jolt);
         }
-        rumble = RaiseRumble(rumble, car.wheelContacts[wheel].surfaceB);
+        rumble = CWheeledVehicle::RaiseRumble(rumble, car.wheelContacts[wheel].surfaceB);
         if (isPlayers) {
             gCamera.m_suspensionWorking = std::abs(jolt) > 0.05f;
         }
@@ -391,7 +358,7 @@ void FinishWheelContacts(CAutomobile& car, bool sliding) {
     const float load = spinLoad * (car.handling->gearBox.driveType == eDriveType::FourWheel ? 0.25f : 0.5f);
     car.engineLoad = Lerp(load, car.engineLoad, std::pow(load >= car.engineLoad ? 0.95f : 0.7f, CFrameTimer::timeStep));
     if (car.status == EntityStatus::Player && speedSquared > 0.01f && !sliding && (bump > 0.0f || rumble > 0.0f)) {
-        VibratePad(car, bump, rumble);
+        car.VibratePad(bump, rumble);
     }
 }
 

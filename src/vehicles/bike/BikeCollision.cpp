@@ -215,7 +215,7 @@ int CBike::CollideWithEntity(CEntity& other, CContactBuffer& contacts) {
     if (!other.IsBuilding() && body != nullptr) {
         body->RecordCollisionWith(*this);
     }
-    const bool fixed = other.IsBuilding() || (body != nullptr && body->physicsFlags.Test(PhysicsFlag::Immovable));
+    const bool fixed = other.IsBuilding() || (other.IsObject() && body->physicsFlags.Test(PhysicsFlag::Immovable));
     if (numContacts > 0 && fixed) {
         flags.Set(EntityFlag::TouchingStatic);
     }

@@ -464,14 +464,20 @@ void HoldBikeUpright(CBike& bike, bool balancing) {
 }
 
 void FinishBikeWheelContacts(CBike& bike) {
-    const bool fast = bike.moveSpeed.LengthSquared() > 0.04f;
+    const float speedSquared = bike.moveSpeed.LengthSquared();
+    const bool fast = speedSquared > 0.04f;
     const bool makesBumps = IsAnyOf(bike.status, EntityStatus::Player, EntityStatus::Physics);
+    float bump = 0.0f;
+    float rumble = 0.0f;
     for (int line = 0; line < CWheeledVehicle::kNumLines; ++line) {
         const float rise = bike.prevSpringRatio[line] - bike.springRatio[line];
         if (fast && makesBumps && (line == 0 || line == 2) && rise > 0.3f) {
             const eSoundEvent sound =
                 IsBurst(bike, WheelOfLine(line)) ? eSoundEvent::FlatTyreBump : eSoundEvent::WheelBump;
             CSoundFrontEnd::AddEntityEvent(bike.audioHandle, sound, rise * 0.5f);
+            bump = std::max(bump, rise);
+        } else if (!fast && IsPlayers(bike)) {
+            rumble = CWheeledVehicle::RaiseRumble(rumble, bike.wheelContacts[line].surfaceB);
         }
         if (IsPlayers(bike)) {
             gCamera.m_suspensionWorking = std::abs(rise) > 0.05f;
@@ -479,4 +485,7 @@ void FinishBikeWheelContacts(CBike& bike) {
     }
     bike.prevSpringRatio = bike.springRatio;
     bike.springRatio.fill(1.0f);
+    if (IsPlayers(bike) && CPad::Player().ControlsEnabled() && speedSquared > 0.01f && (bump > 0.0f || rumble > 0.0f)) {
+        bike.VibratePad(bump, rumble);
+    }
 }

@@ -40,6 +40,7 @@ constexpr float kFarAbandoned = 150.0f;
 constexpr float kMapEdge = 1900.0f;
 constexpr float kSprayRange = 70.0f;
 constexpr float kSprayHeight = 3.0f;
+constexpr float kWakeFrom = 0.05f; ///< Of throttle or of speed, in units per time step.
 
 struct SprayColours {
     RgbaColour a;
@@ -299,11 +300,12 @@ void Propeller(CBoat& boat, bool beached, const SprayColours& colours) {
     if (boat.stateFlags.Test(VehicleStateFlag::Drowning)) {
         return;
     }
-    const bool moving = boat.moveSpeed.Length2D() > 0.01f;
-    if (std::fabs(boat.gasPedal) <= 0.05f && !moving) {
+    const float speed = boat.moveSpeed.Length2D();
+    if (std::fabs(boat.gasPedal) <= 0.05f && speed <= 0.01f) {
         return;
     }
-    if (boat.waterFlags.Test(BoatWaterFlag::Floating)) {
+    const bool underWay = std::fabs(boat.gasPedal) > kWakeFrom || speed > kWakeFrom;
+    if (underWay && boat.waterFlags.Test(BoatWaterFlag::Floating)) {
         boat.AddWakePoint(boat.GetPosition());
     }
     const float e = RudderEfficiency(boat);
@@ -402,7 +404,8 @@ void SlamBow(CBoat& boat) {
 
 void BowSpray(CBoat& boat, const SprayColours& colours) {
     const float speed = boat.moveSpeed.Length();
-    if (speed <= 0.05f || !IsUpright(boat) || !boat.IsVisibleAndOnScreen()) {
+    const bool fromSeat = GetCurrentPlayerVehicle() == &boat && gCamera.IsLookingForwardInCloseView();
+    if (speed <= 0.05f || !IsUpright(boat) || fromSeat || !boat.IsVisibleAndOnScreen()) {
         return;
     }
     if (boat.status == EntityStatus::Simple && (CFrameTimer::frameCounter & 2) != 0) {
@@ -426,13 +429,14 @@ void BowSpray(CBoat& boat, const SprayColours& colours) {
     }
 }
 
-void Float(CBoat& boat, const SprayColours& colours) {
+/// False where there is no water at all.
+bool Float(CBoat& boat, const SprayColours& colours) {
     const bool noTurn = boat.flags.Test(EntityFlag::TouchingStatic);
     CVector point;
     CVector force;
     if (!CBuoyancyProbe::ProcessBoat(boat, point, force, noTurn, boat.buoyancy)) {
         boat.waterFlags.Clear({BoatWaterFlag::Floating, BoatWaterFlag::PropellerInWater});
-        return;
+        return false;
     }
     UpdateFloating(boat, force);
     boat.submergedVolume = CBuoyancyProbe::volume;
@@ -468,6 +472,7 @@ void Float(CBoat& boat, const SprayColours& colours) {
                                 colours.a, true, 0.0f);
     }
     boat.prevSubmergedVolume = boat.submergedVolume;
+    return true;
 }
 
 void HoldAnchor(CBoat& boat) {
@@ -512,8 +517,7 @@ void CBoat::UpdateControl() {
     TakeCollisionDamage(*this);
     SmokeAndBurn(*this);
     CPhysical::UpdateControl();
-    Float(*this, colours);
-    if (CCheats::flyingBoatsOn) {
+    if (Float(*this, colours) && CCheats::flyingBoatsOn) {
         FlyingControl(eFlightModel::Plane);
     }
     HoldAnchor(*this);
