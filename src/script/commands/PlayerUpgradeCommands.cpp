@@ -16,7 +16,7 @@
 namespace {
 
 /// Health and armour are kept in bytes.
-constexpr int32_t kMaxUpgrade = 255;
+constexpr int64_t kMaxUpgrade = 255;
 
 void SetPlayerScreenFilterAmount(CPlayerPed& player, int32_t amount) {
     player.screenEffectFrames = static_cast<uint8_t>(amount);
@@ -28,7 +28,7 @@ void SetPlayerScreenFilterAmount(CPlayerPed& player, int32_t amount) {
 
 /// The new limit is also his present level, so it shows at once.
 uint8_t RaiseLimit(uint8_t& limit, int32_t amount, HudElement bar) {
-    limit = static_cast<uint8_t>(std::clamp(limit + amount, 0, kMaxUpgrade));
+    limit = static_cast<uint8_t>(std::clamp(int64_t{limit} + amount, int64_t{0}, kMaxUpgrade));
     CHudRenderer::flashingElement = bar;
     return limit;
 }

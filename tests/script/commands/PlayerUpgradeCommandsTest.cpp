@@ -31,7 +31,8 @@ TEST_F(PlayerUpgradeCommandsTest, RaisedLimitsStayWithinAByte) {
         const char* amount;
         int expected;
     };
-    const Case cases[] = {{100, "50", 150}, {100, "200", 255}, {255, "1", 255}, {100, "-150", 0}, {30, "-30", 0}};
+    const Case cases[] = {{100, "50", 150}, {100, "200", 255},      {255, "1", 255},      {100, "-150", 0},
+                          {30, "-30", 0},   {1, "2147483647", 255}, {1, "-2147483648", 0}};
     ASSERT_NE(player, nullptr);
     for (const Case& c : cases) {
         for (const bool armour : {false, true}) {

@@ -1,3 +1,0 @@
-#include "world/PointerWatch.h"
-
-void CPointerWatches::PrunePlayerWatches() {}
