@@ -235,12 +235,13 @@ TEST_F(Bike, ACrashNeverTakesTheLastPointOfHealthAndTheFireBlowsItUpFiveSecondsL
 }
 
 TEST_F(Bike, OnlyAHardEnoughCrashThrowsTheRiderOff) {
-    // A 250 kg mission bike hit head-on: damage x * 800 / 250 * 0.4, weighted by 0.6 for the front.
+    // A 250 kg mission bike hit head-on: damage x * 800 / 250 * 0.4, weighted by 0.6 for the front, so that
+    // m = 0.768 x: 74.5 at 97 and 75.3 at 98.
     struct Case {
         float impulse;
         bool thrown;
     };
-    for (const Case c : {Case{80.0f, false}, Case{120.0f, true}}) {
+    for (const Case c : {Case{97.0f, false}, Case{98.0f, true}}) {
         SCOPED_TRACE(c.impulse);
         CBike* bike = AddBike(EntityStatus::Physics, false);
         CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
