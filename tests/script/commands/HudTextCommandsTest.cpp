@@ -1,11 +1,14 @@
+#include "control/camera/Camera.h"
 #include "frontend/text/Text.h"
 #include "sample/writers/TextFileWriter.h"
 #include "script/ScriptEngine.h"
+#include "support/GameFixture.h"
 #include "support/PedFixture.h"
 #include "support/ScriptRunner.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -68,6 +71,34 @@ TEST_F(HudTextCommandsTest, TextsBeyondTheTableAreDroppedAndLongOnesCut) {
     EXPECT_EQ(CScriptEngine::ScriptTexts[0].text.back(), u'\0');
     EXPECT_EQ(TextOf(47), u"Harbour");
     EXPECT_EQ(test::ScriptRunner::CountThreads(), 0) << "the thread ran to its end";
+}
+
+/// Pixels of a strong magenta, which nothing else on the street has.
+long CountMagenta(const Desktop::Picture& picture) {
+    return std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                         [](const Desktop::Pixel& p) { return p[0] > 200 && p[1] < 60 && p[2] > 200; });
+}
+
+TEST(HudTextCommandsGameTest, AScriptTextIsDrawnOnTheHudOfTheRunningGame) {
+    test::GameFixture game;
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.FadeState() == eFadeState::Clear; }));
+    EXPECT_EQ(CountMagenta(game.Capture()), 0);
+
+    // A thread with no labels and no globals runs from any place in the script.
+    const std::string lines = "\n SetTextColour 255 0 255 255 \n SetTextScale 2 4 \n DisplayText 200 200 \"M_OVER\"";
+    const sample::Bytes file = test::ScriptRunner::Assemble("mission show" + lines).file;
+    // The commands come last in the file, just before the end of the thread that the assembler puts behind them.
+    constexpr size_t kEndOfThread = 2;
+    const size_t terminated = file.size() - test::ScriptRunner::Assemble("mission show").file.size() + kEndOfThread;
+    const uint32_t place = CScriptEngine::MainPartSize - static_cast<uint32_t>(terminated);
+    std::copy(file.end() - static_cast<std::ptrdiff_t>(terminated), file.end(),
+              CScriptEngine::GetBytes().begin() + place);
+    ASSERT_NE(CScriptEngine::StartThread(place), nullptr);
+    game.Step(2);
+
+    EXPECT_EQ(CScriptEngine::TextRecordCount, 1);
+    EXPECT_GT(CountMagenta(game.Capture()), 50);
 }
 
 } // namespace
