@@ -121,6 +121,17 @@ void AddPerson(Bundle& bundle, Level& level, const Person& person) {
     bundle.AddFile(FormatString("Textures_PVR/%s/%s.pvr", name, name), WritePvr(PaintFigure(person.look)));
 }
 
+/// The player's own clothes under the name by which the game dresses him again when he is put back in play. Only the
+/// archive has it; it is loaded into the player's slot by name.
+void AddRestartOutfit(Bundle& bundle, Level& level) {
+    constexpr const char* kName = "plr";
+    static_assert(kCast[0].model == FixedModel::Player);
+    const Look& look = kCast[0].look;
+    level.AddStreamedModel(kName, WriteModel(MakeFigure(kName, look)));
+    level.AddStreamedDictionary(kName, WriteTexDictionary({{kName}}));
+    bundle.AddFile(FormatString("Textures_PVR/%s/%s.pvr", kName, kName), WritePvr(PaintFigure(look)));
+}
+
 /// Empty until the script loads somebody into them by name.
 void AddSpecialCharacterSlots(Level& level) {
     for (int model = FixedModel::FirstSpecialCharacter; model < FixedModel::FirstCutsceneSlot; ++model) {
@@ -135,6 +146,7 @@ void AddPeople(Bundle& bundle, Level& level) {
     for (const Person& person : kCast) {
         AddPerson(bundle, level, person);
     }
+    AddRestartOutfit(bundle, level);
     AddSpecialCharacterSlots(level);
     AddStreetLife(bundle, level);
     MakeAnimations().Write(bundle, level);

@@ -2,6 +2,9 @@
 
 #include "gameplay/CarCranes.h"
 
+#include "audio/SoundFrontEnd.h"
+#include "audio/device/SampleManager.h"
+#include "audio/manager/AudioManager.h"
 #include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
 #include "gameplay/garages/GarageSystem.h"
@@ -41,6 +44,10 @@ constexpr float kPlayerWaitDistance = 5.0f;
 constexpr uint32_t kSearchPauseMs = 10000;
 constexpr int32_t kDeliveryPay = 1500;
 constexpr size_t kCraneWorldSlot = 6; ///< After the six slots of the lifting bridge.
+constexpr int32_t kMagnetSample = 107;
+constexpr uint8_t kMagnetVolume = 100;
+constexpr float kMagnetHearingSq = 10'000.0f; ///< Squared distance from the camera at which the clank fades out.
+constexpr uint8_t kMagnetEmittingVolume = 35;
 constexpr std::array<int16_t, 10> kRefusedByHeavy = {134, 138, 139, 158, 159, 161, 162, 164, 165, 179};
 
 struct EmergencyModel {
@@ -168,6 +175,20 @@ void DropCarAndSeek(CCarCrane& crane) {
     crane.state = eCraneState::Seeking;
 }
 
+/// The magnet's clank as it takes hold, heard only near the camera.
+void ClankMagnet(const CVector& at) {
+    const float distanceSq = CAudioManager::GetDistanceSquared(at);
+    if (distanceSq >= kMagnetHearingSq) {
+        return;
+    }
+    const uint8_t volume = CAudioManager::ComputeVolume(kMagnetVolume, kMagnetHearingSq, distanceSq);
+    if (volume != 0) {
+        CSoundFrontEnd::PlayStereoSample(kMagnetSample, 0, 1,
+                                         static_cast<int32_t>(CSampleManager::GetSampleFrequency(kMagnetSample)),
+                                         volume, kMagnetEmittingVolume);
+    }
+}
+
 void LowerOntoCar(CCarCrane& crane) {
     CVehicle* car = crane.car;
     const CPlayerPed* player = GetCurrentPlayerPed();
@@ -190,6 +211,7 @@ void LowerOntoCar(CCarCrane& crane) {
         if (crane.heavy) {
             car->flags.Set(EntityFlag::CollisionProof);
         }
+        ClankMagnet(crane.hookPosition);
     }
 }
 

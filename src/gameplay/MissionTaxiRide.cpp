@@ -32,7 +32,7 @@ using Ride = CMissionTaxiRide;
 constexpr float kPickupReach = 100.0f;      ///< The nearest pick-up point must lie closer than this.
 constexpr float kServeRange = 200.0f;       ///< A taxi farther from the player gives up.
 constexpr float kWholeTaxiHealth = 1000.0f; ///< A damaged taxi does not drive off.
-constexpr uint32_t kStopMs = 2500;
+constexpr uint32_t kPullAwayMs = 2500;
 constexpr float kFadeOutSeconds = 2.5f;
 constexpr uint32_t kTravelMs = 3000;
 constexpr uint32_t kTitleMs = 4500;
@@ -116,7 +116,8 @@ void CreateTaxi() {
     }
     auto* taxi = new CAutomobile(FixedModel::MissionTaxi, eVehicleCreationType::Random);
     if (taxi == nullptr) {
-        return; // A full pool: tried again next frame.
+        ReleaseTaxi(); // A full pool: there is no ride.
+        return;
     }
     SetHeading(*taxi, Ride::pickup.heading);
     taxi->SetPosition(Ride::pickup.position);
@@ -161,7 +162,8 @@ void SetOff(CVehicle& taxi) {
     }
     if (taxi.driver) {
         if (taxi.health >= kWholeTaxiHealth) {
-            CDrivingAI::StartTempAction(taxi.drivingAI, eTempAction::Wait, kStopMs);
+            // The taxi pulls away as the screen goes dark.
+            CDrivingAI::StartTempAction(taxi.drivingAI, eTempAction::GoStraight, kPullAwayMs);
             gCamera.SetFadeColour(0, 0, 0);
             gCamera.BeginFade(eFadeDirection::ToColour, kFadeOutSeconds);
             Ride::timer = CFrameTimer::gameTime + kTravelMs;

@@ -61,6 +61,7 @@ void ClearRecord(CPlayerPed& player) {
     player.ResumeAnims();
     info.SetSafeMode(false);
     player.health = static_cast<float>(info.maxHealth);
+    player.flags.Clear(EntityFlag::RemoveFromWorld);
     player.StopTargeting();
     player.ResetForNewLife();
     CTrafficManager::ClearRecentPlayerVehicles();

@@ -188,16 +188,21 @@ bool CRopes::CreateRopeWithObject(const CVector& position) {
         return false;
     }
     const uint64_t id = kFirstScriptRopeId + scriptRopeCounter;
+    const bool ropeExisted = FindRope(id) != nullptr;
     if (!FindOrCreateRope(id, position, true)) {
         return false;
     }
     CPed* cop = CPedPopulation::SpawnPed(ePedType::Cop, static_cast<int>(CopKind::TacticalOnRope), position, false);
-    if (cop != nullptr) {
-        cop->flags.Clear(EntityFlag::Collidable);
-        cop->pedFlags.Set(PedFlag::HangsFromRope);
-        static_cast<CCopPed*>(cop)->ropeId = id;
-        cop->BlendAnim(AnimId::Abseil, kRopeAnimBlend);
+    if (cop == nullptr) {
+        if (!ropeExisted) {
+            FindRope(id)->active = false; // A full ped pool: no rope hangs there empty.
+        }
+        return false;
     }
+    cop->flags.Clear(EntityFlag::Collidable);
+    cop->pedFlags.Set(PedFlag::HangsFromRope);
+    static_cast<CCopPed*>(cop)->ropeId = id;
+    cop->BlendAnim(AnimId::Abseil, kRopeAnimBlend);
     ++scriptRopeCounter;
     return true;
 }

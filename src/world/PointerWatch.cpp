@@ -47,6 +47,10 @@ void CEntity::ClearWatchedPointers() {
     }
 }
 
+// A watch leaves its entity's list the moment it is cleared or its entity dies, so there is never a stale one to
+// drop.
+void CPointerWatches::PrunePlayerWatches() {}
+
 int CPointerWatches::NumInUse() {
     return numWatches;
 }

@@ -14,6 +14,7 @@
 #include "peds/player/PlayerPed.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/GameFixture.h"
 #include "world/Building.h"
 
@@ -71,6 +72,10 @@ TEST(Play, DeathFadesChargesAndRestartsAtTheHospital) {
     EXPECT_EQ(gStats.daysPassed, days + 1);
     EXPECT_LT(Distance2D(player->GetPosition(), kHospital), 2.0f);
     EXPECT_EQ(player->health, 100.0f);
+    int dressed = -1;
+    EXPECT_NE(CModelInfoStore::FindByName("plr", &dressed), nullptr) << "he comes back in his own clothes";
+    EXPECT_EQ(dressed, player->modelIndex);
+    EXPECT_TRUE(CResourceStreamer::IsLoaded(player->modelIndex));
 
     ASSERT_TRUE(game.StepUntil([&] { return info.IsPlaying(); }, 60));
     EXPECT_GE(CFrameTimer::gameTime - died, CPlayerRespawnLogic::kControlBackMs);

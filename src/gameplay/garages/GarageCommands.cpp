@@ -3,6 +3,7 @@
 #include "gameplay/garages/GarageSystem.h"
 
 #include "base/FrameTimer.h"
+#include "frontend/hud/HudRenderer.h"
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/menus/Options.h"
 #include "frontend/text/Text.h"
@@ -237,6 +238,8 @@ void CGarageSystem::DrawMessage() {
     if (text == nullptr) {
         return;
     }
+    CHudRenderer::briefShown = true;
+    CTextPrinter::DrawNow();
     CTextPrinter::SetScale(gOptions.wideScreen ? 0.34506f : 0.3834f, 0.71f);
     CTextPrinter::SetPropOn();
     CTextPrinter::SetJustifyOff();

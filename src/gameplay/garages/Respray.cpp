@@ -94,7 +94,7 @@ void EmitPaintCloud(const CGarage& garage, uint8_t colour) {
     };
     const CVector2D corner = nearest(corners);
     const CVector2D midpoint = nearest(midpoints);
-    const CVector n = CVector(midpoint.x - centre.x, midpoint.y - centre.y, 0.0f).Normalised();
+    const CVector n = CVector(midpoint.x - centre.x, midpoint.y - centre.y, 0.0f).NormalisedOr({1.0f, 0.0f, 0.0f});
     const CVector s = CrossProduct(n, CVector(0.0f, 0.0f, 1.0f));
     const float length = (corner - midpoint).Length();
     const RgbaColour paint = CVehicleModelInfo::GetColourBlock().colours[colour];

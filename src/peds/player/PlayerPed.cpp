@@ -120,6 +120,8 @@ void CPlayerPed::AddToWorld(int playerIndex) {
     }
 }
 
+void CPlayerPed::BadCarPickupHook(uint32_t) {}
+
 void CPlayerPed::ResetForNewLife() {
     screenEffectFrames = 0;
     screenEffectFading = false;
