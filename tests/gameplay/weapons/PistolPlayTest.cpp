@@ -76,6 +76,7 @@ TEST(Play, APistolEmptiesItsClipIntoAPedestrianAndReloads) {
     EXPECT_EQ(shots, 12);
     EXPECT_EQ(gStats.bulletsFired - firedBefore, 12);
     EXPECT_EQ(gStats.bulletsHit - hitBefore, 12);
+    EXPECT_FLOAT_EQ(victim->health, 1000.0f - 12 * 25.0f); // The file's damage for each hit, no more.
     EXPECT_EQ(gun.ammoTotal, 28);
     game.Step(static_cast<int>(pistol.reloadTime / 20) + 10);
     EXPECT_EQ(gun.state, WeaponState::Ready);
