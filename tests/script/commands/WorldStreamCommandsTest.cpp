@@ -1,6 +1,7 @@
 #include "effects/sky/WeatherCycle.h"
 #include "frontend/hud/Radar.h"
 #include "render/world/BuildMode.h"
+#include "script/ScriptEngine.h"
 #include "streaming/DataFileLoader.h"
 #include "support/CityFixture.h"
 #include "support/ScriptRunner.h"
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -105,6 +108,28 @@ TEST_F(WorldStreamCommandsTest, TheLightPointsAlongTheGivenDirectionOrAlongXWith
     EXPECT_THAT(CWeatherCycle::lightDirection, test::IsNear({0.0f, 0.0f, 1.0f}));
     Run("SetLightDirection 0 0 0");
     EXPECT_THAT(CWeatherCycle::lightDirection, test::IsNear({1.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(WorldStreamCommandsTest, OnlyAGlobalCanBeTheMapVariantFlag) {
+    script.Start("global ruined \n DeclareMapVariantFlag ruined");
+    script.Step();
+    EXPECT_EQ(CScriptEngine::MapVariantVariable, script.assembled.globalOffsets.at("ruined"));
+
+    // A local's place lies outside script memory. The assembler refuses one here, so the operand of a command that
+    // takes any variable is put behind this command's number instead.
+    sample::AssembledScript assembled =
+        ScriptRunner::Assemble("global after \n locals flag \n AbsIntVar flag \n SetVar after 1");
+    const std::array<uint8_t, 3> absOfFirstLocal = {148, 0, 12};
+    const auto found =
+        std::search(assembled.file.begin(), assembled.file.end(), absOfFirstLocal.begin(), absOfFirstLocal.end());
+    ASSERT_NE(found, assembled.file.end());
+    found[0] = 1561 & 0xFF;
+    found[1] = 1561 >> 8;
+    script.assembled = assembled;
+    ASSERT_TRUE(script.StartFile(assembled.file));
+    script.Step();
+    EXPECT_EQ(CScriptEngine::MapVariantVariable, 0);
+    EXPECT_EQ(script.Int("after"), 1) << "the thread went on behind the command";
 }
 
 } // namespace
