@@ -63,6 +63,9 @@ std::vector<Car> ListCars() {
          {.livery = Livery::Police, .roofLamp = {0.47f, -0.4f, 1.0f}}, In({Navy})},
         {FixedModel::CityTaxi, "taxi", "CAR09", "TAXICAB", "taxi",
          {.livery = Livery::Taxi, .roofLamp = {0.0f, -0.3f, 0.9f}}, In({Yellow})},
+        // The same cab, kept out of the traffic, that takes the player back to a failed mission.
+        {FixedModel::MissionTaxi, "ridetaxi", "CAR09", "TAXICAB", "ignore",
+         {.livery = Livery::Taxi, .roofLamp = {0.0f, -0.3f, 0.9f}}, In({Yellow})},
         {FixedModel::Ambulance, "ambulance", "CAR10", "AMBULNC", "ignore",
          {2.75f, 1.05f, 1.95f, -1.6f, 0.8f, 1.2f, 1.95f, 0.4f, 0.25f, 2, Box, Livery::Rescue, {0.95f, 0.64f, 1.6f}},
          In({White}, Red)},

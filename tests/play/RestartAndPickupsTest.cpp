@@ -3,6 +3,7 @@
 #include "control/camera/Camera.h"
 #include "effects/GameClock.h"
 #include "frontend/Stats.h"
+#include "gameplay/MissionTaxiRide.h"
 #include "gameplay/Payphones.h"
 #include "gameplay/PlayerRespawnLogic.h"
 #include "gameplay/Rampage.h"
@@ -14,8 +15,11 @@
 #include "peds/player/PlayerPed.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/GameFixture.h"
+#include "traffic/RoadGraph.h"
+#include "vehicles/Vehicle.h"
 #include "world/Building.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +83,47 @@ TEST(Play, DeathFadesChargesAndRestartsAtTheHospital) {
 
     ASSERT_TRUE(game.StepUntil([&] { return info.IsPlaying(); }, 60));
     EXPECT_GE(CFrameTimer::gameTime - died, CPlayerRespawnLogic::kControlBackMs);
+}
+
+/// A mission's taxi ride: armed before a death, a cab waits at the pick-up point by the hospital; the player gets in
+/// behind the driver, the screen darkens, and he is let out at the mission's start 9 poorer.
+TEST(Play, AnArmedTaxiRideTakesThePlayerBackAfterADeathForItsFare) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+
+    CPlayerInfo& info = GetCurrentPlayerInfo();
+    CPlayerPed* player = info.ped;
+    ASSERT_NE(player, nullptr);
+    const int pickupNode = CRoadGraph::FindNearestNode(kHospital, RoadNetwork::Cars, 100.0f);
+    const int startNode = CRoadGraph::FindNearestNode(player->GetPosition(), RoadNetwork::Cars, 100.0f);
+    ASSERT_GE(pickupNode, 0);
+    ASSERT_GE(startNode, 0);
+    const CVector missionStart = CRoadGraph::NodePosition(startNode);
+    ASSERT_GT(Distance2D(missionStart, kHospital), 100.0f) << "the ride must go somewhere";
+    CMissionTaxiRide::AddPickupPoint(CRoadGraph::NodePosition(pickupNode), CRoadGraph::FirstLinkHeading(pickupNode));
+    CMissionTaxiRide::Arm(missionStart, 0.0f);
+
+    info.SetKilled();
+    ASSERT_TRUE(game.StepUntil([] { return CMissionTaxiRide::state == eTaxiRideState::Waiting; }, 400));
+    CVehicle* taxi = CMissionTaxiRide::taxi.Get();
+    ASSERT_NE(taxi, nullptr);
+    EXPECT_EQ(taxi->modelIndex, FixedModel::MissionTaxi);
+    EXPECT_NE(taxi->driver.Get(), nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return info.IsPlaying(); }, 60));
+    info.money = 5;
+
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsPassenger, taxi);
+    ASSERT_TRUE(game.StepUntil([] { return CMissionTaxiRide::state == eTaxiRideState::PlayerAboard; }, 1500));
+    EXPECT_FALSE(CPad::PadByIndex(0).ControlsEnabled());
+    ASSERT_TRUE(game.StepUntil([] { return CMissionTaxiRide::state == eTaxiRideState::Arrived; }, 900));
+    EXPECT_LT(Distance2D(taxi->GetPosition(), missionStart), 3.0f);
+    ASSERT_TRUE(game.StepUntil([] { return CMissionTaxiRide::state == eTaxiRideState::Off; }, 900));
+    EXPECT_EQ(info.money, 0) << "the fare of 9 takes what he has, and no more";
+    EXPECT_EQ(player->OccupiedVehicle(), nullptr);
+    EXPECT_LT(Distance2D(player->GetPosition(), missionStart), 10.0f);
+    EXPECT_TRUE(CPad::PadByIndex(0).ControlsEnabled());
+    EXPECT_EQ(taxi->creationType, eVehicleCreationType::Random) << "the cab goes back to the traffic";
 }
 
 /// A street pistol taken on foot is reported once, and comes back only after 30 s and once he is 10 units away.
