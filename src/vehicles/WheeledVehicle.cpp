@@ -37,9 +37,10 @@ bool IsInNoSettleArea(const CVector& point) {
 }
 
 /// Drivers switch over one by one, during the hours of dusk and dawn.
-bool IsNightFor(uint16_t seed) {
+bool IsNightFor(uint16_t seed, int dawnHour) {
     const int ownMinute = seed % 64;
-    return CGameClock::HourInRange(21, 6) || (CGameClock::hours == 6 && ownMinute > CGameClock::minutes) ||
+    return CGameClock::HourInRange(21, dawnHour) ||
+           (CGameClock::hours == dawnHour && ownMinute > CGameClock::minutes) ||
            (CGameClock::hours == 20 && ownMinute < CGameClock::minutes);
 }
 
@@ -160,11 +161,11 @@ void CWheeledVehicle::FreeFromOverlaps() {
     flags.Clear(EntityFlag::Stuck);
 }
 
-void CWheeledVehicle::SwitchHeadlights() {
+void CWheeledVehicle::SwitchHeadlights(int dawnHour) {
     constexpr float kUnseenDistance = 100.0f;
     const float gloomNeeded = static_cast<float>(randomSeed) * 0.00002f;
-    const bool wanted =
-        IsNightFor(randomSeed) || CWeatherCycle::fogginess > gloomNeeded || CWeatherCycle::wetness > gloomNeeded;
+    const bool wanted = IsNightFor(randomSeed, dawnHour) || CWeatherCycle::fogginess > gloomNeeded ||
+                        CWeatherCycle::wetness > gloomNeeded;
     if (status == EntityStatus::Abandoned) {
         const CVector offset = GetPosition() - gCamera.GetPosition();
         if (!wanted && std::abs(offset.x) + std::abs(offset.y) > kUnseenDistance) {

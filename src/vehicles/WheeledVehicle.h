@@ -12,6 +12,8 @@ class CPad;
 class CWheeledVehicle : public CVehicle {
 public:
     static constexpr int kNumLines = 4;
+    static constexpr int kCarDawnHour = 6;
+    static constexpr int kBikeDawnHour = 7;
 
     template <typename T>
     using PerLine = std::array<T, kNumLines>;
@@ -37,8 +39,9 @@ public:
     void SkipPhysics();
     /// Moves a vehicle that the physics has not tested yet, which also gives its wheels their contacts.
     void FreeFromOverlaps();
-    /// By the hour and the weather.
-    void SwitchHeadlights();
+    /// By the hour and the weather. Each vehicle switches off at its own minute of the dawn hour, and on at its own
+    /// minute of 20:00; a bike's dawn hour is an hour later than a car's.
+    void SwitchHeadlights(int dawnHour = kCarDawnHour);
     /// Rough ground shakes the pad: the level to which a line on this ground raises the rumble so far.
     static float RaiseRumble(float rumble, SurfaceKind ground);
     /// Shakes the player's pad with the springs' hardest bump, or with the ground's rumble when there is none.

@@ -1,6 +1,7 @@
 #include "vehicles/bike/Bike.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
+#include "effects/GameClock.h"
 #include "peds/Ped.h"
 #include "peds/PedState.h"
 #include "render/scene/SceneElementGroup.h"
@@ -186,6 +187,25 @@ TEST_F(Bike, SomebodyAtADoorDoesNotBarItButACarDoes) {
     }
     AddCar(EntityStatus::Abandoned, {-1.0f, 0.0f, 0.0f});
     EXPECT_FALSE(bike->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr));
+}
+
+TEST_F(Bike, ItsLampsGoOutAtItsOwnMinuteOfSevenOClockAnHourAfterACarsAndComeOnAtItsMinuteOfEight) {
+    CBike* bike = AddBike(EntityStatus::Physics, false);
+    bike->randomSeed = 64 + 40; // Its own minute is 40.
+    struct Case {
+        uint8_t hour;
+        uint8_t minute;
+        bool lit;
+    };
+    for (const Case c : {Case{6, 59, true}, Case{7, 39, true}, Case{7, 40, false}, Case{12, 0, false},
+                         Case{20, 40, false}, Case{20, 41, true}, Case{23, 0, true}}) {
+        CGameClock::hours = c.hour;
+        CGameClock::minutes = c.minute;
+        bike->BeforeDraw();
+        EXPECT_EQ(bike->vehicleFlags.Test(VehicleFlag::LightsOn), c.lit) << int{c.hour} << ":" << int{c.minute};
+    }
+    CGameClock::hours = 12;
+    CGameClock::minutes = 0;
 }
 
 TEST_F(Bike, OnlyItsTwoTyrePiecesAndIndicesBurstATyre) {

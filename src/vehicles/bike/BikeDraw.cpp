@@ -244,7 +244,7 @@ void CBike::Draw() {
 void CBike::BeforeDraw() {
     CVehicle::BeforeDraw();
     LeaveRearMark(*this);
-    SwitchHeadlights();
+    SwitchHeadlights(kBikeDawnHour);
     ShowBikeLamps(*this);
     CalculateLeanMatrix();
     AddTyreEffects(*this);
