@@ -100,10 +100,9 @@ public:
     static void SetPlayerVoiceSet(int voiceSet, uint32_t holdMs);
     static void SetPlayerSilent(bool silent);
     static void PlayLockedDoorSound();
-    static void NotePlayerEnteredVehicle() {}
-
-    /// A point at which the audio has nothing to do.
-    static void NotePlayerLeftVehicle() {}
+    /// The player's engine starts again from first gear.
+    static void NotePlayerEnteredVehicle();
+    static void NotePlayerLeftVehicle();
 
     static inline bool scriptSoundSwitch = false; ///< Set by the script; nothing in the game reads it.
 };

@@ -5,14 +5,6 @@
 
 void CSoundFrontEnd::PlayLockedDoorSound() {}
 
-bool CMusicManager::IsSpeechHeld() {
-    return false;
-}
-
-bool CSoundFrontEnd::IsRadioAvailable() {
-    return false;
-}
-
 eMusicMode CSoundFrontEnd::GetMusicMode() {
     return eMusicMode::FrontEnd;
 }

@@ -1,7 +1,6 @@
 #include "vehicles/Vehicle.h"
 
 #include "audio/SoundFrontEnd.h"
-#include "audio/music/MusicManager.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/Random.h"
@@ -63,7 +62,6 @@ CVehicle::CVehicle(eVehicleType kind, eVehicleCreationType creation) : vehicleTy
 }
 
 CVehicle::~CVehicle() {
-    CMusicManager::ForgetVehicle(this);
     alarmTimer = 0;
     if (audioHandle >= 0) {
         CSoundFrontEnd::DestroyEntity(audioHandle);

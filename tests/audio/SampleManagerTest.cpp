@@ -2,6 +2,7 @@
 
 #include "audio/AudioFixture.h"
 #include "audio/device/SampleManager.h"
+#include "audio/manager/AudioManager.h"
 #include "sample/audio/Mp3Encoder.h"
 
 namespace {
@@ -196,7 +197,12 @@ TEST_F(PedCommentTest, BadRecordsFailAndUnplayedDecodesGoAtAReset) {
     EXPECT_FALSE(CSampleManager::LoadPedComment(5514));
     EXPECT_FALSE(CSampleManager::InitialiseChannel(21, 315, 0));
     ASSERT_TRUE(CSampleManager::LoadPedComment(316));
-    CSampleManager::ReleaseUnplayedComments();
+    // A sound reset gives back what was decoded for queues that it empties.
+    const bool wasInitialised = gAudioManager.initialised;
+    gAudioManager.initialised = true;
+    gAudioManager.ResetAllSounds(0);
+    gAudioManager.resetPending = false;
+    gAudioManager.initialised = wasInitialised;
     EXPECT_FALSE(CSampleManager::IsPedCommentLoaded(316));
 }
 

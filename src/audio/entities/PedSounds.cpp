@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <iterator>
 
+#include "audio/SoundEvent.h"
 #include "audio/device/SampleManager.h"
 #include "audio/entities/EntitySounds.h"
 #include "audio/manager/AudioManager.h"
@@ -111,59 +113,40 @@ bool BankLoaded(int32_t bank) {
     return gAudioManager.playerWeaponSoundGroup == bank;
 }
 
+/// A surface with footsteps of its own: a bank of variants, picked by one of the frame's random numbers.
+struct SurfaceSteps {
+    int32_t surface = 0;
+    int32_t bank = 0;
+    int32_t firstSample = 0;
+    int32_t randomIndex = 0;
+    uint32_t variants = 0;
+};
+
+constexpr SurfaceSteps kSurfaceSteps[] = {
+    {2, 61, 5633, 1, 5},  {3, 62, 5638, 4, 5},  {4, 62, 5638, 4, 5},  {6, 64, 5648, 0, 5},  {9, 64, 5648, 0, 5},
+    {10, 64, 5648, 0, 5}, {11, 64, 5648, 0, 5}, {12, 64, 5648, 0, 5}, {13, 64, 5648, 0, 5}, {14, 64, 5648, 0, 5},
+    {15, 64, 5648, 0, 5}, {16, 64, 5648, 0, 5}, {27, 64, 5648, 0, 5}, {28, 64, 5648, 0, 5}, {18, 66, 5657, 4, 4},
+    {33, 66, 5657, 4, 4}, {19, 65, 5653, 3, 4}, {20, 63, 5643, 2, 5}, {21, 63, 5643, 2, 5}, {22, 63, 5643, 2, 5},
+};
+
+constexpr int32_t kGravelSurface = 25;
+
+int32_t PlainStep() {
+    return 178 + static_cast<int32_t>(Rnd(2) % 5);
+}
+
 int32_t FootstepSample(int32_t surface, int32_t& bank) {
     bank = 0;
-    auto from = [&](int32_t groupBank, int32_t sample) {
-        if (BankLoaded(groupBank)) {
-            bank = groupBank;
-            return sample;
-        }
-        return -1;
-    };
-    int32_t sample = -1;
-    switch (surface) {
-    case 2:
-        sample = from(61, 5633 + static_cast<int32_t>(Rnd(1) % 5));
-        break;
-    case 3:
-    case 4:
-        sample = from(62, 5638 + static_cast<int32_t>(Rnd(4) % 5));
-        break;
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 27:
-    case 28:
-        sample = from(64, 5648 + static_cast<int32_t>(Rnd(0) % 5));
-        break;
-    case 18:
-    case 33:
-        sample = from(66, 5657 + static_cast<int32_t>(Rnd(4) & 3));
-        break;
-    case 19:
-        sample = from(65, 5653 + static_cast<int32_t>(Rnd(3) & 3));
-        break;
-    case 20:
-    case 21:
-    case 22:
-        sample = from(63, 5643 + static_cast<int32_t>(Rnd(2) % 5));
-        break;
-    case 25:
+    if (surface == kGravelSurface) {
         return 139 + static_cast<int32_t>(Rnd(2) % 5);
-    default:
-        break;
     }
-    if (sample < 0) {
-        bank = 0;
-        sample = 178 + static_cast<int32_t>(Rnd(2) % 5);
+    for (const SurfaceSteps& row : kSurfaceSteps) {
+        if (row.surface == surface && BankLoaded(row.bank)) {
+            bank = row.bank;
+            return row.firstSample + static_cast<int32_t>(Rnd(row.randomIndex) % row.variants);
+        }
     }
-    return sample;
+    return PlainStep();
 }
 
 void Footstep(PedFrame& f, int32_t event) {
@@ -260,178 +243,113 @@ int32_t CurrentWeaponType(const CPed& ped) {
     return static_cast<int32_t>(ped.CurrentWeapon().type);
 }
 
+constexpr int32_t kSpreadThirtySecond = -1; ///< In a row: a spread of the frequency / 32.
+constexpr uint32_t kOwnHz = 0;              ///< In a row: the sample's own frequency.
+
+/// The shot of one weapon type: sample, pitch and loudness (base plus one random number modulo a range).
+struct ShotRow {
+    int32_t weaponType = 0;
+    int32_t sample = 0;
+    uint32_t frequency = kOwnHz;
+    int32_t spread = kSpreadThirtySecond;
+    int32_t volume = 0;
+    int32_t randomIndex = 0;
+    uint32_t volumeRange = 0; ///< 0: the volume as it stands.
+    int32_t priority = 3;
+    bool reflect = false;
+};
+
+constexpr ShotRow kShots[] = {
+    {16, 266, kOwnHz, kSpreadThirtySecond, 95, 0, 20, 1, true},
+    {30, 266, kOwnHz, kSpreadThirtySecond, 95, 0, 20, 1, true},
+    {17, 99, kOwnHz, kSpreadThirtySecond, 105, 1, 10, 3, true},
+    {18, 252, kOwnHz, kSpreadThirtySecond, 127, 0, 0, 3, true},
+    {19, 275, kOwnHz, kSpreadThirtySecond, 115, 2, 10, 3, true},
+    {21, 275, kOwnHz, kSpreadThirtySecond, 115, 2, 10, 3, true},
+    {20, 284, kOwnHz, kSpreadThirtySecond, 115, 2, 10, 3, true},
+    {22, 291, 17000, 500, 85, 3, 15, 3, false},
+    {24, 291, 34000, 1000, 85, 3, 15, 3, false},
+    {23, 305, kOwnHz, kSpreadThirtySecond, 113, 3, 15, 3, false},
+    {33, 305, kOwnHz, kSpreadThirtySecond, 113, 3, 15, 3, false},
+    {25, 225, kOwnHz, kSpreadThirtySecond, 113, 3, 15, 3, false},
+    {26, 269, 43150, 1000, 105, 3, 15, 3, false},
+    {27, 269, kOwnHz, kSpreadThirtySecond, 105, 3, 15, 3, false},
+    {28, 281, 25472, kSpreadThirtySecond, 115, 4, 10, 3, true},
+    {29, 281, 20182, kSpreadThirtySecond, 115, 4, 10, 3, true},
+    {32, 216, kOwnHz, kSpreadThirtySecond, 127, 0, 0, 3, false},
+    {35, 216, kOwnHz, kSpreadThirtySecond, 127, 0, 0, 3, false},
+};
+
+constexpr int32_t kMinigunType = 31;
+
 void Gunfire(PedFrame& f) {
     const int32_t type = CurrentWeaponType(*f.ped);
-    if (type == 31) {
+    if (type == kMinigunType) {
         Play(f, {174, 0, 9, 105, Hz(174) + (static_cast<uint32_t>(gAudioManager.request.entityIndex * 10) & 0x7FEu),
                  60.0f, 3, false, false, 4.0f, true, 6});
         return;
     }
-    PedSound s{0, 0, -1, 0, 0, 120.0f, 3, false, true};
-    auto spread32 = [&](int32_t sample) { return Spread(Hz(sample), static_cast<int32_t>(Hz(sample) >> 5)); };
-    switch (type) {
-    case 16:
-    case 30:
-        s = {266, 0, -1, static_cast<int32_t>(Rnd(0) % 20 + 95), spread32(266), 120.0f, 1, true, true};
-        break;
-    case 17:
-        s.sample = 99;
-        s.volume = static_cast<int32_t>(105 + Rnd(1) % 10);
-        s.reflect = true;
-        break;
-    case 18:
-        s.sample = 252;
-        s.volume = 127;
-        s.reflect = true;
-        break;
-    case 19:
-    case 21:
-        s.sample = 275;
-        s.volume = static_cast<int32_t>(115 + Rnd(2) % 10);
-        s.reflect = true;
-        break;
-    case 20:
-        s.sample = 284;
-        s.volume = static_cast<int32_t>(115 + Rnd(2) % 10);
-        s.reflect = true;
-        break;
-    case 22:
-        s.sample = 291;
-        s.frequency = Spread(17000, 500);
-        s.volume = static_cast<int32_t>(85 + Rnd(3) % 15);
-        break;
-    case 24:
-        s.sample = 291;
-        s.frequency = Spread(34000, 1000);
-        s.volume = static_cast<int32_t>(85 + Rnd(3) % 15);
-        break;
-    case 23:
-    case 33:
-        s.sample = 305;
-        s.volume = static_cast<int32_t>(113 + Rnd(3) % 15);
-        break;
-    case 25:
-        s.sample = 225;
-        s.volume = static_cast<int32_t>(113 + Rnd(3) % 15);
-        break;
-    case 26:
-        s.sample = 269;
-        s.frequency = Spread(43150, 1000);
-        s.volume = static_cast<int32_t>(105 + Rnd(3) % 15);
-        break;
-    case 27:
-        s.sample = 269;
-        s.volume = static_cast<int32_t>(105 + Rnd(3) % 15);
-        break;
-    case 28:
-        s.sample = 281;
-        s.frequency = Spread(25472, 25472 >> 5);
-        s.volume = static_cast<int32_t>(115 + Rnd(4) % 10);
-        s.reflect = true;
-        break;
-    case 29:
-        s.sample = 281;
-        s.frequency = Spread(20182, 20182 >> 5);
-        s.volume = static_cast<int32_t>(115 + Rnd(4) % 10);
-        s.reflect = true;
-        break;
-    case 32:
-    case 35:
-        s.sample = 216;
-        s.volume = 127;
-        break;
-    default:
+    const auto* row =
+        std::find_if(std::begin(kShots), std::end(kShots), [type](const ShotRow& r) { return r.weaponType == type; });
+    if (row == std::end(kShots)) {
         return;
     }
-    if (s.frequency == 0) {
-        s.frequency = spread32(s.sample);
-    }
-    Play(f, s);
+    const uint32_t base = row->frequency != kOwnHz ? row->frequency : Hz(row->sample);
+    const int32_t bound = row->spread == kSpreadThirtySecond ? static_cast<int32_t>(base >> 5) : row->spread;
+    const uint32_t extra = row->volumeRange != 0 ? Rnd(row->randomIndex) % row->volumeRange : 0;
+    Play(f, {row->sample, 0, -1, row->volume + static_cast<int32_t>(extra), Spread(base, bound), 120.0f, row->priority,
+             row->reflect, true});
+}
+
+/// A sample and its pitch for one weapon type; the reload and the end of firing each have a table.
+struct WeaponSampleRow {
+    int32_t weaponType = 0;
+    int32_t sample = 0;
+    uint32_t frequency = kOwnHz;
+};
+
+constexpr int32_t kShotgunShells = 240; ///< Its two shells make a second spread.
+
+constexpr WeaponSampleRow kReloads[] = {
+    {16, 267},      {30, 267},      {17, kShotgunShells}, {18, kShotgunShells}, {19, 2, 30290},
+    {20, 2, 30290}, {21, 2, 30290}, {27, 2, 30290},       {22, 2, 39243},       {23, 2, 39243},
+    {24, 2, 39243}, {25, 2, 39243}, {26, 2, 39243},       {32, 2, 39243},       {35, 2, 39243},
+    {28, 263},      {29, 263},
+};
+
+constexpr WeaponSampleRow kFiringStops[] = {
+    {20, 286}, {32, 286},        {35, 286}, {22, 293, 13000}, {24, 293, 26000}, {23, 304},
+    {25, 304}, {26, 271, 15600}, {27, 271}, {28, 271, 9959},  {29, 271, 7904},
+};
+
+template <size_t N>
+const WeaponSampleRow* FindWeaponRow(const WeaponSampleRow (&rows)[N], int32_t type) {
+    const auto* row = std::find_if(std::begin(rows), std::end(rows),
+                                   [type](const WeaponSampleRow& r) { return r.weaponType == type; });
+    return row != std::end(rows) ? row : nullptr;
 }
 
 void Reload(PedFrame& f, float value) {
-    const auto type = static_cast<int32_t>(value);
-    PedSound s{0, 0, -1, 75, 0, 30.0f, 5, true};
-    switch (type) {
-    case 16:
-    case 30:
-        s.sample = 267;
-        break;
-    case 17:
-    case 18:
-        s.sample = 240;
-        s.frequency = Spread(Spread(Hz(240), 300), 300);
-        break;
-    case 19:
-    case 20:
-    case 21:
-    case 27:
-        s.sample = 2;
-        s.frequency = 30290;
-        break;
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 32:
-    case 35:
-        s.sample = 2;
-        s.frequency = 39243;
-        break;
-    case 28:
-    case 29:
-        s.sample = 263;
-        break;
-    default:
+    constexpr int32_t kSpread = 300;
+    const WeaponSampleRow* row = FindWeaponRow(kReloads, static_cast<int32_t>(value));
+    if (row == nullptr) {
         return;
     }
-    s.frequency = Spread(s.frequency != 0 ? s.frequency : Hz(s.sample), 300);
-    Play(f, s);
+    uint32_t hz = row->frequency != kOwnHz ? row->frequency : Hz(row->sample);
+    if (row->sample == kShotgunShells) {
+        hz = Spread(hz, kSpread);
+    }
+    Play(f, {row->sample, 0, -1, 75, Spread(hz, kSpread), 30.0f, 5, true});
 }
 
 void FiringStopped(PedFrame& f, float value) {
-    const auto type = static_cast<int32_t>(value);
-    PedSound s{0, 0, -1, static_cast<int32_t>(Rnd(4) % 10 + 95), 0, 120.0f, 3, true};
-    switch (type) {
-    case 20:
-    case 32:
-    case 35:
-        s.sample = 286;
-        break;
-    case 22:
-        s.sample = 293;
-        s.frequency = 13000;
-        break;
-    case 24:
-        s.sample = 293;
-        s.frequency = 26000;
-        break;
-    case 23:
-    case 25:
-        s.sample = 304;
-        break;
-    case 26:
-        s.sample = 271;
-        s.frequency = 15600;
-        break;
-    case 27:
-        s.sample = 271;
-        break;
-    case 28:
-        s.sample = 271;
-        s.frequency = 9959;
-        break;
-    case 29:
-        s.sample = 271;
-        s.frequency = 7904;
-        break;
-    default:
+    const WeaponSampleRow* row = FindWeaponRow(kFiringStops, static_cast<int32_t>(value));
+    if (row == nullptr) {
         return;
     }
-    const uint32_t hz = s.frequency != 0 ? s.frequency : Hz(s.sample);
-    s.frequency = Spread(hz, static_cast<int32_t>(hz >> 4));
-    Play(f, s);
+    const uint32_t hz = row->frequency != kOwnHz ? row->frequency : Hz(row->sample);
+    Play(f, {row->sample, 0, -1, static_cast<int32_t>(Rnd(4) % 10 + 95), Spread(hz, static_cast<int32_t>(hz >> 4)),
+             120.0f, 3, true});
 }
 
 bool PlayerInOrEnteringVehicle() {
@@ -494,106 +412,144 @@ void RiderWind(PedFrame& f, float value) {
     Play(f, {sample, bank, 71, static_cast<int32_t>(v * 90.0f), Hz(sample), 15.0f, 3, false, false, 3.0f, true, 3});
 }
 
+bool SilentFeet(const PedFrame& f) {
+    return f.ped->pedFlags.Test(PedFlag::SilentFootsteps);
+}
+
+void OnFootstep(PedFrame& f, int32_t event, float) {
+    if (!SilentFeet(f)) {
+        Footstep(f, event);
+    }
+}
+
+void OnLanding(PedFrame& f, int32_t event, float) {
+    if (!SilentFeet(f)) {
+        Landing(f, event);
+    }
+}
+
+void OnGunfire(PedFrame& f, int32_t, float) {
+    Gunfire(f);
+}
+
+void OnReload(PedFrame& f, int32_t, float value) {
+    Reload(f, value);
+}
+
+void OnFiringStopped(PedFrame& f, int32_t, float value) {
+    FiringStopped(f, value);
+}
+
+void FlameThrowerStart(PedFrame& f, int32_t, float) {
+    Play(f, {176, 0, -1, 85, Spread(Hz(176), static_cast<int32_t>(Hz(176) >> 4)), 60.0f, 3, false, true, 4.0f});
+}
+
+void BulletHitPed(PedFrame& f, int32_t, float) {
+    Play(f, {28, 0, -1, static_cast<int32_t>(Rnd(0) % 20 + 90), Spread(Hz(28), static_cast<int32_t>(Hz(28) >> 3)),
+             30.0f, 7});
+}
+
+void ThrownOffBike(PedFrame& f, int32_t, float) {
+    constexpr uint32_t kGuardFrames = 6;
+    if (gAudioManager.frameCounter > gPedSounds.bikeFallGuard) {
+        gPedSounds.bikeFallGuard = gAudioManager.frameCounter + kGuardFrames;
+        Play(f, {287, 0, -1, static_cast<int32_t>(Rnd(2) % 30 + 70), Spread(20000, 1400), 40.0f, 1, true});
+    }
+}
+
+void OnMeleeSwing(PedFrame& f, int32_t, float value) {
+    MeleeSwing(f, value);
+}
+
+/// The value's low byte scales the stroke's loudness; a value below 256 is a slower stroke.
+void SkateStroke(PedFrame& f, int32_t, float value) {
+    const int32_t volume = static_cast<int32_t>(Rnd(2) % 20 + 70) * LowByte(value) / 127;
+    uint32_t hz = 17000 + Rnd(1) % 1000;
+    if (static_cast<int32_t>(value) < 256) {
+        hz = hz * 3 / 4;
+    }
+    Play(f, {278 + static_cast<int32_t>(Rnd(3) & 1), 0, -1, volume, hz, 20.0f, 6, true, false, 3.0f});
+}
+
+void MinigunFire(PedFrame& f, int32_t, float) {
+    Play(f, {219, 0, 68, 127, Hz(219), 150.0f, 2, false, false, 3.0f, true, 3});
+}
+
+void MinigunSpin(PedFrame& f, int32_t, float value) {
+    Play(f, {218, 0, 69, static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * 127.0f), 18569, 150.0f, 2, false, false,
+             3.0f, true, 3});
+}
+
+void MinigunWindDown(PedFrame& f, int32_t, float) {
+    Play(f, {220, 0, -1, 127, Hz(220), 150.0f, 3, true});
+}
+
+void OnRiderWind(PedFrame& f, int32_t, float value) {
+    RiderWind(f, value);
+}
+
+void BodyCrunch(PedFrame& f, int32_t, float) {
+    gPedSounds.fallSecond = !gPedSounds.fallSecond;
+    Play(f, {gPedSounds.fallSecond ? 237 : 238, 0, 48, static_cast<int32_t>(Rnd(4) % 20 + 55), Spread(16000, 6000),
+             40.0f, 1, true});
+}
+
+/// Its own counter: no other pedestrian sound uses 73.
+void LoudSwish(PedFrame& f, int32_t, float) {
+    Play(f, {192, 0, 73, 127, Hz(192), 100.0f, 0});
+}
+
+using PedEventFn = void (*)(PedFrame& f, int32_t event, float value);
+
+/// Events first to last (inclusive) play through one routine; every other event is a comment.
+struct PedEventRow {
+    eSoundEvent first = eSoundEvent::None;
+    eSoundEvent last = eSoundEvent::None;
+    PedEventFn play = nullptr;
+};
+
+void OnBlow(PedFrame& f, int32_t event, float value) {
+    Blow(f, event, value);
+}
+
+void OnWeaponBlow(PedFrame& f, int32_t event, float value) {
+    WeaponBlow(f, event, value);
+}
+
+using E = eSoundEvent;
+
+constexpr PedEventRow kPedEvents[] = {
+    {E::FootstepLeft, E::FootstepRight, OnFootstep},
+    {E::Landing, E::HardLanding, OnLanding},
+    {E::LightPunch, E::HeavyKickHigh, OnBlow},
+    {E::JackElbow, E::JackKick, OnBlow},
+    {E::WeaponBlow, E::WeaponBlowSecond, OnWeaponBlow},
+    {E::ChainsawIdle, E::ChainsawCut, Chainsaw},
+    {E::WeaponFired, E::WeaponFired, OnGunfire},
+    {E::WeaponReload, E::WeaponReload, OnReload},
+    {E::FiringStopped, E::FiringStopped, OnFiringStopped},
+    {E::FlameThrowerStart, E::FlameThrowerStart, FlameThrowerStart},
+    {E::BulletHitPed, E::BulletHitPed, BulletHitPed},
+    {E::PedSplash, E::PedSplash, ThrownOffBike},
+    {E::MeleeSwing, E::MeleeSwing, OnMeleeSwing},
+    {E::SkateStroke, E::SkateStroke, SkateStroke},
+    {E::MinigunFire, E::MinigunFire, MinigunFire},
+    {E::MinigunSpin, E::MinigunSpin, MinigunSpin},
+    {E::MinigunWindDown, E::MinigunWindDown, MinigunWindDown},
+    {E::RiderWind, E::RiderWind, OnRiderWind},
+    {E::BodyCrunch, E::BodyCrunch, BodyCrunch},
+    {E::LoudSwish, E::LoudSwish, LoudSwish},
+};
+
 void OneEvent(PedFrame& f, int32_t event, float value) {
-    const bool silentFeet = f.ped->pedFlags.Test(PedFlag::SilentFootsteps);
-    switch (event) {
-    case 33:
-    case 34:
-        if (!silentFeet) {
-            Footstep(f, event);
+    for (const PedEventRow& row : kPedEvents) {
+        if (event >= static_cast<int32_t>(row.first) && event <= static_cast<int32_t>(row.last)) {
+            row.play(f, event, value);
+            return;
         }
-        break;
-    case 35:
-    case 36:
-        if (!silentFeet) {
-            Landing(f, event);
-        }
-        break;
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 47:
-    case 48:
-    case 186:
-    case 187:
-        Blow(f, event, value);
-        break;
-    case 50:
-    case 51:
-        WeaponBlow(f, event, value);
-        break;
-    case 52:
-    case 53:
-    case 54:
-        Chainsaw(f, event, value);
-        break;
-    case 55:
-        Gunfire(f);
-        break;
-    case 56:
-        Reload(f, value);
-        break;
-    case 57:
-        FiringStopped(f, value);
-        break;
-    case 58:
-        Play(f, {176, 0, -1, 85, Spread(Hz(176), static_cast<int32_t>(Hz(176) >> 4)), 60.0f, 3, false, true, 4.0f});
-        break;
-    case 61:
-        Play(f, {28, 0, -1, static_cast<int32_t>(Rnd(0) % 20 + 90), Spread(Hz(28), static_cast<int32_t>(Hz(28) >> 3)),
-                 30.0f, 7});
-        break;
-    case 163:
-        if (gAudioManager.frameCounter > gPedSounds.bikeFallGuard) {
-            gPedSounds.bikeFallGuard = gAudioManager.frameCounter + 6;
-            Play(f, {287, 0, -1, static_cast<int32_t>(Rnd(2) % 30 + 70), Spread(20000, 1400), 40.0f, 1, true});
-        }
-        break;
-    case 188:
-        MeleeSwing(f, value);
-        break;
-    case 189: {
-        const int32_t volume = static_cast<int32_t>(Rnd(2) % 20 + 70) * LowByte(value) / 127;
-        uint32_t hz = 17000 + Rnd(1) % 1000;
-        if (static_cast<int32_t>(value) < 256) {
-            hz = hz * 3 / 4;
-        }
-        Play(f, {278 + static_cast<int32_t>(Rnd(3) & 1), 0, -1, volume, hz, 20.0f, 6, true, false, 3.0f});
-        break;
     }
-    case 190:
-        Play(f, {219, 0, 68, 127, Hz(219), 150.0f, 2, false, false, 3.0f, true, 3});
-        break;
-    case 191:
-        Play(f, {218, 0, 69, static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * 127.0f), 18569, 150.0f, 2, false,
-                 false, 3.0f, true, 3});
-        break;
-    case 192:
-        Play(f, {220, 0, -1, 127, Hz(220), 150.0f, 3, true});
-        break;
-    case 202:
-        RiderWind(f, value);
-        break;
-    case 204:
-        gPedSounds.fallSecond = !gPedSounds.fallSecond;
-        Play(f, {gPedSounds.fallSecond ? 237 : 238, 0, 48, static_cast<int32_t>(Rnd(4) % 20 + 55), Spread(16000, 6000),
-                 40.0f, 1, true});
-        break;
-    case 206:
-        Play(f, {192, 0, 73, 127, Hz(192), 100.0f, 0});
-        break; // Its own counter: no other pedestrian sound uses 73.
-    default:
-        gAudioManager.request.position = f.ped->GetPosition();
-        gAudioManager.RequestPedComment(f.distance, event);
-        break;
-    }
+    gAudioManager.request.position = f.ped->GetPosition();
+    gAudioManager.RequestPedComment(f.distance, event);
 }
 
 } // namespace

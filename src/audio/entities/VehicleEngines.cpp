@@ -531,4 +531,6 @@ void CAudioManager::NotePlayerEnteredVehicle() {
     }
 }
 
-void CAudioManager::NotePlayerLeftVehicle() {}
+void CAudioManager::NotePlayerLeftVehicle() {
+    // Leaving changes nothing here: the engine state is set afresh when the player next takes a vehicle.
+}

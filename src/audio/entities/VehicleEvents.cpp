@@ -150,150 +150,202 @@ float RotorValue(const CVehicle& v) {
     return car != nullptr ? car->RotorSpeed() : 0.0f;
 }
 
+uint32_t DoorHz(const VehicleAudioParams& params, int32_t sample, uint32_t rotorClassHz) {
+    if (params.vehicle->GetHandlingClass() == eHandlingClass::Heli) {
+        return rotorClassHz;
+    }
+    return Spread(SampleHz(sample), static_cast<int32_t>(SampleHz(sample) >> 5));
+}
+
+void DoorClosed(VehicleAudioParams& params, int32_t event, float) {
+    const int32_t sample = DoorSample(params, true);
+    Play(params, {sample, event + 22, static_cast<int32_t>(Rnd(2) % 5 + 122), DoorHz(params, sample, 28062), 50.0f, 3,
+                  0.0f, true});
+}
+
+void DoorOpened(VehicleAudioParams& params, int32_t event, float) {
+    const int32_t sample = DoorSample(params, false);
+    Play(params, {sample, event + 10, static_cast<int32_t>(Rnd(1) % 10 + 117), DoorHz(params, sample, 23459), 50.0f, 3,
+                  0.0f, true});
+}
+
+void WindscreenCracked(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {186, 68, static_cast<int32_t>(Rnd(1) % 30 + 80), SampleHz(186), 40.0f, 5, 0.0f});
+}
+
+/// Both bumps take the pitch of the plain bump; a bike's light wheels sound an octave higher.
+uint32_t BumpHz(const VehicleAudioParams& params) {
+    const uint32_t hz = Spread(SampleHz(300), static_cast<int32_t>(SampleHz(300) >> 4));
+    return params.vehicle->IsBike() ? hz * 2 : hz;
+}
+
+void WheelBump(VehicleAudioParams& params, int32_t, float value) {
+    const int32_t volume = std::min((static_cast<int32_t>(value * 100.0f) & 63) * 4, 40);
+    Play(params, {300, NextRotating(gCounters.bump, 82, 84), volume, BumpHz(params), 25.0f, 6, 2.0f});
+}
+
+void FlatTyreBump(VehicleAudioParams& params, int32_t, float value) {
+    const int32_t volume = std::min((static_cast<int32_t>(value * 60.0f) & 127) * 2, 50);
+    Play(params, {302, NextRotating(gCounters.bump, 82, 84), volume, BumpHz(params), 25.0f, 6, 2.0f});
+}
+
+void TyreBurst(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {301, NextRotating(gCounters.tyreBurst, 91, 93), static_cast<int32_t>(Rnd(4) % 10 + 117),
+                  Spread(SampleHz(301), 2000), 45.0f, 2, 0.0f});
+}
+
+void EngineStart(VehicleAudioParams& params, int32_t, float) {
+    if (params.vehicle->GetHandlingClass() == eHandlingClass::Car) {
+        Play(params, {95, 33, 60, SampleHz(95), 30.0f, 1, 2.0f, true});
+    }
+}
+
+void LightBroken(VehicleAudioParams& params, int32_t, float) {
+    const uint32_t base = static_cast<uint32_t>(0.9f * static_cast<float>(SampleHz(187)));
+    Play(params, {187, 37, static_cast<int32_t>(Rnd(4) % 10 + 30), Spread(base, static_cast<int32_t>(base / 8)), 30.0f,
+                  5, 0.0f});
+}
+
+void SuspensionKick(VehicleAudioParams& params, int32_t event, float) {
+    const bool high = event == static_cast<int32_t>(eSoundEvent::SuspensionKickHigh);
+    Play(params, {288, 51, static_cast<int32_t>(Rnd(0) % 15 + 55), high ? Spread(15600, 1950) : Spread(13118, 1639),
+                  35.0f, 5, 0.0f});
+}
+
+void SuspensionWhine(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {289, 86, static_cast<int32_t>(Rnd(0) % 15 + 55), SampleHz(288), 35.0f, 5, 0.0f, false, true, 7});
+}
+
+void SuspensionCreak(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {274, 87, static_cast<int32_t>(Rnd(1) % 15 + 55),
+                  Spread(SampleHz(274), static_cast<int32_t>(SampleHz(274) >> 3)), 35.0f, 5, 0.0f});
+}
+
+void Impact(VehicleAudioParams& params, int32_t, float value) {
+    CollisionImpact(params, value);
+}
+
+void TrainDoors(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {0, 59, static_cast<int32_t>(Rnd(1) % 20 + 70), Spread(11025, 1000), 35.0f, 5, 5.0f});
+}
+
+void TurretTurn(VehicleAudioParams& params, int32_t, float value) {
+    const float turn = std::min(value, 0.0384f);
+    Play(params, {290, 79, static_cast<int32_t>(turn * 963.5416f) + 90,
+                  static_cast<uint32_t>(turn * 78125.0f + 9000.0f), 40.0f, 2, 2.0f, false, true, 3});
+}
+
+void BombTick(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {21, 80, 60, SampleHz(21), 30.0f, 3, 0.0f, true});
+}
+
+void PlaneTouchDown(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {209, 81, static_cast<int32_t>(Rnd(4) % 25 + 75), SampleHz(209), 180.0f, 2, 0.0f});
+}
+
+/// Heard only while the rotor turns at between a fifth and all of its full speed.
+void RotorBladePass(VehicleAudioParams& params, int32_t, float) {
+    const float rotor = RotorValue(*params.vehicle);
+    const float share = rotor * 4.5454545f;
+    if (share < 0.2f || share == 1.0f) {
+        return;
+    }
+    gCounters.rotorSecond = !gCounters.rotorSecond;
+    const auto hz = static_cast<uint32_t>(rotor * 36363.637f + 16000.0f);
+    Play(params, {41, gCounters.rotorSecond ? 89 : 90, static_cast<int32_t>(70.0f - 318.18182f * rotor),
+                  Spread(hz, static_cast<int32_t>(hz >> 5)), 35.0f, 2, 0.0f});
+}
+
+void WeaponFired(VehicleAudioParams& params, int32_t, float) {
+    WeaponFire(params);
+}
+
+void BulletHit(VehicleAudioParams& params, int32_t, float) {
+    const int32_t sample = 23 + static_cast<int32_t>(Rnd(gAudioManager.request.entityIndex % 5) % 6);
+    Play(params, {sample, 34, static_cast<int32_t>(Rnd(3) % 20 + 90),
+                  Spread(SampleHz(sample), static_cast<int32_t>(SampleHz(sample) >> 5)), 40.0f, 7, 0.0f});
+}
+
+void BombArmed(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {9, 36, 50, SampleHz(9), 50.0f, 0, 0.0f, true});
+}
+
+/// A loudspeaker speaks without a pedestrian, from the vehicle.
+void Loudspeaker(VehicleAudioParams& params, int32_t event, float) {
+    AudioDistance speaker{params.distanceComputed, params.distanceSquared, params.distance, nullptr};
+    gAudioManager.request.position = params.vehicle->GetPosition();
+    gAudioManager.RequestPedComment(speaker, event);
+    params.distanceComputed = speaker.distanceComputed;
+    params.distance = speaker.distance;
+}
+
+void BikeFall(VehicleAudioParams& params, int32_t, float) {
+    constexpr uint32_t kGuardFrames = 6;
+    if (gAudioManager.frameCounter > gCounters.bikeFallGuard) {
+        gCounters.bikeFallGuard = gAudioManager.frameCounter + kGuardFrames;
+        Play(params, {287, 15, static_cast<int32_t>(Rnd(4) % 20 + 90), Spread(16000, 1000), 40.0f, 1, 0.0f, true});
+    }
+}
+
+void Fall(VehicleAudioParams& params, int32_t, float) {
+    gCounters.fallSecond = !gCounters.fallSecond;
+    Play(params, {gCounters.fallSecond ? 237 : 238, 48, static_cast<int32_t>(Rnd(4) % 20 + 55), Spread(16000, 6000),
+                  40.0f, 1, 0.0f, true});
+}
+
+void HitPed(VehicleAudioParams& params, int32_t, float value) {
+    PedStruck(params, value);
+}
+
+void HeavyHorn(VehicleAudioParams& params, int32_t, float) {
+    Play(params, {50, 72, 120, 18000, 120.0f, 1, 0.0f});
+}
+
+using EventFn = void (*)(VehicleAudioParams& params, int32_t event, float value);
+
+/// Events first to last (inclusive) play through one routine.
+struct VehicleEventRow {
+    eSoundEvent first = eSoundEvent::None;
+    eSoundEvent last = eSoundEvent::None;
+    EventFn play = nullptr;
+};
+
+using E = eSoundEvent;
+
+constexpr VehicleEventRow kVehicleEvents[] = {
+    {E::BonnetClosed, E::RearRightDoorClosed, DoorClosed},
+    {E::BonnetOpened, E::RearRightDoorOpened, DoorOpened},
+    {E::WindscreenCracked, E::WindscreenCracked, WindscreenCracked},
+    {E::WheelBump, E::WheelBump, WheelBump},
+    {E::FlatTyreBump, E::FlatTyreBump, FlatTyreBump},
+    {E::TyreBurst, E::TyreBurst, TyreBurst},
+    {E::EngineStart, E::EngineStart, EngineStart},
+    {E::LightBroken, E::LightBroken, LightBroken},
+    {E::SuspensionKickHigh, E::SuspensionKickLow, SuspensionKick},
+    {E::SuspensionWhine, E::SuspensionWhine, SuspensionWhine},
+    {E::SuspensionCreak, E::SuspensionCreak, SuspensionCreak},
+    {E::HullSplash, E::HullSplash, Impact},
+    {E::TrainDoorsOpen, E::TrainDoorsClose, TrainDoors},
+    {E::TurretTurn, E::TurretTurn, TurretTurn},
+    {E::BombTick, E::BombTick, BombTick},
+    {E::PlaneTouchDown, E::PlaneTouchDown, PlaneTouchDown},
+    {E::RotorBladePass, E::RotorBladePass, RotorBladePass},
+    {E::WeaponFired, E::WeaponFired, WeaponFired},
+    {E::BulletHitVehicle, E::BulletHitVehicle, BulletHit},
+    {E::TimerBombArmed, E::IgnitionBombStarted, BombArmed},
+    {E::HeliLoudspeaker, E::BoatLoudspeaker, Loudspeaker},
+    {E::VehicleSplash, E::VehicleSplash, BikeFall},
+    {E::VehicleRanOverPed, E::VehicleRanOverPed, Fall},
+    {E::VehicleHitPed, E::VehicleHitPed, HitPed},
+    {E::HeavyHorn, E::HeavyHorn, HeavyHorn},
+};
+
 void OneEvent(VehicleAudioParams& params, int32_t event, float value) {
-    const CVehicle& v = *params.vehicle;
-    const bool rotorClass = v.GetHandlingClass() == eHandlingClass::Heli;
-    const bool bike = v.IsBike();
-    switch (event) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5: {
-        const int32_t sample = DoorSample(params, true);
-        const uint32_t hz = rotorClass ? 28062u : Spread(SampleHz(sample), static_cast<int32_t>(SampleHz(sample) >> 5));
-        Play(params, {sample, event + 22, static_cast<int32_t>(Rnd(2) % 5 + 122), hz, 50.0f, 3, 0.0f, true});
-        break;
-    }
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11: {
-        const int32_t sample = DoorSample(params, false);
-        const uint32_t hz = rotorClass ? 23459u : Spread(SampleHz(sample), static_cast<int32_t>(SampleHz(sample) >> 5));
-        Play(params, {sample, event + 10, static_cast<int32_t>(Rnd(1) % 10 + 117), hz, 50.0f, 3, 0.0f, true});
-        break;
-    }
-    case 12:
-        Play(params, {186, 68, static_cast<int32_t>(Rnd(1) % 30 + 80), SampleHz(186), 40.0f, 5, 0.0f});
-        break;
-    case 13:
-    case 14: {
-        const int32_t sample = event == 13 ? 300 : 302;
-        const int32_t volume = event == 13 ? std::min((static_cast<int32_t>(value * 100.0f) & 63) * 4, 40)
-                                           : std::min((static_cast<int32_t>(value * 60.0f) & 127) * 2, 50);
-        uint32_t hz = Spread(SampleHz(300), static_cast<int32_t>(SampleHz(300) >> 4));
-        if (bike) {
-            hz *= 2;
+    for (const VehicleEventRow& row : kVehicleEvents) {
+        if (event >= static_cast<int32_t>(row.first) && event <= static_cast<int32_t>(row.last)) {
+            row.play(params, event, value);
+            return;
         }
-        Play(params, {sample, NextRotating(gCounters.bump, 82, 84), volume, hz, 25.0f, 6, 2.0f});
-        break;
-    }
-    case 15:
-        Play(params, {301, NextRotating(gCounters.tyreBurst, 91, 93), static_cast<int32_t>(Rnd(4) % 10 + 117),
-                      Spread(SampleHz(301), 2000), 45.0f, 2, 0.0f});
-        break;
-    case 18:
-        if (v.GetHandlingClass() == eHandlingClass::Car) {
-            Play(params, {95, 33, 60, SampleHz(95), 30.0f, 1, 2.0f, true});
-        }
-        break;
-    case 19: {
-        const uint32_t base = static_cast<uint32_t>(0.9f * static_cast<float>(SampleHz(187)));
-        Play(params, {187, 37, static_cast<int32_t>(Rnd(4) % 10 + 30), Spread(base, static_cast<int32_t>(base / 8)),
-                      30.0f, 5, 0.0f});
-        break;
-    }
-    case 20:
-        Play(params, {288, 51, static_cast<int32_t>(Rnd(0) % 15 + 55), Spread(15600, 1950), 35.0f, 5, 0.0f});
-        break;
-    case 21:
-        Play(params, {288, 51, static_cast<int32_t>(Rnd(0) % 15 + 55), Spread(13118, 1639), 35.0f, 5, 0.0f});
-        break;
-    case 22:
-        Play(params, {289, 86, static_cast<int32_t>(Rnd(0) % 15 + 55), SampleHz(288), 35.0f, 5, 0.0f, false, true, 7});
-        break;
-    case 23:
-        Play(params, {274, 87, static_cast<int32_t>(Rnd(1) % 15 + 55),
-                      Spread(SampleHz(274), static_cast<int32_t>(SampleHz(274) >> 3)), 35.0f, 5, 0.0f});
-        break;
-    case 24:
-        CollisionImpact(params, value);
-        break;
-    case 26:
-    case 27:
-        Play(params, {0, 59, static_cast<int32_t>(Rnd(1) % 20 + 70), Spread(11025, 1000), 35.0f, 5, 5.0f});
-        break;
-    case 28: {
-        const float turn = std::min(value, 0.0384f);
-        Play(params, {290, 79, static_cast<int32_t>(turn * 963.5416f) + 90,
-                      static_cast<uint32_t>(turn * 78125.0f + 9000.0f), 40.0f, 2, 2.0f, false, true, 3});
-        break;
-    }
-    case 29:
-        Play(params, {21, 80, 60, SampleHz(21), 30.0f, 3, 0.0f, true});
-        break;
-    case 30:
-        Play(params, {209, 81, static_cast<int32_t>(Rnd(4) % 25 + 75), SampleHz(209), 180.0f, 2, 0.0f});
-        break;
-    case 31: {
-        const float rotor = RotorValue(v);
-        const float share = rotor * 4.5454545f;
-        if (share < 0.2f || share == 1.0f) {
-            break;
-        }
-        gCounters.rotorSecond = !gCounters.rotorSecond;
-        const auto hz = static_cast<uint32_t>(rotor * 36363.637f + 16000.0f);
-        Play(params, {41, gCounters.rotorSecond ? 89 : 90, static_cast<int32_t>(70.0f - 318.18182f * rotor),
-                      Spread(hz, static_cast<int32_t>(hz >> 5)), 35.0f, 2, 0.0f});
-        break;
-    }
-    case 55:
-        WeaponFire(params);
-        break;
-    case 62: {
-        const int32_t sample = 23 + static_cast<int32_t>(Rnd(gAudioManager.request.entityIndex % 5) % 6);
-        Play(params, {sample, 34, static_cast<int32_t>(Rnd(3) % 20 + 90),
-                      Spread(SampleHz(sample), static_cast<int32_t>(SampleHz(sample) >> 5)), 40.0f, 7, 0.0f});
-        break;
-    }
-    case 90:
-    case 91:
-    case 92:
-    case 93:
-        Play(params, {9, 36, 50, SampleHz(9), 50.0f, 0, 0.0f, true});
-        break;
-    case 114:
-    case 115: {
-        AudioDistance speaker{params.distanceComputed, params.distanceSquared, params.distance, nullptr};
-        gAudioManager.request.position = v.GetPosition();
-        gAudioManager.RequestPedComment(speaker, event);
-        params.distanceComputed = speaker.distanceComputed;
-        params.distance = speaker.distance;
-        break;
-    }
-    case 164:
-        if (gAudioManager.frameCounter > gCounters.bikeFallGuard) {
-            gCounters.bikeFallGuard = gAudioManager.frameCounter + 6;
-            Play(params, {287, 15, static_cast<int32_t>(Rnd(4) % 20 + 90), Spread(16000, 1000), 40.0f, 1, 0.0f, true});
-        }
-        break;
-    case 165:
-        gCounters.fallSecond = !gCounters.fallSecond;
-        Play(params, {gCounters.fallSecond ? 237 : 238, 48, static_cast<int32_t>(Rnd(4) % 20 + 55), Spread(16000, 6000),
-                      40.0f, 1, 0.0f, true});
-        break;
-    case 166:
-        PedStruck(params, value);
-        break;
-    case 203:
-        Play(params, {50, 72, 120, 18000, 120.0f, 1, 0.0f});
-        break;
-    default:
-        break;
     }
 }
 

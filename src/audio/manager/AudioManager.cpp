@@ -269,6 +269,8 @@ void CAudioManager::ResetAllSounds(uint32_t gameTime) {
     CMusicManager::ResetStations();
     playerSilent = false;
     CSampleManager::Service();
+    // Lines decoded for a queue that the reset emptied would otherwise stay decoded for good.
+    CSampleManager::ReleaseUnplayedComments();
     CPed::ResetSpeechBlocks();
 }
 

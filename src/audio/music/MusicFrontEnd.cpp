@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/device/SampleManager.h"
+#include "audio/manager/AudioManager.h"
 #include "audio/music/MusicState.h"
 #include "audio/music/UserMusic.h"
 #include "frontend/Stats.h"
@@ -215,6 +216,7 @@ void CMusicManager::PlayScriptedTrack(uint8_t track) {
     if (s.currentMode != MusicMode::Scripted || track >= MusicTrack::kCount) {
         return;
     }
+    gAudioManager.scanner.Stop();
     StopSlotUntilQuiet();
     CSampleManager::PreloadStream(track, kRadioSlot);
     CSampleManager::SetStreamVolume(kFullVolume, kCentrePan, true, kRadioSlot);

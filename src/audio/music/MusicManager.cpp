@@ -4,6 +4,7 @@
 #include <array>
 
 #include "audio/device/SampleManager.h"
+#include "audio/manager/AudioManager.h"
 #include "audio/music/MusicState.h"
 #include "audio/music/UserMusic.h"
 #include "base/FrameTimer.h"
@@ -305,9 +306,15 @@ void CMusicManager::Service() {
     } else {
         s.pendingMode = mode;
     }
+    const bool justMuted = gAudioManager.muted && !gAudioManager.wasMuted;
     if (mode == s.currentMode) {
-        RunModeService(mode);
+        if (mode == MusicMode::FrontEnd && justMuted) {
+            s.currentMode = MusicMode::Idle;
+        } else {
+            RunModeService(mode);
+        }
     } else {
+        s.leavingMute = s.leavingMute || (!gAudioManager.muted && gAudioManager.wasMuted);
         ServiceModeChange(s);
     }
 }

@@ -71,8 +71,7 @@ public:
     static void StopUserTrack();
     /// Set by the front-end sounds until the next game-radio service; mission speech counts as playing meanwhile.
     static bool IsSpeechHeld();
-    /// For a vehicle that is being deleted.
-    static void ForgetVehicle(const CVehicle* vehicle);
+    static void HoldSpeech();
 
     static bool IsInitialised();
     /// The player sits in a vehicle whose radio the music follows.

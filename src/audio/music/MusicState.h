@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "audio/music/MusicManager.h"
+#include "base/Vector.h"
+#include "world/PointerWatch.h"
 
 namespace music_manager {
 
@@ -16,7 +18,8 @@ constexpr uint8_t kNoFadeIn = 255;
 constexpr uint8_t kFadeStep = 6; ///< Volume gained per frame while a track fades in.
 constexpr uint8_t kFadeDelayFrames = 3;
 constexpr uint8_t kTargetVolume = 100;
-constexpr int32_t kStationCount = 11; ///< Stations 0 to 9 and the user track.
+constexpr int32_t kStationCount = 11;   ///< Stations 0 to 9 and the user track.
+constexpr uint8_t kNameShowFrames = 90; ///< The station name stays up three seconds after a change.
 
 struct State {
     bool initialised = false;
@@ -62,9 +65,18 @@ struct State {
     uint8_t stepCountdown = 0; ///< Frames.
     bool inRadioVehicle = false;
     bool wasInRadioVehicle = false;
-    uint8_t waterCounter = 0;      ///< 0 to 75.
-    bool modeChangeSaved = false;  ///< The position was saved for the mode change under way.
-    bool trackChangeSaved = false; ///< The position was saved for the track change under way.
+    uint8_t waterCounter = 0;         ///< 0 to 75.
+    bool modeChangeSaved = false;     ///< The position was saved for the mode change under way.
+    bool trackChangeSaved = false;    ///< The position was saved for the track change under way.
+    bool stepSaved = false;           ///< The position was saved for the station stepping under way.
+    bool requestSaved = false;        ///< The position was saved for the request that takes slot 0.
+    bool speechHold = false;          ///< Mission speech counts as playing until the next game-radio service.
+    uint32_t lastStepClickMs = 0;     ///< Real ms of the last station-step click.
+    float ambientRamp = 0.0f;         ///< 0 to 110: how far ambient music has faded in.
+    uint8_t nameHold = 0;             ///< Frames the station name waits while a request runs.
+    uint8_t nameShow = 0;             ///< Frames the station name stays up after the station changed.
+    WatchedPtr<CVehicle> lastVehicle; ///< The last vehicle given the menu's station.
+    CVector ambientPoint{300.7f, -322.0f, 12.0f}; ///< Where the script's positional music plays from.
 };
 
 State& Get();
@@ -78,5 +90,10 @@ void ReloadListeningTimes();
 void ServiceFrontEnd();
 void ServiceGameRadio();
 bool IsInRadioVehicle();
+/// The ambient track (11 to 23) for the place and the weather.
+uint8_t ChooseAmbient(State& s);
+/// The volume of an ambient track for the camera's height and the script's music point; raises the fade-in ramp.
+uint8_t AmbientVolume(State& s, uint8_t track);
+bool IsAmbient(uint8_t track);
 
 } // namespace music_manager

@@ -122,6 +122,10 @@ void CSoundFrontEnd::ChangeMusicMode(eMusicMode mode) {
     CMusicManager::ChangeMode(static_cast<uint8_t>(mode));
 }
 
+bool CSoundFrontEnd::IsRadioAvailable() {
+    return CMusicManager::IsPlayerInRadioVehicle();
+}
+
 uint8_t CSoundFrontEnd::GetRadioStation() {
     return CMusicManager::GetRadioStation();
 }
@@ -212,4 +216,12 @@ void CSoundFrontEnd::SetPlayerVoiceSet(int voiceSet, uint32_t holdMs) {
 
 void CSoundFrontEnd::SetPlayerSilent(bool silent) {
     gAudioManager.playerSilent = silent;
+}
+
+void CSoundFrontEnd::NotePlayerEnteredVehicle() {
+    gAudioManager.NotePlayerEnteredVehicle();
+}
+
+void CSoundFrontEnd::NotePlayerLeftVehicle() {
+    gAudioManager.NotePlayerLeftVehicle();
 }

@@ -322,6 +322,10 @@ int32_t CWaterSurface::GetWaterSeenAmount() {
     return gWater ? gWater->waterSeen : 0;
 }
 
+bool CWaterSurface::AreWavesNear() {
+    return gWater && gWater->wavesBuilt;
+}
+
 void CWaterSurface::Render() {
     constexpr float kNearestBlockPatch = 372.0f;
     if (!gWater) {

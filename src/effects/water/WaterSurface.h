@@ -45,6 +45,8 @@ public:
     static float DistanceToWater(float x, float y);
     /// Climbs to 75 while waves are drawn and falls to 0 while none are.
     static int32_t GetWaterSeenAmount();
+    /// Whether the last frame drew waves near the camera.
+    static bool AreWavesNear();
 
     /// The far pass, before the entities.
     static void Render();
