@@ -242,6 +242,58 @@ void CAudioManager::ServiceMissionSpeech() {
     }
 }
 
+namespace {
+
+/// A sound reset drops the line and quietens its channel and the scanner's.
+void ResetLine(CAudioManager& manager, int32_t slot, bool hasChannel) {
+    manager.ClearSpeechSlot(slot);
+    if (hasChannel) {
+        CSampleManager::StopChannel(ChannelOf(slot));
+    }
+    CSampleManager::StopChannel(CAudioManager::kScannerChannel);
+}
+
+/// A line without a sound plays on for 90 frames, so that the mission goes on as if it had been heard.
+void FakeLine(CAudioManager& manager, MissionSpeechSlot& line) {
+    if (!manager.muted) {
+        ++line.fakeFrames;
+    }
+    line.playState = line.fakeFrames < kFakedLineFrames ? Playing : Ended;
+    if (line.playState == Ended) {
+        line.sample = kNoSample;
+    }
+}
+
+void StartLine(const CAudioManager& manager, MissionSpeechSlot& line, int32_t channel) {
+    CSampleManager::InitialiseChannel(channel, line.sample, kSpeechBank);
+    CSampleManager::SetChannelFrequency(channel, manager.muted ? 0 : CSampleManager::GetSampleFrequency(line.sample));
+    ApplyVolume(line, channel);
+    CSampleManager::StartChannel(channel);
+    line.playState = Playing;
+    line.confirmWait = kConfirmFrames;
+}
+
+/// Waits until the channel is seen playing, then until it stops; a muted game holds the line at frequency 0.
+void FollowLine(const CAudioManager& manager, MissionSpeechSlot& line, int32_t channel) {
+    if (!line.confirmed) {
+        if (!manager.muted) {
+            --line.confirmWait;
+        }
+        line.confirmed = CSampleManager::IsChannelPlaying(channel) || line.confirmWait <= 0;
+    } else if (!CSampleManager::IsChannelPlaying(channel)) {
+        line.playState = Ended;
+        line.sample = kNoSample;
+        CSampleManager::StopChannel(channel);
+        return;
+    }
+    CSampleManager::SetChannelFrequency(channel, manager.muted ? 0 : CSampleManager::GetSampleFrequency(line.sample));
+    if (!manager.muted) {
+        ApplyVolume(line, channel);
+    }
+}
+
+} // namespace
+
 void CAudioManager::ServiceSpeechSlot(int32_t slot) {
     MissionSpeechSlot& line = missionSpeech[static_cast<size_t>(slot)];
     if (line.sample == kNoSample) {
@@ -257,56 +309,12 @@ void CAudioManager::ServiceSpeechSlot(int32_t slot) {
         return;
     }
     const bool hasChannel = slot < kChannelSlots;
-    const int32_t channel = ChannelOf(slot);
-    auto resetNow = [&] {
-        ClearSpeechSlot(slot);
-        if (hasChannel) {
-            CSampleManager::StopChannel(channel);
-        }
-        CSampleManager::StopChannel(kScannerChannel);
-    };
     // Slots without a channel always pretend, as a line that did not decode does.
     if (line.failed || !hasChannel) {
-        if (resetPending) {
-            return resetNow();
-        }
-        if (!muted) {
-            ++line.fakeFrames;
-        }
-        line.playState = line.fakeFrames < kFakedLineFrames ? Playing : Ended;
-        if (line.playState == Ended) {
-            line.sample = kNoSample;
-        }
-        return;
-    }
-    if (line.playState == NotStarted) {
-        CSampleManager::InitialiseChannel(channel, line.sample, kSpeechBank);
-        CSampleManager::SetChannelFrequency(channel, muted ? 0 : CSampleManager::GetSampleFrequency(line.sample));
-        ApplyVolume(line, channel);
-        CSampleManager::StartChannel(channel);
-        line.playState = Playing;
-        line.confirmWait = kConfirmFrames;
-        return;
-    }
-    if (line.playState != Playing) {
-        return;
-    }
-    if (resetPending) {
-        return resetNow();
-    }
-    if (!line.confirmed) {
-        if (!muted) {
-            --line.confirmWait;
-        }
-        line.confirmed = CSampleManager::IsChannelPlaying(channel) || line.confirmWait <= 0;
-    } else if (!CSampleManager::IsChannelPlaying(channel)) {
-        line.playState = Ended;
-        line.sample = kNoSample;
-        CSampleManager::StopChannel(channel);
-        return;
-    }
-    CSampleManager::SetChannelFrequency(channel, muted ? 0 : CSampleManager::GetSampleFrequency(line.sample));
-    if (!muted) {
-        ApplyVolume(line, channel);
+        resetPending ? ResetLine(*this, slot, hasChannel) : FakeLine(*this, line);
+    } else if (line.playState == NotStarted) {
+        StartLine(*this, line, ChannelOf(slot));
+    } else if (line.playState == Playing) {
+        resetPending ? ResetLine(*this, slot, hasChannel) : FollowLine(*this, line, ChannelOf(slot));
     }
 }

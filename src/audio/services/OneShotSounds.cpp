@@ -230,70 +230,58 @@ constexpr OneShotRow kShellSecondBounce{.sample = 30,
 constexpr std::array<int32_t, 9> kHeavyShellWeapons = {2, 3, 4, 8, 13, 14, 21, 23, 33};
 constexpr int32_t kShelllessWeapon = 19;
 
+constexpr std::array<OneShotRow, 11> kTones = {Tone(6),   Tone(7),   Tone(8),   Tone(155), Tone(156), Tone(157),
+                                               Tone(158), Tone(159), Tone(160), Tone(161), Tone(162)};
+constexpr OneShotRow kShotA = Shot(99);
+constexpr OneShotRow kShotC = Shot(241);
+constexpr OneShotRow kShotD = Shot(272);
+
+struct OneShotEntry {
+    ePositionalSoundId id = ePositionalSoundId::None;
+    const OneShotRow* row = nullptr;
+};
+
+constexpr OneShotEntry kOneShotRows[] = {
+    {ePositionalSoundId::Alarm, &kAlarm},
+    {ePositionalSoundId::GateStart, &kGateStart},
+    {ePositionalSoundId::GateStop, &kGateStop},
+    {ePositionalSoundId::BulletHitScripted, &kBulletHit},
+    {ePositionalSoundId::BulletHitBuilding, &kBulletHit},
+    {ePositionalSoundId::BulletHitObject, &kBulletHit},
+    {ePositionalSoundId::BulletHitDummy, &kBulletHit},
+    {ePositionalSoundId::Tick, &kTick},
+    {ePositionalSoundId::Broadcast, &kBroadcast},
+    {ePositionalSoundId::ScriptShotA, &kShotA},
+    {ePositionalSoundId::ScriptShotB, &kShotA},
+    {ePositionalSoundId::ScriptShotC, &kShotC},
+    {ePositionalSoundId::ScriptShotD, &kShotD},
+    {ePositionalSoundId::Horn, &kHorn},
+    {ePositionalSoundId::QuietHorn, &kQuietHorn},
+    {ePositionalSoundId::PhoneRing, &kPhoneRing},
+    {ePositionalSoundId::GlassSmash, &kGlassSmash},
+    {ePositionalSoundId::GlassBreak, &kGlassBreak},
+    {ePositionalSoundId::GlassCrack, &kGlassCrack},
+    {ePositionalSoundId::GlassShardLanding, &kShardLanding},
+    {ePositionalSoundId::WoodBreak, &kWoodBreak},
+    {ePositionalSoundId::BoxBreak, &kBoxBreak},
+    {ePositionalSoundId::MetalBreak, &kMetalBreak},
+    {ePositionalSoundId::TyreBounce, &kTyreBounce},
+    {ePositionalSoundId::BallBounce, &kBallBounce},
+    {ePositionalSoundId::ShellSecondBounce, &kShellSecondBounce},
+};
+
 const OneShotRow* FindOneShotRow(int32_t id) {
-    using enum ePositionalSoundId;
-    static constexpr std::array<OneShotRow, 11> kTones = {Tone(6),   Tone(7),   Tone(8),   Tone(155),
-                                                          Tone(156), Tone(157), Tone(158), Tone(159),
-                                                          Tone(160), Tone(161), Tone(162)};
-    static constexpr OneShotRow kShotA = Shot(99);
-    static constexpr OneShotRow kShotC = Shot(241);
-    static constexpr OneShotRow kShotD = Shot(272);
-    switch (static_cast<ePositionalSoundId>(id)) {
-    case Alarm:
-        return &kAlarm;
-    case GateStart:
-        return &kGateStart;
-    case GateStop:
-        return &kGateStop;
-    case BulletHitScripted:
-    case BulletHitBuilding:
-    case BulletHitObject:
-    case BulletHitDummy:
-        return &kBulletHit;
-    case Tick:
-        return &kTick;
-    case Broadcast:
-        return &kBroadcast;
-    case ScriptShotA:
-    case ScriptShotB:
-        return &kShotA;
-    case ScriptShotC:
-        return &kShotC;
-    case ScriptShotD:
-        return &kShotD;
-    case Horn:
-        return &kHorn;
-    case QuietHorn:
-        return &kQuietHorn;
-    case PhoneRing:
-        return &kPhoneRing;
-    case GlassSmash:
-        return &kGlassSmash;
-    case GlassBreak:
-        return &kGlassBreak;
-    case GlassCrack:
-        return &kGlassCrack;
-    case GlassShardLanding:
-        return &kShardLanding;
-    case WoodBreak:
-        return &kWoodBreak;
-    case BoxBreak:
-        return &kBoxBreak;
-    case MetalBreak:
-        return &kMetalBreak;
-    case TyreBounce:
-        return &kTyreBounce;
-    case BallBounce:
-        return &kBallBounce;
-    case ShellSecondBounce:
-        return &kShellSecondBounce;
-    default:
-        break;
+    for (const OneShotEntry& entry : kOneShotRows) {
+        if (static_cast<int32_t>(entry.id) == id) {
+            return entry.row;
+        }
     }
     // Ids 52 to 63 are tones, with 57 and 60 sharing one sample.
+    constexpr int32_t kFirstTone = static_cast<int32_t>(ePositionalSoundId::FirstScriptTone);
+    constexpr int32_t kLastTone = static_cast<int32_t>(ePositionalSoundId::LastScriptTone);
     static constexpr std::array<uint8_t, 12> kToneOf = {0, 1, 2, 3, 4, 5, 6, 7, 5, 8, 9, 10};
-    if (id >= static_cast<int32_t>(FirstScriptTone) && id <= static_cast<int32_t>(LastScriptTone)) {
-        return &kTones[kToneOf[static_cast<size_t>(id - static_cast<int32_t>(FirstScriptTone))]];
+    if (id >= kFirstTone && id <= kLastTone) {
+        return &kTones[kToneOf[static_cast<size_t>(id - kFirstTone)]];
     }
     return nullptr;
 }
