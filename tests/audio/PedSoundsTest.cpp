@@ -1,5 +1,7 @@
 #include "audio/manager/AudioManager.h"
 #include "control/camera/Camera.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "support/PedFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,18 @@ TEST_F(PedSoundsTest, FootstepsTakeTheBankOfTheGroundOnlyWhileItIsLoaded) {
         EXPECT_EQ(heard[0].bank, c.bank) << static_cast<int>(c.surface);
         EXPECT_EQ(heard[0].counter, 1); // The left foot.
     }
+}
+
+TEST_F(PedSoundsTest, ThePlayersGroundLoadsTheFootstepBankOfItsSurface) {
+    CPlayerPed* player = Place(new CPlayerPed, {}, 0.0f);
+    GetCurrentPlayerInfo().ped = player;
+    gAudioManager.playerWeaponSoundGroup = 0;
+    for (const auto& [surface, group] : {std::pair{2, 61}, std::pair{19, 65}, std::pair{5, 65}, std::pair{33, 66}}) {
+        player->groundSurface = static_cast<SurfaceKind>(surface);
+        gAudioManager.UpdatePlayerState();
+        EXPECT_EQ(gAudioManager.playerWeaponSoundGroup, group) << surface; // 5 has no group and keeps the last.
+    }
+    GetCurrentPlayerInfo().ped = nullptr;
 }
 
 TEST_F(PedSoundsTest, SilentFeetMakeNoSteps) {
