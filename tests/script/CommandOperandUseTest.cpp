@@ -41,8 +41,8 @@ constexpr std::pair<int, int> kNumbersWithoutCommand[] = {
 /// takes a result, a a variable that the command may also read as a value. Runs of numbers that read alike share an
 /// entry. Commands that read lists of their own are left out.
 struct OperandRun {
-    int first;
-    int last;
+    int first = 0;
+    int last = 0;
     std::string_view operands;
 };
 
@@ -874,10 +874,10 @@ std::set<uint32_t> NumbersWithoutCommand() {
 
 /// One way to fill every operand of a command with something that names nothing.
 struct DummyOperands {
-    const char* handle;
-    const char* player;
-    const char* integer;
-    const char* real;
+    const char* handle = "";
+    const char* player = "";
+    const char* integer = "";
+    const char* real = "";
 };
 
 constexpr DummyOperands kDummies[] = {

@@ -29,9 +29,9 @@ protected:
 
 TEST_F(VehicleConditionCommandsTest, UpsideDownAndUprightSplitAtTheirLimits) {
     struct Case {
-        float upZ;
-        bool upsideDown;
-        bool upright;
+        float upZ = 0.0f;
+        bool upsideDown = false;
+        bool upright = false;
     };
     const Case cases[] = {
         {1.0f, false, true}, {0.0f, false, true}, {-0.5f, false, false}, {-0.97f, true, false}, {-1.0f, true, false}};
@@ -63,9 +63,9 @@ TEST_F(VehicleConditionCommandsTest, AHeavyVehicleWeighsMoreUntilItIsLight) {
 
 TEST_F(VehicleConditionCommandsTest, AGeneratorsCountAlsoTellsHowItMakesVehicles) {
     struct Case {
-        int32_t count;
-        int16_t stored;
-        bool atOnce;
+        int32_t count = 0;
+        int16_t stored = 0;
+        bool atOnce = false;
     };
     const Case cases[] = {{0, 0, false},     {1, 1, false},   {100, 100, false}, {150, -1, false},
                           {200, 200, false}, {250, -1, true}, {-5, -5, false}};
