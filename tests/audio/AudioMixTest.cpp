@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "audio/AudioFixture.h"
+#include "audio/SoundFrontEnd.h"
 #include "audio/device/SampleManager.h"
 #include "audio/manager/AudioManager.h"
 #include "control/camera/Camera.h"
@@ -111,6 +112,69 @@ TEST_F(AudioMixTest, ALoopNoLongerAskedForFadesOutOverItsReleaseFrames) {
     EXPECT_EQ(manager->channels[0].sampleId, AudioSample::kNone);
     Render(2205);
     EXPECT_LT(Level(Render(2205), 0), 1.0);
+}
+
+/// The global manager with its own entities over the loopback device: the front-end sounds play through it.
+class PauseMixTest : public AudioFixture {
+protected:
+    static constexpr int32_t kMenuBack = 5515;
+
+    void SetUp() override {
+        AudioFixture::SetUp();
+        std::vector<SampleEntry> entries(kMenuBack + 1);
+        entries[kTone] = SampleEntry{0, kToneSamples * 2, 22050, 0};
+        entries[kMenuBack] = SampleEntry{kToneSamples * 2, kToneSamples * 2, 22050, 0};
+        std::vector<int16_t> raw = Tone(440.0f, kToneSamples);
+        const std::vector<int16_t> beep = Tone(880.0f, kToneSamples);
+        raw.insert(raw.end(), beep.begin(), beep.end());
+        WriteBanks(entries, raw);
+        ASSERT_TRUE(StartSound());
+        gCamera.m_matrix = CMatrix();
+        gAudioManager.initialised = true;
+        gAudioManager.SetupEntities();
+    }
+    void TearDown() override {
+        gAudioManager.gamePaused = false;
+        gAudioManager.muted = gAudioManager.wasMuted = false;
+        gAudioManager.Shutdown();
+        AudioFixture::TearDown();
+    }
+
+    /// A looping tone beside the camera on a request channel, as the frame's services would leave it.
+    void PlayLoopBeside() {
+        CSoundRequest& request = gAudioManager.request;
+        request = CSoundRequest{};
+        request.entityIndex = gAudioManager.collisionEntity;
+        request.sampleId = kTone;
+        request.frequency = 22050;
+        request.volume = 127;
+        request.priority = 1;
+        request.loopCount = 0;
+        request.maxDistance = kMaxDistance;
+        request.releaseFrames = 10;
+        request.position = gCamera.m_matrix.forward * 2.0f;
+        request.distance = 2.0f;
+        gAudioManager.AddRequest();
+        gAudioManager.ProcessRequests();
+        CSampleManager::Service();
+    }
+
+    double MixLevel() {
+        Render(2205);
+        return Level(Render(2205), 0);
+    }
+};
+
+TEST_F(PauseMixTest, PausingSilencesTheWorldAtOnceWhileMenuSoundsStillPlay) {
+    PlayLoopBeside();
+    ASSERT_GT(MixLevel(), 100.0);
+
+    CSoundFrontEnd::SetGamePaused(true);
+    EXPECT_LT(MixLevel(), 1.0);
+
+    CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::MenuBack);
+    CSoundFrontEnd::Service();
+    EXPECT_GT(MixLevel(), 100.0);
 }
 
 } // namespace
