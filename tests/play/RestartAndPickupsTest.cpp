@@ -3,6 +3,9 @@
 #include "control/camera/Camera.h"
 #include "effects/GameClock.h"
 #include "frontend/Stats.h"
+#include "frontend/hud/HudRenderer.h"
+#include "frontend/hud/ScreenMessages.h"
+#include "frontend/text/Text.h"
 #include "gameplay/MissionTaxiRide.h"
 #include "gameplay/Payphones.h"
 #include "gameplay/PlayerRespawnLogic.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -124,6 +128,42 @@ TEST(Play, AnArmedTaxiRideTakesThePlayerBackAfterADeathForItsFare) {
     EXPECT_LT(Distance2D(player->GetPosition(), missionStart), 10.0f);
     EXPECT_TRUE(CPad::PadByIndex(0).ControlsEnabled());
     EXPECT_EQ(taxi->creationType, eVehicleCreationType::Random) << "the cab goes back to the traffic";
+}
+
+/// A property for sale offers itself in the help box even after an earlier help text has come and gone, and is
+/// bought with the take button for exactly its price.
+TEST(Play, APropertyForSaleShowsItsTextAfterAnEarlierHelpAndSellsForItsPrice) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+
+    CHudRenderer::SetHelpMessage(CText::LookupGlobal("LG_54"), false, false);
+    ASSERT_TRUE(game.StepUntil([] { return CHudRenderer::IsHelpMessageShowing(); }, 30));
+    ASSERT_TRUE(game.StepUntil([] { return !CHudRenderer::IsHelpMessageShowing(); }, 400));
+
+    CPickup& property = CPickupSystem::pickups[CPickupSystem::kNumGeneralSlots - 1];
+    property = {};
+    property.type = ePickupType::PropertyForSale;
+    property.amount = 250;
+    property.position = player->GetPosition();
+    std::memcpy(property.messageKey, "LG_21", 5); // No letter for the control scheme to replace.
+    EXPECT_FALSE(CPickupSystem::Collect(property, player, nullptr, kCurrentPlayerIndex));
+    const TextChar* offer = CText::LookupGlobal("LG_21");
+    ASSERT_NE(offer[0], 0);
+    EXPECT_TRUE(CScreenMessages::StringsEqual(CHudRenderer::helpText.data(), offer, CHudRenderer::kTextSize));
+
+    CPlayerInfo& info = GetCurrentPlayerInfo();
+    info.money = 249;
+    CPickupSystem::takeButtonFrames = 6;
+    EXPECT_FALSE(CPickupSystem::Collect(property, player, nullptr, kCurrentPlayerIndex));
+    EXPECT_EQ(info.money, 249);
+    EXPECT_EQ(property.type, ePickupType::PropertyForSale);
+    info.money = 250;
+    EXPECT_TRUE(CPickupSystem::Collect(property, player, nullptr, kCurrentPlayerIndex));
+    EXPECT_EQ(info.money, 0);
+    EXPECT_EQ(property.type, ePickupType::None);
 }
 
 /// A street pistol taken on foot is reported once, and comes back only after 30 s and once he is 10 units away.

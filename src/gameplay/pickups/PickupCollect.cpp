@@ -285,7 +285,7 @@ bool OfferProperty(CPickup& pickup) {
     MatchKeyToControls(pickup);
     char key[9] = {};
     pickup.CopyMessageKey(key);
-    if (CHudRenderer::helpText[0] == 0) {
+    if (!CHudRenderer::IsHelpMessageShowing()) {
         TextChar text[256] = {};
         CScreenMessages::InsertNumbers(CText::LookupGlobal(key), {static_cast<int32_t>(pickup.amount)}, text);
         CHudRenderer::SetHelpMessage(text, false, false);
