@@ -37,7 +37,7 @@ protected:
         bundle.Write("AUDIO/NonPedBank.RAW", std::vector<uint8_t>(2));
         const std::vector<uint8_t> tune = sample::audio::EncodeMp3(test::Tone(220.0f, 22050), 22050, 32);
         for (const char* name : {"AUDIO/MUSIC/RADIO03.mp3", "AUDIO/MUSIC/RADIO04.mp3", "AUDIO/MUSIC/CITY.mp3",
-                                 "AUDIO/MUSIC/WATER.mp3", "AUDIO/MUSIC/SAWMILL.mp3"}) {
+                                 "AUDIO/MUSIC/WATER.mp3", "AUDIO/MUSIC/SAWMILL.mp3", "AUDIO/NEWS/NEWS_A.mp3"}) {
             bundle.Write(name, tune);
         }
         gOptions.radioForNewVehicles = false;
@@ -190,6 +190,16 @@ TEST_F(CarRadioTest, MissionSpeechTurnsTheStationDownTo31AndItRisesAgainAfterwar
     EXPECT_NEAR(RadioLevel() / full, 30.0 / 125.0, 0.04);
     RunFrames(22);
     EXPECT_NEAR(RadioLevel() / full, 1.0, 0.04);
+}
+
+TEST_F(CarRadioTest, TheScriptsTrackTakesTheRadioUntilItIsStopped) {
+    constexpr uint8_t kFirstNews = 26;
+    StartInCar(kStation);
+    ASSERT_EQ(RunRadio(), kStation);
+    CMusicManager::SetRadioStation(kFirstNews);
+    EXPECT_TRUE(RunUntilPlaying(kFirstNews));
+    CMusicManager::StopRequestedTrack();
+    EXPECT_TRUE(RunUntilPlaying(kStation));
 }
 
 TEST_F(CarRadioTest, AmbientMusicOnFootFollowsTheArea) {

@@ -126,10 +126,13 @@ void LeaveRadio(State& s) {
     }
     s.savedTrack = s.requestedTrack;
     s.saved = true;
-    if (!s.leavingMute) {
-        s.requestStart = CSampleManager::GetStreamPosition(kRadioSlot);
-    } else if (s.requestedTrack < MusicTrack::kCount) {
-        s.requestStart = s.tracks[s.requestedTrack].savedPositionMs;
+    if (s.requestedTrack < MusicTrack::kCount) {
+        MusicTrackRecord& record = s.tracks[s.requestedTrack];
+        if (!s.leavingMute) {
+            record.savedPositionMs = CSampleManager::GetStreamPosition(kRadioSlot);
+        }
+        record.framesSinceSaved = 0;
+        s.requestStart = record.savedPositionMs;
     }
     s.requested = false;
     s.requestedTrack = MusicTrack::kNone;
@@ -373,12 +376,13 @@ bool HasRequest(const State& s) {
 }
 
 void ServiceInVehicle(State& s, CVehicle& vehicle) {
+    if (s.wasInRadioVehicle && HasRequest(s)) {
+        ServeRequest(s);
+        return;
+    }
     // A mode change forgets the wanted track while the player stays in the car: he is then as if just in.
     if (!s.wasInRadioVehicle || s.wantedTrack == MusicTrack::kNone) {
         EnterVehicle(s, vehicle);
-    } else if (HasRequest(s)) {
-        ServeRequest(s);
-        return;
     } else if (s.pendingChange) {
         ApplyStationChange(s, vehicle);
     } else {
@@ -439,7 +443,11 @@ void ServiceGameRadio() {
         LeaveRadio(s);
     }
     if (vehicle != nullptr && s.saved) {
-        RestoreSavedRequest();
+        // Taken back as asked for, not as running: the radio gives slot 0 up to it again.
+        s.requestedTrack = s.savedTrack;
+        s.requested = false;
+        s.saved = false;
+        s.savedTrack = MusicTrack::kNone;
         s.wasInRadioVehicle = true;
     }
     if (vehicle != nullptr) {
