@@ -3,6 +3,7 @@
 #include "script/ScriptEngine.h"
 #include "support/CarFixture.h"
 #include "support/ScriptRunner.h"
+#include "support/VectorMatchers.h"
 #include "world/Pools.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +57,19 @@ TEST_F(PedStateCommandsTest, AClaimNeverTakesTheSamePedTwiceNorOneOfTheWrongKind
     EXPECT_EQ(gangster->createdBy, ePedCreationType::Random);
 
     Run("ClaimRandomPedInArea -10 -10 10 10 1 0 0 result");
+    EXPECT_EQ(script.Int("result"), -1);
+}
+
+TEST_F(PedStateCommandsTest, ARandomPedIsAMissionPedAndAFullPoolMakesNone) {
+    Run("CreateRandomPed 10 10 0 result");
+    const CPed* made = CPools::GetPedFromHandle(script.Int("result"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->createdBy, ePedCreationType::Mission);
+    EXPECT_THAT(made->GetPosition(), test::IsNear({10.0f, 10.0f, 1.0f}, 0.5f));
+
+    while (AddPed({50.0f, 50.0f, 0.0f}) != nullptr) {
+    }
+    Run("CreateRandomPed 10 10 0 result");
     EXPECT_EQ(script.Int("result"), -1);
 }
 

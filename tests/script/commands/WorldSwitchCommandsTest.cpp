@@ -49,4 +49,9 @@ TEST_F(WorldSwitchCommandsTest, AnAreaIsOccupiedOnlyByTheKindsAskedFor) {
     }
 }
 
+TEST_F(WorldSwitchCommandsTest, APickupThatIsNotThereGetsNoBlip) {
+    Run("SetVar result 5 \n AddBlipForPickup 12345 result");
+    EXPECT_EQ(script.Int("result"), -1);
+}
+
 } // namespace
