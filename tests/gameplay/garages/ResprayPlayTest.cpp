@@ -1,5 +1,6 @@
 #include "base/FrameTimer.h"
 #include "control/Pad.h"
+#include "frontend/text/Text.h"
 #include "gameplay/garages/GarageSystem.h"
 #include "peds/objectives/PedObjective.h"
 #include "peds/player/PlayerInfo.h"
@@ -75,6 +76,8 @@ TEST(Play, ResprayMendsAndRepaintsTheCarAndClearsTheWantedLevel) {
     EXPECT_EQ(player->wanted.level, 0);
     EXPECT_EQ(player->wanted.pendingLevel, 2);
     EXPECT_EQ(GetCurrentPlayerInfo().money, 400);
+    EXPECT_STREQ(CGarageSystem::messageKey.data(), "GA_2") << "the respray says what it charged";
+    EXPECT_NE(CText::LookupGlobal("GA_2")[0], 0);
     EXPECT_TRUE(CPad::PadByIndex(0).ControlsEnabled());
     EXPECT_TRUE(CGarageSystem::TakeResprayDone(0));
     EXPECT_FALSE(CGarageSystem::TakeResprayDone(0));
