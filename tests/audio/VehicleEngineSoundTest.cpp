@@ -1,7 +1,19 @@
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include "audio/AudioFixture.h"
+#include "audio/SoundFrontEnd.h"
+#include "audio/device/SampleManager.h"
 #include "audio/entities/EntitySounds.h"
 #include "audio/manager/AudioManager.h"
+#include "base/MediaClock.h"
+#include "control/Pad.h"
 #include "control/camera/Camera.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "support/CarFixture.h"
+#include "support/TempBundle.h"
 #include "vehicles/VehicleFlags.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +128,93 @@ TEST_F(VehicleEngineSoundTest, CrashesAreSilentUpTo150AndLevelOffAt800) {
     EXPECT_EQ(hard[0].volume, 35);
     EXPECT_EQ(hard[0].loopCount, 1);
     entity = CAudioEntity{};
+}
+
+/// The player driving the saloon, with the sound on a loopback device: his gear changes play on their own channel.
+class PlayerEngineSoundTest : public test::CarFixture {
+protected:
+    static constexpr int32_t kGearChange = 5553; ///< The first sample of the saloon's engine bank, 14.
+    static constexpr int32_t kEngineChannel = 23;
+    static constexpr int32_t kChangeSamples = 2205; ///< A tenth of a second.
+
+    PlayerEngineSoundTest() {
+        GameClock_SetSource([this] { return clockSeconds; });
+        CSampleManager::deviceOpener.open = [this]() -> void* {
+            auto open =
+                reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+            device = open != nullptr ? open(nullptr) : nullptr;
+            return device;
+        };
+        CSampleManager::deviceOpener.attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                                   ALC_SHORT_SOFT, 0};
+        std::vector<sample::audio::SampleEntry> table(5661);
+        table[kGearChange] = {0, kChangeSamples * 2, 22050, 0};
+        bundle.Write("AUDIO/NonPedBankLUT.dat", sample::audio::WriteSampleTable(table));
+        std::vector<uint8_t> raw;
+        for (int16_t value : test::Tone(300.0f, kChangeSamples)) {
+            raw.push_back(static_cast<uint8_t>(static_cast<uint16_t>(value) & 0xFF));
+            raw.push_back(static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8));
+        }
+        bundle.Write("AUDIO/NonPedBank.RAW", raw);
+    }
+    ~PlayerEngineSoundTest() override {
+        CPad::Player().NewState = CPad::Player().OldState = {};
+        GetCurrentPlayerInfo().ped = nullptr;
+        gAudioManager.initialised = false;
+        CSampleManager::Shutdown();
+        CSampleManager::deviceOpener = {};
+        GameClock_SetSource({});
+    }
+
+    /// One frame of flooring the accelerator, 0.02 units a step faster than the frame before.
+    void DriveFrame(CAutomobile* car) {
+        speed += 0.02f;
+        car->moveSpeed = car->GetForward() * speed;
+        CPad::Player().NewState.ButtonA = 255;
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicle(car);
+    }
+
+    float EnginePitch() const {
+        float pitch = 0.0f;
+        alGetSourcef(CSampleManager::GetChannelSource(kEngineChannel), AL_PITCH, &pitch);
+        return pitch;
+    }
+
+    test::TempBundle bundle;
+    void* device = nullptr;
+    double clockSeconds = 1.0;
+    float speed = 0.0f;
+};
+
+TEST_F(PlayerEngineSoundTest, DrivingOffChangesGearOnTheEngineChannelWithTheGearsPitch) {
+    ASSERT_TRUE(CSampleManager::Initialise(false));
+    CAutomobile* car = AddCar(EntityStatus::Player);
+    car->vehicleFlags.Set(VehicleFlag::EngineOn);
+    car->drivenWheelsOnGround = 2;
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {-4.0f, 0.0f, 0.0f}, 0.0f);
+    player->inVehicle = true;
+    player->vehicle = car;
+    player->state = ePedState::InVehicle;
+    gCamera.m_matrix.position = car->GetPosition() + CVector(5.0f, 0.0f, 0.0f);
+    gAudioManager.initialised = true;
+    gAudioManager.request.entityIndex = kEntity;
+    CSoundFrontEnd::NotePlayerEnteredVehicle();
+
+    // First gear: 22,050 + 6,000 Hz, from the gear-change sample of the car's bank.
+    DriveFrame(car);
+    ASSERT_TRUE(CSampleManager::IsChannelPlaying(kEngineChannel));
+    EXPECT_NEAR(EnginePitch(), 28050.0f / 22050.0f, 0.001f);
+
+    // Once it has played out the next gear changes up, at 22,050 + 3,400 Hz.
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    std::vector<int16_t> mix(static_cast<size_t>(kChangeSamples) * 4);
+    render(static_cast<ALCdevice*>(device), mix.data(), kChangeSamples * 2);
+    clockSeconds += 1.0;
+    DriveFrame(car);
+    DriveFrame(car);
+    EXPECT_TRUE(CSampleManager::IsChannelPlaying(kEngineChannel));
+    EXPECT_NEAR(EnginePitch(), 25450.0f / 22050.0f, 0.001f);
 }
 
 } // namespace

@@ -355,23 +355,32 @@ void StartGearChange(const PlayerEngineFrame& f) {
 
 void Revving(PlayerEngineFrame& f, int32_t g);
 
-void GearChange(PlayerEngineFrame& f, int32_t g) {
+/// Places the gear change at the car, at full volume within hearing, at the pitch of the gear being left.
+void ApplyGearChange(const PlayerEngineFrame& f) {
     constexpr int32_t channel = CAudioManager::kPlayerEngineChannel;
-    VehicleAudioParams& params = *f.params;
-    CVehicle& v = *params.vehicle;
-    const CVector listener = CAudioManager::WorldToListener(v.GetPosition());
+    const VehicleAudioParams& params = *f.params;
+    const CVector listener = CAudioManager::WorldToListener(params.vehicle->GetPosition());
     CSampleManager::SetChannelPosition(channel, listener.x, listener.y, listener.z);
     CSampleManager::SetChannelPan(channel, CAudioManager::ComputePan(listener, kEngineRange));
     const bool near = params.distanceSquared < kEngineRange * kEngineRange;
     CSampleManager::SetChannelVolume(channel, near ? 127 : 0);
     const float pitch = static_cast<float>(FindGearChangePitch(gPlayerEngine.currentGear).value_or(0));
     CSampleManager::SetChannelFrequency(channel, Shifted(f, f.slopePitch + f.strainPitch + pitch + 22050.0f));
+}
+
+void GearChange(PlayerEngineFrame& f, int32_t g) {
+    constexpr int32_t channel = CAudioManager::kPlayerEngineChannel;
+    VehicleAudioParams& params = *f.params;
+    CVehicle& v = *params.vehicle;
+    ApplyGearChange(f);
     if (!gPlayerEngine.gearChangePlaying) {
         gPlayerEngine.gearChangePlaying = true;
         if (!(g == 2 && gPlayerEngine.currentGear == 1)) {
             gPlayerEngine.currentGear = static_cast<uint8_t>(std::max(g - 1, 1));
         }
         StartGearChange(f);
+        // Setting up the channel took the sample's own pitch and an unplaced source: the change is set again.
+        ApplyGearChange(f);
         return;
     }
     if (CSampleManager::IsChannelPlaying(channel)) {
@@ -385,6 +394,7 @@ void GearChange(PlayerEngineFrame& f, int32_t g) {
     }
     ++gPlayerEngine.currentGear;
     StartGearChange(f);
+    ApplyGearChange(f);
 }
 
 void Revving(PlayerEngineFrame& f, int32_t g) {
