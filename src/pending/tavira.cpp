@@ -3,6 +3,8 @@
 #include "tavira/TaviraDelegate.h"
 #include "tavira/TaviraServices.h"
 #include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/common/ResourceManager.h"
+#include "tavira/hal/common/Screen.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
 #include "tavira/hal/ios/NavigationController.h"
 #include "tavira/tvbackend/Account.h"
@@ -90,3 +92,14 @@ NTRGAnalytics& NTRGAnalytics::instance() {
 }
 
 void NTRGAnalytics::queueAction(const GAEventTracking&) {}
+
+void hal::Screen::cleanup() {}
+
+void hal::Screen::setViewManagerDelegate(ViewManagerDelegate*) {}
+
+hal::ResourceManager& hal::ResourceManager::instance() {
+    static ResourceManager manager;
+    return manager;
+}
+
+void hal::ResourceManager::update(float) {}

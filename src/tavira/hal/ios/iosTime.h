@@ -1,0 +1,30 @@
+// The platform's steady millisecond clock behind hal::Time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class iosTime {
+public:
+    virtual ~iosTime() = default;
+    virtual uint64_t millisecondTimer() = 0;
+};
+
+/// Counts from its first query, on the steady clock, untouched by changes of the wall clock.
+class iosTimeImpl : public iosTime {
+public:
+    uint64_t millisecondTimer() override;
+};
+
+/// The registered clock; tests register one of their own.
+class iosTimeHolder {
+public:
+    static void Set(std::shared_ptr<iosTime> time) { held() = std::move(time); }
+    static const std::shared_ptr<iosTime>& Get() { return held(); }
+
+private:
+    static std::shared_ptr<iosTime>& held() {
+        static std::shared_ptr<iosTime> time;
+        return time;
+    }
+};

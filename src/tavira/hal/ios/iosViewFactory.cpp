@@ -1,0 +1,111 @@
+#include "tavira/hal/ios/iosViewFactory.h"
+
+#include "tavira/hal/common/Debug.h"
+
+namespace {
+
+constexpr uint32_t kNoHandle = static_cast<uint32_t>(-1);
+
+uint32_t notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden");
+    return kNoHandle;
+}
+
+} // namespace
+
+iosView* iosViewFactory::getView(uint32_t) {
+    notOverridden();
+    return nullptr;
+}
+
+hal::Size iosViewFactory::getScreenSize(bool) {
+    notOverridden();
+    return {};
+}
+
+hal::Size iosViewFactory::getDisplayedSize(bool) {
+    notOverridden();
+    return {};
+}
+
+hal::Size iosViewFactory::getCanvasSize(bool) {
+    notOverridden();
+    return {};
+}
+
+uint32_t iosViewFactory::createScreen(int, const char*, const char*) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createView(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createLabel(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createButton(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createImageView(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createScrollView(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createToggleButton(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createTextInput(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createPasswordInput(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createTableView(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createDropDownList(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createHttp(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createDrawingView(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createColourPicker(int) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createWebView(int, const char*) {
+    return notOverridden();
+}
+
+uint32_t iosViewFactory::createSpinner(int) {
+    return notOverridden();
+}
+
+void iosViewFactory::removeView(uint32_t) {
+    notOverridden();
+}
+
+void iosViewFactory::removeHttp(uint32_t) {
+    notOverridden();
+}
+
+iosView* iosPlatformView(uint32_t handle) {
+    const auto& factory = ViewFactoryHolder::GetFactory();
+    return factory ? factory->getView(handle) : nullptr;
+}
