@@ -2,6 +2,7 @@
 
 #include "base/MediaClock.h"
 #include "desktop/Application.h"
+#include "desktop/Http.h"
 #include "desktop/Screenshot.h"
 #include "desktop/VirtualClock.h"
 #include "desktop/Window.h"
@@ -46,6 +47,8 @@ bool FrameLoop::Step() {
     }
     SetControllers(router.PollControllers(devices.ReadControllers()));
 
+    // Network answers reach the application as input does, before its update.
+    HttpClient::Get().Pump();
     application.Update(seconds);
     window.BindFramebuffer();
     application.Draw(seconds);

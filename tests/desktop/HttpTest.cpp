@@ -1,0 +1,268 @@
+#include "desktop/Http.h"
+
+#include "support/LogCapture.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+extern char** environ;
+
+namespace Desktop {
+namespace {
+
+using test::LoopbackHttpServer;
+using testing::ElementsAre;
+using testing::Pair;
+
+/// Everything that one request told, in order.
+struct Recorder final : IHttpListener {
+    std::vector<std::string> events;
+    int32_t status = 0;
+    std::string statusText;
+    std::vector<HttpHeader> headers;
+    std::string body;
+    int32_t failure = 0;
+
+    void OnHttpResponse(int32_t code, const std::string& text, const std::vector<HttpHeader>& fields) override {
+        events.emplace_back("response");
+        status = code;
+        statusText = text;
+        headers = fields;
+    }
+    void OnHttpData(const uint8_t* bytes, size_t count) override {
+        if (events.empty() || events.back() != "data") {
+            events.emplace_back("data");
+        }
+        body.append(reinterpret_cast<const char*>(bytes), count);
+    }
+    void OnHttpFinished() override { events.emplace_back("finished"); }
+    void OnHttpFailed(int32_t code) override {
+        events.emplace_back("failed");
+        failure = code;
+    }
+
+    std::string Header(const std::string& name) const {
+        for (const HttpHeader& header : headers) {
+            if (header.name == name) {
+                return header.value;
+            }
+        }
+        return "(none)";
+    }
+};
+
+/// Pumps until every request has ended. Generous, as a loaded machine may be slow.
+void PumpUntilIdle(HttpClient& client) {
+    for (int round = 0; round < 20000 && client.GetActiveCount() > 0; ++round) {
+        client.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+LoopbackHttpServer::Answer Page(std::string body) {
+    return {200, "OK", {{"last-modified", "Tue, 01 Dec 2026 10:00:00 GMT"}, {"x-served-by", "loopback"}}, body};
+}
+
+TEST(Http, GetHeadAndPostReachTheServerAndAnswerLater) {
+    LoopbackHttpServer server({{"/page", Page("hello world")}, {"/form", Page("accepted")}});
+    HttpClient client;
+    Recorder get, head, post, emptyPost;
+    client.Start({HttpMethod::Get, server.Url("/page"), {{"Accept", "text/html"}, {"X-Title", "halden"}}, {}, false},
+                 get);
+    client.Start({HttpMethod::Head, server.Url("/page"), {}, {}, false}, head);
+    client.Start({HttpMethod::Post, server.Url("/form"), {{"Content-Type", "text/plain"}}, {'a', '=', '1'}, true},
+                 post);
+    client.Start({HttpMethod::Post, server.Url("/form"), {}, {}, false}, emptyPost);
+    // Nothing is told inside the start call.
+    EXPECT_TRUE(get.events.empty() && head.events.empty() && post.events.empty());
+    PumpUntilIdle(client);
+
+    EXPECT_THAT(get.events, ElementsAre("response", "data", "finished"));
+    EXPECT_EQ(get.status, 200);
+    EXPECT_EQ(get.statusText, "OK");
+    EXPECT_EQ(get.body, "hello world");
+    // The wire spelled them in lower case.
+    EXPECT_EQ(get.Header("Last-Modified"), "Tue, 01 Dec 2026 10:00:00 GMT");
+    EXPECT_EQ(get.Header("X-Served-By"), "loopback");
+    EXPECT_EQ(get.Header("Content-Length"), "11");
+    EXPECT_THAT(head.events, ElementsAre("response", "finished"));
+    EXPECT_EQ(head.Header("Content-Length"), "11");
+    EXPECT_THAT(post.events, ElementsAre("response", "data", "finished"));
+    EXPECT_EQ(post.body, "accepted");
+    EXPECT_THAT(emptyPost.events, ElementsAre("response", "data", "finished"));
+
+    std::map<std::string, LoopbackHttpServer::Received> byMethod;
+    for (const LoopbackHttpServer::Received& request : server.Requests()) {
+        byMethod[request.method + (request.body.empty() ? "" : " with body")] = request;
+    }
+    ASSERT_EQ(byMethod.size(), 4);
+    const auto& sentGet = byMethod["GET"].headers;
+    EXPECT_NE(std::find(sentGet.begin(), sentGet.end(), std::pair<std::string, std::string>("X-Title", "halden")),
+              sentGet.end());
+    EXPECT_EQ(byMethod["POST with body"].body, "a=1");
+    EXPECT_EQ(byMethod["POST"].body, "");
+    EXPECT_EQ(byMethod["HEAD"].body, "");
+}
+
+TEST(Http, AnErrorStatusIsAResponseAndRedirectsAreFollowed) {
+    LoopbackHttpServer server({{"/old", {302, "Found", {{"Location", "/page"}}, "moved"}},
+                               {"/page", Page("here")},
+                               {"/away", {302, "Found", {{"Location", "ftp://127.0.0.1/file"}}, ""}}});
+    HttpClient client;
+    Recorder missing, moved, toFtp;
+    client.Start({HttpMethod::Get, server.Url("/nothing"), {}, {}, false}, missing);
+    client.Start({HttpMethod::Get, server.Url("/old"), {}, {}, false}, moved);
+    client.Start({HttpMethod::Get, server.Url("/away"), {}, {}, false}, toFtp);
+    PumpUntilIdle(client);
+
+    EXPECT_THAT(missing.events, ElementsAre("response", "data", "finished"));
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.body, "missing");
+    EXPECT_EQ(moved.status, 200);
+    EXPECT_EQ(moved.body, "here");
+    // Only the final response's head is told.
+    EXPECT_EQ(moved.Header("Location"), "(none)");
+    EXPECT_THAT(toFtp.events, ElementsAre("failed"));
+    EXPECT_EQ(toFtp.failure, static_cast<int32_t>(HttpFailure::RefusedRedirect));
+}
+
+TEST(Http, TransportFailuresAreNegativeAndComeLater) {
+    struct Case {
+        std::string url;
+        HttpFailure failure;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + std::to_string(test::FindClosedPort()) + "/", HttpFailure::CannotConnect},
+        {"file:///etc/passwd", HttpFailure::UnsupportedScheme},
+        {"FTP://127.0.0.1/", HttpFailure::UnsupportedScheme},
+        {"no address at all", HttpFailure::BadAddress},
+    };
+    HttpClient client;
+    std::vector<Recorder> recorders(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        client.Start({HttpMethod::Get, cases[i].url, {}, {}, false}, recorders[i]);
+        EXPECT_TRUE(recorders[i].events.empty()) << cases[i].url;
+    }
+    PumpUntilIdle(client);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_THAT(recorders[i].events, ElementsAre("failed")) << cases[i].url;
+        EXPECT_EQ(recorders[i].failure, static_cast<int32_t>(cases[i].failure)) << cases[i].url;
+    }
+}
+
+/// Cancels its own request as soon as it hears of it.
+struct Canceller final : IHttpListener {
+    HttpClient* client = nullptr;
+    HttpRequestId id = 0;
+    int calls = 0;
+    void OnHttpResponse(int32_t, const std::string&, const std::vector<HttpHeader>&) override { Stop(); }
+    void OnHttpData(const uint8_t*, size_t) override { Stop(); }
+    void OnHttpFinished() override { Stop(); }
+    void OnHttpFailed(int32_t) override { Stop(); }
+    void Stop() {
+        ++calls;
+        client->Cancel(id);
+    }
+};
+
+TEST(Http, AListenerMayCancelItsRequestFromACallback) {
+    LoopbackHttpServer server({{"/page", Page("hello")}});
+    HttpClient client;
+    Canceller canceller;
+    canceller.client = &client;
+    canceller.id = client.Start({HttpMethod::Get, server.Url("/page"), {}, {}, false}, canceller);
+    PumpUntilIdle(client);
+    EXPECT_EQ(canceller.calls, 1);
+    EXPECT_EQ(client.GetActiveCount(), 0);
+}
+
+/// An HTTPS server with a self-signed certificate for localhost, run by the openssl tool.
+class SelfSignedServer {
+public:
+    SelfSignedServer() {
+        certificate = folder.Path("cert.pem");
+        const std::string key = folder.Path("key.pem");
+        const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                 "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
+                                 key + " -out " + certificate + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) {
+            return;
+        }
+        port = test::FindClosedPort();
+        const std::string accept = "127.0.0.1:" + std::to_string(port);
+        const char* arguments[] = {"openssl", "s_server",          "-quiet", "-www",      "-accept", accept.c_str(),
+                                   "-cert",   certificate.c_str(), "-key",   key.c_str(), nullptr};
+        if (posix_spawnp(&server, "openssl", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
+            server = 0;
+            return;
+        }
+        ready = WaitForPort();
+    }
+    ~SelfSignedServer() {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    bool ready = false;
+    uint16_t port = 0;
+    std::string certificate;
+
+private:
+    bool WaitForPort() const {
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            const int socketId = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool open = connect(socketId, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+            close(socketId);
+            if (open) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    test::TempDir folder;
+    pid_t server = 0;
+};
+
+TEST(Http, AnUntrustedCertificateFailsUnlessItsFileIsTrusted) {
+    SelfSignedServer server;
+    if (!server.ready) {
+        GTEST_SKIP() << "the openssl tool cannot run a test server here";
+    }
+    const std::string url = "https://localhost:" + std::to_string(server.port) + "/";
+    HttpClient client;
+    Recorder untrusted, trusted;
+    client.Start({HttpMethod::Get, url, {}, {}, false}, untrusted);
+    PumpUntilIdle(client);
+    HttpClient::SetExtraCaFile(server.certificate);
+    client.Start({HttpMethod::Get, url, {}, {}, false}, trusted);
+    PumpUntilIdle(client);
+    HttpClient::SetExtraCaFile({});
+
+    EXPECT_THAT(untrusted.events, ElementsAre("failed"));
+    EXPECT_EQ(untrusted.failure, static_cast<int32_t>(HttpFailure::UntrustedCertificate));
+    EXPECT_THAT(trusted.events, ElementsAre("response", "data", "finished"));
+    EXPECT_EQ(trusted.status, 200);
+}
+
+} // namespace
+} // namespace Desktop

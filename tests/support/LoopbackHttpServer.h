@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+/// A plain HTTP/1.1 server on 127.0.0.1 that answers from a table and remembers what it was asked. One connection
+/// at a time, each closed after its answer.
+class LoopbackHttpServer {
+public:
+    struct Answer {
+        int32_t status = 200;
+        std::string reason = "OK";
+        std::vector<std::pair<std::string, std::string>> headers; ///< Sent as written.
+        std::string body;
+    };
+    struct Received {
+        std::string method;
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+    };
+
+    /// Paths that the table lacks get a 404 with the body "missing".
+    explicit LoopbackHttpServer(std::map<std::string, Answer> answers);
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    /// "http://127.0.0.1:port" followed by the path.
+    std::string Url(const std::string& path) const;
+    uint16_t Port() const { return port; }
+    std::vector<Received> Requests() const;
+
+private:
+    void Serve();
+    void Reply(int connection);
+
+    std::map<std::string, Answer> table;
+    int listener = -1;
+    uint16_t port = 0;
+    mutable std::mutex mutex;
+    std::vector<Received> received;
+    std::atomic<bool> stopping = false;
+    std::thread thread;
+};
+
+/// A port of 127.0.0.1 on which nothing listens.
+uint16_t FindClosedPort();
+
+} // namespace test
