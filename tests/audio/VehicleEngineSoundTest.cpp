@@ -130,6 +130,36 @@ TEST_F(VehicleEngineSoundTest, CrashesAreSilentUpTo150AndLevelOffAt800) {
     entity = CAudioEntity{};
 }
 
+TEST_F(VehicleEngineSoundTest, LockedWheelsSkidWithTheSoundOfTheGround) {
+    struct Case {
+        int surface;
+        int32_t sample;
+        uint32_t frequency;
+        uint8_t volume;
+    };
+    // Wheels locked well above top speed give a skid of 1: an emitting volume of 55, which 10 units away out of
+    // 40 becomes int(((40 - 10) / 32)^2 x 55) = 48; a quarter of 55 is 13, and int(0.87890625 x 13) = 11.
+    const Case cases[] = {
+        {1, 280, 16000, 48}, // Tarmac: 1 x 5,000 + 11,000 Hz.
+        {3, 196, 6000, 48},  // Gravel: 1 x 2,000 + 4,000 Hz.
+        {2, 258, 48000, 11}, // Sand: 1 x 13,000 + 35,000 Hz, a quarter as loud.
+    };
+    for (const Case& c : cases) {
+        CAutomobile* car = TrafficCar(10.0f);
+        car->moveSpeed = car->GetForward() * 10.0f;
+        car->wheelState.fill(eWheelState::Locked);
+        car->wheelsOnGround = 4;
+        car->wheelContacts[0].surfaceB = static_cast<SurfaceKind>(c.surface);
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicle(car);
+        const std::vector<CSoundRequest> skid = Queued(c.sample);
+        ASSERT_EQ(skid.size(), 1u) << "surface " << c.surface;
+        EXPECT_EQ(skid[0].frequency, c.frequency) << "surface " << c.surface;
+        EXPECT_EQ(skid[0].volume, c.volume) << "surface " << c.surface;
+        EXPECT_EQ(skid[0].counter, 3);
+    }
+}
+
 /// The player driving the saloon, with the sound on a loopback device: his gear changes play on their own channel.
 class PlayerEngineSoundTest : public test::CarFixture {
 protected:
