@@ -14,8 +14,8 @@ using namespace sample_manager;
 
 namespace {
 
-constexpr int32_t kSpeechChannel = 20; ///< Mission speech, which the music rule lowers.
-constexpr float kPitchSnap = 0.01f;    ///< A pitch this close to 1 plays at exactly 1.
+constexpr int32_t kScannerChannel = 20; ///< The police scanner, which the music rule lowers under scripted music.
+constexpr float kPitchSnap = 0.01f;     ///< A pitch this close to 1 plays at exactly 1.
 
 bool ChannelActive(const State& s, int32_t channel) {
     return ValidChannel(channel) && s.channels[channel].source != 0 && s.channels[channel].active;
@@ -64,7 +64,7 @@ void CSampleManager::SetChannelVolume(int32_t channel, uint8_t volume) {
     const uint32_t fade = IsMenuSound(ch.sample) ? kMaxVolume : s.effectsFadeVolume;
     const float cube = float{kMaxVolume} * kMaxVolume * kMaxVolume;
     alSourcef(ch.source, AL_GAIN, static_cast<float>(v * s.effectsMasterVolume * fade) / cube);
-    if (channel == kSpeechChannel) {
+    if (channel == kScannerChannel) {
         ch.volume = ApplyMusicRule(static_cast<uint8_t>(v));
         if (ch.active) {
             alSourcef(ch.source, AL_GAIN, StoredVolumeGain(s, ch.volume));
