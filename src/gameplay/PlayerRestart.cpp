@@ -83,7 +83,7 @@ void ResetSurroundings() {
     CResourceStreamer::DestroyInstancesOfOtherAreas(kOutdoorArea);
     gCamera.RestoreWithJumpCut();
     gStats.killsPending = 0;
-    CGarageSystem::ResetDoorsForRestart();
+    CGarageSystem::ResetDoorsForRespawn();
     CPointerWatches::PrunePlayerWatches();
 }
 

@@ -11,6 +11,7 @@
 #include "gameplay/PlayerRespawnLogic.h"
 #include "gameplay/Rampage.h"
 #include "gameplay/RespawnPoints.h"
+#include "gameplay/garages/GarageSystem.h"
 #include "gameplay/pickups/PickupSystem.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/objectives/PedObjective.h"
@@ -60,6 +61,8 @@ TEST(Play, DeathFadesChargesAndRestartsAtTheHospital) {
     CGameClock::SetTime(20, 30);
     const int32_t days = gStats.daysPassed;
 
+    CGarageSystem::ShowMessage("GA_21", -1, 60'000, -1);
+
     info.SetKilled();
     const uint32_t died = info.stateTime;
     ASSERT_TRUE(
@@ -80,6 +83,7 @@ TEST(Play, DeathFadesChargesAndRestartsAtTheHospital) {
     EXPECT_EQ(gStats.daysPassed, days + 1);
     EXPECT_LT(Distance2D(player->GetPosition(), kHospital), 2.0f);
     EXPECT_EQ(player->health, 100.0f);
+    EXPECT_EQ(CGarageSystem::messageEnd, 0u) << "the garages are reset for his new life";
     int dressed = -1;
     EXPECT_NE(CModelInfoStore::FindByName("plr", &dressed), nullptr) << "he comes back in his own clothes";
     EXPECT_EQ(dressed, player->modelIndex);
