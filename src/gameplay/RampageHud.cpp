@@ -92,7 +92,7 @@ void DrawCounters() {
     if (R::timeLimit >= 0) {
         const int32_t left = std::max(
             0, static_cast<int32_t>(R::startTime + static_cast<uint32_t>(R::timeLimit) - CFrameTimer::gameTime));
-        if (left > kBlinkBelowMs || HudPass::FrameBit(1)) {
+        if (left > kBlinkBelowMs || HudPass::FrameBit(0)) { // The last seconds blink, a frame on and a frame off.
             std::snprintf(value, sizeof(value), "%d:%02d", left / 60'000, left / 1000 % 60);
             DrawRow("TIME", value, top + kTimeRow * rowScale, {194, 165, 120, 255});
         }
