@@ -61,12 +61,14 @@ void AddCity(Bundle& bundle, Level& level) {
     city::BuildStreets(town);
     city::BuildBlocks(town);
     city::BuildWaterfront(town);
+    city::BuildRailway(town);
     // A pane of glass and a turning fan by the clock market, where the game starts.
     town.Put(city::prop::kShopPane, {1049.0f, -955.0f});
     town.Put(city::prop::kMarketFan, {1051.5f, -957.0f});
     town.Complete();
 
     city::AddPaths(level);
+    city::AddTransportRoutes(bundle);
     city::AddZones(level);
     city::AddSea(bundle);
     city::AddMaps(bundle, level, town.map);

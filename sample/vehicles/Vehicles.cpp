@@ -6,6 +6,7 @@
 #include "sample/vehicles/BoatBody.h"
 #include "sample/vehicles/CarBody.h"
 #include "sample/vehicles/CarTextures.h"
+#include "sample/vehicles/Transport.h"
 #include "sample/writers/CarColourWriter.h"
 #include "streaming/modelinfo/FixedModels.h"
 
@@ -157,6 +158,7 @@ void AddVehicles(Bundle& bundle, Level& level) {
     }
     AddBikes(level, colours);
     AddBoats(level, colours);
+    AddTransport(level);
     bundle.AddFile(CarColourWriter::kPath, colours.Build());
 }
 

@@ -3,6 +3,7 @@
 #include "vehicles/Ferry.h"
 
 #include "audio/SoundFrontEnd.h"
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/Random.h"
@@ -176,7 +177,7 @@ void SoundArrival(CFerry& ferry) {
     ferry.arrivalHornPlayed = true;
     const float distance = (gCamera.GetPosition() - ferry.GetPosition()).Length();
     if (distance < kHornRange) {
-        const auto volume = static_cast<uint8_t>(std::clamp((kHornRange - distance) * 0.635f, 0.0f, 127.0f));
+        const auto volume = SaturatingCast<uint8_t>((kHornRange - distance) * 0.635f);
         CSoundFrontEnd::PlayStereoSample(kArrivalHornSample, 0, 1, 18000, volume, 50);
     }
 }
@@ -405,7 +406,7 @@ void CFerry::BeforeDraw() {
     const CVector fromCamera = GetPosition() - gCamera.GetPosition();
     const float u = DotProduct(GetForward(), fromCamera.NormalisedOr({}));
     if (u < 0.0f) {
-        const auto grey = static_cast<uint8_t>(std::clamp(static_cast<int>(51.0f - 102.0f * u), 0, 255));
+        const auto grey = SaturatingCast<uint8_t>(51.0f - 102.0f * u);
         const uint8_t flare = fromCamera.Length() < kFlareDistance && u < -0.9f ? 2 : 0;
         const CVector light = info.positions[FerryPosition::FrontLight];
         RegisterLight(OwnerKeyOf(this, kFrontRightKey), matrix.TransformPoint(light), {grey, grey, grey, 255}, 1.0f - u,

@@ -1,6 +1,7 @@
 // The ferries' route, the schedule that its two stops give, and what moves both ferries at once.
 #include "vehicles/Ferry.h"
 
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/Log.h"
 #include "base/MathUtil.h"
@@ -96,7 +97,7 @@ void AddToBothTimers(FerrySystem& system, uint32_t milliseconds) {
 void AdvanceFerry(FerrySystem& system, CFerry& ferry) {
     const FerryRoute& route = *system.route;
     const auto index = static_cast<size_t>(ferry.ferryIndex);
-    ferry.cycleTimer += static_cast<uint32_t>(CFrameTimer::timeStep * CFrameTimer::kMsPerStep);
+    ferry.cycleTimer += SaturatingCast<uint32_t>(CFrameTimer::timeStep * CFrameTimer::kMsPerStep);
     const uint32_t inLoop = (ferry.cycleTimer + static_cast<uint32_t>(ferry.ferryIndex) * kHalfLoopMs) % kLoopMs;
     const float c = route.cycleDuration * static_cast<float>(inLoop) / static_cast<float>(kLoopMs);
     int entry = route.FindEntry(c);
@@ -226,7 +227,7 @@ uint32_t CFerry::MillisecondsToNextStop(const FerryRoute& route, float c, int en
         return 0;
     }
     // Rounded up, so that the timer lands inside the stop and not a fraction before it.
-    return static_cast<uint32_t>(std::ceil(units * static_cast<float>(kLoopMs) / route.cycleDuration));
+    return SaturatingCast<uint32_t>(std::ceil(units * static_cast<float>(kLoopMs) / route.cycleDuration));
 }
 
 FerrySystem* CFerry::GetSystem() {

@@ -2,6 +2,7 @@
 #include "vehicles/Heli.h"
 
 #include "audio/SoundFrontEnd.h"
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/Random.h"
@@ -50,6 +51,7 @@ constexpr int32_t kShotDamage = 20;
 constexpr float kLitStrength = 0.9f;
 constexpr float kLitRange = 7.0f;
 constexpr uint32_t kRadioPauseMs = 4500;
+constexpr uint32_t kLightStepMs = 1000; ///< Between entries of the searchlight's history.
 constexpr std::array<uint32_t, 7> kPatienceMs = {999999, 999999, 999999, 10000, 5000, 3500, 2000};
 constexpr std::array<CVector, CHeli::kNumRopes> kRopeCorners = {
     {{-1.2f, -1.0f, -0.5f}, {1.2f, -1.0f, -0.5f}, {-1.2f, 1.0f, -0.5f}, {1.2f, 1.0f, -0.5f}}};
@@ -136,7 +138,8 @@ CVector2D WantedVelocity(CHeli& heli, const CVector2D& toTarget, float d) {
             }
         }
     }
-    const CVector2D across{-direction.y * side, direction.x * side};
+    // To the right of the way to the target for the right-hand circle, the side that the probe above tests.
+    const CVector2D across{direction.y * side, -direction.x * side};
     wanted += across * (circling ? 0.05f : 0.15f);
     if (crashing) {
         heli.altitudeOffset -= 0.05f * CFrameTimer::timeStep;
@@ -197,14 +200,19 @@ void AimSearchLight(CHeli& heli) {
     const CPlayerPed* player = GetCurrentPlayerPed();
     const CVector playerSpeed = player != nullptr ? player->moveSpeed : CVector();
     const float lead = static_cast<float>(heli.heliIndex + 2) * 50.0f;
-    while (CFrameTimer::gameTime - heli.lightTime >= 1000) {
+    // Catching up after long frames: beyond the length of the history every entry is the same anyway.
+    const uint32_t late = CFrameTimer::gameTime - heli.lightTime;
+    if (late >= kLightStepMs * CHeli::kLightHistory) {
+        heli.lightTime = CFrameTimer::gameTime - kLightStepMs * CHeli::kLightHistory;
+    }
+    while (CFrameTimer::gameTime - heli.lightTime >= kLightStepMs) {
         for (size_t k = heli.lightTargets.size() - 1; k > 0; --k) {
             heli.lightTargets[k] = heli.lightTargets[k - 1];
         }
         heli.lightTargets[0] = GetCurrentPlayerPosition().XY() + playerSpeed.XY() * lead;
-        heli.lightTime += 1000;
+        heli.lightTime += kLightStepMs;
     }
-    const float t = static_cast<float>(CFrameTimer::gameTime - heli.lightTime) * 0.001f;
+    const float t = static_cast<float>(CFrameTimer::gameTime - heli.lightTime) / static_cast<float>(kLightStepMs);
     const size_t from = std::min<size_t>(heli.heliIndex + 2, heli.lightTargets.size() - 1);
     const size_t to = from - 1;
     heli.searchLight = heli.lightTargets[from] + (heli.lightTargets[to] - heli.lightTargets[from]) * t;
@@ -232,7 +240,8 @@ void SpotAndShoot(CHeli& heli) {
     const bool lit = heli.searchLightStrength >= kLitStrength && (target.XY() - heli.searchLight).Length() < kLitRange;
     if (!lit || player->wanted.overrides.Any()) {
         heli.lastUnseenTime = now;
-    } else if (now > heli.nextRadioTime) {
+    }
+    if (lit && now > heli.nextRadioTime) {
         CSoundFrontEnd::AddEntityEvent(heli.audioHandle, eSoundEvent::HeliLoudspeaker);
         heli.nextRadioTime = now + kRadioPauseMs + static_cast<uint32_t>(Random_Next() % 4096);
     }
@@ -383,7 +392,7 @@ CObject* CHeli::SpawnFlyingPart(int part) {
 
 void CHeli::BeforeDraw() {
     const float playerZ = GetCurrentPlayerPosition().z;
-    const int count = static_cast<int>(std::max(16.0f - 4.0f * CFrameTimer::timeStep, 2.0f));
+    const int count = SaturatingCast<int>(std::max(16.0f - 4.0f * CFrameTimer::timeStep, 2.0f));
     DoRotorDownwash(this, count, 10.0f + 0.3f * (GetPosition().z - 11.0f - playerZ), playerZ);
     CGroundShadows::StoreVehicleShadow(*this, VehicleShadowKind::Heli);
 }
@@ -409,7 +418,7 @@ void CHeli::Draw() {
 
 void CHeli::DrawLights() {
     if (searchLightStrength > 0.0f) {
-        const auto pool = static_cast<uint8_t>(80.0f * searchLightStrength);
+        const auto pool = SaturatingCast<uint8_t>(80.0f * searchLightStrength);
         CGroundShadows::StoreLightShadow({.type = ShadowType::LightPool,
                                           .texture = CGroundShadows::GetTexture(ShadowTexture::Headlight),
                                           .position = {searchLight.x, searchLight.y, GetPosition().z},
@@ -423,7 +432,7 @@ void CHeli::DrawLights() {
         const float size = facing ? 8.0f : 10.0f;
         const float factor = facing ? 200.0f : 255.0f;
         const float b = gTimeCycle != nullptr ? gTimeCycle->coronaBrightness : 1.0f;
-        const auto grey = static_cast<uint8_t>(std::clamp(b * b * searchLightStrength * factor, 0.0f, 255.0f));
+        const auto grey = SaturatingCast<uint8_t>(b * b * searchLightStrength * factor);
         CCoronaList::RegisterCorona({.owner = OwnerKeyOf(this),
                                      .colour = {grey, grey, grey, 255},
                                      .position = lamp,

@@ -6,8 +6,10 @@
 #include "base/Random.h"
 #include "control/camera/Camera.h"
 #include "effects/particles/ParticlePool.h"
+#include "frontend/Stats.h"
 #include "gameplay/Rampage.h"
 #include "gameplay/weapons/ExplosionList.h"
+#include "peds/PedType.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "render/renderer/AttributeZones.h"
@@ -43,6 +45,7 @@ constexpr uint32_t kCrashMs = 10000;
 constexpr uint32_t kPilotShotCrashMs = 9999999;
 constexpr int32_t kShotDownReward = 250;
 constexpr int32_t kHeliVictimBase = 19843;
+constexpr int32_t kCrewKilled = 2;
 constexpr int kDebrisCount = 40;
 constexpr std::array<RgbaColour, 8> kDebrisColours = {{{0, 0, 0, 255},
                                                        {224, 224, 224, 255},
@@ -66,9 +69,17 @@ int WantedCount() {
 }
 
 void StartCrash(CHeli& heli, uint32_t explodeAfterMs) {
+    const uint32_t explodeTime = CFrameTimer::gameTime + explodeAfterMs;
+    // Further hits on a falling helicopter may bring its end nearer, never put it off, or it would break up again.
+    if (heli.heliState == eHeliState::Crash) {
+        if (static_cast<int32_t>(explodeTime - heli.crashExplodeTime) < 0) {
+            heli.crashExplodeTime = explodeTime;
+        }
+        return;
+    }
     heli.yawRate = (Random_Next() & 0xC000) == 0 ? 0.05f : -0.05f;
     heli.heliState = eHeliState::Crash;
-    heli.crashExplodeTime = CFrameTimer::gameTime + explodeAfterMs;
+    heli.crashExplodeTime = explodeTime;
 }
 
 void RemoveSlot(int slot) {
@@ -102,6 +113,9 @@ void FinishCrash(int slot) {
     }
     CRampage::RegisterVehicleKill(heli);
     RemoveSlot(slot);
+    // Its crew of two count as police officers killed by the player.
+    CStats::AddTo(gStats.peopleKilledByPlayer, kCrewKilled);
+    CStats::AddTo(gStats.killsByPedType[static_cast<size_t>(ePedType::Cop)], kCrewKilled);
     GetCurrentPlayerInfo().money += kShotDownReward;
     if (CPlayerPed* player = GetCurrentPlayerPed()) {
         // The victim's id tells the wanted record which helicopter it was.
@@ -176,7 +190,8 @@ void CHeli::InitHelis() {
     }
     policeHeliCount = 0;
     nextPoliceHeliTime = 0;
-    if (CVehicleModelInfo* info = CModelInfoStore::GetVehicle(FixedModel::PoliceHeli)) {
+    CVehicleModelInfo* info = CModelInfoStore::GetVehicle(FixedModel::PoliceHeli);
+    if (info != nullptr && info->vehicleType == eVehicleType::Heli) {
         info->SetColModel(&GetBuiltinCollisionModel(BuiltinCollision::StandingPed), false);
     }
 }

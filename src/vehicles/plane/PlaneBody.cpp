@@ -3,6 +3,7 @@
 #include "vehicles/Plane.h"
 
 #include "audio/SoundFrontEnd.h"
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
 #include "effects/OwnerKey.h"
@@ -195,7 +196,7 @@ void CPlane::BeforeDraw() {
     const CVector fromCamera = GetPosition() - gCamera.GetPosition();
     const float o = DotProduct(GetForward(), fromCamera.NormalisedOr({}));
     if (o < 0.0f) {
-        const auto grey = static_cast<uint8_t>(std::clamp(static_cast<int>(102.0f - 153.0f * o), 0, 255));
+        const auto grey = SaturatingCast<uint8_t>(102.0f - 153.0f * o);
         const uint8_t flare = fromCamera.Length() < kFlareDistance && o < -0.9f ? 2 : 0;
         const CVector light = info.positions[PlanePosition::LeftLight];
         RegisterLight(OwnerKeyOf(this, kLeftLightKey), matrix.TransformPoint(light), {grey, grey, grey, 255}, 1.0f - o,

@@ -3,6 +3,7 @@
 #include "vehicles/Train.h"
 
 #include "audio/SoundFrontEnd.h"
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "control/Pad.h"
@@ -331,14 +332,12 @@ void CTrain::UpdateControl() {
 }
 
 void CTrain::OpenDoors(float ratio) {
-    if (renderObject == nullptr) {
-        return;
-    }
+    // The door records move with or without a model, so that doors drawn later stand where the cycle has them.
     for (int side = 0; side < 2; ++side) {
         CTrainDoor& door = doors[static_cast<size_t>(side)];
         door.Open(ratio);
         SceneFrame* frame = partFrames[side == 0 ? TrainPart::LeftDoor : TrainPart::RightDoor];
-        if (frame == nullptr) {
+        if (renderObject == nullptr || frame == nullptr) {
             continue;
         }
         SceneMatrix& local = frame->localMatrix;
@@ -377,7 +376,7 @@ void CTrain::BeforeDraw() {
         const float u = DotProduct(GetForward(), toCarriage);
         if (u < 0.0f) {
             const CVector light = info.positions[TrainPosition::FrontLight];
-            const auto grey = static_cast<uint8_t>(std::clamp(static_cast<int>(51.0f - 102.0f * u), 0, 255));
+            const auto grey = SaturatingCast<uint8_t>(51.0f - 102.0f * u);
             const bool close = (GetPosition() - gCamera.GetPosition()).Length() < kFlareDistance;
             const uint8_t flare = close && u < -0.9f ? 2 : 0;
             RegisterLight(OwnerKeyOf(this, kRightHeadKey), matrix.TransformPoint(light), {grey, grey, grey, 255},

@@ -1,0 +1,282 @@
+// The railway, the ferries, the airliners and the police helicopter in the running sample town.
+
+#include "base/FrameTimer.h"
+#include "control/camera/Camera.h"
+#include "frontend/menus/FrontEnd.h"
+#include "frontend/menus/MenuState.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "support/GameFixture.h"
+#include "vehicles/Ferry.h"
+#include "vehicles/Heli.h"
+#include "vehicles/Plane.h"
+#include "vehicles/Train.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using Desktop::Button;
+
+constexpr int kPageFrames = 15; ///< Until a menu page has faded in and takes a confirmation.
+
+std::map<eVehicleType, int> CountVehicles() {
+    std::map<eVehicleType, int> counts;
+    for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        ++counts[vehicle->vehicleType];
+    }
+    return counts;
+}
+
+void SaveIntoFirstSlot(test::GameFixture& game) {
+    gFrontEnd.saveRequested = true;
+    game.Step(2);
+    ASSERT_EQ(gFrontEnd.currentPage, MenuPage::SaveList);
+    game.Step(kPageFrames);
+    game.Press(Button::A);
+    game.Step(kPageFrames);
+    game.Press(Button::DPadDown);
+    game.Press(Button::A);
+    game.Step(kPageFrames);
+    ASSERT_EQ(gFrontEnd.currentPage, MenuPage::Saved);
+    game.Press(Button::A);
+    game.Step(kPageFrames);
+}
+
+/// Game time moves on to `ms` within the next lap of `lapMs` ms; the timetables read nothing else.
+void JumpInLap(uint32_t lapMs, uint32_t ms) {
+    CFrameTimer::gameTime = CFrameTimer::gameTime - CFrameTimer::gameTime % lapMs + lapMs + ms;
+}
+
+TEST(Play, TwelveCarriagesThreeAirlinersAndTwoFerriesRunFromTheStartAndAfterALoad) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    std::map<eVehicleType, int> counts = CountVehicles();
+    EXPECT_EQ(counts[eVehicleType::Train], 12);
+    EXPECT_EQ(counts[eVehicleType::Plane], 3);
+    EXPECT_EQ(counts[eVehicleType::Ferry], 2);
+
+    SaveIntoFirstSlot(game);
+    // A load resets the game and then restarts the level, and each makes the transport afresh.
+    ASSERT_TRUE(game.LoadGame(0));
+    game.Step(5);
+    counts = CountVehicles();
+    EXPECT_EQ(counts[eVehicleType::Train], 12);
+    EXPECT_EQ(counts[eVehicleType::Plane], 3);
+    EXPECT_EQ(counts[eVehicleType::Ferry], 2);
+}
+
+TEST(Play, TrainsLapToTheirTimetableAndSlideTheirDoorsOpenAtAStation) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    TrainSystem* trains = CTrain::GetSystem();
+    ASSERT_NE(trains, nullptr);
+    ASSERT_TRUE(trains->trackA && trains->trackB);
+
+    // A lap of the elevated line takes 131,072 ms and one of the line below 262,144 ms; trains follow each other
+    // 65,536 ms apart on both.
+    const uint32_t start = CFrameTimer::gameTime;
+    CTrain::UpdateTrains();
+    const TrainSystem before = {.distanceA = trains->distanceA, .distanceB = trains->distanceB};
+    CFrameTimer::gameTime = start + 65536;
+    CTrain::UpdateTrains();
+    EXPECT_NEAR(trains->distanceA[0], before.distanceA[1], 0.01f);
+    EXPECT_NEAR(trains->distanceB[0], before.distanceB[1], 0.01f);
+    EXPECT_NEAR(trains->distanceB[2], before.distanceB[3], 0.01f);
+    EXPECT_GT(std::fabs(trains->distanceB[0] - before.distanceB[0]), 100.0f);
+    CFrameTimer::gameTime = start + 131072;
+    CTrain::UpdateTrains();
+    EXPECT_NEAR(trains->distanceA[0], before.distanceA[0], 0.01f);
+    EXPECT_GT(std::fabs(trains->distanceB[0] - before.distanceB[0]), 100.0f);
+    CFrameTimer::gameTime = start + 262144;
+    CTrain::UpdateTrains();
+    EXPECT_NEAR(trains->distanceB[0], before.distanceB[0], 0.01f);
+
+    // The leading carriage of the first train, just before it comes to rest at the first station.
+    CTrain* carriage = nullptr;
+    for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        CTrain* train = vehicle->AsTrain();
+        if (train != nullptr && !train->onTrackB && train->carriageIndex == 0) {
+            carriage = train;
+        }
+    }
+    ASSERT_NE(carriage, nullptr);
+    const TrainTrack& track = *trains->trackA;
+    const float stop = track.schedule[2].startTime;
+    JumpInLap(131072, static_cast<uint32_t>(stop / track.cycleDuration * 131072.0f) - 500);
+    ASSERT_TRUE(game.StepUntil([&] { return carriage->doorState == eTrainDoorState::Opening; }, 60));
+    // Each step of the carriage puts its doors at the share of the 0.8 slide that has passed of the 1,000 ms. The
+    // world's steps see the time from before the frame's clock advance.
+    const uint32_t end = carriage->doorEndTime;
+    float lastPosition = carriage->doors[0].position;
+    int steps = 0;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            const uint32_t now = CFrameTimer::previousGameTime;
+            if (carriage->doorState == eTrainDoorState::Opening && carriage->doors[0].position != lastPosition) {
+                lastPosition = carriage->doors[0].position;
+                ++steps;
+                EXPECT_NEAR(lastPosition, 0.8f * (1.0f - static_cast<float>(end - now) * 0.001f), 1e-4f);
+                EXPECT_NEAR(carriage->doors[1].position, -lastPosition, 1e-6f);
+            }
+            return carriage->doorState == eTrainDoorState::Open;
+        },
+        90));
+    EXPECT_GT(steps, 0);
+    EXPECT_GE(CFrameTimer::previousGameTime, end);
+    EXPECT_FLOAT_EQ(carriage->doors[0].position, 0.8f);
+    EXPECT_FLOAT_EQ(carriage->doors[1].position, -0.8f);
+}
+
+TEST(Play, FerriesRunHalfALoopApartOpenTheirRampsInTenSecondsAndStayAtAStopTheySkipTo) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    FerrySystem* system = CFerry::GetSystem();
+    ASSERT_TRUE(system != nullptr && system->route);
+    ASSERT_TRUE(system->ferries[0] && system->ferries[1]);
+    CFerry& first = *system->ferries[0];
+    CFerry& second = *system->ferries[1];
+    ASSERT_EQ(first.cycleTimer, second.cycleTimer);
+
+    // The first ferry, put half a loop on, is where the second one is.
+    const uint32_t timer = first.cycleTimer;
+    first.cycleTimer = timer + 131072;
+    CFerry::UpdateFerries();
+    EXPECT_NEAR(system->distance[0], system->distance[1], 0.01f);
+    first.cycleTimer = second.cycleTimer;
+    game.Step();
+
+    // Held by the script, the ferry opens the ramps at the end nearer the player in exactly 10,000 ms.
+    system->paused = true;
+    const uint32_t asked = CFrameTimer::gameTime;
+    first.OpenRamps();
+    uint32_t lastMoving = asked;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            if (!first.AreRampsOpen()) {
+                lastMoving = CFrameTimer::previousGameTime;
+            }
+            return first.AreRampsOpen();
+        },
+        15 * test::GameFixture::kFramesPerSecond));
+    // The world's steps see the time from before the frame's clock advance.
+    EXPECT_LT(lastMoving, asked + 10000);
+    EXPECT_GE(CFrameTimer::previousGameTime, asked + 10000);
+    const int door = first.rampSide ? FerryPart::FrontDoor : FerryPart::BackDoor;
+    const CVehicleDoor& ramp = first.ramps[static_cast<size_t>(door - 1)];
+    EXPECT_FLOAT_EQ(ramp.angle, ramp.GetOpenAngle());
+
+    // Sent on, it is at its next stop at once and still there a frame later.
+    system->paused = false;
+    first.SkipToNextStop();
+    game.Step();
+    const float atStop = system->distance[0];
+    const bool stopA = std::fabs(atStop - system->route->schedule[FerryRoute::kFirstStop].startDistance) < 0.01f;
+    const bool stopB = std::fabs(atStop - system->route->schedule[FerryRoute::kSecondStop].startDistance) < 0.01f;
+    EXPECT_TRUE(stopA || stopB) << atStop;
+    EXPECT_FLOAT_EQ(system->speed[0], 0.0f);
+    game.Step();
+    EXPECT_FLOAT_EQ(system->distance[0], atStop);
+}
+
+CHeli* FindHeli() {
+    for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        if (CHeli* heli = vehicle->AsHeli()) {
+            return heli;
+        }
+    }
+    return nullptr;
+}
+
+TEST(Play, APoliceHelicopterComesForAPlayerWantedAtLevelThreeAndNotAtTwo) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    const auto holdLevel = [](int level) {
+        CPlayerPed* player = GetCurrentPlayerPed();
+        if (player->wanted.level != level) {
+            player->wanted.SetLevel(level);
+        }
+    };
+    for (int frame = 0; frame < 20 * test::GameFixture::kFramesPerSecond; ++frame) {
+        holdLevel(2);
+        game.Step();
+    }
+    EXPECT_EQ(CHeli::PoliceHeliCount(), 0);
+    EXPECT_EQ(FindHeli(), nullptr);
+
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            holdLevel(3);
+            return CHeli::PoliceHeliCount() == 1;
+        },
+        30 * test::GameFixture::kFramesPerSecond));
+    const CHeli* heli = FindHeli();
+    ASSERT_NE(heli, nullptr);
+    const CVector player = GetCurrentPlayerPed()->GetPosition();
+    const float away = (heli->GetPosition() - player).Length2D();
+    EXPECT_NEAR(away, 250.0f, 2.0f);
+    EXPECT_NEAR(heli->GetPosition().z - player.z, 50.0f, 2.0f);
+
+    for (int frame = 0; frame < 10 * test::GameFixture::kFramesPerSecond; ++frame) {
+        holdLevel(3);
+        game.Step();
+    }
+    EXPECT_EQ(CHeli::PoliceHeliCount(), 1);
+    EXPECT_LT((heli->GetPosition() - GetCurrentPlayerPed()->GetPosition()).Length2D(), away - 20.0f);
+}
+
+TEST(Play, ThreeAirlinersFlyTheCircuitAThirdApartAndAreDrawnPlainFarAway) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    const CFlightPathManager* path = CPlane::GetFlightPath();
+    ASSERT_TRUE(path != nullptr && !path->points.empty());
+    ASSERT_TRUE(path->planes[0] && path->planes[1] && path->planes[2]);
+
+    // A third of the 524,288 ms circuit later, each plane is where the next one was.
+    const uint32_t start = CFrameTimer::gameTime;
+    CPlane::UpdatePlanes();
+    const auto before = path->planeDistance;
+    CFrameTimer::gameTime = start + 174762;
+    CPlane::UpdatePlanes();
+    EXPECT_NEAR(path->planeDistance[0], before[1], 0.5f);
+    EXPECT_NEAR(path->planeDistance[1], before[2], 0.5f);
+    CFrameTimer::gameTime = start + 524288;
+    CPlane::UpdatePlanes();
+    EXPECT_NEAR(path->planeDistance[0], before[0], 0.5f);
+
+    // Brought over the town, the first plane has its full model; the others, far off, their plain one.
+    const CVector camera = gCamera.GetPosition();
+    size_t nearest = 0;
+    for (size_t k = 0; k < path->points.size(); ++k) {
+        if ((path->points[k].position - camera).Length2D() < (path->points[nearest].position - camera).Length2D()) {
+            nearest = k;
+        }
+    }
+    ASSERT_LT((path->points[nearest].position - camera).Length2D(), 250.0f);
+    for (uint32_t ms = 0; ms < 524288; ms += 100) {
+        CFrameTimer::gameTime = start + 524288 + ms;
+        CPlane::UpdatePlanes();
+        // The distance to the camera is judged at the point 30 units ahead of the plane.
+        if (std::fabs(path->planeDistance[0] + 30.0f - path->points[nearest].distance) < 10.0f) {
+            break;
+        }
+    }
+    game.Step(30);
+    const CPlane& overhead = *path->planes[0];
+    EXPECT_FALSE(overhead.farFromCamera);
+    EXPECT_NE(overhead.GetElementGroup(), nullptr);
+    for (size_t k = 1; k < CFlightPathManager::kNumPlanes; ++k) {
+        const CPlane& plane = *path->planes[k];
+        ASSERT_TRUE(plane.farFromCamera);
+        EXPECT_NE(plane.renderObject, nullptr);
+        EXPECT_EQ(plane.GetElementGroup(), nullptr);
+    }
+}
+
+} // namespace
