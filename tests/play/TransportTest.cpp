@@ -231,6 +231,68 @@ TEST(Play, APoliceHelicopterComesForAPlayerWantedAtLevelThreeAndNotAtTwo) {
     EXPECT_LT((heli->GetPosition() - GetCurrentPlayerPed()->GetPosition()).Length2D(), away - 20.0f);
 }
 
+TEST(Play, APoliceHelicopterShotDownPaysAndHoldsBackTheNextForFiftySeconds) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    const auto holdLevel = [] {
+        CPlayerPed* player = GetCurrentPlayerPed();
+        if (player->wanted.level != 3) {
+            player->wanted.SetLevel(3);
+        }
+    };
+    const auto stepWanted = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            holdLevel();
+            game.Step();
+        }
+    };
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            holdLevel();
+            return CHeli::PoliceHeliCount() == 1;
+        },
+        30 * test::GameFixture::kFramesPerSecond));
+    CHeli* heli = FindHeli();
+    ASSERT_NE(heli, nullptr);
+
+    // Shots straight down through it: 500 damage in all it takes, the next point brings it down.
+    const auto shoot = [&](int32_t damage) {
+        CVector hit;
+        const CVector at = heli->GetPosition();
+        return CHeli::TestLineHitsHelis(at + CVector{0.0f, 0.0f, 20.0f}, at - CVector{0.0f, 0.0f, 20.0f}, hit, damage);
+    };
+    ASSERT_TRUE(shoot(500));
+    EXPECT_NE(heli->heliState, eHeliState::Crash);
+    ASSERT_TRUE(shoot(1));
+    ASSERT_EQ(heli->heliState, eHeliState::Crash);
+    const uint32_t end = heli->crashExplodeTime;
+    // More hits as it falls do not put its end off.
+    stepWanted(30);
+    if (heli->heliState == eHeliState::Crash && CHeli::PoliceHeliCount() == 1) {
+        shoot(100);
+        EXPECT_LE(heli->crashExplodeTime, end);
+    }
+
+    const int32_t money = GetCurrentPlayerInfo().money;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            holdLevel();
+            return CHeli::PoliceHeliCount() == 0;
+        },
+        12 * test::GameFixture::kFramesPerSecond));
+    const uint32_t downAt = CFrameTimer::gameTime;
+    EXPECT_EQ(GetCurrentPlayerInfo().money, money + 250);
+    stepWanted(45 * test::GameFixture::kFramesPerSecond);
+    EXPECT_EQ(CHeli::PoliceHeliCount(), 0);
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            holdLevel();
+            return CHeli::PoliceHeliCount() == 1;
+        },
+        20 * test::GameFixture::kFramesPerSecond));
+    EXPECT_GE(CFrameTimer::gameTime - downAt, 50000u);
+}
+
 TEST(Play, ThreeAirlinersFlyTheCircuitAThirdApartAndAreDrawnPlainFarAway) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
