@@ -54,6 +54,8 @@ constexpr int kRearLeftKey = 12;
 constexpr int kRearRightKey = 13;
 constexpr float kLightDistance = 80.0f;
 constexpr float kFlareDistance = 35.0f;
+constexpr uint8_t kNoFlare = 0;
+constexpr uint8_t kLampFlare = 2; ///< The second flare set, seen when a lamp points at the camera.
 
 float RouteDistance(const CFerry& ferry) {
     return CFerry::GetSystem()->distance[static_cast<size_t>(ferry.ferryIndex & 1)];
@@ -407,7 +409,7 @@ void CFerry::BeforeDraw() {
     const float u = DotProduct(GetForward(), fromCamera.NormalisedOr({}));
     if (u < 0.0f) {
         const auto grey = SaturatingCast<uint8_t>(51.0f - 102.0f * u);
-        const uint8_t flare = fromCamera.Length() < kFlareDistance && u < -0.9f ? 2 : 0;
+        const uint8_t flare = fromCamera.Length() < kFlareDistance && u < -0.9f ? kLampFlare : kNoFlare;
         const CVector light = info.positions[FerryPosition::FrontLight];
         RegisterLight(OwnerKeyOf(this, kFrontRightKey), matrix.TransformPoint(light), {grey, grey, grey, 255}, 1.0f - u,
                       flare);
@@ -415,9 +417,9 @@ void CFerry::BeforeDraw() {
                       {grey, grey, grey, 255}, 1.0f - u, flare);
     }
     const CVector rear = info.positions[FerryPosition::RearLight];
-    RegisterLight(OwnerKeyOf(this, kRearRightKey), matrix.TransformPoint(rear), {255, 0, 0, 255}, 1.0f, 0);
+    RegisterLight(OwnerKeyOf(this, kRearRightKey), matrix.TransformPoint(rear), {255, 0, 0, 255}, 1.0f, kNoFlare);
     RegisterLight(OwnerKeyOf(this, kRearLeftKey), matrix.TransformPoint({-rear.x, rear.y, rear.z}), {255, 0, 0, 255},
-                  1.0f, 0);
+                  1.0f, kNoFlare);
 }
 
 void CFerry::Draw() {

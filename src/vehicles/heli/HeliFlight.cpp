@@ -59,6 +59,7 @@ constexpr uint8_t kRopeFrames = 255;
 constexpr float kRopeDropRange = 50.0f;
 constexpr float kRopeHeightRange = 2.5f;
 constexpr int kTailLightKey = 2;
+constexpr uint8_t kLampFlare = 2; ///< The second flare set, seen when the light points at the camera.
 
 CVector2D Target(const CHeli& heli) {
     if (heli.heliState == eHeliState::Leave && heli.GetPosition().z > kLeaveAbove) {
@@ -436,7 +437,7 @@ void CHeli::DrawLights() {
         CCoronaList::RegisterCorona({.owner = OwnerKeyOf(this),
                                      .colour = {grey, grey, grey, 255},
                                      .position = lamp,
-                                     .flareType = 2,
+                                     .flareType = kLampFlare,
                                      .size = size,
                                      .drawDistance = 60.0f,
                                      .nearBias = 1.5f},

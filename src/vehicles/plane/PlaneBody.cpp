@@ -32,6 +32,8 @@ constexpr float kFarDistance = 300.0f; ///< Beyond it the low-detail model is dr
 constexpr float kLandingLightDistance = 240.0f;
 constexpr float kTailLightDistance = 120.0f;
 constexpr float kFlareDistance = 50.0f;
+constexpr uint8_t kNoFlare = 0;
+constexpr uint8_t kLampFlare = 2; ///< The second flare set, seen when a lamp points at the camera.
 constexpr uint32_t kTailBlinkBit = 1U << 9;
 constexpr int kLeftLightKey = 10;
 constexpr int kRightLightKey = 11;
@@ -197,7 +199,7 @@ void CPlane::BeforeDraw() {
     const float o = DotProduct(GetForward(), fromCamera.NormalisedOr({}));
     if (o < 0.0f) {
         const auto grey = SaturatingCast<uint8_t>(102.0f - 153.0f * o);
-        const uint8_t flare = fromCamera.Length() < kFlareDistance && o < -0.9f ? 2 : 0;
+        const uint8_t flare = fromCamera.Length() < kFlareDistance && o < -0.9f ? kLampFlare : kNoFlare;
         const CVector light = info.positions[PlanePosition::LeftLight];
         RegisterLight(OwnerKeyOf(this, kLeftLightKey), matrix.TransformPoint(light), {grey, grey, grey, 255}, 1.0f - o,
                       kLandingLightDistance, flare);
@@ -206,7 +208,7 @@ void CPlane::BeforeDraw() {
     }
     if ((CFrameTimer::gameTime & kTailBlinkBit) != 0) {
         RegisterLight(OwnerKeyOf(this, kTailLightKey), matrix.TransformPoint(info.positions[PlanePosition::TailLight]),
-                      {255, 0, 0, 255}, 1.0f, kTailLightDistance, 0);
+                      {255, 0, 0, 255}, 1.0f, kTailLightDistance, kNoFlare);
     }
 }
 

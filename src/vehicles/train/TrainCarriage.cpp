@@ -56,6 +56,8 @@ constexpr int kRightTailKey = 13;
 constexpr float kLightDistance = 80.0f;
 constexpr float kLightNearBias = 1.5f;
 constexpr float kFlareDistance = 35.0f;
+constexpr uint8_t kNoFlare = 0;
+constexpr uint8_t kLampFlare = 2; ///< The second flare set, seen when a lamp points at the camera.
 
 const TrainTrack* TrackOf(const CTrain& carriage) {
     const TrainSystem* system = CTrain::GetSystem();
@@ -378,7 +380,7 @@ void CTrain::BeforeDraw() {
             const CVector light = info.positions[TrainPosition::FrontLight];
             const auto grey = SaturatingCast<uint8_t>(51.0f - 102.0f * u);
             const bool close = (GetPosition() - gCamera.GetPosition()).Length() < kFlareDistance;
-            const uint8_t flare = close && u < -0.9f ? 2 : 0;
+            const uint8_t flare = close && u < -0.9f ? kLampFlare : kNoFlare;
             RegisterLight(OwnerKeyOf(this, kRightHeadKey), matrix.TransformPoint(light), {grey, grey, grey, 255},
                           1.0f - u, flare);
             RegisterLight(OwnerKeyOf(this, kLeftHeadKey), matrix.TransformPoint({-light.x, light.y, light.z}),
@@ -387,8 +389,8 @@ void CTrain::BeforeDraw() {
     }
     if (hasTailLights) {
         const CVector light = info.positions[TrainPosition::RearLight];
-        RegisterLight(OwnerKeyOf(this, kRightTailKey), matrix.TransformPoint(light), {255, 0, 0, 255}, 1.0f, 0);
+        RegisterLight(OwnerKeyOf(this, kRightTailKey), matrix.TransformPoint(light), {255, 0, 0, 255}, 1.0f, kNoFlare);
         RegisterLight(OwnerKeyOf(this, kLeftTailKey), matrix.TransformPoint({-light.x, light.y, light.z}),
-                      {255, 0, 0, 255}, 1.0f, 0);
+                      {255, 0, 0, 255}, 1.0f, kNoFlare);
     }
 }
