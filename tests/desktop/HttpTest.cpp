@@ -4,20 +4,10 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
 #include <gmock/gmock.h>
-
-extern char** environ;
 
 namespace Desktop {
 namespace {
@@ -188,63 +178,8 @@ TEST(Http, AListenerMayCancelItsRequestFromACallback) {
     EXPECT_EQ(client.GetActiveCount(), 0);
 }
 
-/// An HTTPS server with a self-signed certificate for localhost, run by the openssl tool.
-class SelfSignedServer {
-public:
-    SelfSignedServer() {
-        certificate = folder.Path("cert.pem");
-        const std::string key = folder.Path("key.pem");
-        const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                                 "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
-                                 key + " -out " + certificate + " >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) {
-            return;
-        }
-        port = test::FindClosedPort();
-        const std::string accept = "127.0.0.1:" + std::to_string(port);
-        const char* arguments[] = {"openssl", "s_server",          "-quiet", "-www",      "-accept", accept.c_str(),
-                                   "-cert",   certificate.c_str(), "-key",   key.c_str(), nullptr};
-        if (posix_spawnp(&server, "openssl", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
-            server = 0;
-            return;
-        }
-        ready = WaitForPort();
-    }
-    ~SelfSignedServer() {
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-    }
-
-    bool ready = false;
-    uint16_t port = 0;
-    std::string certificate;
-
-private:
-    bool WaitForPort() const {
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            const int socketId = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            const bool open = connect(socketId, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-            close(socketId);
-            if (open) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    test::TempDir folder;
-    pid_t server = 0;
-};
-
 TEST(Http, AnUntrustedCertificateFailsUnlessItsFileIsTrusted) {
-    SelfSignedServer server;
+    test::SelfSignedHttpsServer server;
     if (!server.ready) {
         GTEST_SKIP() << "the openssl tool cannot run a test server here";
     }

@@ -3,11 +3,21 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
+
+#include "support/TempDir.h"
+
+extern char** environ;
 
 namespace test {
 namespace {
@@ -79,6 +89,24 @@ LoopbackHttpServer::Received ReadRequest(int connection) {
     return request;
 }
 
+bool WaitForPort(uint16_t port) {
+    constexpr int kAttempts = 500;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int socketId = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool open = connect(socketId, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(socketId);
+        if (open) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 } // namespace
 
 LoopbackHttpServer::LoopbackHttpServer(std::map<std::string, Answer> answers) : table(std::move(answers)) {
@@ -145,6 +173,34 @@ void LoopbackHttpServer::Reply(int connection) {
             return;
         }
         sent += static_cast<size_t>(count);
+    }
+}
+
+SelfSignedHttpsServer::SelfSignedHttpsServer() : folder(std::make_unique<TempDir>()) {
+    certificate = folder->Path("cert.pem");
+    const std::string key = folder->Path("key.pem");
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                             "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
+                             key + " -out " + certificate + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        return;
+    }
+    port = FindClosedPort();
+    const std::string accept = "127.0.0.1:" + std::to_string(port);
+    const char* arguments[] = {"openssl", "s_server",          "-quiet", "-www",      "-accept", accept.c_str(),
+                               "-cert",   certificate.c_str(), "-key",   key.c_str(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "openssl", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
+        return;
+    }
+    server = child;
+    ready = WaitForPort(port);
+}
+
+SelfSignedHttpsServer::~SelfSignedHttpsServer() {
+    if (server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +50,27 @@ private:
     std::vector<Received> received;
     std::atomic<bool> stopping = false;
     std::thread thread;
+};
+
+class TempDir;
+
+/// An HTTPS server on 127.0.0.1 with a self-signed certificate for localhost, run by the openssl tool. It answers
+/// every GET with a page.
+class SelfSignedHttpsServer {
+public:
+    SelfSignedHttpsServer();
+    ~SelfSignedHttpsServer();
+    SelfSignedHttpsServer(const SelfSignedHttpsServer&) = delete;
+    SelfSignedHttpsServer& operator=(const SelfSignedHttpsServer&) = delete;
+
+    /// False when the tool is missing or could not start.
+    bool ready = false;
+    uint16_t port = 0;
+    std::string certificate; ///< The PEM file, which a client may choose to trust.
+
+private:
+    std::unique_ptr<TempDir> folder;
+    int server = 0; ///< Process id.
 };
 
 /// A port of 127.0.0.1 on which nothing listens.

@@ -18,6 +18,11 @@ iosView* iosViewFactory::getView(uint32_t) {
     return nullptr;
 }
 
+iosHttp* iosViewFactory::getHttp(uint32_t) {
+    notOverridden();
+    return nullptr;
+}
+
 hal::Size iosViewFactory::getScreenSize(bool) {
     notOverridden();
     return {};

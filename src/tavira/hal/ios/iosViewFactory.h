@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class iosHttp;
 class iosView;
 
 /// Creation methods take the portable view's id and answer a new handle; lookups take a handle. Every method here
@@ -16,6 +17,8 @@ public:
 
     /// Null for an unknown handle.
     virtual iosView* getView(uint32_t handle);
+    /// The request object made by createHttp; null for an unknown handle.
+    virtual iosHttp* getHttp(uint32_t handle);
     virtual hal::Size getScreenSize(bool flag);
     virtual hal::Size getDisplayedSize(bool flag);
     virtual hal::Size getCanvasSize(bool flag);
