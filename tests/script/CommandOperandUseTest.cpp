@@ -864,7 +864,7 @@ constexpr std::pair<int, int> kTests[] = {
 
 std::set<uint32_t> NumbersWithoutCommand() {
     std::set<uint32_t> numbers;
-    for (const auto [first, last] : kNumbersWithoutCommand) {
+    for (const auto& [first, last] : kNumbersWithoutCommand) {
         for (int number = first; number <= last; ++number) {
             numbers.insert(static_cast<uint32_t>(number));
         }
@@ -968,7 +968,7 @@ TEST_F(CommandOperandUseTest, EveryCommandReadsTheOperandsOfItsRow) {
 
 TEST_F(CommandOperandUseTest, ExactlyTheTestsSetTheCondition) {
     std::set<uint32_t> tests;
-    for (const auto [first, last] : kTests) {
+    for (const auto& [first, last] : kTests) {
         for (int number = first; number <= last; ++number) {
             tests.insert(static_cast<uint32_t>(number));
         }

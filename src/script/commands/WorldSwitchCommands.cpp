@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 /// The area tests stop at the second entity found.
 constexpr size_t kAreaTestLimit = 2;
 constexpr size_t kNearestModelLimit = 16;
