@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "audio/device/SampleManager.h"
 #include "audio/manager/AudioManager.h"
@@ -41,7 +42,6 @@ constexpr uint8_t kWire = 23;
 constexpr uint8_t kFence = 24;
 constexpr uint8_t kMetalGrate = 25;
 constexpr uint8_t kDirt = 33;
-constexpr uint8_t kLast = 34;
 } // namespace Surface
 
 /// Places where metal poles ring as bells.
@@ -59,63 +59,56 @@ constexpr std::array<int32_t, 35> CollisionImpactSamples = {
     131, 287, 148, 144, 152, 117, 117, 139, 133, 114, 126, 300, 101, 133, 116, 131, 133,
 };
 
-float Capped(float x, float cap, float threshold, float offset, float scale) {
-    return x > threshold ? (std::min(x, cap) - offset) * scale : 0.0f;
-}
+/// How an impulse x on one surface becomes an intensity: (min(x, cap) - offset) x scale above the threshold, or,
+/// for the rows that take the offset after scaling, min(x, cap) x scale - offset x scale.
+struct IntensityRow {
+    float cap = 60.0f;
+    float threshold = 10.0f;
+    float offset = 10.0f;
+    float scale = 0.02f;
+    bool offsetAfterScale = false;
+};
+
+constexpr IntensityRow kHard{};                             ///< Every surface not named below.
+constexpr IntensityRow kSoftGround{2.0f, 0.0f, 0.0f, 0.5f}; ///< Grass, gravel, mud, cardboard.
+constexpr IntensityRow kVehicleBody{50.0f, 6.0f, 6.0f, 0.022727f};
+constexpr IntensityRow kGlassOrWire{10.0f, 0.1f, 0.1f, 0.10101f}; ///< Glass, wire fences.
+constexpr IntensityRow kHeavyMetal{130.0f, 30.0f, 30.0f, 0.01f};  ///< Mesh, steel plate.
+constexpr IntensityRow kShutter{100.0f, 20.0f, 20.0f, 0.0125f};
+constexpr IntensityRow kVehiclePanel{4.0f, 0.0f, 0.0f, 0.25f};
+constexpr IntensityRow kThinMetal{10.0f, 1.0f, 1.0f, 0.11111f, true}; ///< Railings, posts, sheet metal.
+constexpr IntensityRow kMetalFitting{15.0f, 1.0f, 1.0f, 0.071429f, true};
+constexpr IntensityRow kIronBeam{50.0f, 8.0f, 8.0f, 0.02381f};
+constexpr IntensityRow kFlesh{20.0f, 0.0f, 0.0f, 0.05f};
+constexpr IntensityRow kGiving{10.0f, 0.0f, 0.0f, 0.1f}; ///< Sand, water, rubber, tyres, beach.
+constexpr IntensityRow kCrate{4.0f, 1.0f, 1.0f, 0.33333f, true};
+constexpr IntensityRow kThinWood{5.0f, 0.1f, 0.1f, 0.20408f};
+constexpr IntensityRow kTimber{40.0f, 0.1f, 0.1f, 0.025063f};
+constexpr IntensityRow kPlastic{4.0f, 0.1f, 0.1f, 0.25641f};
+constexpr IntensityRow kFoliage{0.5f, 0.0f, 0.0f, 2.0f};
+constexpr IntensityRow kHollowMetal{40.0f, 4.0f, 4.0f, 0.027778f};
+constexpr IntensityRow kTin{5.0f, 0.0f, 0.0f, 0.2f};
+
+/// By `SurfaceKind`, 0 to 34.
+constexpr IntensityRow kIntensityBySurface[] = {
+    kHard,         kHard,       kSoftGround,  kSoftGround,   kSoftGround, kHard,      kVehicleBody,
+    kGlassOrWire,  kHeavyMetal, kShutter,     kVehiclePanel, kHeavyMetal, kThinMetal, kThinMetal,
+    kMetalFitting, kIronBeam,   kGlassOrWire, kFlesh,        kGiving,     kGiving,    kCrate,
+    kThinWood,     kTimber,     kGiving,      kPlastic,      kFoliage,    kHard,      kHollowMetal,
+    kTin,          kGiving,     kSoftGround,  kHard,         kThinMetal,  kGiving,    kHard,
+};
 
 /// How hard an impulse sounds on a surface, 0 to 1.
 float CollisionIntensity(uint8_t surface, float x) {
-    switch (surface) {
-    case 2:
-    case 3:
-    case 4:
-    case 30:
-        return Capped(x, 2.0f, 0.0f, 0.0f, 0.5f);
-    case 6:
-        return Capped(x, 50.0f, 6.0f, 6.0f, 0.022727f);
-    case 7:
-    case 16:
-        return Capped(x, 10.0f, 0.1f, 0.1f, 0.10101f);
-    case 8:
-    case 11:
-        return Capped(x, 130.0f, 30.0f, 30.0f, 0.01f);
-    case 9:
-        return Capped(x, 100.0f, 20.0f, 20.0f, 0.0125f);
-    case 10:
-        return Capped(x, 4.0f, 0.0f, 0.0f, 0.25f);
-    case 12:
-    case 13:
-    case 32:
-        return x > 1.0f ? std::min(x, 10.0f) * 0.11111f - 0.11111f : 0.0f;
-    case 14:
-        return x > 1.0f ? std::min(x, 15.0f) * 0.071429f - 0.071429f : 0.0f;
-    case 15:
-        return Capped(x, 50.0f, 8.0f, 8.0f, 0.02381f);
-    case 17:
-        return Capped(x, 20.0f, 0.0f, 0.0f, 0.05f);
-    case 18:
-    case 19:
-    case 23:
-    case 29:
-    case 33:
-        return Capped(x, 10.0f, 0.0f, 0.0f, 0.1f);
-    case 20:
-        return x > 1.0f ? std::min(x, 4.0f) * 0.33333f - 0.33333f : 0.0f;
-    case 21:
-        return Capped(x, 5.0f, 0.1f, 0.1f, 0.20408f);
-    case 22:
-        return Capped(x, 40.0f, 0.1f, 0.1f, 0.025063f);
-    case 24:
-        return Capped(x, 4.0f, 0.1f, 0.1f, 0.25641f);
-    case 25:
-        return Capped(x, 0.5f, 0.0f, 0.0f, 2.0f);
-    case 27:
-        return Capped(x, 40.0f, 4.0f, 4.0f, 0.027778f);
-    case 28:
-        return Capped(x, 5.0f, 0.0f, 0.0f, 0.2f);
-    default:
-        return surface <= Surface::kLast ? Capped(x, 60.0f, 10.0f, 10.0f, 0.02f) : 0.0f;
+    if (surface >= std::size(kIntensityBySurface)) {
+        return 0.0f;
     }
+    const IntensityRow& row = kIntensityBySurface[surface];
+    if (!(x > row.threshold)) {
+        return 0.0f;
+    }
+    const float capped = std::min(x, row.cap);
+    return row.offsetAfterScale ? capped * row.scale - row.offset * row.scale : (capped - row.offset) * row.scale;
 }
 
 /// The variant of an impact sample, by the frame's random numbers and the side.
