@@ -25,8 +25,6 @@ void iosNavigationController::onText(std::string_view) {}
 
 void iosNavigationController::resignFirstResponder() {}
 
-void LinkAccountHolder::onLinkComplete(const char*) {}
-
 void hal::Main::pause() {}
 
 void hal::Main::resume() {}
@@ -55,6 +53,8 @@ TaviraServices& TaviraServices::instance() {
 }
 
 void TaviraServices::submitTelemetry(const std::string&, const std::string&, int32_t) {}
+
+void TaviraServices::onAccountLinkCallback(const char*) {}
 
 const char* accountGetAccountId() {
     return nullptr;

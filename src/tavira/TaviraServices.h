@@ -9,6 +9,8 @@ public:
     static TaviraServices& instance();
 
     void submitTelemetry(const std::string& name, const std::string& json, int32_t type);
+    /// The companion application's answer to an account link; null when the player gave up.
+    void onAccountLinkCallback(const char* status);
 
     bool signedIn = false;
 };
