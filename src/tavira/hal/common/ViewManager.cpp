@@ -79,9 +79,8 @@ void ViewManager::setCurrentScreen(const SmartPointer<Screen>& screen) {
         state.currentScreen->cleanup();
         state.currentScreen.reset();
     }
-    if (const auto& factory = ViewFactoryHolder::GetFactory()) {
-        screenSize = factory->getScreenSize(true);
-    }
+    const auto& factory = ViewFactoryHolder::GetFactory();
+    screenSize = factory ? factory->getScreenSize(true) : Size();
     state.currentScreen = next;
     if (next) {
         next->setViewManagerDelegate(&instance());

@@ -1,0 +1,51 @@
+#include "tavira/hal/ios/iosViewFactoryImpl.h"
+
+#include "tavira/hal/common/Debug.h"
+#include "tavira/hal/ios/iosView.h"
+
+iosView* iosViewFactoryImpl::getView(uint32_t handle) {
+    const auto found = views.find(handle);
+    return found == views.end() ? nullptr : found->second.get();
+}
+
+hal::Size iosViewFactoryImpl::getScreenSize(bool) {
+    return screenSize;
+}
+
+hal::Size iosViewFactoryImpl::getDisplayedSize(bool flag) {
+    HAL_ASSERT(false && "shouldn't be needed!");
+    return getScreenSize(flag);
+}
+
+hal::Size iosViewFactoryImpl::getCanvasSize(bool flag) {
+    HAL_ASSERT(false && "shouldn't be needed!");
+    return getScreenSize(flag);
+}
+
+void iosViewFactoryImpl::removeView(uint32_t handle) {
+    const auto found = views.find(handle);
+    if (found == views.end()) {
+        return;
+    }
+    // The entry goes before the object does, so that nothing its clean-up reaches finds it half gone.
+    std::unique_ptr<iosView> object = std::move(found->second);
+    views.erase(found);
+    if (object) {
+        object->cleanup();
+    }
+}
+
+void iosViewFactoryImpl::removeHttp(uint32_t handle) {
+    views.erase(handle);
+}
+
+uint32_t iosViewFactoryImpl::addObject(std::unique_ptr<iosView> object, int viewId, const char* typeName) {
+    if (object) {
+        createViewLog(typeName, *object);
+        object->setIndependent_handle(viewId);
+    }
+    views[++count] = std::move(object);
+    return count;
+}
+
+void iosViewFactoryImpl::createViewLog(const char*, const iosView&) {}

@@ -1,0 +1,35 @@
+// The view factory over the game's own native views.
+#pragma once
+
+#include "tavira/hal/ios/iosViewFactory.h"
+
+#include <map>
+#include <memory>
+
+/// Keeps every platform object under the handle it gave out. Handles start at 1 and are never reused.
+class iosViewFactoryImpl : public iosViewFactory {
+public:
+    iosView* getView(uint32_t handle) override;
+    /// The window's size in points, whatever the flag.
+    hal::Size getScreenSize(bool flag) override;
+    hal::Size getDisplayedSize(bool flag) override;
+    hal::Size getCanvasSize(bool flag) override;
+    /// Cleans the object up and lets it go; an unknown handle does nothing.
+    void removeView(uint32_t handle) override;
+    /// Lets the object go without cleaning it up.
+    void removeHttp(uint32_t handle) override;
+
+    /// The host keeps this at the window's size, in points.
+    void setScreenSize(const hal::Size& size) { screenSize = size; }
+
+protected:
+    /// The common end of every creation: names the object's view, files it and answers its new handle.
+    uint32_t addObject(std::unique_ptr<iosView> object, int viewId, const char* typeName);
+    /// A place to log each creation; it logs nothing.
+    void createViewLog(const char* typeName, const iosView& object);
+
+private:
+    std::map<uint32_t, std::unique_ptr<iosView>> views;
+    uint32_t count = 0; ///< The last handle given out.
+    hal::Size screenSize;
+};

@@ -1,0 +1,38 @@
+#include "tavira/hal/ios/iosViewFactoryImpl.h"
+
+#include "support/FakeHalPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Creates recording views through the factory's common creation path.
+struct RecordingFactory : iosViewFactoryImpl {
+    uint32_t make(int viewId) { return addObject(std::make_unique<FakePlatformView>(), viewId, "view"); }
+};
+
+TEST(ViewFactoryImpl, HandlesFromOneAndRemovalCleansUpOnce) {
+    FakeHalPlatform platform;
+    RecordingFactory factory;
+    EXPECT_EQ(factory.make(7), 1u);
+    EXPECT_EQ(factory.make(8), 2u);
+    auto* first = static_cast<FakePlatformView*>(factory.getView(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->viewId, 7);
+    EXPECT_EQ(factory.getView(3), nullptr);
+
+    factory.removeView(1);
+    factory.removeView(1); // already gone: nothing
+    EXPECT_EQ(factory.getView(1), nullptr);
+    factory.removeHttp(2);
+    EXPECT_EQ(factory.getView(2), nullptr);
+    EXPECT_EQ(factory.make(9), 3u); // handles are never reused
+
+    factory.setScreenSize({667.0f, 375.0f});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(factory.getCanvasSize(true), (hal::Size{667.0f, 375.0f}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Assert false && \"shouldn't be needed!\" failed\n", 0), 0u);
+    EXPECT_EQ(platform.debug->aborts, 1);
+}
+
+} // namespace
