@@ -7,6 +7,7 @@
 #include "tavira/hal/common/Screen.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
 #include "tavira/hal/ios/NavigationController.h"
+#include "tavira/hal/ios/iosResourceManager.h"
 #include "tavira/tvbackend/Account.h"
 #include "tavira/tvbackend/CloudSave.h"
 #include "tavira/tvbackend/Http.h"
@@ -103,3 +104,16 @@ hal::ResourceManager& hal::ResourceManager::instance() {
 }
 
 void hal::ResourceManager::update(float) {}
+
+iosRawImage* iosResourceManager::getRawImage(const char*) {
+    return nullptr;
+}
+
+void iosResourceManager::addRawImage(const char*, const char*, int, int, const Desktop::ViewRect&, Desktop::ViewPoint,
+                                     Desktop::ViewSize, int, bool) {}
+
+std::shared_ptr<iosImage> iosResourceManager::getImage(int, int) {
+    return nullptr;
+}
+
+void iosResourceManager::unloadImage(int, int) {}

@@ -233,7 +233,10 @@ bool NativeView::IsFirstResponder() const {
 }
 
 void NativeView::SizeToFit() {
+    // The top left corner stays where it was.
     const ViewSize fitted = SizeThatFits({bounds.width, bounds.height});
+    centre.x += (fitted.width - bounds.width) * 0.5;
+    centre.y += (fitted.height - bounds.height) * 0.5;
     bounds.width = fitted.width;
     bounds.height = fitted.height;
     NoteChange();

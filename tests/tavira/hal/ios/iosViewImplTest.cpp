@@ -1,0 +1,135 @@
+#include "NativeHalViews.h"
+
+#include "tavira/hal/common/View.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TileCase {
+    float scale;
+    double frameWidth;
+    size_t tiles;   ///< Expected.
+    bool stretched; ///< Expected: painted as one picture instead.
+};
+
+TEST(iosViewImplTest, TilesStepByTheCutOutLessItsOverlap) {
+    // A 20 x 20 cut-out on a 100 x 40 view. Steps of (20 - 5) x scale; columns 0, 15 ... 90 and rows 0, 15, 30.
+    const TileCase cases[] = {
+        {1.0f, 100.0, 21, false},
+        {2.0f, 100.0, 8, false},
+        {1.0f, 0.0, 0, false},
+        // Steps under one point never reach the edge: stretched.
+        {0.05f, 100.0, 0, true},
+        {0.0f, 100.0, 0, true},
+    };
+    for (const TileCase& c : cases) {
+        NativeHalPlatform platform;
+        iosViewImpl view;
+        view.setBounds({{0, 0}, {float(c.frameWidth), 40}});
+        view.setImage(std::make_shared<TestImage>(SolidPicture(20, 20, {255, 0, 0, 255}),
+                                                  Desktop::ViewRect{0, 0, 20, 20}, Desktop::ViewSize{20, 20}));
+        view.setTiledImage(true);
+        view.setTiledScale(c.scale);
+        view.updateTextureLayer();
+        EXPECT_EQ(view.getTileCount(), c.tiles) << "scale " << c.scale << " width " << c.frameWidth;
+        EXPECT_EQ(view.hasStretchedLayers(), c.stretched) << "scale " << c.scale;
+    }
+}
+
+TEST(iosViewImplTest, TheStretchedPictureCoversTheViewAndGoesWithItsImage) {
+    NativeHalPlatform platform;
+    auto view = std::make_unique<iosViewImpl>();
+    platform.window.Root()->AddSubview(view->getInnerView()->shared_from_this());
+    view->setBounds({{0, 0}, {60, 30}});
+    view->setCentre({30, 15});
+    // The full picture is 20 x 10; the red cut-out fills it.
+    view->setImage(std::make_shared<TestImage>(SolidPicture(4, 4, {255, 0, 0, 255}), Desktop::ViewRect{0, 0, 4, 4},
+                                               Desktop::ViewSize{20, 10}));
+    view->updateTextureLayer();
+    platform.window.Paint();
+    EXPECT_EQ(platform.window.PixelAt(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(platform.window.PixelAt(10, 4), 0xFFFF0000u) << "4 x 4 atlas pixels scaled by 60 / 20 = 12 points";
+    EXPECT_EQ(platform.window.PixelAt(13, 4), 0u);
+    view->setImage(nullptr);
+    view->updateTextureLayer();
+    EXPECT_FALSE(view->hasStretchedLayers());
+    EXPECT_EQ(view->getTileCount(), 0u);
+    platform.window.Paint();
+    EXPECT_EQ(platform.window.PixelAt(1, 1), 0u);
+}
+
+/// Records the touches that reach the portable side.
+class TouchRecorder : public hal::View::OnTappedDelegate {
+public:
+    void onTapped(const hal::SmartPointer<hal::View>&) override { ++taps; }
+    int taps = 0;
+};
+
+TEST(iosViewImplTest, ATapOnAPlainViewReachesItsPortableView) {
+    NativeHalPlatform platform;
+    hal::SmartPointer<hal::View> view(new hal::View());
+    view->setFrame({{10, 10}, {100, 50}}, false);
+    TouchRecorder recorder;
+    view->setOnTappedDelegate(&recorder);
+    platform.window.Root()->AddSubview(platform.native(view->getPlatformHandle())->shared_from_this());
+    platform.window.Touch(1, Desktop::TouchPhase::Down, {20, 20});
+    platform.window.Touch(1, Desktop::TouchPhase::Up, {30, 25});
+    EXPECT_EQ(recorder.taps, 1);
+    platform.window.Touch(2, Desktop::TouchPhase::Down, {20, 20});
+    platform.window.Touch(2, Desktop::TouchPhase::Cancelled, {20, 20});
+    platform.window.Touch(2, Desktop::TouchPhase::Up, {20, 20});
+    EXPECT_EQ(recorder.taps, 1) << "a cancelled touch is no tap";
+}
+
+/// A text field being edited, as the text inputs make them.
+class EditingField : public Desktop::NativeView, public iosEditingField {
+public:
+    bool IsTextField() const override { return true; }
+    bool CanBecomeFirstResponder() const override { return true; }
+    void tappedOutside() override {
+        ++outside;
+        ResignFirstResponder();
+    }
+    int outside = 0;
+};
+
+TEST(iosViewImplTest, ATouchEndingOutsideAnEditedFieldOnlyEndsTheEditing) {
+    NativeHalPlatform platform;
+    auto controller = std::make_shared<Desktop::ViewController>();
+    controller->SetView(std::make_shared<Desktop::NativeView>());
+    platform.window.PushController(controller);
+    auto field = std::make_shared<EditingField>();
+    field->SetFrame({0, 200, 100, 30});
+    controller->View()->AddSubview(field);
+    ASSERT_TRUE(field->BecomeFirstResponder());
+
+    hal::SmartPointer<hal::View> view(new hal::View());
+    view->setFrame({{10, 10}, {100, 50}}, false);
+    TouchRecorder recorder;
+    view->setOnTappedDelegate(&recorder);
+    controller->View()->AddSubview(platform.native(view->getPlatformHandle())->shared_from_this());
+
+    platform.window.Touch(1, Desktop::TouchPhase::Down, {20, 20});
+    platform.window.Touch(1, Desktop::TouchPhase::Up, {20, 20});
+    EXPECT_EQ(field->outside, 1);
+    EXPECT_EQ(recorder.taps, 0);
+    platform.window.Touch(2, Desktop::TouchPhase::Down, {20, 20});
+    platform.window.Touch(2, Desktop::TouchPhase::Up, {20, 20});
+    EXPECT_EQ(recorder.taps, 1) << "with the editing over, taps count again";
+}
+
+TEST(iosViewImplTest, ViewControllerIsFoundThroughTheSuperviews) {
+    NativeHalPlatform platform;
+    auto controller = std::make_shared<Desktop::ViewController>();
+    controller->SetView(std::make_shared<Desktop::NativeView>());
+    iosViewImpl outer;
+    iosViewImpl inner;
+    EXPECT_EQ(inner.getViewController(), nullptr);
+    outer.addInnerSubview(inner);
+    controller->View()->AddSubview(outer.getInnerView()->shared_from_this());
+    EXPECT_EQ(inner.getViewController(), controller.get());
+    EXPECT_EQ(outer.getViewController(), controller.get());
+}
+
+} // namespace
