@@ -47,6 +47,8 @@ class Label : public View {
 public:
     Label();
     explicit Label(const std::string& text);
+    /// So that a literal never picks the flag below.
+    explicit Label(const char* text) : Label(std::string(text)) {}
     /// Subclasses that make their own platform object pass false.
     explicit Label(bool createPlatform);
     ~Label() override;
