@@ -3,11 +3,9 @@
 #include "tavira/TaviraDelegate.h"
 #include "tavira/TaviraServices.h"
 #include "tavira/hal/common/HalMain.h"
-#include "tavira/hal/common/ResourceManager.h"
 #include "tavira/hal/common/Screen.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
 #include "tavira/hal/ios/NavigationController.h"
-#include "tavira/hal/ios/iosResourceManager.h"
 #include "tavira/tvbackend/Account.h"
 #include "tavira/tvbackend/CloudSave.h"
 #include "tavira/tvbackend/Http.h"
@@ -25,6 +23,26 @@ void iosNavigationController::onTouch(const Desktop::TouchEvent&) {}
 void iosNavigationController::onText(std::string_view) {}
 
 void iosNavigationController::resignFirstResponder() {}
+
+void hal::Main::main(TaviraDelegate*) {}
+
+void hal::Main::update(float) {}
+
+namespace {
+std::string gResourcePath;
+}
+
+void hal::Main::setResourcePath(const std::string& path) {
+    gResourcePath = path;
+}
+
+const std::string& hal::Main::getResourcePath() {
+    return gResourcePath;
+}
+
+void hal::Main::setAppVersion(const std::string&) {}
+
+void hal::Main::setUserAgent(const std::string&) {}
 
 void hal::Main::pause() {}
 
@@ -97,23 +115,3 @@ void NTRGAnalytics::queueAction(const GAEventTracking&) {}
 void hal::Screen::cleanup() {}
 
 void hal::Screen::setViewManagerDelegate(ViewManagerDelegate*) {}
-
-hal::ResourceManager& hal::ResourceManager::instance() {
-    static ResourceManager manager;
-    return manager;
-}
-
-void hal::ResourceManager::update(float) {}
-
-iosRawImage* iosResourceManager::getRawImage(const char*) {
-    return nullptr;
-}
-
-void iosResourceManager::addRawImage(const char*, const char*, int, int, const Desktop::ViewRect&, Desktop::ViewPoint,
-                                     Desktop::ViewSize, int, bool) {}
-
-std::shared_ptr<iosImage> iosResourceManager::getImage(int, int) {
-    return nullptr;
-}
-
-void iosResourceManager::unloadImage(int, int) {}

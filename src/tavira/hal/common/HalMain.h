@@ -2,11 +2,18 @@
 
 #include <string>
 
+class TaviraDelegate;
+
 namespace hal {
 
 /// The account service's start-up, settings and tick.
 class Main {
 public:
+    /// Starts the service the first time; every call shows its screens again. The delegate must outlive the service.
+    static void main(TaviraDelegate* delegate);
+    /// One tick of the service; seconds.
+    static void update(float dt);
+
     static void pause();
     static void resume();
 
@@ -14,6 +21,13 @@ public:
     static void setInGame(bool inGame);
     static void setLanguage(const std::string& language, const std::string& locale);
     static std::string getLocale();
+
+    /// The folder of the service's own assets: catalogues, atlases and the splash pictures.
+    static void setResourcePath(const std::string& path);
+    static const std::string& getResourcePath();
+    static void setAppVersion(const std::string& version);
+    /// The text that identifies the client to web servers.
+    static void setUserAgent(const std::string& userAgent);
 };
 
 } // namespace hal

@@ -15,6 +15,10 @@ class iosRawImage;
 class iosRawImageImpl;
 class iosView;
 
+namespace Desktop {
+class NativeImage;
+}
+
 /// Every operation here reports that it should have been overridden and answers nothing, -1 or 0.
 class iosResourceManager {
 public:
@@ -82,7 +86,8 @@ private:
 
     iosImageImpl* makeRecord(const char* atlasKey, int resourceIndex, int imageIndex, const Desktop::ViewRect& rect,
                              Desktop::ViewPoint offset, Desktop::ViewSize size);
-    int registerGenerated(std::shared_ptr<class NativeImageHolder> picture, int handle);
+    /// Stores the picture under the handle, with a record that covers all of it.
+    void registerGenerated(std::shared_ptr<Desktop::NativeImage> picture, int handle);
 
     std::map<std::string, std::unique_ptr<iosRawImageImpl>> rawImages; ///< By atlas key.
     std::array<ImageRecords, kResourceFiles> images;                   ///< By image index, for each resource.

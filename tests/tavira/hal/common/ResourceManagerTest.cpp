@@ -1,0 +1,189 @@
+#include "tavira/hal/common/ResourceManager.h"
+
+#include "desktop/Screenshot.h"
+#include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/ios/iosDebug.h"
+#include "tavira/hal/ios/iosImage.h"
+#include "tavira/hal/ios/iosResourceManager.h"
+#include "tavira/hal/ios/iosTime.h"
+
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+
+namespace hal {
+namespace {
+
+class SetClock final : public iosTime {
+public:
+    uint64_t millisecondTimer() override { return now; }
+    uint64_t now = 0;
+};
+
+class MemoryDebug final : public iosDebug {
+public:
+    void abort() override {}
+    void debugBreak() override {}
+    int64_t getAvailableMemory() override { return 0; }
+    int64_t getMemoryUsage() override { return 0; }
+    int64_t getTotalMemory() override { return total; }
+    int64_t total = 0;
+};
+
+// Two images: the first with a level for each tier, the second with one level only. Values in the order atlas,
+// frame x, y, offset x, y, logical width, height, frame width, height, border.
+constexpr const char* kCatalogue = R"([
+    [["buttons", 10, 20, 1, 2, 60, 40, 54, 36, 2], ["buttons_hd", 20, 40, 2, 4, 120, 80, 108, 72, 4]],
+    [["buttons", 0, 0, 0, 0, 8, 8, 8, 8, 0]]
+])";
+
+class ResourceManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Main::setResourcePath(assets.Path().string());
+        assets.WriteText("json/catalogue.json", kCatalogue);
+        Desktop::Picture atlas{4, 4, std::vector<Desktop::Pixel>(16, {255, 0, 0, 255})};
+        ASSERT_TRUE(Desktop::SavePng(atlas, assets.Path("buttons.png")));
+        ASSERT_TRUE(Desktop::SavePng(atlas, assets.Path("buttons_hd.png")));
+        iosTimeHolder::Set(clock);
+        DebugHolder::Set(debug);
+        ResourceManagerHolder::SetResourceManager(platform);
+        manager.addResolution({480.0f, 320.0f});
+        manager.addResolution({1024.0f, 768.0f});
+        manager.addResourceFile("json", "catalogue", "json", 35);
+    }
+    void TearDown() override {
+        ResourceManagerHolder::SetResourceManager(nullptr);
+        DebugHolder::Set(nullptr);
+        iosTimeHolder::Set(nullptr);
+    }
+
+    test::TempDir assets;
+    std::shared_ptr<SetClock> clock = std::make_shared<SetClock>();
+    std::shared_ptr<MemoryDebug> debug = std::make_shared<MemoryDebug>();
+    std::shared_ptr<iosResourceManagerImpl> platform = std::make_shared<iosResourceManagerImpl>();
+    ResourceManager manager;
+};
+
+TEST_F(ResourceManagerTest, TheTierFollowsMemoryAndTheScreenDiagonal) {
+    struct Case {
+        int64_t memory;
+        Size screen;
+        int32_t tier;
+    };
+    // The tiers' diagonals are 576.9 and 1280; at 928.5 both distances truncate to 351 and the later tier wins.
+    const Case cases[] = {
+        {48 << 20, {2048.0f, 1536.0f}, 0}, {1 << 30, {2048.0f, 1536.0f}, 1}, {1 << 30, {600.0f, 0.0f}, 0},
+        {1 << 30, {928.0f, 0.0f}, 0},      {1 << 30, {928.5f, 0.0f}, 1},
+    };
+    for (const Case& row : cases) {
+        debug->total = row.memory;
+        screenSize = row.screen;
+        manager.selectResolution();
+        EXPECT_EQ(manager.getSelectedResolution(), row.tier) << row.screen.width;
+    }
+}
+
+TEST_F(ResourceManagerTest, AnImageIsCutFromItsTierAndSharedUntilIdle) {
+    debug->total = 1 << 30;
+    screenSize = {1024.0f, 768.0f};
+    manager.selectResolution();
+    clock->now = 1000;
+    SmartPointer<Image> first = manager.getImage(35, 0, 0, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(manager.getImage(35, 0, 0, 0), first);
+    EXPECT_EQ(first->getLevel(), 1);
+    // Frame (20, 40, 108, 72) less a border of 4 on each side.
+    const std::shared_ptr<iosImage> record = platform->getImage(35, 0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->getRect().x, 24.0f);
+    EXPECT_EQ(record->getRect().width, 100.0f);
+    // The second entry has one level only, and shares the first tier's atlas.
+    SmartPointer<Image> small = manager.getImage(35, 1, 0, 0);
+    EXPECT_EQ(small->getLevel(), 0);
+    EXPECT_EQ(platform->getAtlasCount(), 2);
+
+    small.reset();
+    clock->now = 31000; // Idle exactly 30 s.
+    manager.update(0.1f);
+    EXPECT_EQ(manager.getLoadedCount(), 2);
+    clock->now = 31001;
+    manager.update(0.1f);
+    // The held one stays however long it idles.
+    EXPECT_EQ(manager.getLoadedCount(), 1);
+    EXPECT_FALSE(platform->getImage(35, 1));
+    EXPECT_EQ(platform->getAtlasCount(), 1);
+    EXPECT_TRUE(platform->getImage(35, 0));
+}
+
+TEST_F(ResourceManagerTest, IndicesOutsideTheTablesGiveNoImage) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.getImage(35, -1, 0, 0));
+    EXPECT_FALSE(manager.getImage(35, -7, 0, 0));
+    EXPECT_FALSE(manager.getImage(35, 2, 0, 0));
+    EXPECT_FALSE(manager.getImage(64, 0, 0, 0));
+    EXPECT_FALSE(manager.getImage(-1, 0, 0, 0));
+    EXPECT_FALSE(manager.getImage(34, 0, 0, 0));
+    manager.addResourceFile("json", "catalogue", "json", 64);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, testing::HasSubstr("Image index can't be -1"));
+    EXPECT_THAT(log, testing::HasSubstr("Image index out of bounds (index 2 out of 2)"));
+    EXPECT_THAT(log, testing::HasSubstr("Resource index out of bounds (index 64 out of 64)"));
+    EXPECT_EQ(manager.getLoadedCount(), 0);
+}
+
+TEST_F(ResourceManagerTest, AReloadedCatalogueReplacesTheOldOne) {
+    assets.WriteText("json/catalogue.json", R"([[["buttons", 0, 0, 0, 0, 8, 8, 8, 8, 0]]])");
+    manager.addResourceFile("json", "catalogue", "json", 35);
+    EXPECT_TRUE(manager.getImage(35, 0, 0, 0));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.getImage(35, 1, 0, 0));
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(PlatformResourceManager, GeneratedPicturesTakeTheSmallestFreeHandle) {
+    iosResourceManagerImpl platform;
+    const std::vector<uint8_t> notAPicture = {1, 2, 3, 4};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform.addRawImageFromBytes(notAPicture.data(), 4), -1);
+    EXPECT_EQ(platform.addRawImageFromBytes(nullptr, 0), -1);
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(platform.addRawImageFromView(nullptr, width, height), -1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform.getNextImageGenHandle(), 0);
+
+    test::TempDir folder;
+    Desktop::Picture picture{2, 3, std::vector<Desktop::Pixel>(6, {0, 255, 0, 255})};
+    ASSERT_TRUE(Desktop::SavePng(picture, folder.Path("p.png")));
+    const std::vector<uint8_t> png = folder.Read("p.png");
+    for (int expected = 0; expected < 64; ++expected) {
+        ASSERT_EQ(platform.addRawImageFromBytes(png.data(), static_cast<int>(png.size())), expected);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform.addRawImageFromBytes(png.data(), static_cast<int>(png.size())), -1);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("getNextImageGenHandle"));
+    const std::shared_ptr<iosImage> record = platform.getImage(63, 5);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->getSize().width, 2.0f);
+    EXPECT_EQ(record->getSize().height, 3.0f);
+    platform.unloadImage(63, 5);
+    platform.unloadImage(63, 2);
+    EXPECT_EQ(platform.getNextImageGenHandle(), 2);
+    EXPECT_EQ(platform.addRawImageFromBytes(png.data(), static_cast<int>(png.size())), 2);
+}
+
+TEST(PlatformResourceManager, RecordsOutsideTheTablesAreRefused) {
+    iosResourceManagerImpl platform;
+    testing::internal::CaptureStderr();
+    platform.addRawImage("atlas", "atlas", -1, 0, {}, {}, {}, 0, true);
+    platform.addRawImage("atlas", "atlas", 64, 0, {}, {}, {}, 0, true);
+    platform.addRawImage("atlas", "atlas", 0, 1536, {}, {}, {}, 0, true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(platform.getImage(-1, 0));
+    EXPECT_FALSE(platform.getImage(0, 1536));
+    platform.unloadImage(-1, -1);
+}
+
+} // namespace
+} // namespace hal
