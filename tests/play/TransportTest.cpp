@@ -229,6 +229,16 @@ TEST(Play, APoliceHelicopterComesForAPlayerWantedAtLevelThreeAndNotAtTwo) {
     }
     EXPECT_EQ(CHeli::PoliceHeliCount(), 1);
     EXPECT_LT((heli->GetPosition() - GetCurrentPlayerPed()->GetPosition()).Length2D(), away - 20.0f);
+
+    // Over a player standing in the open it lights him, and opens fire once he has been in the light for 10 s.
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            holdLevel(3);
+            return heli->lastShotTime != 0;
+        },
+        60 * test::GameFixture::kFramesPerSecond));
+    EXPECT_GE(heli->searchLightStrength, 0.9f);
+    EXPECT_GT(heli->lastShotTime, heli->lastUnseenTime + 10000);
 }
 
 TEST(Play, APoliceHelicopterShotDownPaysAndHoldsBackTheNextForFiftySeconds) {
