@@ -2,8 +2,7 @@
 
 #include "base/Convert.h"
 #include "desktop/views/ViewGraphics.h"
-#include "tavira/hal/common/View.h"
-#include "tavira/hal/common/ViewManager.h"
+#include "tavira/hal/ios/iosViewCallback.h"
 
 #include <cstring>
 
@@ -82,9 +81,7 @@ void iosRawLabel::DidMoveToWindow() {
     if (parent == nullptr) {
         return;
     }
-    if (const hal::SmartPointer<hal::View> portable = hal::ViewManager::getView(parent->getIndependantHandle())) {
-        portable->onLoaded();
-    }
+    iosViewCallback::onLoaded(parent->getIndependantHandle());
 }
 
 iosLabelImpl::iosLabelImpl() : iosViewImpl(std::make_shared<iosRawLabel>()) {

@@ -6,6 +6,7 @@
 #include "tavira/hal/common/View.h"
 #include "tavira/hal/common/ViewManager.h"
 #include "tavira/hal/ios/iosImage.h"
+#include "tavira/hal/ios/iosViewCallback.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -415,11 +416,8 @@ const Desktop::NativeView* visibleControllerView() {
 } // namespace
 
 void iosRawView::WillMoveToSuperview(Desktop::NativeView* newSuperview) {
-    if (newSuperview == nullptr || parent == nullptr) {
-        return;
-    }
-    if (const hal::SmartPointer<hal::View> portable = hal::ViewManager::getView(parentId(parent))) {
-        portable->onLoaded();
+    if (newSuperview != nullptr && parent != nullptr) {
+        iosViewCallback::onLoaded(parentId(parent));
     }
 }
 

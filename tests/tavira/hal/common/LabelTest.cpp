@@ -110,6 +110,30 @@ TEST(LabelTest, AutoResizeFitsTheTextAndTheOutline) {
     EXPECT_EQ(outlined->getSize().height, plain->getSize().height + 2.0f);
 }
 
+TEST(LabelTest, ALabelReportsLoadingWhenItEntersOrLeavesTheWindow) {
+    struct Loaded : View::ViewDelegate {
+        void viewLoaded() override { ++count; }
+        int count = 0;
+    };
+    NativeHalPlatform platform;
+    SmartPointer<View> holder(new View());
+    SmartPointer<Label> label(new Label("Alert"));
+    Loaded labelLoads;
+    Loaded holderLoads;
+    label->setViewDelegate(&labelLoads);
+    holder->setViewDelegate(&holderLoads);
+    holder->addSubview(label);
+    EXPECT_EQ(labelLoads.count, 0) << "not in the window yet";
+    EXPECT_EQ(holderLoads.count, 0);
+    auto native = platform.native(holder->getPlatformHandle())->shared_from_this();
+    platform.window.Root()->AddSubview(native);
+    EXPECT_EQ(labelLoads.count, 1);
+    EXPECT_EQ(holderLoads.count, 1) << "a plain view reports joining a superview";
+    native->RemoveFromSuperview();
+    EXPECT_EQ(labelLoads.count, 2) << "and a label reports leaving the window too";
+    EXPECT_EQ(holderLoads.count, 1);
+}
+
 TEST(LabelTest, EveryScriptAndTheOutlinedDisplayFaceDrawWithoutMissingGlyphs) {
     NativeHalPlatform platform;
     platform.window.Root()->SetBackgroundColour({0.2, 0.4, 0.7, 1.0});
