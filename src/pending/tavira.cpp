@@ -10,12 +10,6 @@
 #include "tavira/tvbackend/CloudSave.h"
 #include "tavira/tvbackend/Http.h"
 
-void iosNavigationController::initGame(TaviraDelegate& delegate, int, int) {
-    delegate.startMainGame();
-}
-
-void iosNavigationController::update(double) {}
-
 void iosNavigationController::draw() {}
 
 void iosNavigationController::onTouch(const Desktop::TouchEvent&) {}
@@ -24,7 +18,10 @@ void iosNavigationController::onText(std::string_view) {}
 
 void iosNavigationController::resignFirstResponder() {}
 
-void hal::Main::main(TaviraDelegate*) {}
+// Until the service runs, the game starts at once.
+void hal::Main::main(TaviraDelegate* delegate) {
+    delegate->startMainGame();
+}
 
 void hal::Main::update(float) {}
 

@@ -2,19 +2,33 @@
 
 #include "desktop/InputEvent.h"
 
+#include <cstdint>
 #include <string_view>
 
 class TaviraDelegate;
 
-/// The account service as its host sees it.
+/// The account service as its host sees it: the bring-up of the service's platform objects, its 0.1 s tick, and
+/// the rotation answers of whichever controller is shown.
 class iosNavigationController {
 public:
+    // Interface orientations, and the mask of both landscape ones.
+    enum Orientation : int32_t {
+        ORIENTATION_PORTRAIT = 1,
+        ORIENTATION_PORTRAIT_UPSIDE_DOWN = 2,
+        ORIENTATION_LANDSCAPE_RIGHT = 3,
+        ORIENTATION_LANDSCAPE_LEFT = 4,
+    };
+    static constexpr uint32_t kLandscapeMask = 24;
+    static constexpr double kTickSeconds = 0.1;
+
     /// Starts the service the first time, and shows its screens. The size is the window's, in pixels. The delegate must
     /// outlive the controller, and may be called before this returns.
     void initGame(TaviraDelegate& delegate, int width, int height);
 
     /// Every frame, whoever is in front: the service ticks behind the game too.
     void update(double seconds);
+    /// One tick of the service.
+    void TaviraTick();
 
     // Only while the account screens are in front.
     void draw();
@@ -22,4 +36,36 @@ public:
     void onText(std::string_view text);
     /// Ends the editing of a text field.
     void resignFirstResponder();
+
+    bool shouldAutorotate() const { return shouldAutoRotateCache; }
+    int32_t preferredInterfaceOrientationForPresentation() const {
+        return perferredInterfaceOrientationsForPresentationCache;
+    }
+    uint32_t supportedInterfaceOrientations() const { return supportedInterfaceOrientationsCache; }
+    bool shouldAutorotateToInterfaceOrientation(int32_t orientation) const {
+        return orientation == autoRotateToInterfaceOrientationLeftCache ||
+               orientation == autoRotateToInterfaceOrientationRightCache;
+    }
+    // Copied from the controller that is made the visible one.
+    void setShouldAutorotate(bool rotates) { shouldAutoRotateCache = rotates; }
+    void setPreferredInterfaceOrientationForPresentation(int32_t orientation) {
+        perferredInterfaceOrientationsForPresentationCache = orientation;
+    }
+    void setSupportedInterfaceOrientations(uint32_t mask) { supportedInterfaceOrientationsCache = mask; }
+    void setAutoRotateToInterfaceOrientation(int32_t left, int32_t right) {
+        autoRotateToInterfaceOrientationLeftCache = left;
+        autoRotateToInterfaceOrientationRightCache = right;
+    }
+
+    bool isInitialised() const { return bInitialised; }
+
+private:
+    bool shouldAutoRotateCache = true;
+    int32_t perferredInterfaceOrientationsForPresentationCache = ORIENTATION_LANDSCAPE_LEFT;
+    uint32_t supportedInterfaceOrientationsCache = kLandscapeMask;
+    int32_t autoRotateToInterfaceOrientationLeftCache = ORIENTATION_LANDSCAPE_LEFT;
+    int32_t autoRotateToInterfaceOrientationRightCache = ORIENTATION_LANDSCAPE_RIGHT;
+    bool bInitialised = false;
+    bool timerRunning = false;
+    double sinceTick = 0.0; ///< Seconds towards the next tick.
 };

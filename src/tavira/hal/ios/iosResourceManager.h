@@ -66,6 +66,8 @@ public:
     void addRawImage(const char* atlasFileName, const char* atlasKey, int resourceIndex, int imageIndex,
                      const Desktop::ViewRect& rect, Desktop::ViewPoint offset, Desktop::ViewSize size, int value,
                      bool generated) override;
+    /// The form with the flag is not answered here.
+    using iosResourceManager::addImage;
     /// The record step of addRawImage; a pair that has one already is left alone.
     void addImage(const char* atlasKey, int resourceIndex, int imageIndex, const Desktop::ViewRect& rect,
                   Desktop::ViewPoint offset, Desktop::ViewSize size, int value);

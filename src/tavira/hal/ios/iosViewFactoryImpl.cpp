@@ -1,6 +1,7 @@
 #include "tavira/hal/ios/iosViewFactoryImpl.h"
 
 #include "tavira/hal/common/Debug.h"
+#include "tavira/hal/ios/iosHttp.h"
 #include "tavira/hal/ios/iosView.h"
 
 iosView* iosViewFactoryImpl::getView(uint32_t handle) {
@@ -37,6 +38,29 @@ void iosViewFactoryImpl::removeView(uint32_t handle) {
 
 void iosViewFactoryImpl::removeHttp(uint32_t handle) {
     views.erase(handle);
+    // The object may be the caller: it is destroyed last, after leaving the table.
+    const auto found = requests.find(handle);
+    if (found != requests.end()) {
+        const std::unique_ptr<iosHttpImpl> leaving = std::move(found->second);
+        requests.erase(found);
+    }
+}
+
+iosViewFactoryImpl::iosViewFactoryImpl() = default;
+
+iosViewFactoryImpl::~iosViewFactoryImpl() = default;
+
+iosHttp* iosViewFactoryImpl::getHttp(uint32_t handle) {
+    const auto found = requests.find(handle);
+    return found != requests.end() ? found->second.get() : nullptr;
+}
+
+uint32_t iosViewFactoryImpl::createHttp(int id) {
+    auto request = std::make_unique<iosHttpImpl>();
+    request->setIndependent_handle(id);
+    request->setPlatform_handle(static_cast<int32_t>(++count));
+    requests[count] = std::move(request);
+    return count;
 }
 
 uint32_t iosViewFactoryImpl::addObject(std::unique_ptr<iosView> object, int viewId, const char* typeName) {

@@ -6,10 +6,18 @@
 #include <map>
 #include <memory>
 
+class iosHttpImpl;
+
 /// Keeps every platform object under the handle it gave out. Handles start at 1 and are never reused.
 class iosViewFactoryImpl : public iosViewFactory {
 public:
+    iosViewFactoryImpl();
+    ~iosViewFactoryImpl() override;
+
     iosView* getView(uint32_t handle) override;
+    iosHttp* getHttp(uint32_t handle) override;
+    /// A request object, filed under the next handle like a view.
+    uint32_t createHttp(int id) override;
     /// The window's size in points, whatever the flag.
     hal::Size getScreenSize(bool flag) override;
     hal::Size getDisplayedSize(bool flag) override;
@@ -30,6 +38,7 @@ protected:
 
 private:
     std::map<uint32_t, std::unique_ptr<iosView>> views;
+    std::map<uint32_t, std::unique_ptr<iosHttpImpl>> requests;
     uint32_t count = 0; ///< The last handle given out.
     hal::Size screenSize;
 };
