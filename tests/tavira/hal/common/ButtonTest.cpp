@@ -1,7 +1,7 @@
 #include "tavira/hal/common/Button.h"
 
+#include "support/NativeHalViews.h"
 #include "tavira/hal/common/Image.h"
-#include "tavira/hal/ios/NativeHalViews.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/Label.h"
 
-#include "tavira/hal/ios/NativeHalViews.h"
+#include "support/NativeHalViews.h"
 
 #include <gtest/gtest.h>
 

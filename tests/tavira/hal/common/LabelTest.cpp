@@ -1,7 +1,7 @@
 #include "tavira/hal/common/Label.h"
 
+#include "support/NativeHalViews.h"
 #include "support/TempDir.h"
-#include "tavira/hal/ios/NativeHalViews.h"
 
 #include <gtest/gtest.h>
 

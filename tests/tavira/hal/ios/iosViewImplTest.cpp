@@ -1,4 +1,4 @@
-#include "NativeHalViews.h"
+#include "support/NativeHalViews.h"
 
 #include "tavira/hal/common/View.h"
 
