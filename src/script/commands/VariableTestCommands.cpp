@@ -29,7 +29,8 @@ void ScaleIntByTenThirds(int32_t value, int32_t& result) {
 }
 
 void GetDistance2D(CVector2D a, CVector2D b, float& distance) {
-    distance = std::hypot(a.x - b.x, a.y - b.y);
+    const CVector2D d = a - b;
+    distance = std::sqrt(d.x * d.x + d.y * d.y);
 }
 
 void GetDistance3D(CVector a, CVector b, float& distance) {
