@@ -1,5 +1,6 @@
 // The railway, the ferries, the airliners and the police helicopter in the running sample town.
 
+#include "audio/manager/AudioManager.h"
 #include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
 #include "frontend/menus/FrontEnd.h"
@@ -349,6 +350,33 @@ TEST(Play, ThreeAirlinersFlyTheCircuitAThirdApartAndAreDrawnPlainFarAway) {
         EXPECT_NE(plane.renderObject, nullptr);
         EXPECT_EQ(plane.GetElementGroup(), nullptr);
     }
+}
+
+// Each airliner sounds its touch-down once a lap, as it crosses the runway's touch-down point.
+TEST(Play, AnAirlinerSoundsItsTouchDownOnceALap) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    const CFlightPathManager* path = CPlane::GetFlightPath();
+    ASSERT_TRUE(path != nullptr && path->planes[0]);
+    CPlane& plane = *path->planes[0];
+    ASSERT_NE(plane.audioHandle, kNoAudioEntity);
+    CAudioEntity& entity = gAudioManager.entities[static_cast<size_t>(plane.audioHandle)];
+
+    constexpr uint32_t kLap = 524288;
+    constexpr uint32_t kStep = 100; // ms: the plane covers far less than the runway in a step.
+    const uint32_t start = CFrameTimer::gameTime;
+    int touchDowns = 0;
+    for (uint32_t ms = 0; ms < 2 * kLap; ms += kStep) {
+        CFrameTimer::gameTime = start + ms;
+        CPlane::UpdatePlanes();
+        entity.eventCount = 0;
+        plane.UpdateControl();
+        for (uint8_t k = 0; k < entity.eventCount; ++k) {
+            touchDowns += entity.eventIds[k] == static_cast<uint16_t>(eSoundEvent::PlaneTouchDown) ? 1 : 0;
+        }
+    }
+    entity.eventCount = 0;
+    EXPECT_EQ(touchDowns, 2);
 }
 
 } // namespace
