@@ -1,6 +1,7 @@
 // Orders that the script gives peds and players: following, waiting, stealing and leaving vehicles, and warps into
 // and out of them.
 
+#include "peds/entry/VehicleDoors.h"
 #include "peds/objectives/PedObjective.h"
 #include "peds/player/PlayerPed.h"
 #include "script/ClearPlace.h"
@@ -71,13 +72,14 @@ void LeaveSeat(CPed& ped, CVehicle& vehicle) {
     vehicle.turnSpeed = {};
 }
 
-/// A door left half open by the way out is freed for others and swung shut.
+/// A door left half open by the way out is freed for others and swung shut. The bits freed are those that the way
+/// out took: the door's own on a car, the pair of a saddle's side on a bike.
 void FreeDoor(const CPed& ped, CVehicle& vehicle) {
     if (ped.doorId == eVehicleDoorId::None || ped.state == ePedState::PulledOut || ped.state == ePedState::GetOut) {
         return;
     }
     if (!vehicle.IsDoorClosed(DoorIndexOf(ped.doorId))) {
-        vehicle.doorsGettingOut &= static_cast<uint8_t>(~DoorUseBitOf(ped.doorId));
+        vehicle.doorsGettingOut &= static_cast<uint8_t>(~ExitMaskOf(vehicle, ped.doorId));
         vehicle.OpenDoorFromAnimation(PartOfDoor(ped.doorId), AnimId::None, kDoorShut);
     }
 }

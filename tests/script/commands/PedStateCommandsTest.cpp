@@ -1,9 +1,11 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "script/ScriptEngine.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
 #include "support/ScriptRunner.h"
 #include "support/VectorMatchers.h"
+#include "vehicles/bike/Bike.h"
 #include "world/Pools.h"
 
 #include <gmock/gmock.h>
@@ -84,6 +86,29 @@ TEST_F(PedStateCommandsTest, APlayerOnFootHasNoVehicle) {
     Run("CreatePlayer 0 20 0 -100 player \n SetVar result 5 \n GetPlayerVehicle 0 result");
     ASSERT_NE(GetCurrentPlayerPed(), nullptr);
     EXPECT_EQ(script.Int("result"), -1);
+}
+
+TEST_F(PedStateCommandsTest, AWarpOutOfAVehicleFreesTheWayItWasLeaving) {
+    CAutomobile* car = AddCar(EntityStatus::Physics, {5.0f, 0.0f, 0.0f});
+    car->doors[CarDoor::FrontLeft].Open(1.0f);
+    ASSERT_FALSE(car->IsDoorClosed(CarDoor::FrontLeft));
+    auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
+    // A car's driver holds his own door; a rider holds both bits of his side of the saddle.
+    const std::pair<CVehicle*, uint8_t> cases[] = {
+        {car, DoorUse::FrontLeft},
+        {bike, DoorUse::FrontLeft | DoorUse::FrontRight},
+    };
+    for (const auto& [vehicle, held] : cases) {
+        vehicle->SetDriver(ped);
+        ped->inVehicle = true;
+        ped->vehicle = vehicle;
+        ped->doorId = eVehicleDoorId::FrontLeft;
+        ped->SetState(ePedState::InVehicle);
+        vehicle->doorsGettingOut = held;
+        Run("WarpPedFromVehicleToPoint ped 20 20 0");
+        EXPECT_EQ(int{vehicle->doorsGettingOut}, 0) << vehicle->IsBike();
+        EXPECT_FALSE(ped->inVehicle);
+    }
 }
 
 } // namespace
