@@ -12,5 +12,3 @@ eMusicMode CSoundFrontEnd::GetMusicMode() {
 void CSoundFrontEnd::StartRadioPreview(uint8_t) {}
 
 void CSoundFrontEnd::StopRadioPreview() {}
-
-void CSoundFrontEnd::StartMusic() {}

@@ -173,6 +173,14 @@ void CMusicManager::RequestTrack(uint8_t track, uint8_t startValue) {
     }
 }
 
+void CMusicManager::StartWantedTrack() {
+    State& s = Get();
+    const bool frontEnd = s.requestedMode == MusicMode::FrontEnd || s.currentMode == MusicMode::FrontEnd;
+    if (s.initialised && frontEnd && !s.changing && !s.starting) {
+        s.nextTrack = s.wantedTrack;
+    }
+}
+
 void CMusicManager::SetRadioStation(uint8_t track) {
     State& s = Get();
     if (!s.requested) {

@@ -48,6 +48,8 @@ public:
     static void Service();
 
     static void RequestTrack(uint8_t track, uint8_t startValue);
+    /// In the front end's mode, lets the next service change to the wanted track without waiting for its turn.
+    static void StartWantedTrack();
     static void SetRadioStation(uint8_t track);
     static void ClearRequest();
     static void StopRequestedTrack();

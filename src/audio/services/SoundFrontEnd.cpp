@@ -156,6 +156,10 @@ void CSoundFrontEnd::PlayMusicTrack(int32_t track, int32_t startValue) {
     }
 }
 
+void CSoundFrontEnd::StartMusic() {
+    CMusicManager::StartWantedTrack();
+}
+
 void CSoundFrontEnd::StopRequestedTrack() {
     CMusicManager::StopRequestedTrack();
 }

@@ -1,3 +1,0 @@
-#include "control/touch/TouchscreenControls.h"
-
-void TouchscreenControls::StartHelpHighlight() {}
