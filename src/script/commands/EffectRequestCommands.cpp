@@ -1,5 +1,6 @@
 // Particles, coronas, ropes and the time cycle's colours, as the script asks for them.
 
+#include "base/Convert.h"
 #include "effects/TimeCycle.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/sky/CoronaList.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr float kScriptCoronaDrawDistance = 150.0f;
+constexpr size_t kNumCoronaTextures = ToUnderlying(CoronaTexture::Streak) + 1;
 /// How far a script corona is pulled towards the camera when drawn.
 constexpr float kScriptCoronaNearBias = 0.2f;
 
@@ -18,8 +20,8 @@ void AddParticle(ScriptIndex<kNumParticleTypes> type, CVector position, CVector 
 }
 
 /// The same command of the same thread keeps one corona alive for as long as it runs each frame.
-void DrawCoronaAtPoint(CScriptThread& thread, GroundPoint point, float size, ScriptIndex<9> texture, uint8_t flare,
-                       uint8_t red, uint8_t green, uint8_t blue) {
+void DrawCoronaAtPoint(CScriptThread& thread, GroundPoint point, float size, ScriptIndex<kNumCoronaTextures> texture,
+                       uint8_t flare, uint8_t red, uint8_t green, uint8_t blue) {
     CoronaRequest request;
     request.owner = thread.GetIdentity() + thread.Ip;
     request.colour = {red, green, blue, 255};
