@@ -10,10 +10,6 @@
 #include "tavira/tvbackend/CloudSave.h"
 #include "tavira/tvbackend/Http.h"
 
-void iosNavigationController::draw() {}
-
-void iosNavigationController::onTouch(const Desktop::TouchEvent&) {}
-
 void iosNavigationController::onText(std::string_view) {}
 
 void iosNavigationController::resignFirstResponder() {}

@@ -22,10 +22,10 @@ public:
     /// The title's own size.
     ViewSize SizeThatFits(ViewSize limit) const override;
 
-    void TouchesBegan(const TouchSet&, const TouchEvent&) override {}
-    void TouchesMoved(const TouchSet&, const TouchEvent&) override {}
-    void TouchesEnded(const TouchSet&, const TouchEvent&) override {}
-    void TouchesCancelled(const TouchSet&, const TouchEvent&) override {}
+    void TouchesBegan(const TouchSet&, const ViewTouchEvent&) override {}
+    void TouchesMoved(const TouchSet&, const ViewTouchEvent&) override {}
+    void TouchesEnded(const TouchSet&, const ViewTouchEvent&) override {}
+    void TouchesCancelled(const TouchSet&, const ViewTouchEvent&) override {}
 
 protected:
     void Draw(Graphics& g) const override;

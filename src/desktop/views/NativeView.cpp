@@ -20,25 +20,25 @@ ViewPoint NativeTouch::LocationIn(const NativeView* in) const {
     return in != nullptr ? in->ConvertFromWindow(windowLocation) : windowLocation;
 }
 
-void Responder::TouchesBegan(const TouchSet& touches, const TouchEvent& event) {
+void Responder::TouchesBegan(const TouchSet& touches, const ViewTouchEvent& event) {
     if (Responder* next = NextResponder()) {
         next->TouchesBegan(touches, event);
     }
 }
 
-void Responder::TouchesMoved(const TouchSet& touches, const TouchEvent& event) {
+void Responder::TouchesMoved(const TouchSet& touches, const ViewTouchEvent& event) {
     if (Responder* next = NextResponder()) {
         next->TouchesMoved(touches, event);
     }
 }
 
-void Responder::TouchesEnded(const TouchSet& touches, const TouchEvent& event) {
+void Responder::TouchesEnded(const TouchSet& touches, const ViewTouchEvent& event) {
     if (Responder* next = NextResponder()) {
         next->TouchesEnded(touches, event);
     }
 }
 
-void Responder::TouchesCancelled(const TouchSet& touches, const TouchEvent& event) {
+void Responder::TouchesCancelled(const TouchSet& touches, const ViewTouchEvent& event) {
     if (Responder* next = NextResponder()) {
         next->TouchesCancelled(touches, event);
     }

@@ -26,7 +26,7 @@ struct NativeTouch {
 
 using TouchSet = std::vector<const NativeTouch*>;
 
-struct TouchEvent {
+struct ViewTouchEvent {
     TouchSet allTouches; ///< Every finger on the window at the time.
 };
 
@@ -36,10 +36,10 @@ public:
     virtual ~Responder() = default;
 
     virtual Responder* NextResponder() const = 0;
-    virtual void TouchesBegan(const TouchSet& touches, const TouchEvent& event);
-    virtual void TouchesMoved(const TouchSet& touches, const TouchEvent& event);
-    virtual void TouchesEnded(const TouchSet& touches, const TouchEvent& event);
-    virtual void TouchesCancelled(const TouchSet& touches, const TouchEvent& event);
+    virtual void TouchesBegan(const TouchSet& touches, const ViewTouchEvent& event);
+    virtual void TouchesMoved(const TouchSet& touches, const ViewTouchEvent& event);
+    virtual void TouchesEnded(const TouchSet& touches, const ViewTouchEvent& event);
+    virtual void TouchesCancelled(const TouchSet& touches, const ViewTouchEvent& event);
 };
 
 /// A rectangle of the retained view tree: bounds, centre, transform, alpha, clip and picture layers, painted

@@ -75,6 +75,8 @@ ViewPresenter::ViewPresenter(SDL_Window* target) : window(target) {
     SDL_GL_MakeCurrent(previousWindow, previousContext);
 }
 
+ViewPresenter::ViewPresenter() : ViewPresenter(SDL_GL_GetCurrentWindow()) {}
+
 ViewPresenter::~ViewPresenter() {
     if (context == nullptr) {
         return;
@@ -133,7 +135,7 @@ void ViewPresenter::Upload(const ViewWindow& views) {
     }
 }
 
-void ViewPresenter::Draw(ViewWindow& views) {
+void ViewPresenter::Draw(ViewWindow& views, bool overBlack) {
     if (context == nullptr) {
         return;
     }
@@ -166,6 +168,10 @@ void ViewPresenter::Draw(ViewWindow& views) {
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (overBlack) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

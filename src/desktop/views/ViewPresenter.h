@@ -14,13 +14,16 @@ class ViewPresenter {
 public:
     /// Leaves whichever context was current as it was. Logs and stays inert when no context can be had.
     explicit ViewPresenter(SDL_Window* window);
+    /// For the window whose context is current.
+    ViewPresenter();
     ~ViewPresenter();
     ViewPresenter(const ViewPresenter&) = delete;
     ViewPresenter& operator=(const ViewPresenter&) = delete;
 
     bool IsReady() const { return context != nullptr; }
-    /// Paints the views when they have changed, and blends their picture over the window's framebuffer.
-    void Draw(ViewWindow& views);
+    /// Paints the views when they have changed, and blends their picture over the window's framebuffer, or over
+    /// black when nothing else draws there.
+    void Draw(ViewWindow& views, bool overBlack = false);
 
 private:
     bool Prepare();

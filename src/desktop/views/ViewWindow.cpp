@@ -82,9 +82,9 @@ void ViewWindow::Forget(const NativeView* view) {
     }
 }
 
-void ViewWindow::Touch(int id, TouchPhase phase, ViewPoint location) {
+void ViewWindow::Touch(int id, ViewTouchPhase phase, ViewPoint location) {
     auto found = std::find_if(touches.begin(), touches.end(), [id](const NativeTouch& t) { return t.id == id; });
-    if (phase == TouchPhase::Down) {
+    if (phase == ViewTouchPhase::Down) {
         if (found != touches.end()) {
             return; // a finger cannot go down twice
         }
@@ -96,28 +96,28 @@ void ViewWindow::Touch(int id, TouchPhase phase, ViewPoint location) {
     }
     found->windowLocation = location;
     const NativeTouch touch = *found;
-    TouchEvent event;
+    ViewTouchEvent event;
     for (const NativeTouch& t : touches) {
         event.allTouches.push_back(&t);
     }
     const TouchSet set = {&*found};
     if (const std::shared_ptr<NativeView> view = touch.view.lock()) {
         switch (phase) {
-        case TouchPhase::Down:
+        case ViewTouchPhase::Down:
             view->TouchesBegan(set, event);
             break;
-        case TouchPhase::Moved:
+        case ViewTouchPhase::Moved:
             view->TouchesMoved(set, event);
             break;
-        case TouchPhase::Up:
+        case ViewTouchPhase::Up:
             view->TouchesEnded(set, event);
             break;
-        case TouchPhase::Cancelled:
+        case ViewTouchPhase::Cancelled:
             view->TouchesCancelled(set, event);
             break;
         }
     }
-    if (phase == TouchPhase::Up || phase == TouchPhase::Cancelled) {
+    if (phase == ViewTouchPhase::Up || phase == ViewTouchPhase::Cancelled) {
         // A handler may have touched the list; look the finger up again.
         std::erase_if(touches, [id](const NativeTouch& t) { return t.id == id; });
     }

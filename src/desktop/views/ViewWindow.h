@@ -11,7 +11,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace Desktop {
 
-enum class TouchPhase : uint8_t { Down = 0, Moved = 1, Up = 2, Cancelled = 3 };
+enum class ViewTouchPhase : uint8_t { Down = 0, Moved = 1, Up = 2, Cancelled = 3 };
 
 /// The native views' window: one root view of the window's size, a stack of controllers whose top one is shown,
 /// the keyboard's first responder, touch delivery, and one premultiplied ARGB picture of the whole tree that is
@@ -36,7 +36,7 @@ public:
     NativeView* FirstResponder() const { return firstResponder; }
 
     /// A finger, in window coordinates. Moves and lifts go to the view that the finger first hit.
-    void Touch(int id, TouchPhase phase, ViewPoint location);
+    void Touch(int id, ViewTouchPhase phase, ViewPoint location);
 
     /// Paints when the tree has changed since the last paint; answers whether it did.
     bool Paint();

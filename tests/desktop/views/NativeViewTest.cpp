@@ -14,10 +14,10 @@ namespace {
 /// Remembers which touches reached it.
 class TouchedView : public NativeView {
 public:
-    void TouchesBegan(const TouchSet& set, const TouchEvent&) override { Note('b', set); }
-    void TouchesMoved(const TouchSet& set, const TouchEvent&) override { Note('m', set); }
-    void TouchesEnded(const TouchSet& set, const TouchEvent&) override { Note('e', set); }
-    void TouchesCancelled(const TouchSet& set, const TouchEvent&) override { Note('c', set); }
+    void TouchesBegan(const TouchSet& set, const ViewTouchEvent&) override { Note('b', set); }
+    void TouchesMoved(const TouchSet& set, const ViewTouchEvent&) override { Note('m', set); }
+    void TouchesEnded(const TouchSet& set, const ViewTouchEvent&) override { Note('e', set); }
+    void TouchesCancelled(const TouchSet& set, const ViewTouchEvent&) override { Note('c', set); }
 
     std::string phases;
     ViewPoint lastLocation;
@@ -52,7 +52,7 @@ TEST(NativeViewTest, ATouchGoesBeneathWhatCannotTakeIt) {
         auto below = AddView<TouchedView>(*window.Root(), {0, 0, 100, 100});
         auto above = AddView<TouchedView>(*window.Root(), {10, 10, 50, 50});
         c.change(*above);
-        window.Touch(1, TouchPhase::Down, {20, 20});
+        window.Touch(1, ViewTouchPhase::Down, {20, 20});
         EXPECT_EQ(below->phases, "b") << c.name;
         EXPECT_EQ(above->phases, "") << c.name;
     }
@@ -62,7 +62,7 @@ TEST(NativeViewTest, LabelsAndImageLayersLetTouchesThrough) {
     ViewWindow window(100, 100);
     auto below = AddView<TouchedView>(*window.Root(), {0, 0, 100, 100});
     AddView<NativeLabel>(*window.Root(), {0, 0, 100, 100})->SetText("Over everything");
-    window.Touch(1, TouchPhase::Down, {50, 50});
+    window.Touch(1, ViewTouchPhase::Down, {50, 50});
     EXPECT_EQ(below->phases, "b");
 }
 
@@ -70,14 +70,14 @@ TEST(NativeViewTest, AFingerStaysWithTheViewItFirstHit) {
     ViewWindow window(100, 100);
     auto left = AddView<TouchedView>(*window.Root(), {0, 0, 50, 100});
     auto right = AddView<TouchedView>(*window.Root(), {50, 0, 50, 100});
-    window.Touch(3, TouchPhase::Down, {10, 10});
-    window.Touch(3, TouchPhase::Moved, {70, 10});
-    window.Touch(3, TouchPhase::Up, {80, 20});
+    window.Touch(3, ViewTouchPhase::Down, {10, 10});
+    window.Touch(3, ViewTouchPhase::Moved, {70, 10});
+    window.Touch(3, ViewTouchPhase::Up, {80, 20});
     EXPECT_EQ(left->phases, "bme");
     EXPECT_EQ(right->phases, "");
     // In the left view's own coordinates, outside its bounds.
     EXPECT_DOUBLE_EQ(left->lastLocation.x, 80);
-    window.Touch(3, TouchPhase::Moved, {10, 10});
+    window.Touch(3, ViewTouchPhase::Moved, {10, 10});
     EXPECT_EQ(left->phases, "bme") << "a lifted finger reports nothing more";
 }
 
@@ -87,18 +87,18 @@ TEST(NativeViewTest, HitTestFollowsCentreBoundsAndTransform) {
     // Twice as large about its centre (100, 100): it covers 0 to 200 on the window.
     parent->SetTransform(AffineTransform::Scale(2, 2));
     auto child = AddView<TouchedView>(*parent, {0, 0, 10, 10});
-    window.Touch(1, TouchPhase::Down, {5, 5});
+    window.Touch(1, ViewTouchPhase::Down, {5, 5});
     EXPECT_EQ(child->phases, "b");
     EXPECT_NEAR(child->lastLocation.x, 2.5, 1e-9);
     EXPECT_NEAR(child->lastLocation.y, 2.5, 1e-9);
-    window.Touch(2, TouchPhase::Down, {190, 190});
+    window.Touch(2, ViewTouchPhase::Down, {190, 190});
     EXPECT_EQ(parent->phases, "b");
     EXPECT_NEAR(parent->lastLocation.x, 95, 1e-9);
 }
 
 TEST(NativeViewTest, TouchesAViewDoesNotTakeClimbToItsController) {
     struct Controller : ViewController {
-        void TouchesBegan(const TouchSet&, const TouchEvent&) override { ++began; }
+        void TouchesBegan(const TouchSet&, const ViewTouchEvent&) override { ++began; }
         int began = 0;
     };
     ViewWindow window(100, 100);
@@ -109,7 +109,7 @@ TEST(NativeViewTest, TouchesAViewDoesNotTakeClimbToItsController) {
     window.PushController(first);
     window.PushController(second);
     EXPECT_EQ(first->View()->Window(), nullptr) << "only the top controller is shown";
-    window.Touch(1, TouchPhase::Down, {5, 5});
+    window.Touch(1, ViewTouchPhase::Down, {5, 5});
     EXPECT_EQ(second->began, 1);
     window.PopController();
     EXPECT_EQ(window.TopController(), first.get());

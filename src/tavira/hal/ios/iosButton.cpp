@@ -132,25 +132,25 @@ void iosButtonImpl::controlEventTouchCancel() {
     }
 }
 
-void iosRawButton::TouchesBegan(const Desktop::TouchSet&, const Desktop::TouchEvent&) {
+void iosRawButton::TouchesBegan(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
     if (container != nullptr) {
         container->controlEventTouchDown();
     }
 }
 
-void iosRawButton::TouchesMoved(const Desktop::TouchSet&, const Desktop::TouchEvent&) {
+void iosRawButton::TouchesMoved(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
     if (container != nullptr) {
         container->controlEventTouchMove();
     }
 }
 
-void iosRawButton::TouchesCancelled(const Desktop::TouchSet&, const Desktop::TouchEvent&) {
+void iosRawButton::TouchesCancelled(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
     if (container != nullptr) {
         container->controlEventTouchCancel();
     }
 }
 
-void iosRawButton::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawButton::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     if (container == nullptr) {
         return;
     }

@@ -28,10 +28,10 @@ public:
     iosButtonImpl* container = nullptr; ///< Cleared when the wrapper goes.
     bool adjustsImageWhenHighlighted = false;
 
-    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
+    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
 };
 
 class iosButtonImpl : public iosViewImpl, public iosButton {

@@ -20,22 +20,22 @@ void iosRawImageView::WillMoveToSuperview(Desktop::NativeView* newSuperview) {
     }
 }
 
-void iosRawImageView::TouchesBegan(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawImageView::TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     NativeView::TouchesBegan(touches, event);
     iosViewImpl::touchDown(parentId(parent), this, &touches);
 }
 
-void iosRawImageView::TouchesMoved(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawImageView::TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     NativeView::TouchesMoved(touches, event);
     iosViewImpl::touchMoved(parentId(parent), this, &touches);
 }
 
-void iosRawImageView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawImageView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     NativeView::TouchesEnded(touches, event);
     iosViewImpl::touchUp(parentId(parent), this, &touches);
 }
 
-void iosRawImageView::TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawImageView::TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     NativeView::TouchesCancelled(touches, event);
     iosViewImpl::touchCancel(parentId(parent), this, &touches);
 }

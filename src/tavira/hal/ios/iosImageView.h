@@ -29,10 +29,10 @@ public:
 
     iosImageViewImpl* parent = nullptr; ///< Cleared when the wrapper goes.
 
-    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
+    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
 
 protected:
     void WillMoveToSuperview(Desktop::NativeView* newSuperview) override;

@@ -1,8 +1,10 @@
 #include "tavira/hal/ios/iosViewImpl.h"
 
+#include "base/Convert.h"
 #include "desktop/views/NativeImage.h"
 #include "desktop/views/ViewWindow.h"
 #include "tavira/hal/common/Debug.h"
+#include "tavira/hal/common/Geometry.h"
 #include "tavira/hal/common/View.h"
 #include "tavira/hal/common/ViewManager.h"
 #include "tavira/hal/ios/iosImage.h"
@@ -51,6 +53,12 @@ std::shared_ptr<Desktop::NativeLayer> cutOutLayer(const std::shared_ptr<Desktop:
 } // namespace
 
 Desktop::ViewWindow* iosHostWindow() {
+    if (s_hostWindow == nullptr && hal::screenSize.width >= 1.0f && hal::screenSize.height >= 1.0f) {
+        // Made once at the recorded screen size and never destroyed: views of static holders may outlive any owner.
+        static Desktop::ViewWindow* const made = new Desktop::ViewWindow(SaturatingCast<int>(hal::screenSize.width),
+                                                                         SaturatingCast<int>(hal::screenSize.height));
+        s_hostWindow = made;
+    }
     return s_hostWindow;
 }
 
@@ -73,7 +81,7 @@ Desktop::NativeView* iosFindEditingTextField(const Desktop::NativeView* root) {
     return nullptr;
 }
 
-bool iosEndEditingOnTouch(const Desktop::TouchEvent& event, const Desktop::NativeView* searchRoot) {
+bool iosEndEditingOnTouch(const Desktop::ViewTouchEvent& event, const Desktop::NativeView* searchRoot) {
     Desktop::NativeView* field = iosFindEditingTextField(searchRoot);
     if (field == nullptr || !field->IsFirstResponder()) {
         return false;
@@ -422,17 +430,17 @@ void iosRawView::WillMoveToSuperview(Desktop::NativeView* newSuperview) {
 }
 
 // Each handler first lets the touch climb the responder chain, as a native view does, then reports it.
-void iosRawView::TouchesBegan(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawView::TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     Desktop::NativeView::TouchesBegan(touches, event);
     iosViewImpl::touchDown(parentId(parent), this, &touches);
 }
 
-void iosRawView::TouchesMoved(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawView::TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     Desktop::NativeView::TouchesMoved(touches, event);
     iosViewImpl::touchMoved(parentId(parent), this, &touches);
 }
 
-void iosRawView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     if (iosEndEditingOnTouch(event, visibleControllerView())) {
         iosViewImpl::touchCancel(parentId(parent), this, nullptr);
         return;
@@ -441,7 +449,7 @@ void iosRawView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::T
     iosViewImpl::touchUp(parentId(parent), this, &touches);
 }
 
-void iosRawView::TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) {
+void iosRawView::TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
     Desktop::NativeView::TouchesCancelled(touches, event);
     iosViewImpl::touchCancel(parentId(parent), this, &touches);
 }

@@ -13,7 +13,8 @@ namespace Desktop {
 class ViewWindow;
 }
 
-/// The window that the account screens live in, set by whoever brings them up; null before that.
+/// The window that the account screens live in: the one set last, or else one made at the recorded screen size;
+/// null while neither exists.
 Desktop::ViewWindow* iosHostWindow();
 void iosSetHostWindow(Desktop::ViewWindow* window);
 
@@ -30,7 +31,7 @@ public:
 
 /// A touch ended on `touched`: when a text field is being edited and the touch is not on it, the field is told and
 /// the answer is true, and the touch must count as cancelled.
-bool iosEndEditingOnTouch(const Desktop::TouchEvent& event, const Desktop::NativeView* searchRoot);
+bool iosEndEditingOnTouch(const Desktop::ViewTouchEvent& event, const Desktop::NativeView* searchRoot);
 
 class iosViewImpl : public iosView {
 public:
@@ -115,10 +116,10 @@ class iosRawView : public Desktop::NativeView {
 public:
     iosViewImpl* parent = nullptr; ///< Cleared when the wrapper goes.
 
-    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
-    void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::TouchEvent& event) override;
+    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
 
 protected:
     void WillMoveToSuperview(Desktop::NativeView* newSuperview) override;

@@ -64,9 +64,9 @@ struct ButtonScene {
         platform.clock->now = 10000;
     }
     void tap(Desktop::ViewPoint down, Desktop::ViewPoint up) {
-        platform.window.Touch(1, Desktop::TouchPhase::Down, down);
-        platform.window.Touch(1, Desktop::TouchPhase::Moved, up);
-        platform.window.Touch(1, Desktop::TouchPhase::Up, up);
+        platform.window.Touch(1, Desktop::ViewTouchPhase::Down, down);
+        platform.window.Touch(1, Desktop::ViewTouchPhase::Moved, up);
+        platform.window.Touch(1, Desktop::ViewTouchPhase::Up, up);
         platform.clock->now += 1000;
     }
 

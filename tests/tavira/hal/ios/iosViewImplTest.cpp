@@ -73,12 +73,12 @@ TEST(iosViewImplTest, ATapOnAPlainViewReachesItsPortableView) {
     TouchRecorder recorder;
     view->setOnTappedDelegate(&recorder);
     platform.window.Root()->AddSubview(platform.native(view->getPlatformHandle())->shared_from_this());
-    platform.window.Touch(1, Desktop::TouchPhase::Down, {20, 20});
-    platform.window.Touch(1, Desktop::TouchPhase::Up, {30, 25});
+    platform.window.Touch(1, Desktop::ViewTouchPhase::Down, {20, 20});
+    platform.window.Touch(1, Desktop::ViewTouchPhase::Up, {30, 25});
     EXPECT_EQ(recorder.taps, 1);
-    platform.window.Touch(2, Desktop::TouchPhase::Down, {20, 20});
-    platform.window.Touch(2, Desktop::TouchPhase::Cancelled, {20, 20});
-    platform.window.Touch(2, Desktop::TouchPhase::Up, {20, 20});
+    platform.window.Touch(2, Desktop::ViewTouchPhase::Down, {20, 20});
+    platform.window.Touch(2, Desktop::ViewTouchPhase::Cancelled, {20, 20});
+    platform.window.Touch(2, Desktop::ViewTouchPhase::Up, {20, 20});
     EXPECT_EQ(recorder.taps, 1) << "a cancelled touch is no tap";
 }
 
@@ -110,12 +110,12 @@ TEST(iosViewImplTest, ATouchEndingOutsideAnEditedFieldOnlyEndsTheEditing) {
     view->setOnTappedDelegate(&recorder);
     controller->View()->AddSubview(platform.native(view->getPlatformHandle())->shared_from_this());
 
-    platform.window.Touch(1, Desktop::TouchPhase::Down, {20, 20});
-    platform.window.Touch(1, Desktop::TouchPhase::Up, {20, 20});
+    platform.window.Touch(1, Desktop::ViewTouchPhase::Down, {20, 20});
+    platform.window.Touch(1, Desktop::ViewTouchPhase::Up, {20, 20});
     EXPECT_EQ(field->outside, 1);
     EXPECT_EQ(recorder.taps, 0);
-    platform.window.Touch(2, Desktop::TouchPhase::Down, {20, 20});
-    platform.window.Touch(2, Desktop::TouchPhase::Up, {20, 20});
+    platform.window.Touch(2, Desktop::ViewTouchPhase::Down, {20, 20});
+    platform.window.Touch(2, Desktop::ViewTouchPhase::Up, {20, 20});
     EXPECT_EQ(recorder.taps, 1) << "with the editing over, taps count again";
 }
 
