@@ -4,6 +4,7 @@
 #include "desktop/Reachability.h"
 #include "tavira/hal/ios/iosHttp.h"
 #include "tavira/hal/ios/iosViewFactory.h"
+#include "tavira/hal/ios/iosViewFactoryImpl.h"
 
 #include "support/LoopbackHttpServer.h"
 
@@ -143,6 +144,23 @@ TEST_F(HalHttp, NetworkAvailabilityFollowsTheHostsAndLeavesNoObject) {
     EXPECT_TRUE(factory->objects.empty());
     EXPECT_EQ(factory->counter, 2);
     Desktop::SetReachabilityHosts({});
+}
+
+TEST(HalHttpFactory, TheViewFactoryFilesARequestUntilItEnds) {
+    auto factory = std::make_shared<iosViewFactoryImpl>();
+    ViewFactoryHolder::SetFactory(factory);
+    test::LoopbackHttpServer server({{"/page", {200, "OK", {}, "page"}}});
+    Recorder recorder;
+    Http::Request* request = Http::get(server.Url("/page"), {}, &recorder);
+    const auto handle = static_cast<uint32_t>(request->platformHandle);
+    EXPECT_NE(factory->getHttp(handle), nullptr);
+    for (int round = 0; round < 20000 && recorder.events.size() < 3; ++round) {
+        Desktop::HttpClient::Get().Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_THAT(recorder.events, ElementsAre("response", "data", "finished"));
+    EXPECT_EQ(factory->getHttp(handle), nullptr);
+    ViewFactoryHolder::SetFactory(nullptr);
 }
 
 } // namespace
