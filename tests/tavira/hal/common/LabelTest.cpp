@@ -1,5 +1,7 @@
 #include "tavira/hal/common/Label.h"
 
+#include "tavira/hal/common/Image.h"
+
 #include "support/NativeHalViews.h"
 #include "support/TempDir.h"
 
@@ -165,6 +167,24 @@ TEST(LabelTest, EveryScriptAndTheOutlinedDisplayFaceDrawWithoutMissingGlyphs) {
     }
     EXPECT_GT(white, 50);
     EXPECT_GT(black, 50);
+    // An atlas picture beside them: the cut-out (8, 0, 8, 8) of a 16 x 8 atlas whose right half is yellow.
+    std::vector<uint8_t> atlas;
+    for (int i = 0; i < 16 * 8; ++i) {
+        const bool right = i % 16 >= 8;
+        atlas.insert(atlas.end(), {255, uint8_t(right ? 255 : 0), 0, 255});
+    }
+    platform.resources->picture = std::make_shared<TestImage>(Desktop::NativeImage::FromRgba(16, 8, atlas),
+                                                              Desktop::ViewRect{8, 0, 8, 8}, Desktop::ViewSize{8, 8});
+    const ImageEntry entry{false, {ImageLevel{"atlas", 8, 0, 8, 8, 0, 0, 8, 8, 0}}};
+    SmartPointer<ImageView> picture(new ImageView());
+    picture->setImage(SmartPointer<Image>(new Image(&entry, 0, 35, 1)));
+    picture->setPosition({350.0f, 250.0f}, false);
+    picture->applyFrame();
+    platform.window.Root()->AddSubview(platform.native(picture->getPlatformHandle())->shared_from_this());
+    platform.window.Paint();
+    EXPECT_EQ(platform.window.PixelAt(354, 254), 0xFFFFFF00u);
+    EXPECT_EQ(platform.window.PixelAt(359, 254), 0xFF3366B3u) << "the cut-out ends with the picture";
+
     test::TempDir dir;
     EXPECT_TRUE(platform.window.SavePng(dir.Path("labels.png")));
 }
