@@ -2,11 +2,13 @@
 
 #include "desktop/views/NativeImage.h"
 #include "desktop/views/NativeLayer.h"
+#include "desktop/views/ViewGraphics.h"
 #include "platform/Paths.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +37,43 @@ constexpr double kSpinnerSide = 37.0; // Points: the large spinner's size.
 constexpr bool kIsPhone = false;
 
 const Desktop::ViewColour kBlack{0.0, 0.0, 0.0, 1.0};
+const Desktop::ViewColour kWhite{1.0, 1.0, 1.0, 1.0};
+
+/// The loading spinner: three quarters of a white ring, turned a step each time it is drawn while it spins.
+class SplashSpinner final : public Desktop::NativeView {
+public:
+    static constexpr int kArcPoints = 24;
+    static constexpr double kArcTurns = 0.75;
+    static constexpr double kStepRadians = 0.5;
+    static constexpr double kRingInset = 0.15; // Of the side, so the stroke stays inside the bounds.
+
+    bool spinning = false;
+
+protected:
+    void Draw(Desktop::Graphics& g) const override {
+        const Desktop::ViewRect& area = Bounds();
+        const double radius = std::min(area.width, area.height) * (0.5 - kRingInset);
+        const Desktop::ViewPoint middle{area.x + area.width * 0.5, area.y + area.height * 0.5};
+        Desktop::NativePath arc;
+        for (int i = 0; i <= kArcPoints; ++i) {
+            const double angle = phase + 2.0 * M_PI * kArcTurns * i / kArcPoints;
+            const Desktop::ViewPoint point{middle.x + radius * std::cos(angle), middle.y + radius * std::sin(angle)};
+            if (i == 0) {
+                arc.MoveTo(point);
+            } else {
+                arc.LineTo(point);
+            }
+        }
+        g.StrokePath(arc, kWhite);
+        if (spinning) {
+            phase += kStepRadians;
+            NoteChange();
+        }
+    }
+
+private:
+    mutable double phase = 0.0; ///< Radians where the ring starts.
+};
 
 std::vector<iosViewController*>& keyboardObservers() {
     static std::vector<iosViewController*> observers;
@@ -233,7 +272,7 @@ void iosSplashViewController::construct(bool withSpinner, const char* imageName,
     }
     splashProgressIndicator = nullptr;
     if (withSpinner) {
-        splashProgressIndicator = std::make_shared<Desktop::NativeView>();
+        splashProgressIndicator = std::make_shared<SplashSpinner>();
         splashProgressIndicator->SetBounds({0.0, 0.0, kSpinnerSide, kSpinnerSide});
         splashProgressIndicator->SetCentre({bounds.width * 0.5, bounds.height * kSpinnerHeightShare});
         splashScreen->AddSubview(splashProgressIndicator);
@@ -272,15 +311,17 @@ void iosSplashViewController::constructForScreen(const char* screenName) {
 }
 
 void iosSplashViewController::startAnimating() {
-    if (splashProgressIndicator) {
-        animating = true;
-        Desktop::NativeView::NoteChange();
-    }
+    setSpinning(true);
 }
 
 void iosSplashViewController::stopAnimating() {
-    if (splashProgressIndicator) {
-        animating = false;
+    setSpinning(false);
+}
+
+void iosSplashViewController::setSpinning(bool spinning) {
+    if (auto* spinner = dynamic_cast<SplashSpinner*>(splashProgressIndicator.get())) {
+        spinner->spinning = spinning;
+        animating = spinning;
         Desktop::NativeView::NoteChange();
     }
 }

@@ -80,4 +80,7 @@ public:
     std::shared_ptr<Desktop::NativeView> splashProgressIndicator; ///< Null without a spinner.
     std::shared_ptr<Desktop::NativeView> splashImage;             ///< Null when the picture is missing.
     bool animating = false;
+
+private:
+    void setSpinning(bool spinning);
 };

@@ -109,6 +109,27 @@ TEST_F(Splash, TheBootPictureTakesTwoFifthsOfTheWidthAboveASpinner) {
     EXPECT_EQ(splash.View()->Subviews().size(), 1);
 }
 
+TEST_F(Splash, TheSpinnerIsAWhiteRingOnBlack) {
+    auto controller = std::make_shared<iosSplashViewController>();
+    testing::internal::CaptureStderr();
+    controller->constructForBootScreen();
+    testing::internal::GetCapturedStderr();
+    Desktop::ViewWindow window(1000, 500);
+    window.PushController(controller);
+    window.Paint();
+    // The spinner is 37 points wide at (500, 400); its ring has a radius of about 13 and starts to the right.
+    const auto red = [&](int x, int y) { return (window.PixelAt(x, y) >> 16) & 0xFF; };
+    uint32_t ring = 0;
+    for (int y = 398; y <= 402; ++y) {
+        for (int x = 511; x <= 515; ++x) {
+            ring = std::max(ring, red(x, y));
+        }
+    }
+    EXPECT_GT(ring, 128u);
+    EXPECT_EQ(red(500, 400), 0u);
+    EXPECT_EQ(red(100, 100), 0u);
+}
+
 TEST_F(Splash, AMissingPictureShowsNoneAndAnUnknownScreenBuildsNothing) {
     testing::internal::CaptureStderr();
     splash.constructForScreen("TaviraPage");
