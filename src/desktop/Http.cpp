@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -19,6 +20,8 @@ constexpr const char* kWebSchemes = "http,https";
 constexpr const char* kSecureSchemes = "https";
 // Loopback never goes through a proxy that the environment names.
 constexpr const char* kLoopbackHosts = "localhost,127.0.0.1,::1";
+// Names a file of certificates to trust besides the system's, such as a test server's.
+constexpr const char* kExtraCaFileVariable = "HALDEN_CA_FILE";
 // Where Debian keeps the hashed system certificates, should libcurl not say.
 constexpr const char* kSystemCaFolder = "/etc/ssl/certs";
 constexpr std::string_view kStatusLinePrefix = "HTTP/";
@@ -364,7 +367,12 @@ HttpClient::~HttpClient() {
 
 HttpClient& HttpClient::Get() {
     // Never destroyed: listeners of static objects may still cancel during exit.
-    static auto* client = new HttpClient;
+    static auto* client = [] {
+        if (const char* caFile = std::getenv(kExtraCaFileVariable); caFile != nullptr && *caFile != '\0') {
+            SetExtraCaFile(caFile);
+        }
+        return new HttpClient;
+    }();
     return *client;
 }
 

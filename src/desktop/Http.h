@@ -65,7 +65,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// The one that the frame loop pumps.
+    /// The one that the frame loop pumps. It trusts the certificates of the file that HALDEN_CA_FILE names, if any.
     static HttpClient& Get();
 
     /// Certificates of this file are trusted besides the system's. Applies to requests started afterwards; empty for

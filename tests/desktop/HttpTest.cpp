@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -197,6 +198,20 @@ TEST(Http, AnUntrustedCertificateFailsUnlessItsFileIsTrusted) {
     EXPECT_EQ(untrusted.failure, static_cast<int32_t>(HttpFailure::UntrustedCertificate));
     EXPECT_THAT(trusted.events, ElementsAre("response", "data", "finished"));
     EXPECT_EQ(trusted.status, 200);
+}
+
+TEST(Http, TheFrameLoopsClientTrustsTheFileThatTheSettingNames) {
+    test::SelfSignedHttpsServer server;
+    if (!server.ready) {
+        GTEST_SKIP() << "the openssl tool cannot run a test server here";
+    }
+    setenv("HALDEN_CA_FILE", server.certificate.c_str(), 1);
+    HttpClient& client = HttpClient::Get();
+    Recorder trusted;
+    client.Start({HttpMethod::Get, "https://localhost:" + std::to_string(server.port) + "/", {}, {}, false}, trusted);
+    PumpUntilIdle(client);
+    HttpClient::SetExtraCaFile({});
+    EXPECT_THAT(trusted.events, ElementsAre("response", "data", "finished"));
 }
 
 } // namespace
