@@ -1,13 +1,17 @@
 #include "tavira/hal/common/ResourceManager.h"
 
 #include "desktop/Screenshot.h"
+#include "desktop/views/NativeImage.h"
 #include "tavira/hal/common/HalMain.h"
 #include "tavira/hal/ios/iosDebug.h"
 #include "tavira/hal/ios/iosImage.h"
 #include "tavira/hal/ios/iosResourceManager.h"
 #include "tavira/hal/ios/iosTime.h"
 
+#include "support/Paths.h"
 #include "support/TempDir.h"
+
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -171,6 +175,23 @@ TEST(PlatformResourceManager, GeneratedPicturesTakeTheSmallestFreeHandle) {
     platform.unloadImage(63, 2);
     EXPECT_EQ(platform.getNextImageGenHandle(), 2);
     EXPECT_EQ(platform.addRawImageFromBytes(png.data(), static_cast<int>(png.size())), 2);
+}
+
+TEST(PlatformResourceManager, AnAtlasOnlyInJpegLoadsFromThatFile) {
+    test::TempDir assets;
+    std::filesystem::copy_file(test::SourceDir() / "docs/street.jpg", assets.Path("street.jpg"));
+    Main::setResourcePath(assets.Path().string());
+    iosResourceManagerImpl platform;
+    testing::internal::CaptureStderr();
+    platform.addRawImage("street", "street", 35, 4, {0.0, 0.0, 10.0, 10.0}, {}, {10.0, 10.0}, 0, false);
+    platform.addRawImage("missing", "missing", 35, 5, {0.0, 0.0, 10.0, 10.0}, {}, {10.0, 10.0}, 0, false);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(platform.getRawImage("street"), nullptr);
+    ASSERT_TRUE(platform.getRawImage("street")->systemImage());
+    EXPECT_EQ(platform.getRawImage("street")->systemImage()->Width(), 960);
+    // A missing atlas is reported, and its record is still made.
+    EXPECT_THAT(log, testing::HasSubstr("invalid image pointer"));
+    EXPECT_TRUE(platform.getImage(35, 5));
 }
 
 TEST(PlatformResourceManager, RecordsOutsideTheTablesAreRefused) {
