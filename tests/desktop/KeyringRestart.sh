@@ -8,6 +8,9 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/data HALDEN_KEYRING_SESSION=1
 unset XDG_RUNTIME_DIR
+# GLib keeps its one-time allocations to the end, and its D-Bus thread is not instrumented.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+export TSAN_OPTIONS=${TSAN_OPTIONS:+$TSAN_OPTIONS:}ignore_noninstrumented_modules=1
 dbus-run-session -- bash -c '
     set -e
     echo -n throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null
