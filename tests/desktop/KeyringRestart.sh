@@ -14,6 +14,11 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:+$TSAN_OPTIONS:}ignore_noninstrumented_module
 dbus-run-session -- bash -c '
     set -e
     echo -n throwaway | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+    # The daemon writes its login keyring after it has answered; wait for that file.
+    for attempt in $(seq 50); do
+        [[ -s $XDG_DATA_HOME/keyrings/login.keyring ]] && break
+        sleep 0.1
+    done
     # A filter that matches nothing passes too, so each run must report its one case.
     for case in WritesATextAndABoolean ReadsThemBackInTheNextRun; do
         output=$("$0" --gtest_filter=KeyringRestart.$case 2>&1) || { echo "$output"; exit 1; }
