@@ -25,6 +25,8 @@ foreach(run first second)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "The ${run} run ended with ${status}:\n${errors}")
     endif()
+    # The account service's start-up notices tell how the machine is set up; they are no faults.
+    string(REGEX REPLACE "(\\*NOT\\* RETINA DISPLAY|Desktop keyring: [^\n]*)\n" "" errors "${errors}")
     if(NOT errors STREQUAL "")
         message(FATAL_ERROR "The ${run} run wrote to stderr:\n${errors}")
     endif()
