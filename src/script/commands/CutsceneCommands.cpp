@@ -27,7 +27,9 @@ void CreateCutsceneObject(int32_t model, int32_t& object) {
 void LoadSpecialCharacter(CScriptThread& thread, int32_t slot, ScriptText name) {
     const ResourceFlags missionFlags{ResourceFlag::KeptByMission, ResourceFlag::Wanted};
     const ResourceFlags scriptFlags{ResourceFlag::KeptByScript, ResourceFlag::Wanted};
-    CResourceStreamer::RequestSpecialCharacter(slot - 1, ToLower(name), thread.IsMission ? missionFlags : scriptFlags);
+    // The script counts the slots from 1; slot 0 and below name none.
+    const int index = slot > 0 ? slot - 1 : -1;
+    CResourceStreamer::RequestSpecialCharacter(index, ToLower(name), thread.IsMission ? missionFlags : scriptFlags);
 }
 
 } // namespace

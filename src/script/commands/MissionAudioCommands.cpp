@@ -7,17 +7,18 @@
 namespace {
 
 /// Mission tracks follow the radio's in the music table.
-constexpr int32_t kFirstMissionTrack = 64;
-constexpr int32_t kTrackMask = 255;
+constexpr uint32_t kFirstMissionTrack = 64;
+constexpr uint32_t kTrackMask = 255;
 
-/// The script counts the speech slots from 1.
+/// The script counts the speech slots from 1; only the low byte counts, so any number the script gives stays defined.
 uint8_t SpeechSlot(int32_t slot) {
-    return static_cast<uint8_t>(slot - 1);
+    return static_cast<uint8_t>(static_cast<uint32_t>(slot) - 1u);
 }
 
 void PlayMissionMusic(int32_t track) {
     CSoundFrontEnd::ChangeMusicMode(eMusicMode::FrontEnd);
-    CSoundFrontEnd::PlayMusicTrack((track + kFirstMissionTrack) & kTrackMask, 0);
+    CSoundFrontEnd::PlayMusicTrack(
+        static_cast<int32_t>((static_cast<uint32_t>(track) + kFirstMissionTrack) & kTrackMask), 0);
     CSoundFrontEnd::StartMusic();
 }
 

@@ -37,9 +37,9 @@ void PrintWithNumbers(ScriptText key, std::array<int32_t, Count> given, uint32_t
     }
 }
 
-/// The script counts the styles from 1; the messages ignore a style outside their table.
+/// The script counts the styles from 1, in the low 16 bits; the messages ignore a style outside their table.
 template <size_t Count>
-void PrintBigWithNumbers(ScriptText key, std::array<int32_t, Count> given, uint32_t durationMs, int32_t style) {
+void PrintBigWithNumbers(ScriptText key, std::array<int32_t, Count> given, uint32_t durationMs, int16_t style) {
     CScreenMessages::AddBigMessageWithNumber(CText::LookupGlobal(key), durationMs, static_cast<int16_t>(style - 1),
                                              FirstNumbers(given));
 }
