@@ -9,6 +9,11 @@ namespace {
 
 class PadControlCommandsTest : public testing::Test {
 protected:
+    // Earlier scripts may have left a fade running or the button waiting for release, and either hides a press.
+    PadControlCommandsTest() {
+        gCamera.m_fading = false;
+        CPad::Player().WaitReleaseA = false;
+    }
     ~PadControlCommandsTest() override {
         CPad::Player().NewState = {};
         CPad::Player().OldState = {};
