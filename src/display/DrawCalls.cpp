@@ -13,6 +13,7 @@
 namespace Display {
 
 int32_t gDrawCounter = 0;
+DrawTotals gDrawTotals;
 
 namespace {
 
@@ -55,6 +56,10 @@ void DrawBoundElements(uint32_t primitive, const IndexBuffer& indices, int64_t f
     }
     DisplayGL_DrawElements(primitive, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(firstIndex * kIndexSize));
+    ++gDrawTotals.draws;
+    if (primitive == GL_TRIANGLES) {
+        gDrawTotals.triangles += static_cast<uint64_t>(count / 3);
+    }
 
     if (++gDrawCounter >= kDrawsBetweenFlushes) {
         pglFlush();
