@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,30 @@ TEST(ViewPlatform, DestructionRemovesThePlatformObjectAndTheRegistration) {
     EXPECT_TRUE(native->cleanedUp);
     EXPECT_EQ(hal::ViewManager::findView(id), nullptr);
     EXPECT_EQ(hal::ViewManager::getView(id), nullptr);
+}
+
+TEST(ViewPlatform, DroppingATreeLeavesCountersRegistryAndFactoryAsTheyWere) {
+    FakeHalPlatform platform;
+    const int64_t before = liveViews();
+    std::vector<int32_t> ids;
+    {
+        SmartPointer<View> root(new View);
+        for (int i = 0; i < 2; ++i) {
+            SmartPointer<View> child(new View);
+            child->addSubview(SmartPointer<View>(new View));
+            ids.push_back(child->getViewId());
+            ids.push_back(child->getSubview(0)->getViewId());
+            root->addSubview(child);
+        }
+        ids.push_back(root->getViewId());
+        EXPECT_EQ(liveViews(), before + 5);
+        EXPECT_EQ(platform.factory->live.size(), 5u);
+    }
+    EXPECT_EQ(liveViews(), before);
+    EXPECT_TRUE(platform.factory->live.empty());
+    for (const int32_t id : ids) {
+        EXPECT_EQ(hal::ViewManager::findView(id), nullptr);
+    }
 }
 
 TEST(ViewPlatform, DestroyingAHeldObjectIsReportedAndTheStopMayReturn) {
