@@ -12,8 +12,6 @@
 
 void iosNavigationController::onText(std::string_view) {}
 
-void iosNavigationController::resignFirstResponder() {}
-
 // Until the service runs, the game starts at once.
 void hal::Main::main(TaviraDelegate* delegate) {
     delegate->startMainGame();

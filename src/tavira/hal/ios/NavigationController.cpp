@@ -2,17 +2,20 @@
 
 #include "desktop/Keychain.h"
 #include "desktop/System.h"
+#include "desktop/views/ViewWindow.h"
 #include "platform/Paths.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/Geometry.h"
 #include "tavira/hal/common/HalMain.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
+#include "tavira/hal/ios/ViewController.h"
 #include "tavira/hal/ios/iosDebug.h"
 #include "tavira/hal/ios/iosLinkAccounts.h"
 #include "tavira/hal/ios/iosResourceManager.h"
 #include "tavira/hal/ios/iosSecureData.h"
 #include "tavira/hal/ios/iosTime.h"
 #include "tavira/hal/ios/iosViewFactoryImpl.h"
+#include "tavira/hal/ios/iosViewImpl.h"
 
 #include <cmath>
 #include <memory>
@@ -103,4 +106,15 @@ void iosNavigationController::update(double seconds) {
 
 void iosNavigationController::TaviraTick() {
     hal::Main::update(static_cast<float>(kTickSeconds));
+}
+
+void iosNavigationController::resignFirstResponder() {
+    Desktop::ViewWindow* views = iosHostWindow();
+    auto* top = views != nullptr ? dynamic_cast<iosViewController*>(views->TopController()) : nullptr;
+    if (top == nullptr) {
+        return;
+    }
+    if (Desktop::NativeView* field = iosViewController::getTextFieldSubViewFirstResponder(top->View().get())) {
+        field->ResignFirstResponder();
+    }
 }

@@ -4,6 +4,8 @@
 #include "desktop/views/ViewWindow.h"
 #include "platform/Paths.h"
 #include "tavira/hal/common/Geometry.h"
+#include "tavira/hal/ios/NavigationController.h"
+#include "tavira/hal/ios/iosViewImpl.h"
 
 #include "support/TempDir.h"
 
@@ -57,6 +59,20 @@ TEST(ViewController, TheViewRisesSoThatTheEditedFieldClearsTheKeyboard) {
         EXPECT_EQ(controller->keyboardSize.height, 0.0);
         controller->viewDidDisappear(false);
     }
+}
+
+TEST(ViewController, LeavingTheWindowEndsTheEditingOfTheShownController) {
+    Desktop::ViewWindow window(1024, 768);
+    iosSetHostWindow(&window);
+    auto controller = std::make_shared<iosLandscapeViewController>();
+    controller->SetView(std::make_shared<Desktop::NativeView>());
+    window.PushController(controller);
+    auto field = std::make_shared<Field>();
+    controller->View()->AddSubview(field);
+    ASSERT_TRUE(field->BecomeFirstResponder());
+    iosNavigationController().resignFirstResponder();
+    EXPECT_FALSE(field->IsFirstResponder());
+    iosSetHostWindow(nullptr);
 }
 
 TEST(ViewController, PortraitAndLandscapeDifferOnlyInWhereTheyRotate) {
