@@ -1,8 +1,13 @@
 #include "tavira/hal/ios/iosViewFactoryImpl.h"
 
 #include "tavira/hal/common/Debug.h"
+#include "tavira/hal/ios/iosButton.h"
+#include "tavira/hal/ios/iosDrawingView.h"
 #include "tavira/hal/ios/iosHttp.h"
+#include "tavira/hal/ios/iosImageView.h"
+#include "tavira/hal/ios/iosLabel.h"
 #include "tavira/hal/ios/iosView.h"
+#include "tavira/hal/ios/iosViewImpl.h"
 
 iosView* iosViewFactoryImpl::getView(uint32_t handle) {
     const auto found = views.find(handle);
@@ -61,6 +66,26 @@ uint32_t iosViewFactoryImpl::createHttp(int id) {
     request->setPlatform_handle(static_cast<int32_t>(++count));
     requests[count] = std::move(request);
     return count;
+}
+
+uint32_t iosViewFactoryImpl::createView(int viewId) {
+    return addObject(std::make_unique<iosViewImpl>(), viewId, "view");
+}
+
+uint32_t iosViewFactoryImpl::createLabel(int viewId) {
+    return addObject(std::make_unique<iosLabelImpl>(), viewId, "Label");
+}
+
+uint32_t iosViewFactoryImpl::createButton(int viewId) {
+    return addObject(std::make_unique<iosButtonImpl>(), viewId, "button");
+}
+
+uint32_t iosViewFactoryImpl::createImageView(int viewId) {
+    return addObject(std::make_unique<iosImageViewImpl>(), viewId, "imageView");
+}
+
+uint32_t iosViewFactoryImpl::createDrawingView(int viewId) {
+    return addObject(std::make_unique<iosDrawingViewImpl>(), viewId, "drawingView");
 }
 
 uint32_t iosViewFactoryImpl::addObject(std::unique_ptr<iosView> object, int viewId, const char* typeName) {

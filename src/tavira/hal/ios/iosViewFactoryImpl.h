@@ -18,6 +18,11 @@ public:
     iosHttp* getHttp(uint32_t handle) override;
     /// A request object, filed under the next handle like a view.
     uint32_t createHttp(int id) override;
+    uint32_t createView(int viewId) override;
+    uint32_t createLabel(int viewId) override;
+    uint32_t createButton(int viewId) override;
+    uint32_t createImageView(int viewId) override;
+    uint32_t createDrawingView(int viewId) override;
     /// The window's size in points, whatever the flag.
     hal::Size getScreenSize(bool flag) override;
     hal::Size getDisplayedSize(bool flag) override;

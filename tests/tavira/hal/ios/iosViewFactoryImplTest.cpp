@@ -1,5 +1,12 @@
 #include "tavira/hal/ios/iosViewFactoryImpl.h"
 
+#include "tavira/hal/common/View.h"
+#include "tavira/hal/ios/iosButton.h"
+#include "tavira/hal/ios/iosDrawingView.h"
+#include "tavira/hal/ios/iosImageView.h"
+#include "tavira/hal/ios/iosLabel.h"
+#include "tavira/hal/ios/iosViewImpl.h"
+
 #include "support/FakeHalPlatform.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +40,25 @@ TEST(ViewFactoryImpl, HandlesFromOneAndRemovalCleansUpOnce) {
     EXPECT_EQ(factory.getCanvasSize(true), (hal::Size{667.0f, 375.0f}));
     EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Assert false && \"shouldn't be needed!\" failed\n", 0), 0u);
     EXPECT_EQ(platform.debug->aborts, 1);
+}
+
+TEST(ViewFactoryImpl, EachCreationMakesItsKindOfPlatformObject) {
+    FakeHalPlatform platform;
+    auto factory = std::make_shared<iosViewFactoryImpl>();
+    const uint32_t label = factory->createLabel(4);
+    EXPECT_NE(dynamic_cast<iosLabelImpl*>(factory->getView(label)), nullptr);
+    EXPECT_EQ(factory->getView(label)->getIndependantHandle(), 4);
+    EXPECT_NE(dynamic_cast<iosButtonImpl*>(factory->getView(factory->createButton(5))), nullptr);
+    EXPECT_NE(dynamic_cast<iosImageViewImpl*>(factory->getView(factory->createImageView(6))), nullptr);
+    EXPECT_NE(dynamic_cast<iosDrawingViewImpl*>(factory->getView(factory->createDrawingView(7))), nullptr);
+
+    // A plain portable view gets a plain platform view, with nothing reported.
+    ViewFactoryHolder::SetFactory(factory);
+    {
+        hal::SmartPointer<hal::View> view(new hal::View);
+        EXPECT_NE(dynamic_cast<iosViewImpl*>(factory->getView(view->getPlatformHandle())), nullptr);
+    }
+    EXPECT_EQ(platform.debug->aborts, 0);
 }
 
 } // namespace
