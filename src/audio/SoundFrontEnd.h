@@ -77,10 +77,12 @@ public:
     static void StopRequestedTrack();
     static void ClearMusicRequest();
     static bool IsPlayingTrack(int32_t track);
-    /// The mode last asked for by `ChangeMusicMode`.
+    /// The mode that the music manager is in now, as `ChangeMusicMode` takes it; a change under way is not yet in.
     static eMusicMode GetMusicMode();
-    /// Plays the station in the menu, so that the player hears what he picks.
+    /// Plays the station in the menu, so that the player hears what he picks. Only while the music is in the front
+    /// end's mode, or on its way there.
     static void StartRadioPreview(uint8_t station);
+    /// The music manager lets the station go at its next turn, a few frames later.
     static void StopRadioPreview();
     /// Only preloads the track; `StartScriptedTrack` starts it.
     static void PlayScriptedTrack(int32_t track);
@@ -99,6 +101,7 @@ public:
     static void SetPedCommentsAllowed(CPed* ped, bool allowed);
     static void SetPlayerVoiceSet(int voiceSet, uint32_t holdMs);
     static void SetPlayerSilent(bool silent);
+    /// The rattle of a car door that will not open.
     static void PlayLockedDoorSound();
     /// The player's engine starts again from first gear.
     static void NotePlayerEnteredVehicle();

@@ -9,6 +9,12 @@
 
 namespace {
 
+// The rattle of a locked car door, one plain sample of the first bank.
+constexpr int32_t kLockedDoorSample = 70;
+constexpr int32_t kLockedDoorBank = 0;
+constexpr int32_t kLockedDoorPriority = 4;
+constexpr int32_t kLockedDoorFrequency = 12000; ///< Hz.
+
 /// A volume with bit 7 set means full volume.
 uint8_t ClampVolume(uint8_t volume) {
     return (volume & 0x80) != 0 ? CSoundFrontEnd::kFullVolume : volume;
@@ -168,6 +174,30 @@ void CSoundFrontEnd::ClearMusicRequest() {
     CMusicManager::ClearRequest();
 }
 
+eMusicMode CSoundFrontEnd::GetMusicMode() {
+    switch (CMusicManager::GetCurrentMode()) {
+    case MusicMode::FrontEnd:
+        return eMusicMode::FrontEnd;
+    case MusicMode::GameRadio:
+        return eMusicMode::Game;
+    case MusicMode::Scripted:
+        return eMusicMode::Scripted;
+    case MusicMode::Idle:
+        break;
+    }
+    return eMusicMode::Idle;
+}
+
+// The menu's music plays in the front end's mode, where the wanted track is what slot 0 plays.
+void CSoundFrontEnd::StartRadioPreview(uint8_t station) {
+    CMusicManager::RequestTrack(station, 0);
+    CMusicManager::StartWantedTrack();
+}
+
+void CSoundFrontEnd::StopRadioPreview() {
+    CMusicManager::ClearRequest();
+}
+
 bool CSoundFrontEnd::IsPlayingTrack(int32_t track) {
     return track >= 0 && track < MusicTrack::kCount && CMusicManager::IsPlayingTrack(static_cast<uint8_t>(track));
 }
@@ -220,6 +250,10 @@ void CSoundFrontEnd::SetPlayerVoiceSet(int voiceSet, uint32_t holdMs) {
 
 void CSoundFrontEnd::SetPlayerSilent(bool silent) {
     gAudioManager.playerSilent = silent;
+}
+
+void CSoundFrontEnd::PlayLockedDoorSound() {
+    PlayStereoSample(kLockedDoorSample, kLockedDoorBank, kLockedDoorPriority, kLockedDoorFrequency, kFullVolume);
 }
 
 void CSoundFrontEnd::NotePlayerEnteredVehicle() {
