@@ -6,6 +6,7 @@
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/HudPasses.h"
 #include "frontend/hud/Radar.h"
+#include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MapView.h"
 #include "frontend/menus/Options.h"
 #include "frontend/text/TextPrinter.h"
@@ -23,6 +24,7 @@ constexpr int kNoRadar = 2;
 constexpr int kBlipsOnly = 1;
 constexpr uint8_t kDimmedAlpha = 100;
 constexpr uint8_t kAlphaStep = 8;
+constexpr float kClothesCountdownSeconds = 1.0f;
 
 /// The HUD's pictures by sprite slot; null leaves a slot empty. The first 37 follow the weapon types.
 constexpr const char* kSpriteNames[Hud::kNumSprites] = {
@@ -271,4 +273,8 @@ void CHudRenderer::DrawAfterFade() {
     }
     HudPass::DrawScriptTexts(false);
     HudPass::DrawBigMessagesAfterFade();
+}
+
+void CHudRenderer::StartClothesCountdown() {
+    gFrontEnd.clothesCountdown = kClothesCountdownSeconds;
 }

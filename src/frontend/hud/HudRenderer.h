@@ -75,9 +75,9 @@ public:
     /// Empties every style's text but those two; style 0 only when neither is 0.
     static void ClearBigMessagesExcept(int keptA, int keptB);
     static void OnMissionFailedMessage();
-    /// The money line shows "$amount" for a cash pickup just taken.
+    /// Writes "$amount" of a cash pickup just taken into `moneyText`, until the next draw.
     static void ShowPickupMoney(int32_t amount);
-    /// Starts the one-second countdown after a change of clothes.
+    /// Starts the front end's one-second countdown after a change of clothes.
     static void StartClothesCountdown();
     static void ResetMessages();
     static void ResetMessagesKeepBig();
@@ -131,6 +131,8 @@ public:
     static inline int16_t timerBlink = 0;                              ///< Frames, 0 to 50.
     static inline int32_t chaseHold = 0;                   ///< Frames for which the chase rating's name still shows.
     static inline const TextChar* chaseLastText = nullptr; ///< The rating's name last shown.
+    /// The money line, made afresh from the money shown at every draw; a cash pickup writes its own amount in.
+    static inline std::array<char, 24> moneyText = {};
 
     // ---- The help box, the brief line and the big messages ----
 

@@ -260,10 +260,13 @@ void HudPass::DrawSummary() {
 }
 
 void CHudRenderer::DrawMoney() {
-    std::array<char, 24> text = {};
-    std::snprintf(text.data(), text.size(), "$%08d", GetCurrentPlayerInfo().displayedMoney);
+    std::snprintf(moneyText.data(), moneyText.size(), "$%08d", GetCurrentPlayerInfo().displayedMoney);
     const HudArea s = Summary();
-    DrawNumberGlyphs(text.data(), true, true, s.X(112.0f), s.Y(50.0f));
+    DrawNumberGlyphs(moneyText.data(), true, true, s.X(112.0f), s.Y(50.0f));
+}
+
+void CHudRenderer::ShowPickupMoney(int32_t amount) {
+    std::snprintf(moneyText.data(), moneyText.size(), "$%d", amount);
 }
 
 void CHudRenderer::DrawClock() {

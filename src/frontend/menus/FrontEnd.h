@@ -36,6 +36,8 @@ struct CFrontEnd {
     DelayedSelectionFlag buySelection;
     DelayedSelectionFlag firstConfirmSelection;
     DelayedSelectionFlag secondConfirmSelection;
+    float clothesCountdown = DelayedSelectionFlag::kStopped; ///< Seconds left after a change of clothes, or -1.
+    bool clothesChanged = false;                             ///< Raised when that countdown runs out.
 
     // Requests to the menu.
     bool openRequest = false;

@@ -70,6 +70,17 @@ void CountDownSelectionTimers(CFrontEnd& frontEnd, float seconds) {
     }
 }
 
+void CountDownClothes(CFrontEnd& frontEnd, float seconds) {
+    if (frontEnd.clothesCountdown < 0.0f) {
+        return;
+    }
+    frontEnd.clothesCountdown -= seconds;
+    if (frontEnd.clothesCountdown <= 0.0f) {
+        frontEnd.clothesCountdown = DelayedSelectionFlag::kStopped;
+        frontEnd.clothesChanged = true;
+    }
+}
+
 void LoadMenuSprites(CFrontEnd& frontEnd) {
     for (size_t i = 0; i < CFrontEnd::kNumMenuSprites; ++i) {
         if (kMenuSpriteNames[i] != nullptr && frontEnd.menuSprites[i] == nullptr) {
@@ -371,6 +382,7 @@ void FrontEnd_ReleaseSprites(CFrontEnd& frontEnd) {
 void FrontEnd_Process(CFrontEnd& frontEnd) {
     const float seconds = gTickSeconds;
     CountDownSelectionTimers(frontEnd, seconds);
+    CountDownClothes(frontEnd, seconds);
     gMenu.menuToggled = false;
     frontEnd.startGame = false;
     FrontEnd_ApplyLanguage(frontEnd);
