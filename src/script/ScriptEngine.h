@@ -113,7 +113,8 @@ public:
     static void UndoModelSwaps();
     static void RestoreHiddenEntities();
     static void ClearScriptRectangles() { numScriptRectangles = 0; }
-    /// The picture that the script has loaded under that number; null when there is none.
+    /// The script's picture of that number, 0 to 15; one with nothing loaded draws as a plain quad. Null for other
+    /// numbers.
     static const CScreenSprite* GetSprite(int32_t index);
     /// Returns the handle, or -1 when all are in use. The marker's id is `markerKey` plus the sphere's index.
     static int32_t AddScriptSphere(uint32_t markerKey, const CVector& position, float radius);
