@@ -103,6 +103,6 @@ NTRGAnalytics& NTRGAnalytics::instance() {
 
 void NTRGAnalytics::queueAction(const GAEventTracking&) {}
 
-void hal::Screen::cleanup() {}
-
-void hal::Screen::setViewManagerDelegate(ViewManagerDelegate*) {}
+iosNavigationController* iosNavigationController::getMainNavigationController() {
+    return nullptr;
+}

@@ -10,6 +10,7 @@
 #include "tavira/hal/ios/iosImageView.h"
 #include "tavira/hal/ios/iosLabel.h"
 #include "tavira/hal/ios/iosResourceManager.h"
+#include "tavira/hal/ios/iosScreen.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 
 #include <map>
@@ -24,6 +25,11 @@ public:
         return it == views.end() ? nullptr : it->second.get();
     }
     hal::Size getScreenSize(bool) override { return {1024.0f, 768.0f}; }
+    uint32_t createScreen(int id, const char* name, const char* splash) override {
+        auto screen = std::make_unique<iosScreenImpl>();
+        screen->initWithNames(name, splash);
+        return add(std::move(screen), id);
+    }
     uint32_t createView(int id) override { return add(std::make_unique<iosViewImpl>(), id); }
     uint32_t createLabel(int id) override { return add(std::make_unique<iosLabelImpl>(), id); }
     uint32_t createButton(int id) override { return add(std::make_unique<iosButtonImpl>(), id); }

@@ -59,6 +59,9 @@ public:
 
     bool isInitialised() const { return bInitialised; }
 
+    /// The one that carries the account screens, or null before the host has made it.
+    static iosNavigationController* getMainNavigationController();
+
 private:
     bool shouldAutoRotateCache = true;
     int32_t perferredInterfaceOrientationsForPresentationCache = ORIENTATION_LANDSCAPE_LEFT;

@@ -46,7 +46,9 @@ TEST(ViewManager, UnregisteringAnUnknownIdIsReported) {
 }
 
 struct CountingScreen : hal::Screen {
+    CountingScreen() : hal::Screen("Counting", "TaviraPage") {}
     void update(float dt) override { updated += dt; }
+    void backPressed() override {}
     float updated = 0.0f;
 };
 

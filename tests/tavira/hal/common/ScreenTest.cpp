@@ -1,0 +1,103 @@
+#include "tavira/hal/common/Screen.h"
+
+#include "support/NativeHalViews.h"
+#include "tavira/hal/common/ViewManager.h"
+#include "tavira/hal/ios/ViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace hal {
+namespace {
+
+class TestScreen : public Screen {
+public:
+    TestScreen() : Screen("TestScreen", "TaviraPage") {}
+    void update(float) override {}
+    void backPressed() override {}
+};
+
+/// Makes a screen and lets the view manager go of it at the end.
+struct ScreenScene {
+    explicit ScreenScene(NativeHalPlatform& p) : platform(p) {}
+    ~ScreenScene() { ViewManager::setCurrentScreen(nullptr); }
+    ScreenScene(const ScreenScene&) = delete;
+    ScreenScene& operator=(const ScreenScene&) = delete;
+
+    iosScreenImpl& platformScreen() { return *platform.factory->as<iosScreenImpl>(screen->getPlatformHandle()); }
+
+    NativeHalPlatform& platform;
+    SmartPointer<TestScreen> screen{new TestScreen()};
+};
+
+TEST(ScreenTest, ATransitionThatNamedTheScreenStopsFurtherOnes) {
+    NativeHalPlatform platform;
+    ScreenScene scene(platform);
+    scene.screen->transitionIn(scene.screen.get(), 0, 0.0f);
+    EXPECT_EQ(TransitionManager::instance().runningCount(), 1);
+    TransitionManager::instance().update(0.1f);
+    EXPECT_TRUE(scene.screen->isTransitionFinished());
+    scene.screen->transitionIn(0, 0.5f);
+    EXPECT_EQ(TransitionManager::instance().runningCount(), 0);
+}
+
+TEST(ScreenTest, AddedViewsAreLaidOutAtOnceOnlyOnceTheScreenIsCurrent) {
+    NativeHalPlatform platform;
+    ScreenScene scene(platform);
+    SmartPointer<View> early(new View());
+    early->addRule(RULE_WIDTH_OF_PARENT, nullptr, 50.0f);
+    scene.screen->addView(early);
+    EXPECT_TRUE(early->isLayoutDirty());
+
+    scene.screen->onScreenLoaded();
+    EXPECT_EQ(ViewManager::getCurrentScreen(), scene.screen);
+    EXPECT_EQ(scene.screen->getFrame(), (Frame{{0, 0}, {1024, 768}}));
+    SmartPointer<View> late(new View());
+    late->addRule(RULE_WIDTH_OF_PARENT, nullptr, 50.0f);
+    scene.screen->addView(late);
+    EXPECT_FALSE(late->isLayoutDirty());
+    EXPECT_EQ(late->getSize().width, 512.0f);
+}
+
+TEST(ScreenTest, OnlyTheSizeReachesThePlatformAndNotANaNFrame) {
+    NativeHalPlatform platform;
+    ScreenScene scene(platform);
+    Desktop::NativeView& root = *scene.platformScreen().getInnerView();
+    scene.screen->setFrame({{30, 40}, {200, 100}}, false);
+    scene.screen->applyFrame();
+    EXPECT_EQ(root.Bounds().width, 200);
+    EXPECT_EQ(root.Bounds().height, 100);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    scene.screen->setFrame({{nan, 0}, {300, 300}}, false);
+    scene.screen->applyFrame();
+    EXPECT_EQ(root.Bounds().width, 200);
+}
+
+TEST(ScreenTest, TheLoadingOverlayStandsInForTheScreenUntilItIsHidden) {
+    NativeHalPlatform platform;
+    ScreenScene scene(platform);
+    scene.screen->showLoadingGrid(false);
+    EXPECT_EQ(platform.window.TopController(), scene.platformScreen().getViewControllerOfScreen().get());
+    scene.screen->showLoadingGrid(true);
+    EXPECT_NE(dynamic_cast<iosSplashViewController*>(platform.window.TopController()), nullptr);
+    scene.screen->showLoadingGrid(false);
+    EXPECT_EQ(platform.window.TopController(), scene.platformScreen().getViewControllerOfScreen().get());
+    EXPECT_EQ(platform.window.ControllerCount(), 1u);
+}
+
+TEST(ScreenTest, CleanupLetsGoOfEveryChild) {
+    NativeHalPlatform platform;
+    ScreenScene scene(platform);
+    SmartPointer<View> child(new View());
+    scene.screen->addView(child);
+    EXPECT_EQ(scene.platformScreen().getInnerView()->Subviews().size(), 1u);
+    scene.screen->cleanup();
+    EXPECT_EQ(scene.screen->getNumSubviews(), 0);
+    EXPECT_EQ(child->getSuperview(), nullptr);
+    EXPECT_EQ(child->getRefCount(), 1);
+    EXPECT_TRUE(scene.platformScreen().getInnerView()->Subviews().empty());
+}
+
+} // namespace
+} // namespace hal
