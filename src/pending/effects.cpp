@@ -1,6 +1,0 @@
-#include "effects/marks/GroundShadows.h"
-#include "effects/marks/SkidTrails.h"
-#include "effects/marks/WhipLines.h"
-#include "effects/marks/WorldMarkers.h"
-#include "effects/particles/EffectEmitters.h"
-#include "effects/particles/ParticlePool.h"

@@ -1,3 +1,0 @@
-#include "peds/Ped.h"
-#include "peds/population/PedPopulation.h"
-#include "world/WorldGrid.h"
