@@ -1,0 +1,350 @@
+#include "tavira/hal/ios/iosTextInput.h"
+
+#include "tavira/hal/common/Debug.h"
+#include "tavira/hal/common/TextInput.h"
+#include "tavira/hal/common/View.h"
+#include "tavira/hal/common/ViewManager.h"
+#include "tavira/hal/ios/ViewController.h"
+#include "tavira/hal/ios/iosDropDownList.h"
+#include "tavira/hal/ios/iosImage.h"
+#include "tavira/hal/ios/iosViewFactory.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kDigits = "0123456789";
+constexpr const char* kLicensePlateCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int32_t kLicensePlateLength = 8;
+constexpr const char* kBullet = "\u2022";
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
+
+std::string withoutLineFeeds(std::string_view text) {
+    std::string kept;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [](char c) { return c != '\n' && c != '\r'; });
+    return kept;
+}
+
+} // namespace
+
+size_t iosCharacterCount(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !isContinuationByte(c); }));
+}
+
+// The interface's bodies.
+
+void iosTextInput::setWatermarkText(const std::string*) {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+void iosTextInput::setNextFocusView(iosView*) {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+void iosTextInput::setNumberInput() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+void iosTextInput::setLicensePlate() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+void iosTextInput::setClearOnFocus(bool) {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+void iosTextInput::setBackgroundImage(std::shared_ptr<iosImage>) {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+void iosTextInput::setMaxLength(int32_t) {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+void iosTextInput::gainFocus() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
+// The native field.
+
+iosRawTextField::iosRawTextField() {
+    SetUserInteractionEnabled(true);
+    SetNumberOfLines(1);
+}
+
+void iosRawTextField::SetFieldText(const std::string& text) {
+    value = text;
+    Show();
+}
+
+void iosRawTextField::SetPlaceholder(const std::string& text) {
+    placeholder = text;
+    Show();
+}
+
+void iosRawTextField::Show() {
+    if (value.empty()) {
+        SetText(placeholder);
+        return;
+    }
+    if (!secureTextEntry) {
+        SetText(value);
+        return;
+    }
+    std::string bullets;
+    for (size_t i = iosCharacterCount(value); i > 0; --i) {
+        bullets += kBullet;
+    }
+    SetText(bullets);
+}
+
+void iosRawTextField::InsertText(std::string_view text) {
+    const std::string replacement = withoutLineFeeds(text);
+    if (parent == nullptr || replacement.empty() || !parent->shouldChangeCharacters(0, replacement)) {
+        return;
+    }
+    value += replacement;
+    Show();
+    parent->textEdited();
+}
+
+void iosRawTextField::DeleteBackward() {
+    if (value.empty() || parent == nullptr) {
+        return;
+    }
+    size_t cut = value.size() - 1;
+    while (cut > 0 && isContinuationByte(value[cut])) {
+        --cut;
+    }
+    value.erase(cut);
+    Show();
+    parent->textEdited();
+}
+
+void iosRawTextField::PressReturn() {
+    if (parent != nullptr && IsFirstResponder()) {
+        parent->shouldReturn();
+    }
+}
+
+Desktop::NativeView* iosRawTextField::HitTest(Desktop::ViewPoint p) {
+    return NativeView::HitTest(p);
+}
+
+void iosRawTextField::TouchesEnded(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
+    BecomeFirstResponder();
+}
+
+void iosRawTextField::DidBecomeFirstResponder() {
+    if (clearsOnBeginEditing) {
+        value.clear();
+        Show();
+    }
+    if (parent != nullptr) {
+        parent->didBeginEditing();
+    }
+}
+
+void iosRawTextField::DidResignFirstResponder() {
+    if (parent != nullptr) {
+        parent->didEndEditing();
+    }
+}
+
+// The implementation.
+
+iosTextInputImpl::iosTextInputImpl(bool isPassword)
+    : iosViewImpl(std::make_shared<iosRawTextField>()), password(isPassword) {
+    raw()->parent = this;
+    raw()->secureTextEntry = password;
+}
+
+iosTextInputImpl::~iosTextInputImpl() {
+    if (iosRawTextField* field = raw()) {
+        field->parent = nullptr;
+    }
+}
+
+iosView* iosTextInputImpl::nextFocusTarget() const {
+    const hal::View* target = nextFocusViewId != 0 ? hal::ViewManager::findView(nextFocusViewId) : nullptr;
+    return target != nullptr ? iosPlatformView(target->getPlatformHandle()) : nullptr;
+}
+
+void iosTextInputImpl::setWatermarkText(const std::string* text) {
+    if (raw() != nullptr && text != nullptr) {
+        raw()->SetPlaceholder(*text);
+    }
+}
+
+void iosTextInputImpl::setNextFocusView(iosView* target) {
+    nextFocusViewId = target != nullptr ? target->getIndependantHandle() : 0;
+    if (target != nullptr && raw() != nullptr) {
+        raw()->returnKeyIsNext = true;
+    }
+}
+
+void iosTextInputImpl::setNumberInput() {
+    allowedCharacters = kDigits;
+}
+
+void iosTextInputImpl::setLicensePlate() {
+    allowedCharacters = kLicensePlateCharacters;
+    maxStringLength = kLicensePlateLength;
+}
+
+void iosTextInputImpl::setClearOnFocus(bool clear) {
+    if (raw() != nullptr) {
+        raw()->clearsOnBeginEditing = clear;
+    }
+}
+
+void iosTextInputImpl::setBackgroundImage(std::shared_ptr<iosImage> image) {
+    setImage(std::move(image));
+    updateTextureLayer();
+}
+
+void iosTextInputImpl::setMaxLength(int32_t length) {
+    if (!HAL_ASSERT(length > 0 && "error : len is invalid length")) {
+        return;
+    }
+    maxStringLength = length;
+}
+
+void iosTextInputImpl::gainFocus() {
+    if (raw() != nullptr) {
+        raw()->BecomeFirstResponder();
+    }
+}
+
+void iosTextInputImpl::setFrame(const hal::Frame& frame) {
+    if (raw() != nullptr) {
+        raw()->SetFrame({frame.position.x, frame.position.y, frame.size.width, frame.size.height});
+    }
+    updateTextureLayer();
+}
+
+void iosTextInputImpl::setMyText(const std::string* text) {
+    if (raw() != nullptr && text != nullptr) {
+        raw()->SetFieldText(*text);
+    }
+}
+
+void iosTextInputImpl::setTextSize(float size) {
+    if (raw() != nullptr) {
+        Desktop::FontChoice font = raw()->Font();
+        font.size = size;
+        raw()->SetFont(font);
+    }
+}
+
+void iosTextInputImpl::setMyTextAlignment(int alignment) {
+    if (raw() == nullptr) {
+        return;
+    }
+    const Desktop::TextAlignment alignments[] = {Desktop::TextAlignment::Centre, Desktop::TextAlignment::Left,
+                                                 Desktop::TextAlignment::Right};
+    raw()->SetAlignment(alignment >= 0 && alignment <= 2 ? alignments[alignment] : Desktop::TextAlignment::Centre);
+}
+
+void iosTextInputImpl::setClearBackgroundColour() {
+    if (raw() != nullptr) {
+        raw()->SetBackgroundColour({});
+    }
+}
+
+void iosTextInputImpl::setMyTextColour(const hal::Colour* colour) {
+    if (raw() != nullptr && colour != nullptr) {
+        raw()->SetTextColour(iosColour(*colour));
+    }
+}
+
+void iosTextInputImpl::setBackgroundColour(const hal::Colour* colour) {
+    if (raw() != nullptr && colour != nullptr) {
+        raw()->SetBackgroundColour(iosColour(*colour));
+    }
+}
+
+const char* iosTextInputImpl::getText() {
+    return raw() != nullptr ? raw()->FieldText().c_str() : "";
+}
+
+Desktop::ViewSize iosTextInputImpl::getActualSize() {
+    return raw() != nullptr ? raw()->SizeThatFits({raw()->Bounds().width, 0.0}) : Desktop::ViewSize{};
+}
+
+void iosTextInputImpl::setFont(const char*, const char*, const char* face) {
+    const Desktop::FontChoice* choice = iosFontForFace(face);
+    if (raw() != nullptr && choice != nullptr) {
+        Desktop::FontChoice font = *choice;
+        font.size = raw()->Font().size;
+        raw()->SetFont(font);
+    }
+}
+
+bool iosTextInputImpl::shouldChangeCharacters(size_t replacedLength, std::string_view replacement) const {
+    if (password) {
+        return true;
+    }
+    if (maxStringLength != -1 && HAL_ASSERT(maxStringLength > 0) && raw() != nullptr) {
+        const size_t length = iosCharacterCount(raw()->FieldText()) - replacedLength + iosCharacterCount(replacement);
+        if (length > static_cast<size_t>(maxStringLength)) {
+            return false;
+        }
+    }
+    return allowedCharacters.empty() || replacement.find_first_not_of(allowedCharacters) == std::string_view::npos;
+}
+
+void iosTextInputImpl::textEdited() {
+    if (raw() == nullptr) {
+        return;
+    }
+    if (password) {
+        iosPasswordInputCallback::TextUpdated(getIndependantHandle(), raw()->FieldText().c_str());
+    } else {
+        iosTextInputCallback::TextUpdated(getIndependantHandle(), raw()->FieldText().c_str());
+    }
+}
+
+void iosTextInputImpl::moveForKeyboard(iosRawTextField& field) {
+    if (auto* controller = dynamic_cast<iosViewController*>(getViewController())) {
+        controller->moveViewForKeyboard(&field);
+    }
+}
+
+void iosTextInputImpl::didBeginEditing() {
+    if (raw() == nullptr) {
+        return;
+    }
+    if (!password) {
+        textEdited();
+        iosTextInputCallback::TextGainFocus(getIndependantHandle(), raw()->FieldText().c_str());
+    }
+    moveForKeyboard(*raw());
+}
+
+void iosTextInputImpl::didEndEditing() {
+    if (!password && raw() != nullptr) {
+        iosTextInputCallback::TextLostFocus(getIndependantHandle(), raw()->FieldText().c_str());
+    }
+}
+
+void iosTextInputImpl::shouldReturn() {
+    iosView* target = nextFocusTarget();
+    if (auto* next = dynamic_cast<iosTextInputImpl*>(target); next != nullptr && next->raw() != nullptr) {
+        next->raw()->BecomeFirstResponder();
+        next->moveForKeyboard(*next->raw());
+        return;
+    }
+    if (auto* list = dynamic_cast<iosDropDownList*>(target)) {
+        list->expand();
+    }
+    if (!password && raw() != nullptr) {
+        iosTextInputCallback::TextOnEnterKey(getIndependantHandle(), raw()->FieldText().c_str());
+    }
+    if (raw() != nullptr) {
+        raw()->ResignFirstResponder();
+    }
+}
