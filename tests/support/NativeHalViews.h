@@ -12,6 +12,7 @@
 #include "tavira/hal/ios/iosResourceManager.h"
 #include "tavira/hal/ios/iosScreen.h"
 #include "tavira/hal/ios/iosTextInput.h"
+#include "tavira/hal/ios/iosToggleButton.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 
 #include <map>
@@ -32,6 +33,7 @@ public:
         return add(std::move(screen), id);
     }
     uint32_t createView(int id) override { return add(std::make_unique<iosViewImpl>(), id); }
+    uint32_t createToggleButton(int id) override { return add(std::make_unique<iosToggleButtonImpl>(), id); }
     uint32_t createTextInput(int id) override { return add(std::make_unique<iosTextInputImpl>(false), id); }
     uint32_t createPasswordInput(int id) override { return add(std::make_unique<iosTextInputImpl>(true), id); }
     uint32_t createLabel(int id) override { return add(std::make_unique<iosLabelImpl>(), id); }
