@@ -38,18 +38,23 @@ void EndSelections(const CScriptThread& thread) {
     LowerAtOnce(gFrontEnd.secondConfirmSelection);
 }
 
+/// The player's ped drops a landing or a fall that it is not in the middle of, and its turning starts afresh.
+void SettlePlayerPed(CPlayerPed& ped) {
+    if (ped.state != ePedState::Jump) {
+        ped.pedFlags.Clear({PedFlag::Landing, PedFlag::Falling});
+    }
+    ped.ResetTurnRate();
+}
+
+/// The record's safe mode and the script's choices change even while the player has no ped.
 void SetPlayerControl(CScriptThread& thread, CPlayerInfo& player, bool on) {
-    CPlayerPed* ped = player.ped;
-    if (ped == nullptr) {
-        return;
+    CPlayerPed* ped = GetCurrentPlayerPed();
+    if (ped != nullptr) {
+        SettlePlayerPed(*ped);
     }
-    if (ped->state != ePedState::Jump) {
-        ped->pedFlags.Clear({PedFlag::Landing, PedFlag::Falling});
-    }
-    ped->ResetTurnRate();
     player.SetSafeMode(!on);
 
-    const bool onFoot = ped->state != ePedState::InVehicle;
+    const bool onFoot = ped != nullptr && ped->state != ePedState::InVehicle;
     if (on) {
         if (onFoot && !ped->HasAttractor()) {
             ped->GoIdleNow();
