@@ -11,6 +11,7 @@
 #include "tavira/hal/ios/iosLabel.h"
 #include "tavira/hal/ios/iosResourceManager.h"
 #include "tavira/hal/ios/iosScreen.h"
+#include "tavira/hal/ios/iosScrollView.h"
 #include "tavira/hal/ios/iosTextInput.h"
 #include "tavira/hal/ios/iosToggleButton.h"
 #include "tavira/hal/ios/iosViewImpl.h"
@@ -34,6 +35,7 @@ public:
     }
     uint32_t createView(int id) override { return add(std::make_unique<iosViewImpl>(), id); }
     uint32_t createToggleButton(int id) override { return add(std::make_unique<iosToggleButtonImpl>(), id); }
+    uint32_t createScrollView(int id) override { return add(std::make_unique<iosScrollViewImpl>(), id); }
     uint32_t createTextInput(int id) override { return add(std::make_unique<iosTextInputImpl>(false), id); }
     uint32_t createPasswordInput(int id) override { return add(std::make_unique<iosTextInputImpl>(true), id); }
     uint32_t createLabel(int id) override { return add(std::make_unique<iosLabelImpl>(), id); }

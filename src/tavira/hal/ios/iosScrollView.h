@@ -1,0 +1,73 @@
+// The platform side of scroll views: a native view whose bounds origin is its content offset.
+#pragma once
+
+#include "tavira/hal/ios/iosViewImpl.h"
+
+#include <memory>
+
+class iosImage;
+class iosScrollViewImpl;
+
+class iosScrollView {
+public:
+    virtual ~iosScrollView() = default;
+    virtual void clearContents() = 0;
+    virtual void setPage(int page) = 0;
+    virtual void setScrollEnabled(bool enabled) = 0;
+    virtual void setPagingEnabled(bool paging) = 0;
+    virtual void setContentSize(const hal::Size& size) = 0;
+    virtual void setContentOffset(const hal::Point& offset, bool animated) = 0;
+    virtual void setBackgroundImage(std::shared_ptr<iosImage> image, int unused) = 0;
+};
+
+/// Dragging and the wheel move the content inside the bounds; when a drag or a wheel step ends, the content has
+/// settled at once, as these views are not animated.
+class iosRawScrollView : public Desktop::NativeView {
+public:
+    iosScrollViewImpl* parent = nullptr; ///< Cleared when the wrapper goes.
+    Desktop::ViewSize contentSize;
+    bool scrollEnabled = true;
+    bool pagingEnabled = false;
+
+    Desktop::ViewPoint ContentOffset() const { return {Bounds().x, Bounds().y}; }
+    void SetContentOffset(Desktop::ViewPoint offset);
+    /// Points of content; positive moves the content up and left.
+    void ScrollBy(double dx, double dy);
+    /// One step of the mouse wheel, which ends like a fling.
+    void Wheel(double dx, double dy);
+
+    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+
+private:
+    void EndDecelerating();
+
+    Desktop::ViewPoint dragFrom; ///< The last finger position, in the window.
+    bool dragging = false;
+};
+
+class iosScrollViewImpl : public iosViewImpl, public iosScrollView {
+public:
+    iosScrollViewImpl();
+    ~iosScrollViewImpl() override;
+
+    iosRawScrollView* raw() const { return static_cast<iosRawScrollView*>(view.get()); }
+
+    /// The content stays where it was.
+    void setBounds(const hal::Frame& bounds) override;
+    void clearContents() override;
+    void setPage(int page) override;
+    void setScrollEnabled(bool enabled) override;
+    void setPagingEnabled(bool paging) override;
+    void setContentSize(const hal::Size& size) override;
+    void setContentOffset(const hal::Point& offset, bool animated) override;
+    void setBackgroundImage(std::shared_ptr<iosImage> image, int unused) override;
+
+    void scrollViewDidScroll();
+    /// Finds the page that a stopped fling shows on a paged view and snaps to it.
+    void scrollViewDidEndDecelerating();
+
+    int previousPage = 0;
+};
