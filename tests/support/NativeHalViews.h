@@ -6,6 +6,7 @@
 #include "support/FakeHalPlatform.h"
 #include "tavira/hal/ios/iosButton.h"
 #include "tavira/hal/ios/iosDrawingView.h"
+#include "tavira/hal/ios/iosDropDownListImpl.h"
 #include "tavira/hal/ios/iosImage.h"
 #include "tavira/hal/ios/iosImageView.h"
 #include "tavira/hal/ios/iosLabel.h"
@@ -36,6 +37,8 @@ public:
     uint32_t createView(int id) override { return add(std::make_unique<iosViewImpl>(), id); }
     uint32_t createToggleButton(int id) override { return add(std::make_unique<iosToggleButtonImpl>(), id); }
     uint32_t createScrollView(int id) override { return add(std::make_unique<iosScrollViewImpl>(), id); }
+    uint32_t createDropDownList(int id) override { return add(std::make_unique<iosDropDownListImpl>(), id); }
+    uint32_t createSpinner(int id) override { return add(std::make_unique<iosSpinnerImpl>(), id); }
     uint32_t createTextInput(int id) override { return add(std::make_unique<iosTextInputImpl>(false), id); }
     uint32_t createPasswordInput(int id) override { return add(std::make_unique<iosTextInputImpl>(true), id); }
     uint32_t createLabel(int id) override { return add(std::make_unique<iosLabelImpl>(), id); }

@@ -1,0 +1,160 @@
+#include "tavira/hal/ios/iosDropDownListImpl.h"
+
+#include "tavira/hal/common/Debug.h"
+#include "tavira/hal/ios/iosImageView.h"
+
+namespace {
+
+constexpr const char* kPlaceholder = "Countries";
+constexpr const char* kNoneSelected = "none selected!";
+const Desktop::ViewColour kWhite{1.0, 1.0, 1.0, 1.0};
+const Desktop::ViewColour kOrange{1.0, 0.5, 0.0, 1.0};
+
+} // namespace
+
+// Data source and delegate.
+
+void iosDropDownListDataSource::addDataEntry(const std::string& text, const std::string& data) {
+    dataEntries.push_back({text, data});
+}
+
+const iosDropDownListDataItem* iosDropDownListDataSource::getDataEntry(int index) const {
+    if (!HAL_ASSERT(index >= 0 && index < count())) {
+        return nullptr;
+    }
+    return &dataEntries[static_cast<size_t>(index)];
+}
+
+int iosDropDownListDataSource::numberOfRows(iosRawTableView&, int) {
+    return count();
+}
+
+std::shared_ptr<Desktop::NativeView> iosDropDownListDataSource::cellForRow(iosRawTableView&, int, int row) {
+    const iosDropDownListDataItem* entry = getDataEntry(row);
+    auto cell = std::make_shared<Desktop::NativeLabel>();
+    cell->SetText(entry != nullptr ? entry->country : std::string());
+    cell->SetTextColour(kWhite);
+    return cell;
+}
+
+void iosDropDownListDelegate::didSelectRow(iosRawTableView&, int, int row) {
+    if (dropDownList != nullptr) {
+        dropDownList->close(row);
+    }
+}
+
+void iosDropDownTextBox::TouchesEnded(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
+    if (list != nullptr) {
+        list->textBoxTap();
+    }
+}
+
+// The list.
+
+iosDropDownListImpl::iosDropDownListImpl() : iosViewImpl(std::make_shared<iosDropDownTextBox>()) {
+    textBox()->list = this;
+    textBox()->SetPlaceholder(kPlaceholder);
+    textBox()->SetBackgroundColour(kWhite);
+    tableView->separatorLines = false;
+    tableView->SetBackgroundColour(kOrange);
+    tableView->SetUserInteractionEnabled(true);
+    tableView->dataSource = &myDataSource;
+    tableView->delegate = &myDelegate;
+}
+
+iosDropDownListImpl::~iosDropDownListImpl() {
+    if (textBox() != nullptr) {
+        textBox()->list = nullptr;
+    }
+    tableView->dataSource = nullptr;
+    tableView->delegate = nullptr;
+    tableView->RemoveFromSuperview();
+}
+
+void iosDropDownListImpl::addListItem(const char* text, const char* data) {
+    myDataSource.addDataEntry(text != nullptr ? text : "", data != nullptr ? data : "");
+}
+
+void iosDropDownListImpl::buildList() {
+    if (textBox() == nullptr) {
+        return;
+    }
+    const iosDropDownListDataItem* first = myDataSource.count() > 0 ? myDataSource.getDataEntry(0) : nullptr;
+    selectedItem = first != nullptr ? 0 : -1;
+    textBox()->SetPlaceholder(first != nullptr ? first->country : std::string());
+}
+
+void iosDropDownListImpl::setBackgroundImage(std::shared_ptr<iosImage> image) {
+    if (!HAL_ASSERT(image && "Invalid image?")) {
+        return;
+    }
+    tableViewBackground = std::make_shared<iosImageViewImpl>();
+    tableViewBackground->setImage(std::move(image));
+    if (Desktop::NativeView* background = tableViewBackground->getInnerView()) {
+        background->SetFrame({0.0, 0.0, tableView->Bounds().width, tableView->Bounds().height});
+        tableView->AddSubview(background->shared_from_this());
+        tableView->SendSubviewToBack(background);
+    }
+    tableViewBackground->updateTextureLayer();
+}
+
+void iosDropDownListImpl::setTextSize(float size) {
+    if (textBox() != nullptr) {
+        Desktop::FontChoice font = textBox()->Font();
+        font.size = size;
+        textBox()->SetFont(font);
+    }
+}
+
+const char* iosDropDownListImpl::getSelectedItemData() const {
+    const iosDropDownListDataItem* entry = selectedItem >= 0 ? myDataSource.getDataEntry(selectedItem) : nullptr;
+    return entry != nullptr ? entry->code.c_str() : kNoneSelected;
+}
+
+void iosDropDownListImpl::setUserInteractionEnabled(bool enabled) {
+    if (textBox() != nullptr) {
+        textBox()->SetUserInteractionEnabled(enabled);
+    }
+}
+
+void iosDropDownListImpl::expand() {
+    // An empty list could never be closed again: it stays shut.
+    if (expanded || textBox() == nullptr || myDataSource.count() == 0) {
+        return;
+    }
+    Desktop::NativeView* parentView = textBox()->Superview();
+    if (!HAL_ASSERT(parentView)) {
+        return;
+    }
+    if (Desktop::NativeView* editing = iosFindEditingTextField(parentView)) {
+        editing->ResignFirstResponder();
+    }
+    const std::shared_ptr<Desktop::NativeView> keep = textBox()->shared_from_this();
+    textBox()->RemoveFromSuperview();
+    parentView->AddSubview(tableView);
+    tableView->SetFrame(parentView->Frame());
+    tableView->ReloadData();
+    if (tableViewBackground) {
+        tableViewBackground->updateTextureLayer();
+    }
+    expanded = true;
+}
+
+void iosDropDownListImpl::close(int row) {
+    if (!HAL_ASSERT(expanded && "Should not be able to close list box when text view is expanded?!")) {
+        return;
+    }
+    const iosDropDownListDataItem* entry = myDataSource.getDataEntry(row);
+    if (entry == nullptr) {
+        return;
+    }
+    selectedItem = row;
+    Desktop::NativeView* parentView = tableView->Superview();
+    if (!HAL_ASSERT(parentView)) {
+        return;
+    }
+    tableView->RemoveFromSuperview();
+    parentView->AddSubview(view);
+    textBox()->SetFieldText(entry->country);
+    expanded = false;
+}

@@ -1,0 +1,88 @@
+// The platform's lists: a spinner, and a table of 44-point rows with section headers on a scroll view.
+#pragma once
+
+#include "desktop/views/NativeLabel.h"
+#include "tavira/hal/ios/iosScrollView.h"
+#include "tavira/hal/ios/iosViewImpl.h"
+
+#include <memory>
+#include <string>
+
+/// A drawn arc that turns while it animates.
+class iosRawSpinner : public Desktop::NativeView {
+public:
+    void StartAnimating() { animating = true; }
+    void StopAnimating() { animating = false; }
+    bool IsAnimating() const { return animating; }
+    /// Moves the arc on by the time; the window repaints it.
+    void Advance(double seconds);
+
+protected:
+    void Draw(Desktop::Graphics& g) const override;
+
+private:
+    bool animating = false;
+    double angle = 0.0; ///< Radians.
+};
+
+class iosSpinnerImpl : public iosViewImpl {
+public:
+    iosSpinnerImpl();
+    iosRawSpinner* raw() const { return static_cast<iosRawSpinner*>(view.get()); }
+};
+
+class iosRawTableView;
+
+/// Where a table's rows come from.
+class iosTableDataSource {
+public:
+    virtual ~iosTableDataSource() = default;
+    virtual int numberOfSections(iosRawTableView&) { return 1; }
+    virtual int numberOfRows(iosRawTableView& table, int section) = 0;
+    /// The cell's native view, as tall as a row.
+    virtual std::shared_ptr<Desktop::NativeView> cellForRow(iosRawTableView& table, int section, int row) = 0;
+    /// Empty: the section has no header.
+    virtual std::string headerText(iosRawTableView&, int) { return {}; }
+};
+
+class iosTableDelegate {
+public:
+    virtual ~iosTableDelegate() = default;
+    /// False refuses the selection.
+    virtual bool willSelectRow(iosRawTableView&, int, int) { return true; }
+    virtual void didSelectRow(iosRawTableView& table, int section, int row) = 0;
+};
+
+/// Rows of 44 points under their section headers; a tap that does not drag selects the row under it.
+class iosRawTableView : public iosRawScrollView {
+public:
+    static constexpr double kRowHeight = 44.0; ///< Points.
+
+    iosTableDataSource* dataSource = nullptr; ///< Not owned.
+    iosTableDelegate* delegate = nullptr;     ///< Not owned.
+    bool separatorLines = true;
+
+    /// Asks the data source again for every row.
+    void ReloadData();
+    /// The content offset that puts the row at the top.
+    void ScrollToRow(int section, int row);
+
+    void TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+    void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+
+private:
+    struct Placed {
+        int section = 0;
+        int row = -1; ///< -1: a header.
+        double top = 0.0;
+    };
+    std::vector<Placed> placed;
+    Desktop::ViewPoint downAt; ///< In the window.
+};
+
+class iosTableViewImpl : public iosViewImpl {
+public:
+    iosTableViewImpl();
+    iosRawTableView* raw() const { return static_cast<iosRawTableView*>(view.get()); }
+    void setCellCount(int) {}
+};
