@@ -5,6 +5,7 @@
 #include "desktop/views/ViewWindow.h"
 #include "support/FakeHalPlatform.h"
 #include "tavira/hal/ios/iosButton.h"
+#include "tavira/hal/ios/iosColourPicker.h"
 #include "tavira/hal/ios/iosDrawingView.h"
 #include "tavira/hal/ios/iosDropDownListImpl.h"
 #include "tavira/hal/ios/iosImage.h"
@@ -39,6 +40,7 @@ public:
     uint32_t createScrollView(int id) override { return add(std::make_unique<iosScrollViewImpl>(), id); }
     uint32_t createDropDownList(int id) override { return add(std::make_unique<iosDropDownListImpl>(), id); }
     uint32_t createSpinner(int id) override { return add(std::make_unique<iosSpinnerImpl>(), id); }
+    uint32_t createColourPicker(int id) override { return add(std::make_unique<iosColourPickerImpl>(), id); }
     uint32_t createTextInput(int id) override { return add(std::make_unique<iosTextInputImpl>(false), id); }
     uint32_t createPasswordInput(int id) override { return add(std::make_unique<iosTextInputImpl>(true), id); }
     uint32_t createLabel(int id) override { return add(std::make_unique<iosLabelImpl>(), id); }

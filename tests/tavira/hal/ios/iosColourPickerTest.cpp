@@ -1,0 +1,113 @@
+#include "tavira/hal/ios/iosColourPicker.h"
+
+#include "support/NativeHalViews.h"
+#include "tavira/hal/common/ColourPickerListener.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace hal {
+namespace {
+
+class ListeningView : public View, public ColourPickerListener {
+public:
+    void colourSelected(Colour colour, int32_t index) override {
+        picked.push_back(colour);
+        indices.push_back(index);
+    }
+    void lockedItemTried() override { ++lockedTries; }
+    std::vector<Colour> picked;
+    std::vector<int32_t> indices;
+    int lockedTries = 0;
+};
+
+/// Two groups: reds (two items) and blues (one).
+struct PickerScene {
+    explicit PickerScene(View& owner) {
+        picker.setIndependent_handle(owner.getViewId());
+        picker.setLocalisedStrings("LOCKED", "FITTED", "None");
+        picker.addGroup("red", "Reds");
+        picker.addGroup("blue", "Blues");
+        picker.addItem("red", "Cherry", 99, 10, 0xFFCC0000u);
+        picker.addItem("red", "None", 5, 1, 0xFF000000u);
+        picker.addItem("blue", "Navy", 40, 4, 0x800000FFu);
+        picker.addItem("green", "Lime", 1, 1, 0xFF00FF00u);
+        picker.raw()->SetFrame({0, 0, 300, 400});
+    }
+    const iosColourPickerDataItemEntry& item(size_t group, size_t row) const {
+        return picker.getGroups()[group].items[row];
+    }
+    void tapRow(int y) {
+        const Desktop::NativeTouch touch{1, {10, static_cast<double>(y)}, {}};
+        const Desktop::TouchSet touches{&touch};
+        picker.raw()->TouchesBegan(touches, {touches});
+        picker.raw()->TouchesEnded(touches, {touches});
+    }
+
+    iosColourPickerImpl picker;
+};
+
+TEST(ColourPickerTest, PricesFollowTheFactorAndTheCurrencyAndTheFittedItemShowsItsText) {
+    NativeHalPlatform platform;
+    SmartPointer<ListeningView> owner(new ListeningView());
+    PickerScene scene(*owner);
+    EXPECT_FALSE(scene.picker.findItem("Lime")) << "no group has that key";
+    EXPECT_TRUE(scene.item(0, 1).none);
+
+    scene.picker.setSelectedItem(0, 0, false, 0, 1.5f);
+    EXPECT_EQ(scene.item(0, 0).costDisplay, "$148"); // 1.5 x 99 = 148.5
+    scene.picker.setFittedItem(0, 0);
+    EXPECT_EQ(scene.item(0, 0).costDisplay, "FITTED");
+
+    scene.picker.setSelectedItem(0, 0, true, 0, 1.5f);
+    EXPECT_EQ(scene.item(1, 0).costDisplay, "$6"); // 1.5 x 4
+    scene.picker.setFittedItem(1, 0);
+    EXPECT_EQ(scene.item(0, 0).costDisplay, "$15") << "the old fitted item is priced in the currency shown";
+    EXPECT_EQ(scene.item(1, 0).costDisplay, "FITTED");
+
+    scene.picker.setFittedItem(7, 9); // outside: the first item of the first group
+    EXPECT_EQ(scene.item(0, 0).costDisplay, "FITTED");
+}
+
+TEST(ColourPickerTest, LockingCountsAcrossGroupsAndAPickReportsOnlyToAListeningView) {
+    NativeHalPlatform platform;
+    SmartPointer<ListeningView> owner(new ListeningView());
+    PickerScene scene(*owner);
+    scene.picker.setSelectedItem(0, 1, false, 0, 1.0f);
+    scene.picker.setItemToLocked(2);
+    EXPECT_TRUE(scene.item(1, 0).locked);
+    EXPECT_EQ(scene.item(1, 0).costDisplay, "LOCKED");
+    scene.picker.setItemToLocked(99);
+
+    scene.picker.setSelectedItem(0, 0, false, 0, 1.0f); // rows: header, Cherry, None, header, Navy
+    scene.tapRow(44 * 4 + 10);
+    EXPECT_EQ(owner->lockedTries, 1);
+    EXPECT_TRUE(owner->picked.empty());
+    scene.tapRow(44 + 10);
+    ASSERT_EQ(owner->picked.size(), 1u);
+    EXPECT_EQ(owner->picked[0], (Colour{255, 204, 0, 0}));
+    EXPECT_EQ(owner->indices[0], 0);
+
+    SmartPointer<View> deaf(new View());
+    scene.picker.setIndependent_handle(deaf->getViewId());
+    scene.tapRow(44 + 10);
+    EXPECT_EQ(owner->picked.size(), 1u);
+
+    scene.picker.resetAllToUnlocked();
+    EXPECT_FALSE(scene.item(1, 0).locked);
+    EXPECT_EQ(scene.item(1, 0).costDisplay, "$40");
+}
+
+TEST(ColourPickerTest, AnEmptyPickerIgnoresEveryIndex) {
+    NativeHalPlatform platform;
+    iosColourPickerImpl picker;
+    picker.setFittedItem(-1, -1);
+    picker.setSelectedItem(3, 3, false, 0, 1.0f);
+    picker.setItemToLocked(-5);
+    EXPECT_TRUE(picker.getGroups().empty());
+    EXPECT_EQ(platform.debug->aborts, 0);
+}
+
+} // namespace
+} // namespace hal
