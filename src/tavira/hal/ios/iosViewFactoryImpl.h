@@ -23,6 +23,16 @@ public:
     uint32_t createButton(int viewId) override;
     uint32_t createImageView(int viewId) override;
     uint32_t createDrawingView(int viewId) override;
+    // The controls of the account screens.
+    uint32_t createScreen(int viewId, const char* name, const char* splashName) override;
+    uint32_t createScrollView(int viewId) override;
+    uint32_t createToggleButton(int viewId) override;
+    uint32_t createTextInput(int viewId) override;
+    uint32_t createPasswordInput(int viewId) override;
+    uint32_t createTableView(int viewId) override;
+    uint32_t createDropDownList(int viewId) override;
+    uint32_t createColourPicker(int viewId) override;
+    uint32_t createSpinner(int viewId) override;
     /// The window's size in points, whatever the flag.
     hal::Size getScreenSize(bool flag) override;
     hal::Size getDisplayedSize(bool flag) override;
