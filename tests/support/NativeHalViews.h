@@ -42,7 +42,7 @@ public:
     uint32_t createSpinner(int id) override { return add(std::make_unique<iosSpinnerImpl>(), id); }
     uint32_t createColourPicker(int id) override { return add(std::make_unique<iosColourPickerImpl>(), id); }
     uint32_t createTextInput(int id) override { return add(std::make_unique<iosTextInputImpl>(false), id); }
-    uint32_t createPasswordInput(int id) override { return add(std::make_unique<iosTextInputImpl>(true), id); }
+    uint32_t createPasswordInput(int id) override { return add(std::make_unique<iosPasswordInputImpl>(), id); }
     uint32_t createLabel(int id) override { return add(std::make_unique<iosLabelImpl>(), id); }
     uint32_t createButton(int id) override { return add(std::make_unique<iosButtonImpl>(), id); }
     uint32_t createImageView(int id) override { return add(std::make_unique<iosImageViewImpl>(), id); }

@@ -126,5 +126,11 @@ private:
     bool password = false;
 };
 
+/// A field that hides its characters; it has no filter and tells only of changes.
+class iosPasswordInputImpl : public iosTextInputImpl {
+public:
+    iosPasswordInputImpl() : iosTextInputImpl(true) {}
+};
+
 /// Characters of UTF-8 text.
 size_t iosCharacterCount(std::string_view text);

@@ -27,7 +27,7 @@ uint32_t iosViewFactoryImpl::createTextInput(int viewId) {
 }
 
 uint32_t iosViewFactoryImpl::createPasswordInput(int viewId) {
-    return addObject(std::make_unique<iosTextInputImpl>(true), viewId, "passwordInput");
+    return addObject(std::make_unique<iosPasswordInputImpl>(), viewId, "passwordInput");
 }
 
 uint32_t iosViewFactoryImpl::createTableView(int viewId) {
