@@ -4,9 +4,18 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <regex>
+
 namespace {
 
 using testing::HasSubstr;
+
+/// The account service starts before the game reads its bundle, and tells how it found the machine: the screen's kind,
+/// and a keyring that cannot be used. Those lines are no mistakes.
+std::string WithoutStartUpNotices(const std::string& errors) {
+    static const std::regex kNotice("(\\*NOT\\* RETINA DISPLAY|RETINA DISPLAY|Desktop keyring: [^\n]*)\n");
+    return std::regex_replace(errors, kNotice, "");
+}
 
 /// Runs the real executable, with a temporary folder as its working directory and its data home.
 class CommandLineTest : public testing::Test {
@@ -50,9 +59,9 @@ TEST_F(CommandLineTest, EachMistakeGetsOneLineAndAFailingStatus) {
     for (const auto& [arguments, named] : cases) {
         SCOPED_TRACE(arguments);
         EXPECT_GT(Run(arguments), 0);
-        const std::string message = folder.ReadText("err");
+        const std::string message = WithoutStartUpNotices(folder.ReadText("err"));
         EXPECT_THAT(message, HasSubstr(named));
-        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     }
 }
 

@@ -176,10 +176,11 @@ TEST(Play, PassersByFillTheStreetsFadeInAndAreRenewedAfterTheWalkerMovesOn) {
     game.Step(kPoolSweep);
     EXPECT_EQ(PlacedObjectsFarFrom(player->GetPosition()), 0) << "what was left behind turned back into dummies";
 
-    // Newcomers are caught on their first frame: they start see-through and fade in.
+    // Newcomers are caught on their first frame: they start see-through and fade in. The drivers of the traffic count
+    // towards the street's cap, so a newcomer comes only as someone else leaves; half a minute sees several.
     std::set<int32_t> seen = StreetPeds();
     int fadingIn = 0;
-    for (int frame = 0; frame < 10 * test::GameFixture::kFramesPerSecond; ++frame) {
+    for (int frame = 0; frame < 30 * test::GameFixture::kFramesPerSecond; ++frame) {
         game.Step();
         for (CPed* ped : CPools::PedPool->Descending()) {
             if (!ped->IsPlayer() && !ped->inVehicle && seen.insert(CPools::PedPool->GetHandle(ped)).second) {

@@ -117,6 +117,9 @@ TEST(SampleBundleThread, TheGameLoadsAndPlaysItWithoutALoggedLine) {
         game.StartNewGame();
         game.Step(5 * test::GameFixture::kFramesPerSecond);
     }
+    // Without a session bus the keyring says once that it keeps its values in memory; that is the machine, not the
+    // bundle.
+    std::erase_if(log.lines, [](const std::string& line) { return line.starts_with("Desktop keyring: "); });
     EXPECT_THAT(log.lines, testing::IsEmpty());
 }
 
