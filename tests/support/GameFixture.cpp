@@ -23,9 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-/// For the leak sanitizer: the driver that draws nothing never frees its own memory.
+/// For the leak sanitizer: the driver that draws nothing never frees its own memory, and the font library keeps its
+/// configuration and the patterns it matched for the whole process.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libgallium\n";
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libfontconfig.so\n";
 }
 
 /// For the thread sanitizer: the sound library hands buffers to its mixing thread through its own
