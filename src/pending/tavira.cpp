@@ -102,7 +102,3 @@ NTRGAnalytics& NTRGAnalytics::instance() {
 }
 
 void NTRGAnalytics::queueAction(const GAEventTracking&) {}
-
-iosNavigationController* iosNavigationController::getMainNavigationController() {
-    return nullptr;
-}

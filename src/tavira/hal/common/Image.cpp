@@ -18,24 +18,25 @@ iosImageView* platformImageView(uint32_t handle) {
 
 } // namespace
 
-Image::Image(const ImageEntry* source, int32_t wanted, int32_t resource, int32_t picture, int32_t)
+Image::Image(const ResourceManager::ImageData* source, int32_t wanted, int32_t resource, int32_t picture, int32_t)
     : entry(source), resourceIndex(resource), imageIndex(picture) {
-    if (entry == nullptr || entry->levels.empty()) {
+    if (entry == nullptr || entry->mipLevels.empty()) {
         return;
     }
-    const int32_t last = static_cast<int32_t>(entry->levels.size()) - 1;
+    const int32_t last = static_cast<int32_t>(entry->mipLevels.size()) - 1;
     level = std::clamp(wanted, 0, last);
-    const ImageLevel& l = entry->levels[size_t(level)];
+    const ResourceManager::MipLevel& l = entry->mipLevels[size_t(level)];
     const float b = static_cast<float>(l.border);
-    offset = {b + l.offsetX, b + l.offsetY};
-    size = {l.fullWidth, l.fullHeight};
-    packedSize = {l.width, l.height};
-    path = l.path;
+    offset = {b + l.offset.x, b + l.offset.y};
+    size = l.logicalSize;
+    packedSize = l.frameSize;
+    path = l.atlas;
     // The platform gets the packed picture without its border.
     if (iosResourceManager* manager = ResourceManagerHolder::GetResourceManager()) {
-        manager->addRawImage(l.path.c_str(), path.c_str(), resourceIndex, imageIndex,
-                             {l.x + b, l.y + b, l.width - 2.0f * b, l.height - 2.0f * b}, {offset.x, offset.y},
-                             {size.width, size.height}, 0, entry->generated);
+        manager->addRawImage(
+            l.atlas.c_str(), path.c_str(), resourceIndex, imageIndex,
+            {l.framePosition.x + b, l.framePosition.y + b, l.frameSize.width - 2.0f * b, l.frameSize.height - 2.0f * b},
+            {offset.x, offset.y}, {size.width, size.height}, 0, entry->generated);
     }
 }
 

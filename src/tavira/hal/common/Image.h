@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tavira/hal/common/Geometry.h"
+#include "tavira/hal/common/ResourceManager.h"
 #include "tavira/hal/common/SmartPointer.h"
 #include "tavira/hal/common/View.h"
 
@@ -14,30 +15,11 @@ class iosImage;
 
 namespace hal {
 
-/// One level of detail of a picture in an atlas. Pixels.
-struct ImageLevel {
-    std::string path; ///< The level's atlas picture.
-    float x = 0.0f;   ///< The packed picture inside the atlas, border included.
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    float offsetX = 0.0f; ///< Trim: where the packed picture sits in the full one.
-    float offsetY = 0.0f;
-    float fullWidth = 0.0f;
-    float fullHeight = 0.0f;
-    int32_t border = 0; ///< Padding around the packed picture on every side.
-};
-
-/// How the resource manager describes one picture of an atlas.
-struct ImageEntry {
-    bool generated = false; ///< The atlas picture is made in memory rather than read from a file.
-    std::vector<ImageLevel> levels;
-};
-
 class Image : public refCountable {
 public:
     /// A level beyond the entry's falls back to its last. `unused` carries nothing here.
-    Image(const ImageEntry* entry, int32_t level, int32_t resourceIndex, int32_t imageIndex, int32_t unused = 0);
+    Image(const ResourceManager::ImageData* entry, int32_t level, int32_t resourceIndex, int32_t imageIndex,
+          int32_t unused = 0);
     ~Image() override;
 
     /// Null when either index is -1.
@@ -51,14 +33,14 @@ public:
     int32_t getLevel() const { return level; }
     int32_t getResourceIndex() const { return resourceIndex; }
     int32_t getImageIndex() const { return imageIndex; }
-    const ImageEntry* getEntry() const { return entry; }
+    const ResourceManager::ImageData* getEntry() const { return entry; }
     bool isReleased() const { return released; }
 
     int32_t lastUse = -1; ///< Platform milliseconds when last handed out, cut to 32 bits; -1 before.
 
 private:
     staticCount<Image> instanceCount;
-    const ImageEntry* entry = nullptr; ///< Not owned; null once the platform image is released.
+    const ResourceManager::ImageData* entry = nullptr; ///< Not owned; null once the platform image is released.
     int32_t level = 0;
     std::string path; ///< The level's atlas picture.
     Size size;        ///< The full picture.

@@ -2,6 +2,7 @@
 
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/Timer.h"
 #include "tavira/hal/common/Variant.h"
 
@@ -33,29 +34,25 @@ enum MipValue : int32_t {
     MIP_BORDER = 9,
 };
 
-ImageLevel readMipLevel(const Variant& mip) {
-    ImageLevel level;
-    level.path = mip.getArrayString(MIP_ATLAS);
-    level.x = mip.getArrayFloat(MIP_FRAME_X);
-    level.y = mip.getArrayFloat(MIP_FRAME_Y);
-    level.offsetX = mip.getArrayFloat(MIP_OFFSET_X);
-    level.offsetY = mip.getArrayFloat(MIP_OFFSET_Y);
-    level.fullWidth = mip.getArrayFloat(MIP_LOGICAL_WIDTH);
-    level.fullHeight = mip.getArrayFloat(MIP_LOGICAL_HEIGHT);
-    level.width = mip.getArrayFloat(MIP_FRAME_WIDTH);
-    level.height = mip.getArrayFloat(MIP_FRAME_HEIGHT);
+ResourceManager::MipLevel readMipLevel(const Variant& mip) {
+    ResourceManager::MipLevel level;
+    level.atlas = mip.getArrayString(MIP_ATLAS);
+    level.framePosition = {mip.getArrayFloat(MIP_FRAME_X), mip.getArrayFloat(MIP_FRAME_Y)};
+    level.offset = {mip.getArrayFloat(MIP_OFFSET_X), mip.getArrayFloat(MIP_OFFSET_Y)};
+    level.logicalSize = {mip.getArrayFloat(MIP_LOGICAL_WIDTH), mip.getArrayFloat(MIP_LOGICAL_HEIGHT)};
+    level.frameSize = {mip.getArrayFloat(MIP_FRAME_WIDTH), mip.getArrayFloat(MIP_FRAME_HEIGHT)};
     level.border = mip.getArrayInt(MIP_BORDER);
     return level;
 }
 
-std::unique_ptr<ImageEntry> readEntry(const Variant& entryData) {
-    auto entry = std::make_unique<ImageEntry>();
+std::unique_ptr<ResourceManager::ImageData> readEntry(const Variant& entryData) {
+    auto entry = std::make_unique<ResourceManager::ImageData>();
     for (int32_t i = 0; i < entryData.getArraySize(); ++i) {
         const SmartPointer<Variant> vMipData = entryData.getArrayItem(i);
         if (!HAL_ASSERT_MSG(vMipData, "Mipdata is NULL")) {
             continue;
         }
-        entry->levels.push_back(readMipLevel(*vMipData));
+        entry->mipLevels.push_back(readMipLevel(*vMipData));
     }
     return entry;
 }
@@ -97,7 +94,7 @@ void ResourceManager::addResourceFile(const std::string& folder, const std::stri
     entries.clear();
     for (int32_t i = 0; root && i < root->getArraySize(); ++i) {
         const SmartPointer<Variant> entryData = root->getArrayItem(i);
-        entries.push_back(entryData ? readEntry(*entryData) : std::make_unique<ImageEntry>());
+        entries.push_back(entryData ? readEntry(*entryData) : std::make_unique<ResourceManager::ImageData>());
     }
 }
 
@@ -130,9 +127,9 @@ SmartPointer<Image> ResourceManager::getImage(int32_t resouceIndex, int32_t imag
                         "Image index out of bounds (index %d out of %d)", imageIndex, (int)entries.size())) {
         return nullptr;
     }
-    const ImageEntry* id = entries[static_cast<size_t>(imageIndex)].get();
-    if (!HAL_ASSERT_MSG(id->levels.size() > 0, "Variant has no data for resource index %i and image %i", resouceIndex,
-                        imageIndex) ||
+    const ImageData* id = entries[static_cast<size_t>(imageIndex)].get();
+    if (!HAL_ASSERT_MSG(id->mipLevels.size() > 0, "Variant has no data for resource index %i and image %i",
+                        resouceIndex, imageIndex) ||
         !HAL_ASSERT_MSG(imageIndex < MAX_RESOURCE_IMAGES, "Resource / image index out of bounds.")) {
         return nullptr;
     }

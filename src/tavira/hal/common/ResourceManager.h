@@ -2,7 +2,6 @@
 #pragma once
 
 #include "tavira/hal/common/Geometry.h"
-#include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/SmartPointer.h"
 
 #include <array>
@@ -13,12 +12,31 @@
 
 namespace hal {
 
+class Image;
+
 /// Hands out the pictures of the catalogues by (resource index, image index), caches them, and lets go of those
 /// that nobody outside has held for more than 30 s. One tier of resolution serves the whole run.
 class ResourceManager {
 public:
     static constexpr int32_t MAX_RESOURCE_FILES = 64;
     static constexpr int32_t MAX_RESOURCE_IMAGES = 1536;
+
+    /// One resolution tier of a picture in its atlas. Pixels.
+    struct MipLevel {
+        std::string atlas;   ///< The atlas file's name, without folder or extension.
+        Point framePosition; ///< The packed picture inside the atlas, border included.
+        Size frameSize;      ///< Border on both sides included.
+        Point offset;        ///< Trim: where the visible part sits in the full picture.
+        Size logicalSize;    ///< The full picture.
+        int32_t border = 0;  ///< Padding around the packed picture on every side.
+    };
+
+    /// How a catalogue describes one picture: one level for each tier, the lowest first.
+    struct ImageData {
+        std::string name; ///< Catalogues carry none.
+        std::vector<MipLevel> mipLevels;
+        bool generated = false; ///< The atlas picture is made in memory rather than read from a file.
+    };
 
     static ResourceManager& instance();
 
@@ -46,7 +64,7 @@ private:
         int32_t imageIndex = -1;
         SmartPointer<Image> image;
     };
-    using EntryList = std::vector<std::unique_ptr<ImageEntry>>;
+    using EntryList = std::vector<std::unique_ptr<ImageData>>;
 
     std::array<EntryList, MAX_RESOURCE_FILES> iMap; ///< Catalogue order; the position is the image index.
     /// Lists replaced by a second load, kept because cached pictures still point into them.

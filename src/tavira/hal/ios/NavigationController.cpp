@@ -72,7 +72,25 @@ std::string bundleFolder() {
     return folder;
 }
 
+iosNavigationController* gMainNavigationController = nullptr;
+
 } // namespace
+
+iosNavigationController::iosNavigationController() {
+    if (gMainNavigationController == nullptr) {
+        gMainNavigationController = this;
+    }
+}
+
+iosNavigationController::~iosNavigationController() {
+    if (gMainNavigationController == this) {
+        gMainNavigationController = nullptr;
+    }
+}
+
+iosNavigationController* iosNavigationController::getMainNavigationController() {
+    return gMainNavigationController;
+}
 
 void iosNavigationController::initGame(TaviraDelegate& delegate, int width, int height) {
     if (bInitialised) {

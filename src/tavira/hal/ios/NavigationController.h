@@ -21,6 +21,12 @@ public:
     static constexpr uint32_t kLandscapeMask = 24;
     static constexpr double kTickSeconds = 0.1;
 
+    /// The host makes one; it is the main one until it goes.
+    iosNavigationController();
+    ~iosNavigationController();
+    iosNavigationController(const iosNavigationController&) = delete;
+    iosNavigationController& operator=(const iosNavigationController&) = delete;
+
     /// Starts the service the first time, and shows its screens. The size is the window's, in pixels. The delegate must
     /// outlive the controller, and may be called before this returns.
     void initGame(TaviraDelegate& delegate, int width, int height);

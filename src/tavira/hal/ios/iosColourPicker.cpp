@@ -263,7 +263,8 @@ std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::cellForRow(iosRawTable
         addPicture(*cell, tableSelectedItemImage, {0, 0, width, height}, cell->pictures);
     }
     const Desktop::ViewRect half{height * 0.25, height * 0.25, height * 0.5, height * 0.5};
-    if (!item->none) {
+    // The no-colour item shows its own picture in place of the swatch, unless it is locked.
+    if (!item->none || item->locked) {
         addPicture(*cell, tableCellIconImage, {0, 0, height, height}, cell->pictures);
         auto swatch = std::make_shared<Desktop::NativeView>();
         swatch->SetFrame(half);

@@ -3,6 +3,8 @@
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/ios/iosImageView.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kPlaceholder = "Countries";
@@ -88,13 +90,24 @@ void iosDropDownListImpl::setBackgroundImage(std::shared_ptr<iosImage> image) {
     if (!HAL_ASSERT(image && "Invalid image?")) {
         return;
     }
+    if (tableViewBackground && tableViewBackground->getInnerView() != nullptr) {
+        tableViewBackground->getInnerView()->RemoveFromSuperview();
+    }
     tableViewBackground = std::make_shared<iosImageViewImpl>();
     tableViewBackground->setImage(std::move(image));
-    if (Desktop::NativeView* background = tableViewBackground->getInnerView()) {
-        background->SetFrame({0.0, 0.0, tableView->Bounds().width, tableView->Bounds().height});
-        tableView->AddSubview(background->shared_from_this());
-        tableView->SendSubviewToBack(background);
+    placeBackground();
+}
+
+void iosDropDownListImpl::placeBackground() {
+    Desktop::NativeView* background = tableViewBackground ? tableViewBackground->getInnerView() : nullptr;
+    if (background == nullptr) {
+        return;
     }
+    // Behind the rows, over the whole list however far it scrolls.
+    const Desktop::ViewRect& bounds = tableView->Bounds();
+    background->SetFrame({0.0, 0.0, bounds.width, std::max(bounds.height, tableView->contentSize.height)});
+    tableView->AddSubview(background->shared_from_this());
+    tableView->SendSubviewToBack(background);
     tableViewBackground->updateTextureLayer();
 }
 
@@ -133,10 +146,9 @@ void iosDropDownListImpl::expand() {
     textBox()->RemoveFromSuperview();
     parentView->AddSubview(tableView);
     tableView->SetFrame(parentView->Frame());
+    // The reload takes every subview away, the background among them.
     tableView->ReloadData();
-    if (tableViewBackground) {
-        tableViewBackground->updateTextureLayer();
-    }
+    placeBackground();
     expanded = true;
 }
 

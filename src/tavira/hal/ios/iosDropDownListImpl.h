@@ -74,6 +74,9 @@ public:
     const iosDropDownListDataSource& getDataSource() const { return myDataSource; }
 
 private:
+    /// Puts the open list's picture behind its rows.
+    void placeBackground();
+
     bool expanded = false;
     std::shared_ptr<iosRawTableView> tableView = std::make_shared<iosRawTableView>();
     iosDropDownListDataSource myDataSource;

@@ -9,9 +9,11 @@
 
 namespace {
 
-/// Whole pages of the bounds' width in the content; a view of no width holds one page.
-int pagesOf(double contentWidth, double boundsWidth) {
-    if (!(boundsWidth > 0.0)) {
+/// Whole pages of the bounds' width in the content, divided at the precision given; a view of no width holds one
+/// page.
+template <typename Real>
+int pagesOf(Real contentWidth, Real boundsWidth) {
+    if (!(boundsWidth > Real(0))) {
         return 1;
     }
     return SaturatingCast<int32_t>(std::trunc(contentWidth / boundsWidth));

@@ -17,11 +17,25 @@ const Desktop::ViewColour kHeaderColour{1.0, 1.0, 1.0, 1.0};
 
 } // namespace
 
-void iosRawSpinner::Advance(double seconds) {
-    if (animating) {
-        angle = std::fmod(angle + seconds * kTurnsPerSecond * kTwoPi, kTwoPi);
+void iosRawSpinner::StartAnimating() {
+    if (!animating) {
+        animating = true;
+        startedAt = Clock::now();
         SetNeedsDisplay();
     }
+}
+
+void iosRawSpinner::StopAnimating() {
+    stoppedAngle = Angle();
+    animating = false;
+}
+
+double iosRawSpinner::Angle() const {
+    if (!animating) {
+        return stoppedAngle;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - startedAt).count();
+    return std::fmod(stoppedAngle + seconds * kTurnsPerSecond * kTwoPi, kTwoPi);
 }
 
 void iosRawSpinner::Draw(Desktop::Graphics& g) const {
@@ -29,6 +43,7 @@ void iosRawSpinner::Draw(Desktop::Graphics& g) const {
     const double radius = std::min(b.width, b.height) * 0.5 * (1.0 - kArcWidthShare);
     const double thickness = std::min(b.width, b.height) * kArcWidthShare;
     const Desktop::ViewPoint centre{b.x + b.width * 0.5, b.y + b.height * 0.5};
+    const double angle = Angle();
     // A ring segment as one closed outline: out along the outer edge, back along the inner one.
     Desktop::NativePath path;
     for (int i = 0; i <= kArcSteps; ++i) {
@@ -44,6 +59,10 @@ void iosRawSpinner::Draw(Desktop::Graphics& g) const {
     }
     path.Close();
     g.FillPath(path, kSpinnerColour);
+    // Only a spinner that is painted, so shown, keeps the window repainting.
+    if (animating) {
+        NoteChange();
+    }
 }
 
 iosSpinnerImpl::iosSpinnerImpl() : iosViewImpl(std::make_shared<iosRawSpinner>()) {

@@ -5,24 +5,29 @@
 #include "tavira/hal/ios/iosScrollView.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
-/// A drawn arc that turns while it animates.
+/// A drawn arc that turns while it animates: while it is shown, each paint asks for the next one.
 class iosRawSpinner : public Desktop::NativeView {
 public:
-    void StartAnimating() { animating = true; }
-    void StopAnimating() { animating = false; }
+    void StartAnimating();
+    void StopAnimating();
     bool IsAnimating() const { return animating; }
-    /// Moves the arc on by the time; the window repaints it.
-    void Advance(double seconds);
 
 protected:
     void Draw(Desktop::Graphics& g) const override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    /// Radians where the arc starts.
+    double Angle() const;
+
     bool animating = false;
-    double angle = 0.0; ///< Radians.
+    double stoppedAngle = 0.0;        ///< Radians; where a stopped arc stays.
+    Clock::time_point startedAt = {}; ///< Of the current turning.
 };
 
 class iosSpinnerImpl : public iosViewImpl {

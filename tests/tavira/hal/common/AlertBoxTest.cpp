@@ -44,7 +44,7 @@ struct AlertScene {
         screen->onScreenLoaded();
         screen->showLoadingGrid(false);
     }
-    SmartPointer<Image> image(const ImageEntry& entry) { return new Image(&entry, 0, 35, 1); }
+    SmartPointer<Image> image(const ResourceManager::ImageData& entry) { return new Image(&entry, 0, 35, 1); }
     AlertBox::CreateParams alert(const std::string& title, const std::string& message) {
         AlertBox::CreateParams params;
         for (SmartPointer<Image>* frame :
@@ -66,8 +66,8 @@ struct AlertScene {
     }
 
     NativeHalPlatform& platform;
-    const ImageEntry framePiece{false, {ImageLevel{"atlas", 0, 0, 20, 20, 0, 0, 20, 20, 0}}};
-    const ImageEntry button{false, {ImageLevel{"atlas", 0, 0, 100, 40, 0, 0, 100, 40, 0}}};
+    const ResourceManager::ImageData framePiece{.mipLevels = {{"atlas", {0, 0}, {20, 20}, {0, 0}, {20, 20}, 0}}};
+    const ResourceManager::ImageData button{.mipLevels = {{"atlas", {0, 0}, {100, 40}, {0, 0}, {100, 40}, 0}}};
     SmartPointer<TestScreen> screen{new TestScreen()};
     SmartPointer<AlertBox> box{new AlertBox()};
     ResultRecorder recorder;

@@ -115,7 +115,7 @@ TEST(ButtonTest, TheNormalPictureSizesAndPaintsTheButton) {
     NativeHalPlatform platform;
     platform.resources->picture = std::make_shared<TestImage>(
         SolidPicture(300, 60, {0, 0, 255, 255}), Desktop::ViewRect{0, 0, 300, 60}, Desktop::ViewSize{300, 60});
-    const ImageEntry entry{false, {ImageLevel{"atlas", 0, 0, 300, 60, 0, 0, 300, 60, 0}}};
+    const ResourceManager::ImageData entry{.mipLevels = {{"atlas", {0, 0}, {300, 60}, {0, 0}, {300, 60}, 0}}};
     SmartPointer<Image> picture(new Image(&entry, 0, 35, 4));
     SmartPointer<Button> button(new Button());
     button->setBackgroundImages(picture, nullptr);

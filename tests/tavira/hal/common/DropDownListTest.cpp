@@ -61,6 +61,24 @@ TEST(DropDownListTest, TheFirstEntryIsSelectedAtBuildAndAPickShowsInTheBox) {
     EXPECT_EQ(scene.impl().textBox()->Superview(), scene.parent.get());
 }
 
+TEST(DropDownListTest, TheOpenListShowsOnlyItsLatestBackgroundBehindTheRows) {
+    NativeHalPlatform platform;
+    ListScene scene(platform);
+    scene.list->addListItem("Denmark", "DK");
+    scene.list->buildList();
+    const auto picture = [] {
+        return std::make_shared<TestImage>(SolidPicture(4, 4, {255, 0, 0, 255}), Desktop::ViewRect{0, 0, 4, 4},
+                                           Desktop::ViewSize{4, 4});
+    };
+    scene.impl().setBackgroundImage(picture());
+    scene.impl().setBackgroundImage(picture());
+    scene.tap({50, 120});
+    ASSERT_TRUE(scene.impl().isExpanded());
+    const auto& children = scene.impl().getTableView()->Subviews();
+    ASSERT_EQ(children.size(), 2u) << "one background and one row";
+    EXPECT_EQ(children.front()->Frame().height, 300) << "the background is at the back and covers the list";
+}
+
 TEST(DropDownListTest, AnEmptyListSelectsNothingAndNeverOpens) {
     NativeHalPlatform platform;
     ListScene scene(platform);
@@ -100,6 +118,14 @@ TEST(SpinnerTest, ASpinnerTurnsFromItsCreation) {
     EXPECT_TRUE(impl->raw()->IsAnimating());
     EXPECT_EQ(spinner->getAlpha(), 1.0f);
     EXPECT_STREQ(spinner->getClassName(), "Spinner");
+
+    spinner->setFrame({{10.0f, 10.0f}, {37.0f, 37.0f}}, false);
+    platform.window.Root()->AddSubview(platform.native(spinner->getPlatformHandle())->shared_from_this());
+    EXPECT_TRUE(platform.window.Paint());
+    EXPECT_TRUE(platform.window.Paint()) << "a turning spinner asks for the next picture";
+    spinner->setAlpha(0.0f);
+    platform.window.Paint();
+    EXPECT_FALSE(platform.window.Paint()) << "a hidden one asks for none";
 }
 
 } // namespace

@@ -8,13 +8,13 @@
 namespace hal {
 namespace {
 
-ImageLevel level(float x, float y, float w, float h, int32_t border) {
-    return {"atlas", x, y, w, h, 3, 4, 300, 60, border};
+ResourceManager::MipLevel level(float x, float y, float w, float h, int32_t border) {
+    return {"atlas", {x, y}, {w, h}, {3, 4}, {300, 60}, border};
 }
 
 TEST(ImageTest, RegistersTheCutOutWithoutItsBorderAtALevelThatExists) {
     NativeHalPlatform platform;
-    const ImageEntry entry{false, {level(0, 0, 10, 10, 0), level(10, 20, 54, 36, 2)}};
+    const ResourceManager::ImageData entry{.mipLevels = {level(0, 0, 10, 10, 0), level(10, 20, 54, 36, 2)}};
     SmartPointer<Image> image(new Image(&entry, 5, 35, 7));
     EXPECT_EQ(image->getLevel(), 1) << "level 5 of two falls back to the last";
     ASSERT_EQ(platform.resources->added.size(), 1u);
@@ -34,7 +34,7 @@ TEST(ImageTest, AnImageWithoutIndicesHasNoPlatformPicture) {
     NativeHalPlatform platform;
     platform.resources->picture = std::make_shared<TestImage>(SolidPicture(1, 1, {0, 0, 0, 255}),
                                                               Desktop::ViewRect{0, 0, 1, 1}, Desktop::ViewSize{1, 1});
-    const ImageEntry entry{false, {level(0, 0, 1, 1, 0)}};
+    const ResourceManager::ImageData entry{.mipLevels = {level(0, 0, 1, 1, 0)}};
     EXPECT_EQ(SmartPointer<Image>(new Image(&entry, 0, -1, 3))->getPlatformImage(), nullptr);
     EXPECT_EQ(SmartPointer<Image>(new Image(&entry, 0, 3, -1))->getPlatformImage(), nullptr);
     EXPECT_NE(SmartPointer<Image>(new Image(&entry, 0, 3, 3))->getPlatformImage(), nullptr);
@@ -42,7 +42,7 @@ TEST(ImageTest, AnImageWithoutIndicesHasNoPlatformPicture) {
 
 TEST(ImageTest, ReleasingForgetsTheEntryAndUnloadsOnTheWayOut) {
     NativeHalPlatform platform;
-    const ImageEntry entry{false, {level(0, 0, 1, 1, 0)}};
+    const ResourceManager::ImageData entry{.mipLevels = {level(0, 0, 1, 1, 0)}};
     {
         SmartPointer<Image> image(new Image(&entry, 0, 4, 9));
         image->releasePlatformImage();
@@ -56,7 +56,7 @@ TEST(ImageViewTest, TakesThePicturesSizeAndKeepsItWhenCleared) {
     NativeHalPlatform platform;
     platform.resources->picture = std::make_shared<TestImage>(
         SolidPicture(300, 60, {255, 0, 0, 255}), Desktop::ViewRect{0, 0, 300, 60}, Desktop::ViewSize{300, 60});
-    const ImageEntry entry{false, {ImageLevel{"atlas", 0, 0, 300, 60, 0, 0, 300, 60, 0}}};
+    const ResourceManager::ImageData entry{.mipLevels = {{"atlas", {0, 0}, {300, 60}, {0, 0}, {300, 60}, 0}}};
     SmartPointer<ImageView> view(new ImageView());
     view->setImage(SmartPointer<Image>(new Image(&entry, 0, 1, 1)));
     EXPECT_EQ(view->getSize(), Size(300, 60));

@@ -175,7 +175,7 @@ TEST(LabelTest, EveryScriptAndTheOutlinedDisplayFaceDrawWithoutMissingGlyphs) {
     }
     platform.resources->picture = std::make_shared<TestImage>(Desktop::NativeImage::FromRgba(16, 8, atlas),
                                                               Desktop::ViewRect{8, 0, 8, 8}, Desktop::ViewSize{8, 8});
-    const ImageEntry entry{false, {ImageLevel{"atlas", 8, 0, 8, 8, 0, 0, 8, 8, 0}}};
+    const ResourceManager::ImageData entry{.mipLevels = {{"atlas", {8, 0}, {8, 8}, {0, 0}, {8, 8}, 0}}};
     SmartPointer<ImageView> picture(new ImageView());
     picture->setImage(SmartPointer<Image>(new Image(&entry, 0, 35, 1)));
     picture->setPosition({350.0f, 250.0f}, false);

@@ -1,4 +1,5 @@
 #include "tavira/hal/common/ResourceManager.h"
+#include "tavira/hal/common/Image.h"
 
 #include "desktop/Screenshot.h"
 #include "desktop/views/NativeImage.h"

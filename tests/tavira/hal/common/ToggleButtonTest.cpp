@@ -45,8 +45,8 @@ TEST(ToggleButtonTest, SetToggledShowsTheStatesPicturesAtTheOnPicturesSizeAndTel
     NativeHalPlatform platform;
     platform.resources->picture = std::make_shared<TestImage>(SolidPicture(1, 1, {0, 0, 0, 255}),
                                                               Desktop::ViewRect{0, 0, 1, 1}, Desktop::ViewSize{1, 1});
-    const ImageEntry off{false, {ImageLevel{"atlas", 0, 0, 30, 30, 0, 0, 30, 30, 0}}};
-    const ImageEntry on{false, {ImageLevel{"atlas", 0, 0, 40, 20, 0, 0, 40, 20, 0}}};
+    const ResourceManager::ImageData off{.mipLevels = {{"atlas", {0, 0}, {30, 30}, {0, 0}, {30, 30}, 0}}};
+    const ResourceManager::ImageData on{.mipLevels = {{"atlas", {0, 0}, {40, 20}, {0, 0}, {40, 20}, 0}}};
     SmartPointer<ToggleButton> toggle(new ToggleButton());
     ToggleRecorder recorder;
     toggle->toggledDelegate = &recorder;

@@ -3,8 +3,11 @@
 #include "tavira/TaviraDelegate.h"
 #include "tavira/hal/common/Geometry.h"
 #include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/ios/LinkAccountHolder.h"
+#include "tavira/hal/ios/iosDebug.h"
 #include "tavira/hal/ios/iosResourceManager.h"
 #include "tavira/hal/ios/iosSecureData.h"
+#include "tavira/hal/ios/iosTime.h"
 #include "tavira/hal/ios/iosViewFactory.h"
 
 #include <cstdlib>
@@ -22,9 +25,23 @@ struct CountingDelegate final : TaviraDelegate {
     int entries = 0;
 };
 
+/// The bring-up fills process-wide slots, among them the debug object that stops the process on an assertion; the
+/// tests that run after this one in the same process must not inherit them.
+struct EmptiedSlots {
+    ~EmptiedSlots() {
+        ViewFactoryHolder::SetFactory(nullptr);
+        ResourceManagerHolder::SetResourceManager(nullptr);
+        LinkAccountHolder::set(nullptr);
+        DebugHolder::Set(nullptr);
+        SecureDataHolder::Set(nullptr);
+        iosTimeHolder::Set(nullptr);
+    }
+};
+
 TEST(NavigationController, TheFirstBringUpRegistersThePlatformOnceAndLaterOnesOnlyReenter) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("XDG_RUNTIME_DIR");
+    const EmptiedSlots emptied;
     iosNavigationController navigation;
     CountingDelegate delegate;
     testing::internal::CaptureStderr();
@@ -41,6 +58,17 @@ TEST(NavigationController, TheFirstBringUpRegistersThePlatformOnceAndLaterOnesOn
     EXPECT_EQ(ViewFactoryHolder::GetFactory().get(), factory);
     EXPECT_EQ(hal::screenSize, hal::Size(667.0f, 375.0f));
     EXPECT_EQ(delegate.entries, 2);
+    EXPECT_NE(DebugHolder::Get(), nullptr);
+}
+
+TEST(NavigationController, TheFirstOneMadeIsTheMainOneUntilItGoes) {
+    EXPECT_EQ(iosNavigationController::getMainNavigationController(), nullptr);
+    {
+        iosNavigationController host;
+        const iosNavigationController other;
+        EXPECT_EQ(iosNavigationController::getMainNavigationController(), &host);
+    }
+    EXPECT_EQ(iosNavigationController::getMainNavigationController(), nullptr);
 }
 
 TEST(NavigationController, RotationAnswersComeFromTheCaches) {

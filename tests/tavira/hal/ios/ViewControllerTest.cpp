@@ -7,6 +7,7 @@
 #include "tavira/hal/ios/NavigationController.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 
+#include "support/FakeHalPlatform.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -96,7 +97,10 @@ protected:
     void SetUp() override {
         Platform::SetRootFolders(bundle.Path().string(), bundle.Path().string());
         hal::screenSize = {1000.0f, 500.0f};
+        // The splash's assertions stop the process: this one counts the stops instead.
+        DebugHolder::Set(debug);
     }
+    void TearDown() override { DebugHolder::Set(nullptr); }
     void AddImage(const char* name, int width, int height) {
         std::filesystem::create_directories(bundle.Path() / "Tavira");
         Desktop::Picture picture{width, height,
@@ -105,6 +109,7 @@ protected:
     }
 
     test::TempDir bundle;
+    std::shared_ptr<FakeDebug> debug = std::make_shared<FakeDebug>();
     iosSplashViewController splash;
 };
 
@@ -155,6 +160,7 @@ TEST_F(Splash, AMissingPictureShowsNoneAndAnUnknownScreenBuildsNothing) {
     splash.constructForScreen(nullptr);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_THAT(log, testing::HasSubstr("invalid screen passed into splash screen"));
+    EXPECT_EQ(debug->aborts, 2);
     EXPECT_EQ(splash.View()->Subviews().size(), 1);
 }
 
