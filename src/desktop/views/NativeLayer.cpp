@@ -77,9 +77,13 @@ AffineTransform NativeLayer::ToSuperlayer() const {
 }
 
 void NativeLayer::Paint(Graphics& g) const {
+    // A layer scaled to nothing (a picture on a view of no size) paints nothing, and must not reach the painter.
+    const AffineTransform t = ToSuperlayer();
+    if (!t.IsInvertible()) {
+        return;
+    }
     cairo_t* cr = g.Context();
     cairo_save(cr);
-    const AffineTransform t = ToSuperlayer();
     const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_transform(cr, &m);
     if (contents) {

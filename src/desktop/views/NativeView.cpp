@@ -250,12 +250,14 @@ Responder* NativeView::NextResponder() const {
 }
 
 void NativeView::Paint(Graphics& g) const {
-    if (hidden || alpha <= 0.0) {
+    // A view squeezed flat (a scale of 0) or placed at no finite spot shows nothing; handing such a matrix to the
+    // painter would stop it drawing anything more this frame.
+    const AffineTransform t = ToSuperview();
+    if (hidden || alpha <= 0.0 || !t.IsInvertible()) {
         return;
     }
     cairo_t* cr = g.Context();
     cairo_save(cr);
-    const AffineTransform t = ToSuperview();
     const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_transform(cr, &m);
     const bool translucent = alpha < 1.0;

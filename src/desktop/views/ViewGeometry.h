@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace Desktop {
 
 /// Native views measure in points, y down, in double precision: layout may hand them any float, even 3.4e38.
@@ -40,6 +42,11 @@ struct AffineTransform {
     AffineTransform After(const AffineTransform& first) const {
         return {a * first.a + c * first.b, b * first.a + d * first.b,        a * first.c + c * first.d,
                 b * first.c + d * first.d, a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
+    }
+    /// Finite and not flattening the plane: what a painter can draw through.
+    bool IsInvertible() const {
+        const double det = a * d - b * c;
+        return det != 0.0 && std::isfinite(det) && std::isfinite(tx) && std::isfinite(ty);
     }
     /// The identity when the transform flattens the plane.
     AffineTransform Inverted() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace Desktop {
@@ -177,6 +178,29 @@ TEST(NativeViewPaintTest, PaintsBackgroundsWithAlphaClipAndTransform) {
     faint->SetHidden(true);
     EXPECT_TRUE(window.Paint());
     EXPECT_EQ(window.PixelAt(30, 30), kClear);
+}
+
+TEST(NativeViewPaintTest, WhatIsSqueezedFlatShowsNothingAndTheRestIsStillPainted) {
+    ViewWindow window(20, 20);
+    auto flat = AddView(*window.Root(), {0, 0, 10, 10});
+    flat->SetBackgroundColour({1, 0, 0, 1});
+    flat->SetTransform(AffineTransform::Scale(0, 1));
+    auto nowhere = AddView(*window.Root(), {0, 0, 10, 10});
+    nowhere->SetBackgroundColour({1, 0, 0, 1});
+    nowhere->SetTransform({1, 0, 0, 1, std::nan(""), 0});
+    // A picture stretched onto a view of no size: its layer scales by 0.
+    auto holder = AddView(*window.Root(), {0, 0, 20, 20});
+    auto layer = std::make_shared<NativeLayer>();
+    layer->SetContents(NativeImage::FromRgba(1, 1, std::vector<uint8_t>{255, 0, 0, 255}));
+    layer->SetBounds({0, 0, 1, 1});
+    layer->SetTransform(AffineTransform::Scale(0, 0));
+    holder->Layer().AddSublayer(layer);
+    auto after = AddView(*window.Root(), {10, 10, 10, 10});
+    after->SetBackgroundColour({0, 0, 1, 1});
+
+    window.Paint();
+    EXPECT_EQ(window.PixelAt(5, 5), kClear);
+    EXPECT_EQ(window.PixelAt(15, 15), 0xFF0000FFu) << "views painted after the flat ones still appear";
 }
 
 TEST(NativeViewPaintTest, ALayerShowsPartOfAPictureWhereItsGeometryPutsIt) {

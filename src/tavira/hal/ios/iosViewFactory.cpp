@@ -23,6 +23,21 @@ iosHttp* iosViewFactory::getHttp(uint32_t) {
     return nullptr;
 }
 
+iosShape* iosViewFactory::getShape(uint32_t, int) {
+    notOverridden();
+    return nullptr;
+}
+
+iosPolyLine* iosViewFactory::getPolyLine(uint32_t, int) {
+    notOverridden();
+    return nullptr;
+}
+
+iosPolygon* iosViewFactory::getPolygon(uint32_t, int) {
+    notOverridden();
+    return nullptr;
+}
+
 hal::Size iosViewFactory::getScreenSize(bool) {
     notOverridden();
     return {};

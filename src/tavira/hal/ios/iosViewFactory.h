@@ -7,6 +7,9 @@
 #include <memory>
 
 class iosHttp;
+class iosPolyLine;
+class iosPolygon;
+class iosShape;
 class iosView;
 
 /// Creation methods take the portable view's id and answer a new handle; lookups take a handle. Every method here
@@ -19,6 +22,10 @@ public:
     virtual iosView* getView(uint32_t handle);
     /// The request object made by createHttp; null for an unknown handle.
     virtual iosHttp* getHttp(uint32_t handle);
+    /// A shape of the drawing view under the handle, by its index; null when either is unknown.
+    virtual iosShape* getShape(uint32_t handle, int index);
+    virtual iosPolyLine* getPolyLine(uint32_t handle, int index);
+    virtual iosPolygon* getPolygon(uint32_t handle, int index);
     virtual hal::Size getScreenSize(bool flag);
     virtual hal::Size getDisplayedSize(bool flag);
     virtual hal::Size getCanvasSize(bool flag);

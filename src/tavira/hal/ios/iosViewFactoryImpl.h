@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+class iosDrawingViewImpl;
 class iosHttpImpl;
 
 /// Keeps every platform object under the handle it gave out. Handles start at 1 and are never reused.
@@ -16,6 +17,10 @@ public:
 
     iosView* getView(uint32_t handle) override;
     iosHttp* getHttp(uint32_t handle) override;
+    /// Null, too, when the handle is not a drawing view's.
+    iosShape* getShape(uint32_t handle, int index) override;
+    iosPolyLine* getPolyLine(uint32_t handle, int index) override;
+    iosPolygon* getPolygon(uint32_t handle, int index) override;
     /// A request object, filed under the next handle like a view.
     uint32_t createHttp(int id) override;
     uint32_t createView(int viewId) override;
@@ -52,6 +57,8 @@ protected:
     void createViewLog(const char* typeName, const iosView& object);
 
 private:
+    iosDrawingViewImpl* drawingView(uint32_t handle);
+
     std::map<uint32_t, std::unique_ptr<iosView>> views;
     std::map<uint32_t, std::unique_ptr<iosHttpImpl>> requests;
     uint32_t count = 0; ///< The last handle given out.

@@ -88,6 +88,67 @@ const LayoutCase kLayoutCases[] = {
     {"WidthFromTheReferencesHeight", {}, {{hal::RULE_WIDTH_FROM_REFERENCE_HEIGHT, true, 50}}, {{0, 0}, {10, 1}}},
     {"BelowCentredOnTheReference", {10, 4}, {{hal::RULE_BELOW_CENTRED, true, 0}}, {{20, 25}, {10, 4}}},
     {"UnknownKindsAreIgnored", {}, {{37, false, 5}, {-1, false, 5}}, {{0, 0}, {1, 1}}},
+    // Edges: the margin is a percent of the parent's width (kinds 0, 1) or height (kinds 2, 3).
+    {"LeftOfWithoutAReferenceIsARightEdgeAtTheMargin", {}, {{hal::RULE_LEFT_OF, false, 10}}, {{19, 0}, {1, 1}}},
+    {"RightOfWithoutAReferenceIsALeftEdgeAtTheMargin", {}, {{hal::RULE_RIGHT_OF, false, 10}}, {{20, 0}, {1, 1}}},
+    {"AboveEndsAtTheReferenceMinusTheMargin", {}, {{hal::RULE_ABOVE, true, 10}}, {{0, -6}, {1, 1}}},
+    {"AboveAndBelowNeedAReference", {}, {{hal::RULE_ABOVE, false, 10}, {hal::RULE_BELOW, false, 10}}, {{0, 0}, {1, 1}}},
+    {"TopAndBottomGiveTheHeight",
+     {},
+     {{hal::RULE_ALIGN_PARENT_TOP, false, 10}, {hal::RULE_ALIGN_PARENT_BOTTOM, false, 10}},
+     {{0, 10}, {1, 80}}},
+    {"AlignParentRightAlone", {20, 10}, {{hal::RULE_ALIGN_PARENT_RIGHT, false, 25}}, {{130, 0}, {20, 10}}},
+    {"AlignParentBottomAlone", {20, 10}, {{hal::RULE_ALIGN_PARENT_BOTTOM, false, 10}}, {{0, 80}, {20, 10}}},
+    {"AFarEdgeTakesOffTheWidthFromLaterRules",
+     {},
+     {{hal::RULE_ALIGN_PARENT_RIGHT, false, 0}, {hal::RULE_WIDTH_OF_PARENT, false, 25}},
+     {{150, 0}, {50, 1}}},
+    // Placed beside the sibling at (10, 5), 30 x 20.
+    {"CentreOnTheReference", {10, 4}, {{hal::RULE_CENTRE_ON, true, 0}}, {{20, 13}, {10, 4}}},
+    {"RightOfTheReferenceCentred", {10, 4}, {{hal::RULE_RIGHT_OF_CENTRED, true, 0}}, {{40, 13}, {10, 4}}},
+    {"LeftOfTheReferenceCentred", {4, 4}, {{hal::RULE_LEFT_OF_CENTRED, true, 0}}, {{6, 13}, {4, 4}}},
+    {"AboveTheReferenceCentred", {10, 4}, {{hal::RULE_ABOVE_CENTRED, true, 0}}, {{20, 1}, {10, 4}}},
+    {"ReferenceRulesWithoutAReferenceDoNothing",
+     {10, 4},
+     {{hal::RULE_CENTRE_ON, false, 0}, {hal::RULE_WIDTH_OF_REFERENCE, false, 50}},
+     {{0, 0}, {10, 4}}},
+    // Sizes.
+    {"HeightOfParent", {}, {{hal::RULE_HEIGHT_OF_PARENT, false, 30}}, {{0, 0}, {1, 30}}},
+    {"HeightOfParentKeepsTheAspect",
+     {40, 20},
+     {{hal::RULE_HEIGHT_OF_PARENT_KEEP_ASPECT, false, 50}},
+     {{0, 0}, {100, 50}}},
+    {"WidthOfTheReference", {}, {{hal::RULE_WIDTH_OF_REFERENCE, true, 50}}, {{0, 0}, {15, 1}}},
+    {"HeightOfTheReference", {}, {{hal::RULE_HEIGHT_OF_REFERENCE, true, 50}}, {{0, 0}, {1, 10}}},
+    {"WidthOfTheReferenceKeepsTheAspect",
+     {40, 20},
+     {{hal::RULE_WIDTH_OF_REFERENCE_KEEP_ASPECT, true, 100}},
+     {{0, 0}, {30, 15}}},
+    {"HeightOfTheReferenceKeepsTheAspect",
+     {40, 20},
+     {{hal::RULE_HEIGHT_OF_REFERENCE_KEEP_ASPECT, true, 50}},
+     {{0, 0}, {20, 10}}},
+    {"HeightFromTheReferencesWidth", {}, {{hal::RULE_HEIGHT_FROM_REFERENCE_WIDTH, true, 50}}, {{0, 0}, {1, 15}}},
+    // Offsets, in percent of the parent or in points.
+    {"ShiftLeftPercent", {}, {{hal::RULE_SHIFT_LEFT_PERCENT, false, 10}}, {{-20, 0}, {1, 1}}},
+    {"ShiftRightAndUpPercent",
+     {},
+     {{hal::RULE_SHIFT_RIGHT_PERCENT, false, 10}, {hal::RULE_SHIFT_UP_PERCENT, false, 10}},
+     {{20, -10}, {1, 1}}},
+    {"ShiftLeftAndDownInPoints",
+     {},
+     {{hal::RULE_SHIFT_LEFT, false, 3}, {hal::RULE_SHIFT_DOWN, false, 4}},
+     {{-3, 4}, {1, 1}}},
+    {"CentreYAtPercent", {20, 10}, {{hal::RULE_CENTRE_Y_AT_PERCENT, false, 50}}, {{0, 45}, {20, 10}}},
+    // Rules see the working size left by the rules before them, not the ones after.
+    {"CentringAfterASizeRuleUsesTheNewWidth",
+     {},
+     {{hal::RULE_WIDTH_OF_PARENT, false, 50}, {hal::RULE_CENTRE_IN_PARENT, false, 0}},
+     {{50, 49.5f}, {100, 1}}},
+    {"CentringBeforeASizeRuleUsesTheOldWidth",
+     {},
+     {{hal::RULE_CENTRE_IN_PARENT, false, 0}, {hal::RULE_WIDTH_OF_PARENT, false, 50}},
+     {{99.5f, 49.5f}, {100, 1}}},
 };
 
 class ViewLayoutRules : public testing::TestWithParam<LayoutCase> {};
@@ -163,6 +224,18 @@ TEST(ViewLayout, RuleChangesAndWhenTheyLayOut) {
     EXPECT_EQ(family.child->getNumberRules(), 2);
     family.parent->layout(false);
     expectFrame(family.child->getFrame(), {{100, 0}, {20, 1}});
+}
+
+TEST(ViewLayout, WithoutASuperviewOnlyTheRulesThatNeedNoneApply) {
+    SmartPointer<View> lone = makeView({50, 50}, {10, 10});
+    SmartPointer<View> reference = makeView({30, 0}, {20, 5});
+    lone->addRule(hal::RULE_ALIGN_PARENT_TOP, nullptr, 50);   // top 0
+    lone->addRule(hal::RULE_WIDTH_OF_PARENT, nullptr, 50);    // nothing
+    lone->addRule(hal::RULE_SHIFT_DOWN_PERCENT, nullptr, 10); // nothing
+    lone->addRule(hal::RULE_SHIFT_DOWN, nullptr, 4);
+    lone->addRule(hal::RULE_RIGHT_OF, reference, 10); // no margin without a parent: 30 + 20 - 1
+    lone->layout(false);
+    expectFrame(lone->getFrame(), {{49, 4}, {10, 10}});
 }
 
 TEST(ViewLayout, ZeroSizeKeepsALayoutSizeOfOne) {

@@ -61,4 +61,21 @@ TEST(ViewFactoryImpl, EachCreationMakesItsKindOfPlatformObject) {
     EXPECT_EQ(platform.debug->aborts, 0);
 }
 
+TEST(ViewFactoryImpl, ShapesAreFoundByTheirDrawingViewsHandleAndIndex) {
+    FakeHalPlatform platform;
+    iosViewFactoryImpl factory;
+    const uint32_t drawing = factory.createDrawingView(3);
+    const uint32_t plain = factory.createView(4);
+    auto* view = static_cast<iosDrawingViewImpl*>(factory.getView(drawing));
+    const int line = view->createPolyLine();
+    const int polygon = view->createPolygon();
+    EXPECT_EQ(factory.getShape(drawing, polygon), view->getShape(polygon));
+    EXPECT_EQ(factory.getPolyLine(drawing, line), view->getPolyLine(line));
+    EXPECT_EQ(factory.getPolygon(drawing, polygon), view->getPolygon(polygon));
+    // A handle that is not a drawing view's, or an unknown one, has no shapes and reports nothing.
+    EXPECT_EQ(factory.getShape(plain, 0), nullptr);
+    EXPECT_EQ(factory.getShape(99, 0), nullptr);
+    EXPECT_EQ(platform.debug->aborts, 0);
+}
+
 } // namespace
