@@ -53,6 +53,9 @@ bool Window::Open(const WindowSettings& settings) {
     if (headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
     }
+    // The account service stops on a failed check by raising SIGINT, which must reach a debugger or end the run,
+    // not turn into a quiet request to quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Fail("Cannot start the video driver");
     }
