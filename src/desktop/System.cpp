@@ -105,7 +105,9 @@ void SilenceSoundOutput() {
 
 bool OpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
-        LogError("%s: cannot be opened: %s", url.c_str(), SDL_GetError());
+        // A query can carry a sign-in token: the log gets the address without it.
+        const std::string shown = url.substr(0, url.find_first_of("?#"));
+        LogError("%s: cannot be opened: %s", shown.c_str(), SDL_GetError());
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "tavira/hal/common/ResourceManager.h"
 
+#include "base/Convert.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/HalMain.h"
 #include "tavira/hal/common/Image.h"
@@ -106,7 +107,7 @@ void ResourceManager::selectResolution() {
     const float screenDiagonal = diagonal(screenSize);
     int64_t nearest = std::numeric_limits<int64_t>::max();
     for (size_t tier = 0; tier < resolutions.size(); ++tier) {
-        const auto distance = static_cast<int64_t>(std::fabs(diagonal(resolutions[tier]) - screenDiagonal));
+        const auto distance = SaturatingCast<int64_t>(std::fabs(diagonal(resolutions[tier]) - screenDiagonal));
         // On a tie the larger tier wins.
         if (distance <= nearest) {
             nearest = distance;
