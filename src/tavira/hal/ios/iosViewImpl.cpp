@@ -10,7 +10,12 @@
 #include "tavira/hal/ios/iosImage.h"
 #include "tavira/hal/ios/iosViewCallback.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <typeinfo>
 
 namespace {
@@ -48,6 +53,14 @@ std::shared_ptr<Desktop::NativeLayer> cutOutLayer(const std::shared_ptr<Desktop:
     layer->SetBounds(rect);
     layer->SetAnchorPoint({0.0, 0.0});
     return layer;
+}
+
+/// The class's name as written in the source, not as the compiler encodes it.
+std::string readableName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                           &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 } // namespace
@@ -243,7 +256,8 @@ const char* iosViewImpl::getClassName() {
         return "";
     }
     const Desktop::NativeView& inner = *view;
-    return typeid(inner).name();
+    className = readableName(typeid(inner));
+    return className.c_str();
 }
 
 void iosViewImpl::navigateTo() {
@@ -366,7 +380,7 @@ void iosViewImpl::debugViewInfo(const Desktop::NativeView* v) {
     hal::debugPrint("%s %p", "UIView", static_cast<const void*>(v));
     hal::debugPrint("layer = %p", static_cast<const void*>(&const_cast<Desktop::NativeView*>(v)->Layer()));
     hal::debugPrint("layer superlayer = %p", static_cast<const void*>(v->Superview()));
-    hal::debugPrint("%s", typeid(*v).name());
+    hal::debugPrint("%s", readableName(typeid(*v)).c_str());
     hal::debugPrint("alpha = %f", v->Alpha());
     hal::debugPrint("size = %f %f", b.width, b.height);
     hal::debugPrint("bounds = %f %f %f %f", b.x, b.y, b.width, b.height);

@@ -5,6 +5,7 @@
 #include "tavira/hal/ios/iosView.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class iosImage;
@@ -64,6 +65,7 @@ public:
 
     /// The controller whose root view holds this view, or null.
     Desktop::ViewController* getViewController();
+    /// The native view's class; valid until the next call.
     const char* getClassName();
     /// Adds the view to the host window's top view; nothing in the toolkit asks for it.
     void navigateTo();
@@ -109,6 +111,7 @@ private:
     std::vector<std::shared_ptr<Desktop::NativeLayer>> tiledLayers;
     std::shared_ptr<Desktop::NativeLayer> pixelLayer;       ///< The cut-out, in atlas pixels.
     std::shared_ptr<Desktop::NativeLayer> pixelToViewLayer; ///< Scales the full picture onto the view.
+    std::string className;                                  ///< What getClassName last answered.
 };
 
 /// The native view of a plain view.

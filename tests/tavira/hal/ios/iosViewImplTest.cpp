@@ -130,6 +130,7 @@ TEST(iosViewImplTest, ViewControllerIsFoundThroughTheSuperviews) {
     controller->View()->AddSubview(outer.getInnerView()->shared_from_this());
     EXPECT_EQ(inner.getViewController(), controller.get());
     EXPECT_EQ(outer.getViewController(), controller.get());
+    EXPECT_STREQ(inner.getClassName(), "iosRawView");
 }
 
 } // namespace
