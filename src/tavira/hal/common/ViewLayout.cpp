@@ -232,7 +232,10 @@ void offsetRule(Work& work, const Measures& m, int kind) {
 }
 
 void applyRule(Work& work, const Measures& m, int kind) {
-    if (kind >= RULE_LEFT_OF && kind <= RULE_BELOW) {
+    if (kind < RULE_LEFT_OF || kind > RULE_SHIFT_LEFT_PERCENT_OF_WIDTH) {
+        return; // kept in the list, but not a kind that layout knows
+    }
+    if (kind <= RULE_BELOW) {
         edgeRule(work, m, kind);
     } else if (kind <= RULE_BELOW_CENTRED) {
         beside(work, m, kind);
@@ -244,7 +247,7 @@ void applyRule(Work& work, const Measures& m, int kind) {
         work.fitHeight = true;
     } else if (kind <= RULE_HEIGHT_FROM_REFERENCE_WIDTH) {
         sizeRule(work, m, kind);
-    } else if (kind <= RULE_SHIFT_LEFT_PERCENT_OF_WIDTH) {
+    } else {
         offsetRule(work, m, kind);
     }
 }
