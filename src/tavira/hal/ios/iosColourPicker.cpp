@@ -49,6 +49,36 @@ public:
     std::vector<std::shared_ptr<iosImageViewImpl>> pictures;
 };
 
+/// A section header: its picture repeats behind the text.
+class SectionHeader : public Desktop::NativeView {
+public:
+    SectionHeader(const std::shared_ptr<iosImage>& picture, const std::string& text) {
+        pattern->setImage(picture);
+        pattern->setTiledImage(true);
+        // Taps go through to the table, as on a plain header.
+        SetUserInteractionEnabled(false);
+        Desktop::NativeView& back = *pattern->getInnerView();
+        back.SetUserInteractionEnabled(false);
+        AddSubview(back.shared_from_this());
+        label->SetText(text);
+        label->SetTextColour(kWhite);
+        label->SetAlignment(Desktop::TextAlignment::Left);
+        AddSubview(label);
+    }
+
+protected:
+    void DidMoveToSuperview() override {
+        const Desktop::ViewRect& b = Bounds();
+        pattern->getInnerView()->SetFrame({0.0, 0.0, b.width, b.height});
+        label->SetFrame({0.0, 0.0, b.width, b.height});
+        pattern->updateTextureLayer();
+    }
+
+private:
+    std::shared_ptr<iosViewImpl> pattern = std::make_shared<iosViewImpl>();
+    std::shared_ptr<Desktop::NativeLabel> label = std::make_shared<Desktop::NativeLabel>();
+};
+
 } // namespace
 
 void iosColourPickerCallback::onSelectionChanged(int32_t viewId, const Desktop::ViewColour& colour, int32_t index) {
@@ -249,6 +279,11 @@ std::string iosColourPickerImpl::headerText(iosRawTableView&, int section) {
     return section >= 0 && section < static_cast<int>(groups.size())
                ? groups[static_cast<size_t>(section)].displayString
                : std::string();
+}
+
+std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::headerView(iosRawTableView&, int, const std::string& text) {
+    const std::shared_ptr<iosImage> picture = tableSectionImage ? tableSectionImage->getPlatformImage() : nullptr;
+    return picture ? std::make_shared<SectionHeader>(picture, text) : nullptr;
 }
 
 std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::cellForRow(iosRawTableView& table, int section, int row) {

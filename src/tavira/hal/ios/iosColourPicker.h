@@ -63,6 +63,9 @@ public:
     int numberOfRows(iosRawTableView& table, int section) override;
     std::shared_ptr<Desktop::NativeView> cellForRow(iosRawTableView& table, int section, int row) override;
     std::string headerText(iosRawTableView& table, int section) override;
+    /// The header text over the section picture, repeated across the row.
+    std::shared_ptr<Desktop::NativeView> headerView(iosRawTableView& table, int section,
+                                                    const std::string& text) override;
     bool willSelectRow(iosRawTableView& table, int section, int row) override;
     void didSelectRow(iosRawTableView& table, int section, int row) override;
 

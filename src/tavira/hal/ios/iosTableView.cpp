@@ -85,11 +85,15 @@ void iosRawTableView::ReloadData() {
     const int sections = dataSource->numberOfSections(*this);
     for (int section = 0; section < sections; ++section) {
         if (const std::string header = dataSource->headerText(*this, section); !header.empty()) {
-            auto label = std::make_shared<Desktop::NativeLabel>();
-            label->SetText(header);
-            label->SetTextColour(kHeaderColour);
-            label->SetFrame({0.0, top, width, kRowHeight});
-            AddSubview(label);
+            std::shared_ptr<Desktop::NativeView> row = dataSource->headerView(*this, section, header);
+            if (!row) {
+                auto label = std::make_shared<Desktop::NativeLabel>();
+                label->SetText(header);
+                label->SetTextColour(kHeaderColour);
+                row = label;
+            }
+            row->SetFrame({0.0, top, width, kRowHeight});
+            AddSubview(row);
             placed.push_back({section, -1, top});
             top += kRowHeight;
         }

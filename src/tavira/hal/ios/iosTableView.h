@@ -48,6 +48,10 @@ public:
     virtual std::shared_ptr<Desktop::NativeView> cellForRow(iosRawTableView& table, int section, int row) = 0;
     /// Empty: the section has no header.
     virtual std::string headerText(iosRawTableView&, int) { return {}; }
+    /// The header row of a section that has header text; null gives a plain label of that text.
+    virtual std::shared_ptr<Desktop::NativeView> headerView(iosRawTableView&, int, const std::string&) {
+        return nullptr;
+    }
 };
 
 class iosTableDelegate {

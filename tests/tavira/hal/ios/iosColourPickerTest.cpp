@@ -99,6 +99,24 @@ TEST(ColourPickerTest, LockingCountsAcrossGroupsAndAPickReportsOnlyToAListeningV
     EXPECT_EQ(scene.item(1, 0).costDisplay, "$40");
 }
 
+TEST(ColourPickerTest, GroupHeadersShowTheSectionPictureBehindTheirText) {
+    NativeHalPlatform platform;
+    platform.resources->picture = std::make_shared<TestImage>(SolidPicture(4, 4, {0, 0, 255, 255}),
+                                                              Desktop::ViewRect{0, 0, 4, 4}, Desktop::ViewSize{4, 4});
+    const ResourceManager::ImageData entry{.mipLevels = {{"atlas", {0, 0}, {4, 4}, {0, 0}, {4, 4}, 0}}};
+    SmartPointer<ListeningView> owner(new ListeningView());
+    PickerScene scene(*owner);
+    scene.picker.setTableSectionImage(SmartPointer<Image>(new Image(&entry, 0, 35, 1)));
+    scene.picker.setSelectedItem(0, 0, false, 0, 1.0f);
+    scene.picker.raw()->SetContentOffset({0, 0}); // the selection scrolled its row to the top
+    platform.window.Root()->AddSubview(scene.picker.raw()->shared_from_this());
+    platform.window.Paint();
+    const auto blue = [&](int x, int y) { return platform.window.PixelAt(x, y) & 0xFF; };
+    EXPECT_EQ(blue(150, 5), 255u) << "the first header, beside its text";
+    EXPECT_EQ(blue(150, 44 * 3 + 5), 255u) << "the second header";
+    EXPECT_EQ(blue(150, 44 + 5), 0u) << "a row";
+}
+
 TEST(ColourPickerTest, AnEmptyPickerIgnoresEveryIndex) {
     NativeHalPlatform platform;
     iosColourPickerImpl picker;
