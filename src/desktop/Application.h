@@ -24,6 +24,11 @@ public:
     virtual void OnTouch(const TouchEvent&) {}
     /// Typed text, in UTF-8. See `SetTextInputActive`.
     virtual void OnText(std::string_view) {}
+    /// Text that the input method is still composing; empty when it is done. It is never typed by itself.
+    virtual void OnTextComposition(std::string_view) {}
+    /// Only while text input is on.
+    virtual void OnEditKey(EditKey) {}
+    virtual void OnWheel(const WheelEvent&) {}
 
     /// Both get the seconds since the previous frame.
     virtual void Update(double seconds) = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "desktop/Application.h"
 #include "desktop/InputRouter.h"
@@ -15,6 +16,36 @@ constexpr int64_t kMouseFinger = -1;
 constexpr float kFullAxisValue = SDL_JOYSTICK_AXIS_MAX;
 /// A worn stick does not return to its centre; the game expects a stick at rest to read 0.
 constexpr float kStickDeadZone = 0.15f;
+
+/// What a key does while text is typed; `Type` keys type through the text events instead.
+enum class TypingKey : uint8_t { Type = 0, Return = 1, Backspace = 2, Paste = 3, Copy = 4 };
+
+TypingKey ClassifyTypingKey(const SDL_KeyboardEvent& key) {
+    const bool control = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (control && key.keysym.sym == SDLK_v) {
+        return TypingKey::Paste;
+    }
+    if (control && key.keysym.sym == SDLK_c) {
+        return TypingKey::Copy;
+    }
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return key.repeat == 0 ? TypingKey::Return : TypingKey::Type;
+    case SDL_SCANCODE_BACKSPACE:
+        return TypingKey::Backspace; // held, it goes on deleting
+    default:
+        return TypingKey::Type;
+    }
+}
+
+/// SDL's copy of the clipboard, which it hands over to be freed.
+std::string ReadClipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text != nullptr ? text : "";
+    SDL_free(text);
+    return copy;
+}
 
 /// In the order of `Button`.
 constexpr std::array<SDL_GameControllerButton, kButtonCount> kSdlButtons = {
@@ -85,6 +116,8 @@ Devices::Devices(const Window& source, InputRouter& inputRouter, IApplication& r
     : window(source), router(inputRouter), application(receiver) {
     // A touch screen's fingers would otherwise arrive a second time, as the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // A long composition arrives whole rather than cut into pieces of 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // A headless run must not depend on what happens to be plugged in.
     controllersStarted = !window.IsHeadless() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     sensorsStarted = !window.IsHeadless() && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
@@ -132,7 +165,18 @@ void Devices::HandleEvent(const SDL_Event& event) {
         HandleKey(event);
         break;
     case SDL_TEXTINPUT:
+        composing = false;
         router.Post(TextEvent{event.text.text});
+        break;
+    case SDL_TEXTEDITING:
+        HandleComposition(event.edit.text);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        HandleComposition(event.editExt.text != nullptr ? event.editExt.text : "");
+        SDL_free(event.editExt.text);
+        break;
+    case SDL_MOUSEWHEEL:
+        HandleWheel(event);
         break;
     case SDL_WINDOWEVENT:
         HandleWindow(event);
@@ -182,9 +226,53 @@ void Devices::HandleFinger(const SDL_Event& event) {
 
 void Devices::HandleKey(const SDL_Event& event) {
     const bool down = event.type == SDL_KEYDOWN;
-    if (!down || (event.key.repeat == 0 && SDL_IsTextInputActive() == SDL_FALSE)) {
+    const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+    if (down && typing) {
+        HandleTypingKey(event.key);
+    } else if (!down || event.key.repeat == 0) {
         router.Post(KeyEvent{event.key.keysym.scancode, down});
     }
+}
+
+void Devices::HandleTypingKey(const SDL_KeyboardEvent& key) {
+    // While the input method composes, return and backspace are its own.
+    const TypingKey action = ClassifyTypingKey(key);
+    if (composing && (action == TypingKey::Return || action == TypingKey::Backspace)) {
+        return;
+    }
+    switch (action) {
+    case TypingKey::Type:
+        break;
+    case TypingKey::Return:
+        router.Post(EditKeyEvent{EditKey::Return});
+        break;
+    case TypingKey::Backspace:
+        router.Post(EditKeyEvent{EditKey::Backspace});
+        break;
+    case TypingKey::Paste:
+        if (std::string text = ReadClipboard(); !text.empty()) {
+            router.Post(TextEvent{std::move(text)});
+        }
+        break;
+    case TypingKey::Copy:
+        router.Post(EditKeyEvent{EditKey::Copy});
+        break;
+    }
+}
+
+void Devices::HandleComposition(const char* text) {
+    composing = text[0] != '\0';
+    router.Post(CompositionEvent{text});
+}
+
+void Devices::HandleWheel(const SDL_Event& event) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.GetHandle(), &width, &height);
+    const SDL_MouseWheelEvent& wheel = event.wheel;
+    const double sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+    router.Post(WheelEvent{ToFraction(wheel.mouseX, width), ToFraction(wheel.mouseY, height), sign * wheel.preciseX,
+                           sign * wheel.preciseY});
 }
 
 void Devices::HandleWindow(const SDL_Event& event) {
@@ -250,6 +338,15 @@ void SetTextInputActive(bool active) {
     } else {
         SDL_StopTextInput();
     }
+}
+
+void SetTextInputArea(int x, int y, int width, int height) {
+    SDL_Rect area = {x, y, width, height};
+    SDL_SetTextInputRect(&area);
+}
+
+bool SetClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 } // namespace Desktop

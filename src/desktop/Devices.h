@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "desktop/Controller.h"
 
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace Desktop {
 
@@ -33,6 +35,10 @@ private:
     void HandleMouse(const SDL_Event& event);
     void HandleFinger(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
+    /// A key pressed while text is typed: only the editing keys get through, as edits.
+    void HandleTypingKey(const SDL_KeyboardEvent& key);
+    void HandleComposition(const char* text);
+    void HandleWheel(const SDL_Event& event);
     void HandleWindow(const SDL_Event& event);
     void SetActive(bool isActive);
     void SetMinimised(bool isMinimised);
@@ -47,6 +53,7 @@ private:
     std::vector<int32_t> controllerIds; ///< SDL's instance ids of the open controllers.
     bool active = true;
     bool minimised = false;
+    bool composing = false; ///< The input method shows text that it has not typed yet.
 };
 
 /// The pull of gravity in g: x to the screen's right, y to its top, z out of it. Zero without an accelerometer.
@@ -54,5 +61,9 @@ std::array<float, 3> GetGravity();
 
 /// While it is on, keys type text and are no longer a controller.
 void SetTextInputActive(bool active);
+/// Where the text being typed is, in window pixels: the input method puts its candidates beside it.
+void SetTextInputArea(int x, int y, int width, int height);
+/// False when the desktop has no clipboard.
+bool SetClipboardText(const std::string& text);
 
 } // namespace Desktop

@@ -34,11 +34,33 @@ struct KeyEvent {
     bool down = false;
 };
 
+/// Committed text, typed, composed or pasted.
 struct TextEvent {
     std::string text; ///< UTF-8.
 };
 
+/// The text that the input method is still composing, shown but not yet typed; empty when composing ends.
+struct CompositionEvent {
+    std::string text; ///< UTF-8; each event replaces the last.
+};
+
+/// Keys that edit the text being typed rather than type any.
+enum class EditKey : uint8_t { Return = 0, Backspace = 1, Copy = 2 };
+
+struct EditKeyEvent {
+    EditKey key = EditKey::Return;
+};
+
+/// The wheel turned over the window.
+struct WheelEvent {
+    float x = 0.0f;  ///< The pointer, as a fraction of the window's width.
+    float y = 0.0f;  ///< The pointer, as a fraction of the window's height.
+    double dx = 0.0; ///< Steps; to the right is positive.
+    double dy = 0.0; ///< Steps; away from the player is positive.
+};
+
 /// What real devices and replays both produce.
-using InputEvent = std::variant<TouchEvent, ButtonEvent, AxisEvent, KeyEvent, TextEvent>;
+using InputEvent =
+    std::variant<TouchEvent, ButtonEvent, AxisEvent, KeyEvent, TextEvent, CompositionEvent, EditKeyEvent, WheelEvent>;
 
 } // namespace Desktop

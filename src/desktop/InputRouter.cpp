@@ -62,6 +62,18 @@ void InputRouter::Handle(const TextEvent& event) {
     application.OnText(event.text);
 }
 
+void InputRouter::Handle(const CompositionEvent& event) {
+    application.OnTextComposition(event.text);
+}
+
+void InputRouter::Handle(const EditKeyEvent& event) {
+    application.OnEditKey(event.key);
+}
+
+void InputRouter::Handle(const WheelEvent& event) {
+    application.OnWheel(event);
+}
+
 std::vector<ControllerState> InputRouter::PollControllers(std::vector<ControllerState> controllers) {
     ControllerState merged = postedAxes;
     for (size_t button = 0; button < kButtonCount; ++button) {

@@ -11,8 +11,8 @@ namespace Desktop {
 
 class IApplication;
 
-/// The one path of all input, real or replayed. Touches and text go straight to the application;
-/// keys, buttons and axes gather in the first controller.
+/// The one path of all input, real or replayed. Touches, text, editing keys and the wheel go straight to the
+/// application; keys, buttons and axes gather in the first controller.
 class InputRouter {
 public:
     /// The size is the window's, in pixels.
@@ -29,6 +29,9 @@ private:
     void Handle(const AxisEvent& event);
     void Handle(const KeyEvent& event);
     void Handle(const TextEvent& event);
+    void Handle(const CompositionEvent& event);
+    void Handle(const EditKeyEvent& event);
+    void Handle(const WheelEvent& event);
 
     void BridgeJump(const TouchEvent& from, const TouchEvent& to);
     void PulsePause(ControllerState& state);

@@ -81,6 +81,11 @@ void NativeLabel::SetShrinkToFit(bool shrink) {
     NoteChange();
 }
 
+void NativeLabel::SetUnderlineFrom(size_t byteOffset) {
+    underlineFrom = byteOffset;
+    NoteChange();
+}
+
 void NativeLabel::SetShadow(const ViewColour& colour, ViewPoint offset) {
     hasShadow = true;
     shadowColour = colour;
@@ -98,6 +103,15 @@ PangoLayout* NativeLabel::MakeLayout(double wrapWidth, double fontSize) const {
         shown = shown.substr(0, shown.find_first_of("\r\n"));
     }
     pango_layout_set_text(layout, shown.data(), static_cast<int>(shown.size()));
+    if (underlineFrom < shown.size()) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        underline->start_index = static_cast<guint>(underlineFrom);
+        underline->end_index = static_cast<guint>(shown.size());
+        pango_attr_list_insert(attributes, underline);
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
 
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, font.family.c_str());

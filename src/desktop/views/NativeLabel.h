@@ -2,6 +2,7 @@
 
 #include "desktop/views/NativeView.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,8 @@ public:
     void SetShrinkToFit(bool shrink);
     bool ShrinksToFit() const { return shrinkToFit; }
     void SetShadow(const ViewColour& colour, ViewPoint offset);
+    /// Underlines the text from this byte offset to its end; beyond the end underlines nothing.
+    void SetUnderlineFrom(size_t byteOffset);
 
     /// The text's extent when it wraps at `limit.width` (or nowhere, for a width of 0 or below).
     ViewSize SizeThatFits(ViewSize limit) const override;
@@ -76,6 +79,7 @@ private:
     bool hasShadow = false;
     ViewColour shadowColour;
     ViewPoint shadowOffset;
+    size_t underlineFrom = SIZE_MAX; ///< Byte offset into the text; past its end for none.
 };
 
 } // namespace Desktop

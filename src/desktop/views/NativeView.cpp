@@ -103,6 +103,13 @@ AffineTransform NativeView::ToSuperview() const {
     return AffineTransform::Translation(centre.x, centre.y).After(transform.After(toMiddle));
 }
 
+void NativeView::SetPresentationOffset(ViewPoint offset) {
+    if (offset.x != presentationOffset.x || offset.y != presentationOffset.y) {
+        presentationOffset = offset;
+        NoteChange();
+    }
+}
+
 ViewPoint NativeView::ConvertFromWindow(ViewPoint p) const {
     // The window's root view sits at the window's origin, so the chain stops below it.
     AffineTransform toWindow;
@@ -258,6 +265,8 @@ void NativeView::Paint(Graphics& g) const {
     }
     cairo_t* cr = g.Context();
     cairo_save(cr);
+    // Where an animation shows the view, in its superview's coordinates.
+    cairo_translate(cr, presentationOffset.x, presentationOffset.y);
     const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_transform(cr, &m);
     const bool translucent = alpha < 1.0;

@@ -67,6 +67,9 @@ public:
     /// From this view's bounds coordinates to its superview's.
     AffineTransform ToSuperview() const;
     ViewPoint ConvertFromWindow(ViewPoint p) const;
+    /// For painting only, while an animation moves the view: touches still find it where it is.
+    void SetPresentationOffset(ViewPoint offset);
+    ViewPoint PresentationOffset() const { return presentationOffset; }
 
     // Appearance.
     void SetAlpha(double a);
@@ -142,6 +145,7 @@ private:
     NativeView* superview = nullptr;
     ViewWindow* window = nullptr;
     ViewController* controller = nullptr;
+    ViewPoint presentationOffset; ///< Points, in the superview's coordinates.
 };
 
 /// Owns one root view that fills the window while it is on top of the window's controller stack.

@@ -2,6 +2,7 @@
 
 #include "desktop/views/ViewGraphics.h"
 
+#include "base/MediaClock.h"
 #include <cairo.h>
 
 #include <algorithm>
@@ -123,7 +124,35 @@ void ViewWindow::Touch(int id, ViewTouchPhase phase, ViewPoint location) {
     }
 }
 
+void ViewWindow::AddMoveInFromRight(const std::shared_ptr<NativeView>& view, double seconds) {
+    if (!view) {
+        return;
+    }
+    std::erase_if(animations, [&](const Animation& a) { return a.view.lock() == view; });
+    if (!(seconds > 0.0)) {
+        view->SetPresentationOffset({});
+        return;
+    }
+    animations.push_back({view, GameClock_GetSeconds(), seconds});
+    AdvanceAnimations();
+}
+
+void ViewWindow::AdvanceAnimations() {
+    const double now = GameClock_GetSeconds();
+    std::erase_if(animations, [&](const Animation& animation) {
+        const std::shared_ptr<NativeView> view = animation.view.lock();
+        if (!view) {
+            return true;
+        }
+        const double progress = (now - animation.start) / animation.seconds;
+        const bool done = progress >= 1.0;
+        view->SetPresentationOffset({done ? 0.0 : double(width) * (1.0 - std::max(progress, 0.0)), 0.0});
+        return done;
+    });
+}
+
 bool ViewWindow::Paint() {
+    AdvanceAnimations();
     if (paintedChanges == NativeView::Changes()) {
         return false;
     }

@@ -35,6 +35,11 @@ public:
 
     NativeView* FirstResponder() const { return firstResponder; }
 
+    /// The view's picture moves in from the window's right edge to its place over `seconds` of the media clock,
+    /// at an even speed. Only the painting moves.
+    void AddMoveInFromRight(const std::shared_ptr<NativeView>& view, double seconds);
+    bool IsAnimating() const { return !animations.empty(); }
+
     /// A finger, in window coordinates. Moves and lifts go to the view that the finger first hit.
     void Touch(int id, ViewTouchPhase phase, ViewPoint location);
 
@@ -51,6 +56,14 @@ private:
     bool SetFirstResponder(NativeView* responder);
     /// A view that leaves the window or dies.
     void Forget(const NativeView* view);
+    /// Places every moving view for this moment; the finished ones come to rest.
+    void AdvanceAnimations();
+
+    struct Animation {
+        std::weak_ptr<NativeView> view;
+        double start = 0.0;   ///< Seconds of the media clock.
+        double seconds = 0.0; ///< Length; above 0.
+    };
 
     int width = 0;
     int height = 0;
@@ -60,6 +73,7 @@ private:
     std::vector<NativeTouch> touches;
     cairo_surface_t* surface = nullptr;
     uint64_t paintedChanges = 0; ///< `NativeView::Changes()` at the last paint; 0 before it.
+    std::vector<Animation> animations;
 };
 
 } // namespace Desktop

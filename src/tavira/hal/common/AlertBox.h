@@ -93,6 +93,9 @@ public:
     /// The back key: true when it closed an alert.
     bool handleBack();
     bool isShowing() const { return showing; }
+    /// A built alert that lost its page (a screen's clean-up took it away) could never be tapped: it is dismissed,
+    /// so that it blocks neither the page that comes next nor the alerts behind it.
+    void dismissIfTakenAway();
 
     void buttonTapped(Button* button) override;
     void buttonMoved(Button*) override {}
@@ -141,8 +144,6 @@ private:
     /// Runs the delegate, the sound and the dismiss request for a result.
     void close(int32_t result);
     bool isQueued(const CreateParams& params) const;
-    /// A built alert that a screen's clean-up took away can never be tapped: it is dismissed.
-    void dismissIfTakenAway();
     void removeParts();
 
     SmartPointer<View> container; ///< The alert itself while one is built.

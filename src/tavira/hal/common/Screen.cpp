@@ -1,11 +1,14 @@
 #include "tavira/hal/common/Screen.h"
 
+#include "tavira/hal/common/AlertBox.h"
 #include "tavira/hal/common/Debug.h"
+#include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/ViewManager.h"
 #include "tavira/hal/ios/iosScreen.h"
 #include "tavira/hal/ios/iosViewFactory.h"
 
 #include <cmath>
+#include <vector>
 
 namespace hal {
 namespace {
@@ -28,12 +31,24 @@ struct EntryLog {
     EntryLog& operator=(const EntryLog&) = delete;
 };
 
+/// Alerts lose their page with the screen's children; each is dismissed then.
+std::vector<SmartPointer<AlertBox>> alertsShownOn(Screen& screen) {
+    std::vector<SmartPointer<AlertBox>> alerts;
+    for (int i = 0; i < screen.getNumSubviews(); ++i) {
+        if (SmartPointer<AlertBox> alert = smartCast<AlertBox>(screen.getSubview(i))) {
+            alerts.push_back(alert);
+        }
+    }
+    return alerts;
+}
+
 } // namespace
 
 Screen::Screen(const std::string& screenName, const std::string& splashName) : View(false) {
     const int32_t id = ViewManager::nextViewId();
     const auto& factory = ViewFactoryHolder::GetFactory();
     setPlatformHandle(factory ? factory->createScreen(id, screenName.c_str(), splashName.c_str()) : 0);
+    platformSetActive(true);
 }
 
 Screen::~Screen() = default;
@@ -59,8 +74,13 @@ void Screen::applyFrame() {
 }
 
 void Screen::cleanup() {
+    platformSetActive(false);
+    const std::vector<SmartPointer<AlertBox>> alerts = alertsShownOn(*this);
     removeFromSuperview();
     detachAllSubviews();
+    for (const SmartPointer<AlertBox>& alert : alerts) {
+        alert->dismissIfTakenAway();
+    }
     platformcleanup();
 }
 

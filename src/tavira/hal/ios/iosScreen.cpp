@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kOrientationChangeSeconds = 1.0;
+
 std::shared_ptr<Desktop::NativeView> makeRootView() {
     return std::make_shared<Desktop::NativeView>();
 }
@@ -126,17 +128,23 @@ void iosScreenImpl::applyViewController(const std::shared_ptr<iosViewController>
         HAL_ASSERT(controller != viewController);
     }
     if (visible != nullptr && isPortrait(visible) != isPortrait(controller.get())) {
-        // The orientation kind changes. A phone slides the new controller in over a second; these views are not
-        // animated, so it simply replaces the old one.
-        const Desktop::ViewController& shown = *visible;
-        const Desktop::ViewController& next = *controller;
-        hal::debugPrint("[mainViewController visibleViewController] is of class %s, _viewController is of class %s",
-                        typeid(shown).name(), typeid(next).name());
-        window->PopController();
-        hal::debugPrint("PUSHING %p", static_cast<const void*>(controller.get()));
-        window->PushController(controller);
+        pushMovingIn(*window, *visible, controller);
         return;
     }
     window->PopController();
     window->PushController(controller);
+}
+
+void iosScreenImpl::pushMovingIn(Desktop::ViewWindow& window, const Desktop::ViewController& shown,
+                                 const std::shared_ptr<iosViewController>& controller) {
+    // The orientation kind changes: the screen's own view moves in from the right instead of appearing at once.
+    const Desktop::ViewController& next = *controller;
+    hal::debugPrint("[mainViewController visibleViewController] is of class %s, _viewController is of class %s",
+                    typeid(shown).name(), typeid(next).name());
+    window.PopController();
+    if (viewController) {
+        window.AddMoveInFromRight(viewController->View(), kOrientationChangeSeconds);
+    }
+    hal::debugPrint("PUSHING %p", static_cast<const void*>(controller.get()));
+    window.PushController(controller);
 }

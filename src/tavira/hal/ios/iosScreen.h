@@ -7,6 +7,10 @@
 #include <string>
 
 class iosViewController;
+namespace Desktop {
+class ViewController;
+class ViewWindow;
+} // namespace Desktop
 class iosLandscapeViewController;
 
 /// What a screen's platform object answers beyond a plain view; each body here only reports that it should have
@@ -47,5 +51,8 @@ public:
     bool wantsLandscape = false;
 
 private:
+    void pushMovingIn(Desktop::ViewWindow& window, const Desktop::ViewController& shown,
+                      const std::shared_ptr<iosViewController>& controller);
+
     std::shared_ptr<iosLandscapeViewController> viewController;
 };

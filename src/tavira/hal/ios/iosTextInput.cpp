@@ -1,5 +1,7 @@
 #include "tavira/hal/ios/iosTextInput.h"
 
+#include "base/Convert.h"
+#include "desktop/Devices.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/TextInput.h"
 #include "tavira/hal/common/View.h"
@@ -20,6 +22,14 @@ constexpr const char* kBullet = "\u2022";
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
+
+std::string bulletsFor(std::string_view text) {
+    std::string bullets;
+    for (size_t i = iosCharacterCount(text); i > 0; --i) {
+        bullets += kBullet;
+    }
+    return bullets;
 }
 
 std::string withoutLineFeeds(std::string_view text) {
@@ -86,22 +96,31 @@ void iosRawTextField::SetPlaceholder(const std::string& text) {
 }
 
 void iosRawTextField::Show() {
-    if (value.empty()) {
+    if (value.empty() && markedText.empty()) {
+        SetUnderlineFrom(SIZE_MAX);
         SetText(placeholder);
         return;
     }
-    if (!secureTextEntry) {
-        SetText(value);
-        return;
+    std::string shown = secureTextEntry ? bulletsFor(value) : value;
+    SetUnderlineFrom(shown.size());
+    shown += secureTextEntry ? bulletsFor(markedText) : markedText;
+    SetText(std::move(shown));
+}
+
+void iosRawTextField::SetMarkedText(std::string_view text) {
+    markedText = withoutLineFeeds(text);
+    Show();
+}
+
+void iosRawTextField::CopyText() const {
+    if (!secureTextEntry && !value.empty()) {
+        Desktop::SetClipboardText(value);
     }
-    std::string bullets;
-    for (size_t i = iosCharacterCount(value); i > 0; --i) {
-        bullets += kBullet;
-    }
-    SetText(bullets);
 }
 
 void iosRawTextField::InsertText(std::string_view text) {
+    markedText.clear();
+    Show();
     const std::string replacement = withoutLineFeeds(text);
     if (parent == nullptr || replacement.empty() || !parent->shouldChangeCharacters(0, replacement)) {
         return;
@@ -138,7 +157,28 @@ void iosRawTextField::TouchesEnded(const Desktop::TouchSet&, const Desktop::View
     BecomeFirstResponder();
 }
 
+void iosRawTextField::StartTyping() {
+    Desktop::SetTextInputActive(true);
+    // The field's corner in the window, so that the input method's candidates sit beside it.
+    Desktop::AffineTransform toWindow;
+    for (const Desktop::NativeView* v = this; v->Superview() != nullptr; v = v->Superview()) {
+        toWindow = v->ToSuperview().After(toWindow);
+    }
+    const Desktop::ViewPoint corner = toWindow.Apply({Bounds().x, Bounds().y});
+    Desktop::SetTextInputArea(SaturatingCast<int>(corner.x), SaturatingCast<int>(corner.y),
+                              SaturatingCast<int>(Bounds().width), SaturatingCast<int>(Bounds().height));
+}
+
+void iosRawTextField::StopTyping() {
+    Desktop::SetTextInputActive(false);
+    if (!markedText.empty()) {
+        markedText.clear();
+        Show();
+    }
+}
+
 void iosRawTextField::DidBecomeFirstResponder() {
+    StartTyping();
     if (clearsOnBeginEditing) {
         value.clear();
         Show();
@@ -149,6 +189,7 @@ void iosRawTextField::DidBecomeFirstResponder() {
 }
 
 void iosRawTextField::DidResignFirstResponder() {
+    StopTyping();
     if (parent != nullptr) {
         parent->didEndEditing();
     }

@@ -45,10 +45,16 @@ public:
     void SetPlaceholder(const std::string& text);
     const std::string& Placeholder() const { return placeholder; }
 
-    /// Committed text, typed or pasted; line feeds never enter the one line.
+    /// Committed text, typed or pasted; line feeds never enter the one line. It ends any composition.
     void InsertText(std::string_view text);
     void DeleteBackward();
     void PressReturn();
+    /// The input method's text that is not typed yet: shown underlined after the field's text, never filtered
+    /// nor reported. Empty ends it.
+    void SetMarkedText(std::string_view text);
+    const std::string& MarkedText() const { return markedText; }
+    /// Puts the field's text on the desktop's clipboard; a secure field gives nothing away.
+    void CopyText() const;
 
     bool CanBecomeFirstResponder() const override { return true; }
     bool IsTextField() const override { return true; }
@@ -62,9 +68,13 @@ protected:
 
 private:
     void Show();
+    /// Typing goes to the desktop's input method only while a field holds the keyboard.
+    void StartTyping();
+    void StopTyping();
 
     std::string value;
     std::string placeholder;
+    std::string markedText; ///< UTF-8 being composed; empty when nothing is.
 };
 
 class iosTextInputImpl : public iosViewImpl, public iosTextInput, public iosLabel {

@@ -171,6 +171,29 @@ TEST(AlertBoxTest, AnAlertThatAScreensCleanupTookAwayIsDismissedAndTheNextShowsO
     EXPECT_EQ(scene.box->getSuperview(), scene.screen.get());
 }
 
+TEST(AlertBoxTest, SettingTheScreenAgainDismissesTheShownAlertAtOnceSoTheNewPageIsNotBlocked) {
+    NativeHalPlatform platform;
+    AlertScene scene(platform);
+    scene.showScreen();
+    scene.box->queueAlert(scene.alert("T", "shown"));
+    scene.box->update(kTick);
+    ASSERT_EQ(scene.box->getSuperview(), scene.screen.get());
+    ASSERT_TRUE(scene.box->isShowing());
+
+    scene.screen->onScreenLoaded();
+    EXPECT_FALSE(scene.box->isShowing());
+    EXPECT_EQ(scene.box->getNumAlertsQueued(), 0u);
+    EXPECT_FALSE(scene.box->getMessageLabel());
+
+    // An alert that is only waiting to be built is kept for the new page.
+    scene.box->queueAlert(scene.alert("T", "waiting"));
+    scene.screen->onScreenLoaded();
+    EXPECT_TRUE(scene.box->isShowing());
+    scene.box->update(kTick);
+    EXPECT_EQ(scene.box->getSuperview(), scene.screen.get());
+    scene.box->dismiss();
+}
+
 TEST(AlertBoxTest, TheBackKeyClosesOnlyAShownAlert) {
     NativeHalPlatform platform;
     AlertScene scene(platform);

@@ -1,5 +1,6 @@
 #include "tavira/hal/common/Screen.h"
 
+#include "base/MediaClock.h"
 #include "support/NativeHalViews.h"
 #include "tavira/hal/common/ViewManager.h"
 #include "tavira/hal/ios/ViewController.h"
@@ -97,6 +98,43 @@ TEST(ScreenTest, CleanupLetsGoOfEveryChild) {
     EXPECT_EQ(child->getSuperview(), nullptr);
     EXPECT_EQ(child->getRefCount(), 1);
     EXPECT_TRUE(scene.platformScreen().getInnerView()->Subviews().empty());
+}
+
+TEST(ScreenTest, ChangingTheOrientationKindMovesTheScreenInFromTheRightOverASecond) {
+    NativeHalPlatform platform;
+    double now = 50.0;
+    GameClock_SetSource([&now] { return now; });
+    ScreenScene scene(platform);
+    auto portrait = std::make_shared<iosPortraitViewController>();
+    portrait->SetView(std::make_shared<Desktop::NativeView>());
+    platform.window.PushController(portrait);
+    Desktop::NativeView& root = *scene.platformScreen().getInnerView();
+    root.SetBackgroundColour({1.0, 0.0, 0.0, 1.0});
+
+    scene.screen->showLoadingGrid(false);
+    EXPECT_EQ(platform.window.TopController(), scene.platformScreen().getViewControllerOfScreen().get());
+    // Half way the screen's left edge is at the middle of the 400-point window; it moves at an even speed.
+    const struct {
+        double at;
+        double offset;
+    } steps[] = {{0.0, 400.0}, {0.25, 300.0}, {0.5, 200.0}, {1.0, 0.0}};
+    for (const auto& step : steps) {
+        now = 50.0 + step.at;
+        EXPECT_TRUE(platform.window.Paint() || step.at == 0.0);
+        EXPECT_EQ(root.PresentationOffset().x, step.offset) << step.at;
+        if (step.at == 0.5) {
+            EXPECT_EQ(platform.window.PixelAt(150, 150), 0u);
+            EXPECT_EQ(platform.window.PixelAt(250, 150), 0xFFFF0000u);
+        }
+    }
+    EXPECT_FALSE(platform.window.IsAnimating());
+    EXPECT_EQ(platform.window.PixelAt(10, 150), 0xFFFF0000u);
+
+    // Between two controllers of one kind the screen appears at once.
+    scene.screen->showLoadingGrid(true);
+    scene.screen->showLoadingGrid(false);
+    EXPECT_FALSE(platform.window.IsAnimating());
+    GameClock_SetSource({});
 }
 
 } // namespace

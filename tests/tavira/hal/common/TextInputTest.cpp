@@ -4,7 +4,16 @@
 #include "tavira/hal/common/Button.h"
 #include "tavira/hal/ios/iosTextInput.h"
 
+#include "desktop/Application.h"
+#include "desktop/FrameLoop.h"
+#include "desktop/VirtualClock.h"
+#include "desktop/Window.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -123,6 +132,132 @@ TEST(TextInputTest, APasswordShowsOnlyBulletsAndKeepsWhatWasTyped) {
     EXPECT_EQ(field->getEnteredText(), "s3cr\xc3\xa9t");
     EXPECT_EQ(scene.raw(*field).Text(), "\u2022\u2022\u2022\u2022\u2022\u2022");
     EXPECT_STREQ(field->getClassName(), "TextInput");
+}
+
+/// Hands the desktop's typing to the field that holds the keyboard, as the account screens' controller does.
+class TypingApp final : public Desktop::IApplication {
+public:
+    explicit TypingApp(Desktop::ViewWindow& views) : window(views) {}
+    void OnText(std::string_view text) override {
+        if (iosRawTextField* f = field()) {
+            f->InsertText(text);
+        }
+    }
+    void OnTextComposition(std::string_view text) override {
+        if (iosRawTextField* f = field()) {
+            f->SetMarkedText(text);
+        }
+    }
+    void OnEditKey(Desktop::EditKey key) override {
+        iosRawTextField* f = field();
+        if (f != nullptr && key == Desktop::EditKey::Return) {
+            f->PressReturn();
+        } else if (f != nullptr && key == Desktop::EditKey::Backspace) {
+            f->DeleteBackward();
+        }
+    }
+    void Update(double) override {}
+    void Draw(double) override {}
+
+private:
+    iosRawTextField* field() const { return dynamic_cast<iosRawTextField*>(window.FirstResponder()); }
+    Desktop::ViewWindow& window;
+};
+
+std::string Clipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text;
+    SDL_free(text);
+    return copy;
+}
+
+void PushSdl(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+void PushComposition(const char* text) {
+    SDL_Event event = {.type = SDL_TEXTEDITING};
+    std::snprintf(event.edit.text, sizeof event.edit.text, "%s", text);
+    PushSdl(event);
+}
+
+void PushCommitted(const char* text) {
+    SDL_Event event = {.type = SDL_TEXTINPUT};
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+    PushSdl(event);
+}
+
+void PushKeyDown(SDL_Scancode key) {
+    SDL_Event event = {.type = SDL_KEYDOWN};
+    event.key.keysym.scancode = key;
+    PushSdl(event);
+}
+
+TEST(TextInputTest, ComposedJapaneseFromTheDesktopsEventsShowsUnderlinedAndArrivesAsUtf8) {
+    NativeHalPlatform platform;
+    FieldScene scene(platform);
+    const std::unique_ptr<Desktop::Window> window =
+        Desktop::Window::Create({.width = 400, .height = 300, .headless = true});
+    ASSERT_TRUE(window);
+    Desktop::VirtualClock clock;
+    TypingApp app(platform.window);
+    Desktop::FrameLoop loop(*window, app, &clock);
+    const SmartPointer<TextInput> field = scene.add<TextInput>();
+    iosRawTextField& raw = scene.raw(*field);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    field->gainFocus();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    const std::string composing = "\xe3\x81\xab\xe3\x81\xbb\xe3\x82\x93"; // にほん, not typed yet
+    const std::string committed = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"; // 日本語
+    PushCommitted("A");
+    PushComposition(composing.c_str());
+    PushKeyDown(SDL_SCANCODE_BACKSPACE); // the input method's own while it composes
+    loop.Step();
+    EXPECT_EQ(raw.Text(), "A" + composing);
+    EXPECT_EQ(field->getEnteredText(), "A");
+
+    PushCommitted(committed.c_str());
+    loop.Step();
+    EXPECT_EQ(raw.MarkedText(), "");
+    EXPECT_EQ(field->getEnteredText(), "A" + committed);
+    EXPECT_EQ(raw.Text(), "A" + committed);
+
+    PushKeyDown(SDL_SCANCODE_BACKSPACE);
+    PushKeyDown(SDL_SCANCODE_RETURN);
+    loop.Step();
+    EXPECT_EQ(field->getEnteredText(), "A\xe6\x97\xa5\xe6\x9c\xac");
+    EXPECT_FALSE(raw.IsFirstResponder());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST(TextInputTest, PastedTextComesFromTheClipboardAndOnlyAPlainFieldCopies) {
+    NativeHalPlatform platform;
+    FieldScene scene(platform);
+    const std::unique_ptr<Desktop::Window> window =
+        Desktop::Window::Create({.width = 400, .height = 300, .headless = true});
+    ASSERT_TRUE(window);
+    Desktop::VirtualClock clock;
+    TypingApp app(platform.window);
+    Desktop::FrameLoop loop(*window, app, &clock);
+    const SmartPointer<TextInput> plain = scene.add<TextInput>();
+    const SmartPointer<PasswordInput> password = scene.add<PasswordInput>();
+    plain->setMaxLength(6);
+
+    ASSERT_EQ(SDL_SetClipboardText("ab\ncd\nef"), 0);
+    plain->gainFocus();
+    SDL_Event paste = {.type = SDL_KEYDOWN};
+    paste.key.keysym.sym = SDLK_v;
+    paste.key.keysym.mod = KMOD_LCTRL;
+    PushSdl(paste);
+    loop.Step();
+    EXPECT_EQ(plain->getEnteredText(), "abcdef");
+    scene.raw(*plain).CopyText();
+    EXPECT_EQ(Clipboard(), "abcdef");
+
+    password->setText("secret");
+    scene.raw(*password).CopyText();
+    EXPECT_EQ(Clipboard(), "abcdef");
 }
 
 TEST(TextInputTest, SetTextChangesTheEnteredTextAtOnce) {
