@@ -36,8 +36,9 @@ public:
     static const std::shared_ptr<iosDebug>& Get() { return held(); }
 
 private:
+    // Never destroyed: what other statics let go of at exit may still ask for it.
     static std::shared_ptr<iosDebug>& held() {
-        static std::shared_ptr<iosDebug> debug;
-        return debug;
+        static auto* const debug = new std::shared_ptr<iosDebug>;
+        return *debug;
     }
 };

@@ -23,8 +23,9 @@ public:
     static const std::shared_ptr<iosTime>& Get() { return held(); }
 
 private:
+    // Never destroyed: what other statics let go of at exit may still ask for it.
     static std::shared_ptr<iosTime>& held() {
-        static std::shared_ptr<iosTime> time;
-        return time;
+        static auto* const time = new std::shared_ptr<iosTime>;
+        return *time;
     }
 };

@@ -58,9 +58,10 @@ public:
     static const std::shared_ptr<iosViewFactory>& GetFactory() { return held(); }
 
 private:
+    // Never destroyed: what other statics let go of at exit may still ask for it.
     static std::shared_ptr<iosViewFactory>& held() {
-        static std::shared_ptr<iosViewFactory> factory;
-        return factory;
+        static auto* const factory = new std::shared_ptr<iosViewFactory>;
+        return *factory;
     }
 };
 
