@@ -231,10 +231,12 @@ void offsetRule(Work& work, const Measures& m, int kind) {
     }
 }
 
+/// Other kinds stay in the list, but layout neither measures nor applies them.
+bool isKnownKind(int kind) {
+    return kind >= RULE_LEFT_OF && kind <= RULE_SHIFT_LEFT_PERCENT_OF_WIDTH;
+}
+
 void applyRule(Work& work, const Measures& m, int kind) {
-    if (kind < RULE_LEFT_OF || kind > RULE_SHIFT_LEFT_PERCENT_OF_WIDTH) {
-        return; // kept in the list, but not a kind that layout knows
-    }
     if (kind <= RULE_BELOW) {
         edgeRule(work, m, kind);
     } else if (kind <= RULE_BELOW_CENTRED) {
@@ -291,6 +293,9 @@ struct ViewLayoutPass {
         work.h = view.layoutSize.height;
         for (size_t i = 0; i < view.rules.size(); ++i) {
             const LayoutRule rule = view.rules[i];
+            if (!isKnownKind(rule.type)) {
+                continue;
+            }
             SmartPointer<View> heldReference;
             const Measures m = measure(view, rule, heldReference);
             applyRule(work, m, rule.type);
