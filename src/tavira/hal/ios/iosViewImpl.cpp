@@ -443,18 +443,22 @@ void iosRawView::WillMoveToSuperview(Desktop::NativeView* newSuperview) {
     }
 }
 
-// Each handler first lets the touch climb the responder chain, as a native view does, then reports it.
+// Each handler first lets the touch climb the responder chain, as a native view does, then reports it. A view further
+// up may take this one's tree apart when it hears of the touch, so each holds itself for the call.
 void iosRawView::TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<Desktop::NativeView> keep = shared_from_this();
     Desktop::NativeView::TouchesBegan(touches, event);
     iosViewImpl::touchDown(parentId(parent), this, &touches);
 }
 
 void iosRawView::TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<Desktop::NativeView> keep = shared_from_this();
     Desktop::NativeView::TouchesMoved(touches, event);
     iosViewImpl::touchMoved(parentId(parent), this, &touches);
 }
 
 void iosRawView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<Desktop::NativeView> keep = shared_from_this();
     if (iosEndEditingOnTouch(event, visibleControllerView())) {
         iosViewImpl::touchCancel(parentId(parent), this, nullptr);
         return;
@@ -464,6 +468,7 @@ void iosRawView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::V
 }
 
 void iosRawView::TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<Desktop::NativeView> keep = shared_from_this();
     Desktop::NativeView::TouchesCancelled(touches, event);
     iosViewImpl::touchCancel(parentId(parent), this, &touches);
 }

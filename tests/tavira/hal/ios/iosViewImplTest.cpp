@@ -82,6 +82,34 @@ TEST(iosViewImplTest, ATapOnAPlainViewReachesItsPortableView) {
     EXPECT_EQ(recorder.taps, 1) << "a cancelled touch is no tap";
 }
 
+TEST(iosViewImplTest, AnOuterViewMayDropTheWholeTreeWhenTheTouchReachesIt) {
+    // The touch climbs from the inner view through the middle one to the outer one, which reports first.
+    struct Dropper : hal::View::OnTappedDelegate {
+        void onTapped(const hal::SmartPointer<hal::View>&) override { tree.reset(); }
+        hal::SmartPointer<hal::View> tree;
+    };
+    NativeHalPlatform platform;
+    Dropper dropper;
+    dropper.tree = hal::SmartPointer<hal::View>(new hal::View());
+    dropper.tree->setFrame({{0, 0}, {100, 100}}, false);
+    dropper.tree->setOnTappedDelegate(&dropper);
+    hal::SmartPointer<hal::View> middle(new hal::View());
+    middle->setFrame({{0, 0}, {100, 100}}, false);
+    middle->addSubview(hal::SmartPointer<hal::View>(new hal::View()));
+    middle->getSubview(0)->setFrame({{0, 0}, {100, 100}}, false);
+    dropper.tree->addSubview(middle);
+    const std::weak_ptr<Desktop::NativeView> middleNative =
+        platform.native(middle->getPlatformHandle())->shared_from_this();
+    middle.reset();
+    platform.window.Root()->AddSubview(platform.native(dropper.tree->getPlatformHandle())->shared_from_this());
+
+    platform.window.Touch(1, Desktop::ViewTouchPhase::Down, {50, 50});
+    platform.window.Touch(1, Desktop::ViewTouchPhase::Up, {50, 50});
+    EXPECT_EQ(dropper.tree, nullptr);
+    EXPECT_TRUE(middleNative.expired()) << "the middle view went once its call was over";
+    EXPECT_TRUE(platform.window.Root()->Subviews().empty());
+}
+
 /// A text field being edited, as the text inputs make them.
 class EditingField : public Desktop::NativeView, public iosEditingField {
 public:
