@@ -102,7 +102,8 @@ void iosScreenImpl::showLoadingGrid(bool show) {
     if (show) {
         if (!splash) {
             splash = std::make_shared<iosSplashViewController>();
-            splash->constructForScreen(splashName.c_str());
+            // The splash is chosen by the screen's name; its own splash name is a picture path.
+            splash->constructForScreen(screenName.c_str());
         }
         splash->startAnimating();
         applyViewController(splash);

@@ -15,7 +15,7 @@ namespace {
 
 class TestScreen : public Screen {
 public:
-    TestScreen() : Screen("TestScreen", "TaviraPage") {}
+    TestScreen() : Screen("TaviraPage", "Assets/Pomix/Images/VorlanIntro.png") {}
     void update(float) override {}
     void backPressed() override {}
 };

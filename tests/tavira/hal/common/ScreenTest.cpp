@@ -14,7 +14,7 @@ namespace {
 
 class TestScreen : public Screen {
 public:
-    TestScreen() : Screen("TestScreen", "TaviraPage") {}
+    TestScreen() : Screen("TaviraPage", "Assets/Pomix/Images/VorlanIntro.png") {}
     void update(float) override {}
     void backPressed() override {}
 };
@@ -82,6 +82,7 @@ TEST(ScreenTest, TheLoadingOverlayStandsInForTheScreenUntilItIsHidden) {
     EXPECT_EQ(platform.window.TopController(), scene.platformScreen().getViewControllerOfScreen().get());
     scene.screen->showLoadingGrid(true);
     EXPECT_NE(dynamic_cast<iosSplashViewController*>(platform.window.TopController()), nullptr);
+    EXPECT_EQ(platform.debug->aborts, 0) << "the splash is chosen by the screen's name, not its picture's";
     scene.screen->showLoadingGrid(false);
     EXPECT_EQ(platform.window.TopController(), scene.platformScreen().getViewControllerOfScreen().get());
     EXPECT_EQ(platform.window.ControllerCount(), 1u);
