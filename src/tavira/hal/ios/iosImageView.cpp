@@ -21,21 +21,25 @@ void iosRawImageView::WillMoveToSuperview(Desktop::NativeView* newSuperview) {
 }
 
 void iosRawImageView::TouchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<NativeView> keep = shared_from_this(); // a view further up may drop this one's tree
     NativeView::TouchesBegan(touches, event);
     iosViewImpl::touchDown(parentId(parent), this, &touches);
 }
 
 void iosRawImageView::TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<NativeView> keep = shared_from_this(); // a view further up may drop this one's tree
     NativeView::TouchesMoved(touches, event);
     iosViewImpl::touchMoved(parentId(parent), this, &touches);
 }
 
 void iosRawImageView::TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<NativeView> keep = shared_from_this(); // a view further up may drop this one's tree
     NativeView::TouchesEnded(touches, event);
     iosViewImpl::touchUp(parentId(parent), this, &touches);
 }
 
 void iosRawImageView::TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) {
+    const std::shared_ptr<NativeView> keep = shared_from_this(); // a view further up may drop this one's tree
     NativeView::TouchesCancelled(touches, event);
     iosViewImpl::touchCancel(parentId(parent), this, &touches);
 }
