@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,27 @@ std::shared_ptr<NativeImage> NativeImage::FromRgba(int width, int height, std::s
     }
     cairo_surface_mark_dirty(picture->surface);
     return picture;
+}
+
+std::shared_ptr<NativeImage> NativeImage::Cut(int x, int y, int cutWidth, int cutHeight) const {
+    const int left = std::clamp(x, 0, width);
+    const int top = std::clamp(y, 0, height);
+    const int right = std::clamp(x + std::max(cutWidth, 0), left, width);
+    const int bottom = std::clamp(y + std::max(cutHeight, 0), top, height);
+    if (right == left || bottom == top) {
+        return nullptr;
+    }
+    std::shared_ptr<NativeImage> piece(new NativeImage);
+    piece->width = right - left;
+    piece->height = bottom - top;
+    piece->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, piece->width, piece->height);
+    cairo_t* cr = cairo_create(piece->surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface, -left, -top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(piece->surface);
+    return piece;
 }
 
 } // namespace Desktop

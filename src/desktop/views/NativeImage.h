@@ -18,6 +18,9 @@ public:
     /// From straight RGBA rows, top row first.
     static std::shared_ptr<NativeImage> FromRgba(int width, int height, std::span<const uint8_t> rgba);
 
+    /// A copy of the whole pixels of the rectangle that lie inside the picture; null when none do.
+    std::shared_ptr<NativeImage> Cut(int x, int y, int cutWidth, int cutHeight) const;
+
     NativeImage(const NativeImage&) = delete;
     NativeImage& operator=(const NativeImage&) = delete;
     ~NativeImage();

@@ -131,6 +131,19 @@ Desktop::ViewRect aspectFillRect(const Desktop::NativeImage& image, const Deskto
     return {0.0, (1.0 - share) * 0.5, 1.0, share};
 }
 
+/// The part of the picture stretched over the view's bounds, on a layer of its own: a view paints only the layers
+/// beneath its own.
+void showPicture(Desktop::NativeView& view, std::shared_ptr<Desktop::NativeImage> image,
+                 const Desktop::ViewRect& contentsRect) {
+    const Desktop::ViewRect& area = view.Bounds();
+    auto picture = std::make_shared<Desktop::NativeLayer>();
+    picture->SetContents(std::move(image));
+    picture->SetContentsRect(contentsRect);
+    picture->SetBounds({0.0, 0.0, area.width, area.height});
+    picture->SetPosition({area.x + area.width * 0.5, area.y + area.height * 0.5});
+    view.Layer().AddSublayer(picture);
+}
+
 } // namespace
 
 iosViewController::iosViewController() = default;
@@ -256,9 +269,10 @@ void iosSplashViewController::construct(bool withSpinner, const char* imageName,
     if (const std::shared_ptr<Desktop::NativeImage> image = loadSplashImage(imageName)) {
         splashImage = std::make_shared<Desktop::NativeView>();
         Desktop::ViewRect imageBounds{0.0, 0.0, double(image->Width()), double(image->Height())};
+        Desktop::ViewRect contentsRect{0.0, 0.0, 1.0, 1.0};
         if (fill) {
             imageBounds = bounds;
-            splashImage->Layer().SetContentsRect(aspectFillRect(*image, bounds));
+            contentsRect = aspectFillRect(*image, bounds);
         } else if (scaled) {
             const bool boot = imageName != nullptr && std::strcmp(imageName, kBootImage) == 0;
             imageBounds.width = bounds.width * (boot ? kBootImageWidthShare : kOtherImageWidthShare);
@@ -267,7 +281,7 @@ void iosSplashViewController::construct(bool withSpinner, const char* imageName,
         splashImage->SetBounds(imageBounds);
         splashImage->SetCentre({bounds.width * 0.5, bounds.height * 0.5});
         splashImage->SetTransform(Desktop::AffineTransform{});
-        splashImage->Layer().SetContents(image);
+        showPicture(*splashImage, image, contentsRect);
         splashScreen->AddSubview(splashImage);
     }
     splashProgressIndicator = nullptr;

@@ -40,7 +40,7 @@ public:
     Desktop::ViewSize getSize() override { return size; }
     Desktop::ViewSize getPackedSize() override { return {rect.width, rect.height}; }
     const std::string& getPackedImage() override { return path; }
-    std::shared_ptr<Desktop::NativeImage> Debug_getCutOutImage() override { return Debug_cutoutImage.lock(); }
+    std::shared_ptr<Desktop::NativeImage> Debug_getCutOutImage() override { return Debug_cutoutImage; }
 
     std::string path; ///< The atlas key.
     int resourceIndex = 0;
@@ -49,7 +49,7 @@ public:
     Desktop::ViewPoint offset;  ///< Trim plus border.
     Desktop::ViewSize size;     ///< The full picture.
     bool byteGenerated = false; ///< Made from bytes or a view rather than read from an atlas file.
-    std::weak_ptr<Desktop::NativeImage> Debug_cutoutImage;
+    std::shared_ptr<Desktop::NativeImage> Debug_cutoutImage; ///< Only from Debug_addImageCutOut.
 };
 
 /// An atlas picture and the image records that keep it loaded.

@@ -1,5 +1,6 @@
 #include "tavira/hal/ios/iosResourceManager.h"
 
+#include "base/Convert.h"
 #include "desktop/views/JpegImage.h"
 #include "desktop/views/NativeImage.h"
 #include "desktop/views/ViewSnapshot.h"
@@ -155,9 +156,14 @@ iosImageImpl* iosResourceManagerImpl::makeRecord(const char* atlasKey, int resou
 void iosResourceManagerImpl::Debug_addImageCutOut(const char* atlasName, int resourceIndex, int imageIndex,
                                                   const Desktop::ViewRect& rect, Desktop::ViewPoint offset,
                                                   Desktop::ViewSize size, int) {
-    // Only for debugging: the cut-out picture itself is not made on this platform.
-    if (isRecordIndex(resourceIndex, imageIndex) && !images[static_cast<size_t>(resourceIndex)].contains(imageIndex)) {
-        makeRecord(atlasName, resourceIndex, imageIndex, rect, offset, size);
+    if (!isRecordIndex(resourceIndex, imageIndex) || images[static_cast<size_t>(resourceIndex)].contains(imageIndex)) {
+        return;
+    }
+    iosImageImpl* record = makeRecord(atlasName, resourceIndex, imageIndex, rect, offset, size);
+    // Only for debugging: the record also keeps its own copy of the cut-out.
+    if (const auto picture = loadAtlas(atlasName != nullptr ? atlasName : "")) {
+        record->Debug_cutoutImage = picture->Cut(SaturatingCast<int>(rect.x), SaturatingCast<int>(rect.y),
+                                                 SaturatingCast<int>(rect.width), SaturatingCast<int>(rect.height));
     }
 }
 

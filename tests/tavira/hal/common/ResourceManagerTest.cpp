@@ -1,9 +1,10 @@
 #include "tavira/hal/common/ResourceManager.h"
-#include "tavira/hal/common/Image.h"
 
 #include "desktop/Screenshot.h"
 #include "desktop/views/NativeImage.h"
+#include "desktop/views/ViewWindow.h"
 #include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/common/Image.h"
 #include "tavira/hal/ios/iosDebug.h"
 #include "tavira/hal/ios/iosImage.h"
 #include "tavira/hal/ios/iosResourceManager.h"
@@ -193,6 +194,35 @@ TEST(PlatformResourceManager, AnAtlasOnlyInJpegLoadsFromThatFile) {
     // A missing atlas is reported, and its record is still made.
     EXPECT_THAT(log, testing::HasSubstr("invalid image pointer"));
     EXPECT_TRUE(platform.getImage(35, 5));
+}
+
+TEST(PlatformResourceManager, ADebuggingRecordKeepsACopyOfItsPieceOfTheAtlas) {
+    test::TempDir assets;
+    Desktop::Picture halves{8, 4, {}}; // red on the left, blue on the right
+    for (int i = 0; i < 8 * 4; ++i) {
+        halves.pixels.push_back(i % 8 < 4 ? Desktop::Pixel{255, 0, 0, 255} : Desktop::Pixel{0, 0, 255, 255});
+    }
+    ASSERT_TRUE(Desktop::SavePng(halves, assets.Path("halves.png")));
+    Main::setResourcePath(assets.Path().string());
+    iosResourceManagerImpl platform;
+    platform.Debug_addImageCutOut("halves", 35, 6, {3.0, 1.0, 2.0, 2.0}, {}, {2.0, 2.0}, 0);
+    platform.Debug_addImageCutOut("halves", 35, 7, {6.0, 0.0, 9.0, 9.0}, {}, {9.0, 9.0}, 0);
+    const std::shared_ptr<Desktop::NativeImage> cut = platform.getImage(35, 6)->Debug_getCutOutImage();
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(std::pair(cut->Width(), cut->Height()), std::pair(2, 2));
+    const std::shared_ptr<Desktop::NativeImage> edge = platform.getImage(35, 7)->Debug_getCutOutImage();
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(std::pair(edge->Width(), edge->Height()), std::pair(2, 4)) << "cut at the atlas's edges";
+
+    Desktop::ViewWindow window(2, 2);
+    auto layer = std::make_shared<Desktop::NativeLayer>();
+    layer->SetContents(cut);
+    layer->SetBounds({0.0, 0.0, 2.0, 2.0});
+    layer->SetPosition({1.0, 1.0});
+    window.Root()->Layer().AddSublayer(layer);
+    window.Paint();
+    EXPECT_EQ(window.PixelAt(0, 1), 0xFFFF0000u);
+    EXPECT_EQ(window.PixelAt(1, 0), 0xFF0000FFu);
 }
 
 TEST(PlatformResourceManager, RecordsOutsideTheTablesAreRefused) {

@@ -123,6 +123,17 @@ TEST_F(Splash, TheBootPictureTakesTwoFifthsOfTheWidthAboveASpinner) {
     ASSERT_TRUE(splash.splashProgressIndicator);
     EXPECT_EQ(splash.splashProgressIndicator->Centre().y, 400.0);
     EXPECT_TRUE(splash.animating);
+    {
+        // The white picture shows, over black.
+        auto shown = std::make_shared<iosSplashViewController>();
+        shown->constructForBootScreen();
+        Desktop::ViewWindow window(1000, 500);
+        window.PushController(shown);
+        window.Paint();
+        EXPECT_EQ(window.PixelAt(500, 250), 0xFFFFFFFFu);
+        EXPECT_EQ(window.PixelAt(302, 250), 0xFFFFFFFFu);
+        EXPECT_EQ(window.PixelAt(298, 250), 0xFF000000u);
+    }
 
     splash.constructForScreen("DownloadPage");
     EXPECT_FALSE(splash.splashProgressIndicator);
