@@ -5,12 +5,9 @@
 #include "tavira/hal/common/HalMain.h"
 #include "tavira/hal/common/Screen.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
-#include "tavira/hal/ios/NavigationController.h"
 #include "tavira/tvbackend/Account.h"
 #include "tavira/tvbackend/CloudSave.h"
 #include "tavira/tvbackend/Http.h"
-
-void iosNavigationController::onText(std::string_view) {}
 
 // Until the service runs, the game starts at once.
 void hal::Main::main(TaviraDelegate* delegate) {

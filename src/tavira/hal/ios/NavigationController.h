@@ -39,7 +39,14 @@ public:
     // Only while the account screens are in front.
     void draw();
     void onTouch(const Desktop::TouchEvent& touch);
+    /// Committed UTF-8 text for the field that holds the keyboard; nothing without one.
     void onText(std::string_view text);
+    /// The input method's text still being composed; empty when it has ended.
+    void onTextComposition(std::string_view text);
+    void onEditKey(Desktop::EditKey key);
+    /// The wheel over the pointer, which is in fractions of the window like a touch; the steps have the desktop's
+    /// signs: positive is right, and away from the player.
+    void onWheel(float x, float y, double stepsRight, double stepsAway);
     /// Ends the editing of a text field.
     void resignFirstResponder();
 

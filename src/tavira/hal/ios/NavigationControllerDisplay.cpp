@@ -4,15 +4,36 @@
 #include "base/Convert.h"
 #include "desktop/views/ViewPresenter.h"
 #include "desktop/views/ViewWindow.h"
+#include "tavira/hal/ios/iosScrollView.h"
+#include "tavira/hal/ios/iosTextInput.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 
 namespace {
+
+// Points of content that one step of the wheel moves.
+constexpr double kWheelStepPoints = 40.0;
 
 /// For the window whose GL context is current at the first draw; never destroyed, as its context must not outlive
 /// the window's system.
 Desktop::ViewPresenter& presenter() {
     static Desktop::ViewPresenter* const made = new Desktop::ViewPresenter();
     return *made;
+}
+
+/// The field that holds the keyboard, if it is one of ours.
+iosRawTextField* focusedField() {
+    Desktop::ViewWindow* views = iosHostWindow();
+    return views != nullptr ? dynamic_cast<iosRawTextField*>(views->FirstResponder()) : nullptr;
+}
+
+/// The innermost scroll view (or table) that holds the point, which is in the window.
+iosRawScrollView* scrollViewAt(Desktop::ViewWindow& views, Desktop::ViewPoint location) {
+    for (Desktop::NativeView* view = views.Root()->HitTest(location); view != nullptr; view = view->Superview()) {
+        if (auto* scroll = dynamic_cast<iosRawScrollView*>(view)) {
+            return scroll;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -46,5 +67,47 @@ void iosNavigationController::onTouch(const Desktop::TouchEvent& touch) {
     case Desktop::TouchPhase::Cancelled:
         views->Touch(finger, Desktop::ViewTouchPhase::Cancelled, location);
         break;
+    }
+}
+
+void iosNavigationController::onText(std::string_view text) {
+    if (iosRawTextField* field = focusedField()) {
+        field->InsertText(text);
+    }
+}
+
+void iosNavigationController::onTextComposition(std::string_view text) {
+    if (iosRawTextField* field = focusedField()) {
+        field->SetMarkedText(text);
+    }
+}
+
+void iosNavigationController::onEditKey(Desktop::EditKey key) {
+    iosRawTextField* field = focusedField();
+    if (field == nullptr) {
+        return;
+    }
+    switch (key) {
+    case Desktop::EditKey::Return:
+        field->PressReturn();
+        break;
+    case Desktop::EditKey::Backspace:
+        field->DeleteBackward();
+        break;
+    case Desktop::EditKey::Copy:
+        field->CopyText();
+        break;
+    }
+}
+
+void iosNavigationController::onWheel(float x, float y, double stepsRight, double stepsAway) {
+    Desktop::ViewWindow* views = iosHostWindow();
+    if (views == nullptr) {
+        return;
+    }
+    const Desktop::ViewPoint location{x * views->Width(), y * views->Height()};
+    if (iosRawScrollView* scroll = scrollViewAt(*views, location)) {
+        // Turning the wheel away from the player brings the content above into view.
+        scroll->Wheel(stepsRight * kWheelStepPoints, -stepsAway * kWheelStepPoints);
     }
 }
