@@ -379,7 +379,9 @@ void iosViewImpl::debugViewInfo(const Desktop::NativeView* v) {
     hal::debugPrint("*************************************");
     hal::debugPrint("%s %p", "UIView", static_cast<const void*>(v));
     hal::debugPrint("layer = %p", static_cast<const void*>(&const_cast<Desktop::NativeView*>(v)->Layer()));
-    hal::debugPrint("layer superlayer = %p", static_cast<const void*>(v->Superview()));
+    // A view's layer sits in its superview's layer.
+    const void* superlayer = v->Superview() != nullptr ? &v->Superview()->Layer() : nullptr;
+    hal::debugPrint("layer superlayer = %p", superlayer);
     hal::debugPrint("%s", readableName(typeid(*v)).c_str());
     hal::debugPrint("alpha = %f", v->Alpha());
     hal::debugPrint("size = %f %f", b.width, b.height);
