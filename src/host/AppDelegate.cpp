@@ -162,6 +162,24 @@ void AppDelegate::OnText(std::string_view text) {
     }
 }
 
+void AppDelegate::OnTextComposition(std::string_view text) {
+    if (accountGuiActive) {
+        navigation.onTextComposition(text);
+    }
+}
+
+void AppDelegate::OnEditKey(Desktop::EditKey key) {
+    if (accountGuiActive) {
+        navigation.onEditKey(key);
+    }
+}
+
+void AppDelegate::OnWheel(const Desktop::WheelEvent& wheel) {
+    if (accountGuiActive) {
+        navigation.onWheel(wheel.x, wheel.y, wheel.dx, wheel.dy);
+    }
+}
+
 void AppDelegate::Update(double seconds) {
     navigation.update(seconds);
     if (IsGameInFront()) {

@@ -45,6 +45,9 @@ public:
     void OnAppEvent(Desktop::AppEvent event) override;
     void OnTouch(const Desktop::TouchEvent& touch) override;
     void OnText(std::string_view text) override;
+    void OnTextComposition(std::string_view text) override;
+    void OnEditKey(Desktop::EditKey key) override;
+    void OnWheel(const Desktop::WheelEvent& wheel) override;
     void Update(double seconds) override;
     void Draw(double seconds) override;
     void WaitForWorkers() override;
