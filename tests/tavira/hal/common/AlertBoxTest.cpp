@@ -73,7 +73,7 @@ struct AlertScene {
     ResultRecorder recorder;
 };
 
-TEST(AlertBoxTest, AnAlertShowsAPanelOfAFullWidthOverBlackAtAlpha190AndItsButtonReportsAccept) {
+TEST(AlertBoxTest, AnAlertShowsAPanelOf65PercentOfTheWidthOverBlackAtAlpha190AndItsButtonReportsAccept) {
     NativeHalPlatform platform;
     AlertScene scene(platform);
     scene.showScreen();
