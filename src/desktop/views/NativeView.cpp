@@ -193,6 +193,10 @@ void NativeView::MoveToWindow(ViewWindow* newWindow) {
         return;
     }
     if (window != nullptr) {
+        // A responder that leaves its window stops being edited, as it would by giving the keyboard up.
+        if (window->FirstResponder() == this) {
+            window->SetFirstResponder(nullptr);
+        }
         window->Forget(this);
     }
     window = newWindow;

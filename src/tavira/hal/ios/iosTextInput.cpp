@@ -85,6 +85,13 @@ iosRawTextField::iosRawTextField() {
     SetNumberOfLines(1);
 }
 
+iosRawTextField::~iosRawTextField() {
+    // Its window only forgets a responder that dies.
+    if (IsFirstResponder()) {
+        Desktop::SetTextInputActive(false);
+    }
+}
+
 void iosRawTextField::SetFieldText(const std::string& text) {
     value = text;
     Show();

@@ -34,6 +34,7 @@ public:
 class iosRawTextField : public Desktop::NativeLabel, public iosEditingField {
 public:
     iosRawTextField();
+    ~iosRawTextField() override;
 
     iosTextInputImpl* parent = nullptr; ///< Cleared when the wrapper goes.
     bool secureTextEntry = false;

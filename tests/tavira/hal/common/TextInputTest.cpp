@@ -231,6 +231,20 @@ TEST(TextInputTest, ComposedJapaneseFromTheDesktopsEventsShowsUnderlinedAndArriv
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+TEST(TextInputTest, AFieldThatLeavesTheWindowWhileTypingGivesTheKeysBackToTheGame) {
+    NativeHalPlatform platform;
+    FieldScene scene(platform);
+    const SmartPointer<TextInput> field = scene.add<TextInput>();
+    FieldEvents events;
+    field->delegate = &events;
+    field->gainFocus();
+    ASSERT_TRUE(SDL_IsTextInputActive());
+    scene.raw(*field).RemoveFromSuperview();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(platform.window.FirstResponder(), nullptr);
+    EXPECT_EQ(events.events, (std::vector<std::string>{"gained ", "lost "}));
+}
+
 TEST(TextInputTest, PastedTextComesFromTheClipboardAndOnlyAPlainFieldCopies) {
     NativeHalPlatform platform;
     FieldScene scene(platform);
