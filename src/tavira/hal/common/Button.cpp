@@ -85,8 +85,8 @@ void Button::setBackgroundImages(SmartPointer<Image> normal, SmartPointer<Image>
     normalImage = normal;
     pressedImage = pressed;
     if (!normalImage) {
-        // Nothing to show or to size by.
-        HAL_ASSERT(normalImage);
+        // Nothing to show or to size by: a picture missing from the catalogue must not end the game.
+        debugPrint("Button::setBackgroundImages: no normal picture, the button is left as it was");
         return;
     }
     if (iosButton* button = platformButton(getPlatformHandle())) {

@@ -83,7 +83,7 @@ void Label::setText(const std::string& newText) {
 
 void Label::setFontStyle(uint32_t style, float size) {
     if (style >= FONT_STYLE_COUNT) {
-        HAL_ASSERT_MSG(style < FONT_STYLE_COUNT, "font style %u is not one of the presets", style);
+        debugPrint("Label::setFontStyle: font style %u is not one of the presets", style);
         return;
     }
     const FontPreset& preset = fontPresets()[style];

@@ -128,7 +128,7 @@ TEST(ButtonTest, TheNormalPictureSizesAndPaintsTheButton) {
     EXPECT_EQ(platform.window.PixelAt(310, 50), 0u);
 
     button->setBackgroundImages(nullptr, nullptr);
-    EXPECT_EQ(platform.debug->aborts + platform.debug->breaks, 1) << "no normal picture is reported";
+    EXPECT_EQ(platform.debug->aborts + platform.debug->breaks, 0) << "a missing picture only writes a line";
     EXPECT_EQ(button->getSize(), Size(300, 60));
 }
 

@@ -27,9 +27,9 @@ TEST(LabelTest, FontStylesPickFaceSizeAndOutline) {
     body->setFontStyle(FONT_STYLE_BODY, 20.0f);
     EXPECT_EQ(rawLabel(platform, *body).outlineWidth, -1.0f);
 
-    // A style beyond the presets is reported and leaves the label as it was.
+    // A style beyond the presets writes a line and leaves the label as it was; it does not stop the game.
     body->setFontStyle(FONT_STYLE_COUNT, 30.0f);
-    EXPECT_EQ(platform.debug->aborts + platform.debug->breaks, 1);
+    EXPECT_EQ(platform.debug->aborts + platform.debug->breaks, 0);
     EXPECT_EQ(rawLabel(platform, *body).Font().size, 20.0);
 }
 
