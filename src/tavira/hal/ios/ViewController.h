@@ -15,7 +15,6 @@ struct KeyboardNotification {
 /// Moves its view up so that the text field being edited stays above the keyboard.
 class iosViewController : public Desktop::ViewController {
 public:
-    static constexpr double kKeyboardAnimationSeconds = 0.3;
     static constexpr double kFieldMarginAboveKeyboard = 5.0; ///< Points.
 
     iosViewController();
