@@ -2,6 +2,7 @@
 
 #include "base/Convert.h"
 #include "desktop/Devices.h"
+#include "desktop/views/ViewGraphics.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/TextInput.h"
 #include "tavira/hal/common/View.h"
@@ -19,6 +20,10 @@ constexpr const char* kDigits = "0123456789";
 constexpr const char* kLicensePlateCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int32_t kLicensePlateLength = 8;
 constexpr const char* kBullet = "\u2022";
+/// How much of the text colour a placeholder keeps, so that it cannot be taken for typed text.
+constexpr double kPlaceholderAlpha = 0.45;
+constexpr double kCaretWidth = 2.0;       ///< Points.
+constexpr double kCaretHeightShare = 1.2; ///< Of the font size.
 
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
@@ -114,6 +119,29 @@ void iosRawTextField::Show() {
     SetText(std::move(shown));
 }
 
+void iosRawTextField::DrawTextInRect(Desktop::Graphics& g, const Desktop::ViewRect& rect) const {
+    if (!value.empty() || !markedText.empty()) {
+        NativeLabel::DrawTextInRect(g, rect);
+    } else {
+        Desktop::ViewColour faded = TextColour();
+        faded.alpha *= kPlaceholderAlpha;
+        PaintText(g, rect, {false, faded, 1.0});
+    }
+    if (IsFirstResponder()) {
+        DrawCaret(g, rect);
+    }
+}
+
+void iosRawTextField::DrawCaret(Desktop::Graphics& g, const Desktop::ViewRect& rect) const {
+    // The caret follows the text being typed, composed text included; before any, it stands where text begins.
+    const double textWidth = value.empty() && markedText.empty() ? 0.0 : SizeThatFits({0.0, 0.0}).width;
+    constexpr double kAlignmentShares[] = {0.0, 0.5, 1.0};
+    const double share = kAlignmentShares[static_cast<int>(Alignment())];
+    const double x = std::min(rect.x + (rect.width - textWidth) * share + textWidth, rect.x + rect.width - kCaretWidth);
+    const double height = Font().size * kCaretHeightShare;
+    g.FillRect({x, rect.y + (rect.height - height) * 0.5, kCaretWidth, height}, TextColour());
+}
+
 void iosRawTextField::SetMarkedText(std::string_view text) {
     markedText = withoutLineFeeds(text);
     Show();
@@ -165,6 +193,7 @@ void iosRawTextField::TouchesEnded(const Desktop::TouchSet&, const Desktop::View
 }
 
 void iosRawTextField::StartTyping() {
+    NoteChange(); // the caret shows
     Desktop::SetTextInputActive(true);
     // The field's corner in the window, so that the input method's candidates sit beside it.
     Desktop::AffineTransform toWindow;
@@ -177,6 +206,7 @@ void iosRawTextField::StartTyping() {
 }
 
 void iosRawTextField::StopTyping() {
+    NoteChange(); // the caret goes
     Desktop::SetTextInputActive(false);
     if (!markedText.empty()) {
         markedText.clear();

@@ -66,9 +66,12 @@ public:
 protected:
     void DidBecomeFirstResponder() override;
     void DidResignFirstResponder() override;
+    /// The placeholder is drawn faded, and the field being typed in shows a caret after its text.
+    void DrawTextInRect(Desktop::Graphics& g, const Desktop::ViewRect& rect) const override;
 
 private:
     void Show();
+    void DrawCaret(Desktop::Graphics& g, const Desktop::ViewRect& rect) const;
     /// Typing goes to the desktop's input method only while a field holds the keyboard.
     void StartTyping();
     void StopTyping();

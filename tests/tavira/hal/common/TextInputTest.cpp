@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -272,6 +273,37 @@ TEST(TextInputTest, PastedTextComesFromTheClipboardAndOnlyAPlainFieldCopies) {
     password->setText("secret");
     scene.raw(*password).CopyText();
     EXPECT_EQ(Clipboard(), "abcdef");
+}
+
+TEST(TextInputTest, APlaceholderIsFadedAndTheFieldBeingTypedInShowsACaret) {
+    NativeHalPlatform platform;
+    FieldScene scene(platform);
+    const SmartPointer<TextInput> field = scene.add<TextInput>();
+    field->setTextSize(20.0f);
+    field->setWatermarkText("Mail");
+    scene.raw(*field).SetBackgroundColour({1.0, 1.0, 1.0, 1.0});
+    // The darkest red in the field: black text gives 0, a faded placeholder stays grey.
+    const auto darkest = [&] {
+        platform.window.Paint();
+        uint32_t least = 255;
+        for (int y = 10; y < 50; ++y) {
+            for (int x = 10; x < 210; ++x) {
+                least = std::min(least, (platform.window.PixelAt(x, y) >> 16) & 0xFFu);
+            }
+        }
+        return least;
+    };
+    EXPECT_GT(darkest(), 100u);
+    field->gainFocus();
+    platform.window.Paint();
+    EXPECT_EQ(platform.window.PixelAt(11, 30), 0xFF000000u) << "the caret before any text";
+    scene.raw(*field).InsertText("m");
+    EXPECT_EQ(darkest(), 0u);
+    const int caretX = 10 + static_cast<int>(scene.raw(*field).SizeThatFits({}).width) + 1;
+    EXPECT_EQ(platform.window.PixelAt(caretX, 30), 0xFF000000u) << "the caret follows the text";
+    scene.raw(*field).PressReturn();
+    platform.window.Paint();
+    EXPECT_EQ(platform.window.PixelAt(caretX, 30), 0xFFFFFFFFu) << "and goes with the keyboard";
 }
 
 TEST(TextInputTest, SetTextChangesTheEnteredTextAtOnce) {
