@@ -2,6 +2,7 @@
 
 #include "base/MediaClock.h"
 #include "desktop/Application.h"
+#include "desktop/Devices.h"
 #include "desktop/VirtualClock.h"
 #include "desktop/Window.h"
 #include "support/GlContext.h"
@@ -11,6 +12,9 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <png.h>
+
+#include <cstdio>
+#include <string>
 
 namespace Desktop {
 namespace {
@@ -22,6 +26,10 @@ class Recorder final : public IApplication {
 public:
     void OnAppEvent(AppEvent event) override { appEvents.push_back(event); }
     void OnTouch(const TouchEvent& touch) override { touches.push_back(touch); }
+    void OnText(std::string_view text) override { typing.push_back("text " + std::string(text)); }
+    void OnTextComposition(std::string_view text) override { typing.push_back("composing " + std::string(text)); }
+    void OnEditKey(EditKey key) override { typing.push_back("edit " + std::to_string(static_cast<int>(key))); }
+    void OnWheel(const WheelEvent& wheel) override { wheels.push_back(wheel); }
     void Update(double seconds) override {
         pads.push_back(GetControllers().at(0));
         elapsed += seconds;
@@ -51,6 +59,8 @@ public:
 
     std::vector<AppEvent> appEvents;
     std::vector<TouchEvent> touches;
+    std::vector<std::string> typing;
+    std::vector<WheelEvent> wheels;
     std::vector<ControllerState> pads;
     double elapsed = 0.0;
     int waits = 0;
@@ -157,6 +167,49 @@ TEST_F(FrameLoopTest, MouseIsAFingerOnlyWhileItsLeftButtonIsDown) {
     };
     EXPECT_THAT(app.touches, ElementsAre(at(TouchPhase::Began, 0.25f), at(TouchPhase::Moved, 0.5f),
                                          at(TouchPhase::Moved, 0.75f), at(TouchPhase::Ended, 1.0f)));
+}
+
+TEST_F(FrameLoopTest, WhileTypingTheEditingKeysEditAndTheInputMethodsTextArrivesInOrder) {
+    FrameLoop loop(*window, app, &clock);
+    SetTextInputActive(true);
+    SDL_Event composing = {.type = SDL_TEXTEDITING};
+    std::snprintf(composing.edit.text, sizeof composing.edit.text, "%s", "\xe3\x81\x8b"); // か
+    Push(composing);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN); // the input method's while it composes
+    SDL_Event committed = {.type = SDL_TEXTINPUT};
+    std::snprintf(committed.text.text, sizeof committed.text.text, "%s", "\xe8\x9a\x8a"); // 蚊
+    Push(committed);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W); // types through text events, moves nothing
+    SDL_Event copy = {.type = SDL_KEYDOWN};
+    copy.key.keysym.sym = SDLK_c;
+    copy.key.keysym.mod = KMOD_RCTRL;
+    Push(copy);
+    loop.Step();
+    SetTextInputActive(false);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    loop.Step();
+
+    EXPECT_THAT(app.typing, ElementsAre("composing \xe3\x81\x8b", "text \xe8\x9a\x8a", "edit 1", "edit 0", "edit 2"));
+    EXPECT_THAT(app.History(Axis::LeftY), ElementsAre(0, -1));
+}
+
+TEST_F(FrameLoopTest, TheWheelKeepsThePointerAndItsDirection) {
+    FrameLoop loop(*window, app, &clock);
+    SDL_Event wheel = {.type = SDL_MOUSEWHEEL};
+    wheel.wheel.preciseY = 2.0f;
+    wheel.wheel.mouseX = 400;
+    wheel.wheel.mouseY = 4;
+    Push(wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Push(wheel);
+    loop.Step();
+    ASSERT_EQ(app.wheels.size(), 2u);
+    EXPECT_EQ(app.wheels[0].x, 0.25f);
+    EXPECT_EQ(app.wheels[0].y, 0.5f);
+    EXPECT_EQ(app.wheels[0].dy, 2.0);
+    EXPECT_EQ(app.wheels[1].dy, -2.0) << "a flipped wheel turns the other way";
 }
 
 TEST_F(FrameLoopTest, MinimisingAndReturningGiveEachEventOnceAndInOrder) {
