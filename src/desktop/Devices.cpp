@@ -139,6 +139,8 @@ Devices::~Devices() {
 }
 
 bool Devices::PumpEvents() {
+    // A composition cut short by the end of typing would otherwise keep return and backspace from the next field.
+    composing = composing && SDL_IsTextInputActive() == SDL_TRUE;
     bool keepRunning = true;
     SDL_Event event = {};
     while (SDL_PollEvent(&event) != 0) {
