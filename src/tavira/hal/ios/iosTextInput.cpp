@@ -4,6 +4,7 @@
 #include "desktop/Devices.h"
 #include "desktop/views/ViewGraphics.h"
 #include "tavira/hal/common/Debug.h"
+#include "tavira/hal/common/Geometry.h"
 #include "tavira/hal/common/TextInput.h"
 #include "tavira/hal/common/View.h"
 #include "tavira/hal/common/ViewManager.h"
@@ -13,6 +14,7 @@
 #include "tavira/hal/ios/iosViewFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int32_t kLicensePlateLength = 8;
 constexpr const char* kBullet = "\u2022";
 /// How much of the text colour a placeholder keeps, so that it cannot be taken for typed text.
 constexpr double kPlaceholderAlpha = 0.45;
+constexpr double kSidePadding = 20.0;     ///< Design points kept clear at each side of a field's text.
 constexpr double kCaretWidth = 2.0;       ///< Points.
 constexpr double kCaretHeightShare = 1.2; ///< Of the font size.
 
@@ -119,7 +122,14 @@ void iosRawTextField::Show() {
     SetText(std::move(shown));
 }
 
-void iosRawTextField::DrawTextInRect(Desktop::Graphics& g, const Desktop::ViewRect& rect) const {
+Desktop::ViewSize iosRawTextField::SizeThatFits(Desktop::ViewSize limit) const {
+    const Desktop::ViewSize text = NativeLabel::SizeThatFits(limit);
+    return {text.width + 2.0 * sidePadding, text.height};
+}
+
+void iosRawTextField::DrawTextInRect(Desktop::Graphics& g, const Desktop::ViewRect& bounds) const {
+    const double padding = std::min(sidePadding, bounds.width * 0.5);
+    const Desktop::ViewRect rect{bounds.x + padding, bounds.y, bounds.width - 2.0 * padding, bounds.height};
     if (!value.empty() || !markedText.empty()) {
         NativeLabel::DrawTextInRect(g, rect);
     } else {
@@ -134,7 +144,7 @@ void iosRawTextField::DrawTextInRect(Desktop::Graphics& g, const Desktop::ViewRe
 
 void iosRawTextField::DrawCaret(Desktop::Graphics& g, const Desktop::ViewRect& rect) const {
     // The caret follows the text being typed, composed text included; before any, it stands where text begins.
-    const double textWidth = value.empty() && markedText.empty() ? 0.0 : SizeThatFits({0.0, 0.0}).width;
+    const double textWidth = value.empty() && markedText.empty() ? 0.0 : NativeLabel::SizeThatFits({0.0, 0.0}).width;
     constexpr double kAlignmentShares[] = {0.0, 0.5, 1.0};
     const double share = kAlignmentShares[static_cast<int>(Alignment())];
     const double x = std::min(rect.x + (rect.width - textWidth) * share + textWidth, rect.x + rect.width - kCaretWidth);
@@ -238,6 +248,9 @@ iosTextInputImpl::iosTextInputImpl(bool isPassword)
     : iosViewImpl(std::make_shared<iosRawTextField>()), password(isPassword) {
     raw()->parent = this;
     raw()->secureTextEntry = password;
+    // Before the design canvas is known the scale means nothing: no padding then.
+    const float scale = hal::getScaleFactorX();
+    raw()->sidePadding = std::isfinite(scale) && scale > 0.0f ? kSidePadding * scale : 0.0;
 }
 
 iosTextInputImpl::~iosTextInputImpl() {

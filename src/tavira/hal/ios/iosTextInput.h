@@ -37,6 +37,7 @@ public:
     ~iosRawTextField() override;
 
     iosTextInputImpl* parent = nullptr; ///< Cleared when the wrapper goes.
+    double sidePadding = 0.0;           ///< Points kept clear of text at the left and the right.
     bool secureTextEntry = false;
     bool returnKeyIsNext = false;
     bool clearsOnBeginEditing = false;
@@ -57,6 +58,8 @@ public:
     /// Puts the field's text on the desktop's clipboard; a secure field gives nothing away.
     void CopyText() const;
 
+    /// The text's extent with the padding at both sides.
+    Desktop::ViewSize SizeThatFits(Desktop::ViewSize limit) const override;
     bool CanBecomeFirstResponder() const override { return true; }
     bool IsTextField() const override { return true; }
     NativeView* HitTest(Desktop::ViewPoint p) override;

@@ -275,10 +275,16 @@ TEST(TextInputTest, PastedTextComesFromTheClipboardAndOnlyAPlainFieldCopies) {
     EXPECT_EQ(Clipboard(), "abcdef");
 }
 
-TEST(TextInputTest, APlaceholderIsFadedAndTheFieldBeingTypedInShowsACaret) {
+TEST(TextInputTest, APlaceholderIsFadedAndTheFieldBeingTypedInShowsACaretAfterItsPadding) {
     NativeHalPlatform platform;
     FieldScene scene(platform);
+    const Size designScreen = screenSize;
+    const CanvasMetrics designCanvas = getCanvasMetrics();
+    getCanvasMetrics().referenceCanvasSize = {1024.0f, 768.0f};
+    screenSize = {512.0f, 384.0f}; // half the design canvas: 10 points of padding
     const SmartPointer<TextInput> field = scene.add<TextInput>();
+    screenSize = designScreen;
+    getCanvasMetrics() = designCanvas;
     field->setTextSize(20.0f);
     field->setWatermarkText("Mail");
     scene.raw(*field).SetBackgroundColour({1.0, 1.0, 1.0, 1.0});
@@ -296,10 +302,12 @@ TEST(TextInputTest, APlaceholderIsFadedAndTheFieldBeingTypedInShowsACaret) {
     EXPECT_GT(darkest(), 100u);
     field->gainFocus();
     platform.window.Paint();
-    EXPECT_EQ(platform.window.PixelAt(11, 30), 0xFF000000u) << "the caret before any text";
+    EXPECT_EQ(platform.window.PixelAt(19, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(platform.window.PixelAt(21, 30), 0xFF000000u) << "the caret before any text, after the padding";
     scene.raw(*field).InsertText("m");
     EXPECT_EQ(darkest(), 0u);
-    const int caretX = 10 + static_cast<int>(scene.raw(*field).SizeThatFits({}).width) + 1;
+    // The fitting size holds the padding at both sides.
+    const int caretX = 10 + static_cast<int>(scene.raw(*field).SizeThatFits({}).width) - 10 + 1;
     EXPECT_EQ(platform.window.PixelAt(caretX, 30), 0xFF000000u) << "the caret follows the text";
     scene.raw(*field).PressReturn();
     platform.window.Paint();
