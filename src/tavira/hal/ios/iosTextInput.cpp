@@ -91,6 +91,9 @@ void iosTextInput::gainFocus() {
 iosRawTextField::iosRawTextField() {
     SetUserInteractionEnabled(true);
     SetNumberOfLines(1);
+    // Before the design canvas is known the scale means nothing: no padding then.
+    const float scale = hal::getScaleFactorX();
+    sidePadding = std::isfinite(scale) && scale > 0.0f ? kSidePadding * scale : 0.0;
 }
 
 iosRawTextField::~iosRawTextField() {
@@ -248,9 +251,6 @@ iosTextInputImpl::iosTextInputImpl(bool isPassword)
     : iosViewImpl(std::make_shared<iosRawTextField>()), password(isPassword) {
     raw()->parent = this;
     raw()->secureTextEntry = password;
-    // Before the design canvas is known the scale means nothing: no padding then.
-    const float scale = hal::getScaleFactorX();
-    raw()->sidePadding = std::isfinite(scale) && scale > 0.0f ? kSidePadding * scale : 0.0;
 }
 
 iosTextInputImpl::~iosTextInputImpl() {
