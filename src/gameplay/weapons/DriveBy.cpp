@@ -56,6 +56,7 @@ struct DriveByLook {
 struct DriveByAnims {
     AnimId left;
     AnimId right;
+    AnimGroupId group = AnimGroupId::Man; ///< A bike's rider takes them from the bike's own group.
 };
 
 DriveByLook ReadLook() {
@@ -84,13 +85,13 @@ CWeaponSlot* DriveByWeapon(CVehicle& vehicle) {
 }
 
 /// Blends in the side's animation and takes out the other. True once the arm is up.
-bool RaiseArm(CPed& driver, AnimId shown, AnimId other) {
+bool RaiseArm(CPed& driver, AnimId shown, AnimId other, AnimGroupId group) {
     if (CAnimAssoc* previous = driver.FindAnim(other)) {
         previous->blendDelta = kDriveByBlendOut;
     }
     CAnimAssoc* assoc = driver.FindAnim(shown);
     if (assoc == nullptr) {
-        assoc = driver.BlendAnim(shown, kDriveByBlendIn);
+        assoc = driver.BlendAnim(shown, kDriveByBlendIn, group);
         if (assoc != nullptr) {
             assoc->speed = kNewDriveBySpeed;
         }
@@ -125,8 +126,8 @@ void RunDriveBy(CVehicle& vehicle, const DriveByAnims& anims, uint32_t paceMs, b
         LowerArms(driver, anims);
         return;
     }
-    const bool armUp =
-        look.left ? RaiseArm(driver, anims.left, anims.right) : RaiseArm(driver, anims.right, anims.left);
+    const bool armUp = look.left ? RaiseArm(driver, anims.left, anims.right, anims.group)
+                                 : RaiseArm(driver, anims.right, anims.left, anims.group);
     if (!armUp && !(firesWithoutWaiting && look.right)) {
         return;
     }
@@ -228,7 +229,8 @@ void CWeaponSlot::DriveByFromBoat(CBoat& boat) {
 }
 
 void CWeaponSlot::DriveByFromBike(CBike& bike) {
-    RunDriveBy(bike, {AnimId::BikeDriveByLeft, AnimId::BikeDriveByRight}, kBoatAndBikePaceMs, false);
+    RunDriveBy(bike, {AnimId::BikeDriveByLeft, AnimId::BikeDriveByRight, bike.riderAnimGroup}, kBoatAndBikePaceMs,
+               false);
     CWeaponSlot* weapon = DriveByWeapon(bike);
     const DriveByLook look = ReadLook();
     if (weapon == nullptr || look.left || look.right || !CPad::Player().VehicleGunHeld()) {
@@ -238,7 +240,7 @@ void CWeaponSlot::DriveByFromBike(CBike& bike) {
     CPed& rider = *bike.driver;
     CAnimAssoc* ahead = rider.FindAnim(AnimId::BikeDriveByFront);
     if (ahead == nullptr) {
-        if (CAnimAssoc* added = rider.BlendAnim(AnimId::BikeDriveByFront, kDriveByBlendIn)) {
+        if (CAnimAssoc* added = rider.BlendAnim(AnimId::BikeDriveByFront, kDriveByBlendIn, bike.riderAnimGroup)) {
             added->speed = kNewDriveBySpeed;
         }
         return;

@@ -4,7 +4,14 @@
 #include "gameplay/weapons/WeaponSlot.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "render/scene/SceneStream.h"
+#include "sample/people/AnimationSet.h"
+#include "sample/writers/AnimationWriter.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "streaming/anim/AnimStore.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
+#include "vehicles/bike/Bike.h"
 #include "world/Pools.h"
 #include "world/WorldGrid.h"
 
@@ -76,4 +83,31 @@ TEST_F(DriveBy, WithoutADriveByGunTheDoorsAreLeftAlone) {
     ASSERT_FALSE(car->IsDoorClosed(CarDoor::FrontLeft));
     CWeaponSlot::DriveByFromCar(*car); // Unarmed: nothing happens.
     EXPECT_FALSE(car->IsDoorClosed(CarDoor::FrontLeft));
+}
+
+// The rider's arm comes from the poses of his bike, which the pedestrians' own group does not hold.
+TEST_F(DriveBy, ABikeRiderHoldingTheGunRaisesHisArmAheadAndThenFires) {
+    const sample::Bytes file = sample::WriteAnimationFile("bikes", sample::people::MakeAnimations().GetFile("bikes"));
+    ASSERT_TRUE(CAnimStore::LoadFile(*SceneStream::Open(file)));
+    CAnimStore::BuildGroups();
+    auto* bike = new CBike(FixedModel::SportBike, eVehicleCreationType::Mission);
+    bike->handling = &handling;
+    CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
+    rider->weapons.currentSlot = rider->AddWeapon(WeaponType::Uzi, 60);
+    bike->SetDriver(rider);
+    pad.ButtonB = CPadState::kButtonDown;
+
+    CWeaponSlot::DriveByFromBike(*bike);
+    const CAnimAssoc* ahead = rider->FindAnim(AnimId::BikeDriveByFront);
+    ASSERT_NE(ahead, nullptr) << "no arm raised ahead";
+    const CWeaponSlot& uzi = rider->CurrentWeapon();
+    ASSERT_EQ(uzi.ammoInClip, 30) << "nothing fires before the arm is up";
+    for (int frame = 0; frame < 3 * 30 && uzi.ammoInClip == 30; ++frame) {
+        Step();
+        CFrameTimer::gameTime += 33;
+        CWeaponSlot::DriveByFromBike(*bike);
+    }
+    EXPECT_EQ(uzi.ammoInClip, 29) << "the raised arm fires ahead";
+    bike->ClearDriver();
+    delete bike;
 }
