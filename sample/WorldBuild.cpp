@@ -16,9 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kLevelFiles[] = {"Models/indust.lvz", "Models/indust.img"};
-/// The uncompressed form of the ".lvz" file.
-constexpr const char* kLeftover = "Models/indust.dir";
+/// The levels that the sample has, and the names of their files.
+struct BuiltLevel {
+    const char* number = nullptr;
+    const char* name = nullptr;
+};
+constexpr BuiltLevel kLevels[] = {{"1", "indust"}, {"2", "commer"}};
+/// The ".dir" file is the uncompressed form of the ".lvz" file, and stays behind.
+constexpr const char* kLevelFiles[] = {".lvz", ".img"};
+constexpr const char* kLeftover = ".dir";
 
 bool Run(std::vector<std::string> command) {
     std::vector<char*> arguments;
@@ -33,21 +39,30 @@ bool Run(std::vector<std::string> command) {
            waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
 }
 
-} // namespace
-
-void BuildWorld(Bundle& bundle, const fs::path& folder, const fs::path& game) {
+void BuildLevel(Bundle& bundle, const fs::path& folder, const fs::path& game, const BuiltLevel& level) {
     const fs::path userFolder = folder / "builder";
     const bool built = Run({game, "--headless", "--size", "64x64", "--language", "en", "--bundle", folder, "--user-dir",
-                            userFolder, "--build-world", "1"});
+                            userFolder, "--build-world", level.number});
     fs::remove_all(userFolder);
     if (!built) {
-        throw std::runtime_error(game.string() + " --build-world 1 failed on " + folder.string());
+        throw std::runtime_error(game.string() + " --build-world " + level.number + " failed on " + folder.string());
     }
-    for (const char* path : kLevelFiles) {
+    const std::string stem = std::string("Models/") + level.name;
+    for (const char* extension : kLevelFiles) {
+        const std::string path = stem + extension;
         bundle.AddFile(path, bundle.ReadSource(fs::absolute(folder / path)));
         fs::remove(folder / path);
     }
-    fs::remove(folder / kLeftover);
+    fs::remove(folder / (stem + kLeftover));
+}
+
+} // namespace
+
+void BuildWorld(Bundle& bundle, const fs::path& folder, const fs::path& game) {
+    // Each build reads only the bundle as first written, so the order of the levels does not matter.
+    for (const BuiltLevel& level : kLevels) {
+        BuildLevel(bundle, folder, game, level);
+    }
 }
 
 } // namespace sample

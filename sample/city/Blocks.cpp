@@ -289,8 +289,8 @@ constexpr BlockBuilder kBuilders[] = {
 
 } // namespace
 
-void BuildBlocks(Town& town) {
-    for (const Block& block : ListBlocks()) {
+void BuildBlocks(Town& town, const StreetPlan& plan) {
+    for (const Block& block : ListBlocks(plan)) {
         for (const BlockBuilder& builder : kBuilders) {
             if (builder.kind == block.kind) {
                 builder.build(town, block.plot);

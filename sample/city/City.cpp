@@ -14,7 +14,14 @@ constexpr float kZoneFloor = -100.0f;
 constexpr float kZoneCeiling = 500.0f;
 /// The town is drawn only from within its level, so the level takes in the sea round it.
 constexpr float kLevelMargin = 250.0f;
+/// The district's level reaches out over the bridge beyond where the town's begins, so that a player who turns back
+/// on the bridge does not change level twice.
+constexpr float kDistrictLevelMargin = 100.0f;
 constexpr CRect2D kCoast = kIsland.Grown(100.0f);
+constexpr CRect2D kDistrictCoast = kDistrictIsland.Grown(100.0f);
+static_assert(kDistrictIsland.right < kIsland.Grown(kLevelMargin).left &&
+                  kIsland.Grown(kLevelMargin).left < kDistrictCoast.right,
+              "the levels change over on the bridge");
 
 struct District {
     const char* name = nullptr; ///< Its text key.
@@ -31,22 +38,38 @@ constexpr District kDistricts[] = {
     {"HILL", {kCoast.left, kRows[4], kCoast.right, kCoast.bottom}},
 };
 
-void AddZone(Level& level, const char* name, ZoneType type, const CRect2D& area) {
-    level.placements.Add(
-        ZonePlacement{name, type, {area.left, area.top, kZoneFloor}, {area.right, area.bottom, kZoneCeiling}});
+constexpr District kDistrict{"GULLHVN",
+                             {kDistrictCoast.left, kDistrictCoast.top, kDistrictIsland.right, kDistrictCoast.bottom}};
+constexpr District kBridge{"LONGBRG",
+                           {kDistrictIsland.right, kBridgeDeck.top - 8.0f, kCoast.left, kBridgeDeck.bottom + 8.0f}};
+
+void AddZone(Level& level, const char* name, ZoneType type, const CRect2D& area, int cityLevel = kLevelIndustrial) {
+    level.placements.Add(ZonePlacement{
+        name, type, {area.left, area.top, kZoneFloor}, {area.right, area.bottom, kZoneCeiling}, cityLevel});
+}
+
+void AddDistrictZones(Level& level, const District& district) {
+    AddZone(level, district.name, ZoneType::Map, district.area);
+    AddZone(level, district.name, ZoneType::Population, district.area);
 }
 
 void AddZones(Level& level) {
     AddZone(level, "HALDEN", ZoneType::Level, kIsland.Grown(kLevelMargin));
+    AddZone(level, "GULLHVN", ZoneType::Level, kDistrictIsland.Grown(kDistrictLevelMargin), kLevelCommercial);
     for (const District& district : kDistricts) {
-        AddZone(level, district.name, ZoneType::Map, district.area);
-        AddZone(level, district.name, ZoneType::Population, district.area);
+        AddDistrictZones(level, district);
     }
+    AddDistrictZones(level, kDistrict);
+    AddDistrictZones(level, kBridge);
+}
+
+bool IsOnLand(const CRect2D& land, const CRect2D& cell) {
+    return land.Contains(cell.left, cell.top) && land.Contains(cell.right, cell.bottom);
 }
 
 void AddSea(Bundle& bundle) {
     bundle.AddFile("Data/waterpro.dat", WriteWaterMap([](const CRect2D& cell) {
-                       return !kIsland.Contains(cell.left, cell.top) || !kIsland.Contains(cell.right, cell.bottom);
+                       return !IsOnLand(kIsland, cell) && !IsOnLand(kDistrictIsland, cell);
                    }));
 }
 
@@ -62,6 +85,7 @@ void AddCity(Bundle& bundle, Level& level) {
     city::BuildBlocks(town);
     city::BuildWaterfront(town);
     city::BuildRailway(town);
+    city::BuildDistrict(town);
     // A pane of glass and a turning fan by the clock market, where the game starts.
     town.Put(city::prop::kShopPane, {1049.0f, -955.0f});
     town.Put(city::prop::kMarketFan, {1051.5f, -957.0f});

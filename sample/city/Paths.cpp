@@ -3,12 +3,16 @@
 #include "sample/Level.h"
 #include "sample/city/Topics.h"
 
+#include <algorithm>
+
 namespace sample::city {
 namespace {
 
 /// From a junction's centre. Cars wait for the lights just short of the connector, so it lies behind the crossing.
 constexpr float kConnectorDistance = 15.0f;
 constexpr float kFirstNodeDistance = 2.0f * kConnectorDistance;
+/// A long street, such as the bridge, has a node at least this often.
+constexpr float kLongestLink = 60.0f;
 constexpr float kFootpathLine = 10.0f;
 constexpr float kFootpathWidth = 2.0f;
 constexpr float kGateway = 0.5f; ///< How far outside an open block its paths meet the pavement's.
@@ -37,18 +41,23 @@ PathSegment JunctionRoads(const Junction& junction) {
     return segment;
 }
 
+/// A street's nodes in a row, with at least one between the first and the last.
 PathSegment StreetRoad(const Street& street) {
     const bool runsThrough = street.RoadEnd() == street.length;
     const float last = runsThrough ? street.length - kFirstNodeDistance : street.RoadEnd() - kKerbLine;
-    PathSegment segment{RoadSegmentKind::Car,
-                        {{.next = 1, .position = OnRoad(street.At(kFirstNodeDistance))},
-                         {.next = 2, .position = OnRoad(street.At((kFirstNodeDistance + last) / 2.0f))},
-                         {.position = OnRoad(street.At(last))},
-                         RoadConnector(street, kConnectorDistance, street.direction, 0)}};
+    const int count = 2 + std::max(1, static_cast<int>((last - kFirstNodeDistance) / kLongestLink));
+    PathSegment segment{RoadSegmentKind::Car, {}};
+    for (int node = 0; node < count; ++node) {
+        const float along =
+            (kFirstNodeDistance * static_cast<float>(count - 1 - node) + last * static_cast<float>(node)) /
+            static_cast<float>(count - 1);
+        segment.nodes.push_back({.next = node + 1 < count ? node + 1 : -1, .position = OnRoad(street.At(along))});
+    }
+    segment.nodes.push_back(RoadConnector(street, kConnectorDistance, street.direction, 0));
     if (runsThrough) {
         segment.nodes[1].flags.Set(RoadSegmentFlag::RoadBlockSite);
         segment.nodes.push_back(
-            RoadConnector(street, street.length - kConnectorDistance, Opposite(street.direction), 2));
+            RoadConnector(street, street.length - kConnectorDistance, Opposite(street.direction), count - 1));
     }
     return segment;
 }
@@ -111,25 +120,35 @@ PathSegment OpenBlockFootpaths(const Block& block) {
     return segment;
 }
 
-} // namespace
+void AddStreetPaths(Level& level, const Street& street) {
+    if (street.RoadEnd() > 0.0f) {
+        level.placements.AddPath(StreetRoad(street));
+    }
+    level.placements.AddPath(Pavement(street, -1.0f));
+    level.placements.AddPath(Pavement(street, 1.0f));
+}
 
-void AddPaths(Level& level) {
-    for (const Junction& junction : ListJunctions()) {
+void AddPlanPaths(Level& level, const StreetPlan& plan) {
+    for (const Junction& junction : ListJunctions(plan)) {
         level.placements.AddPath(JunctionRoads(junction));
         level.placements.AddPath(JunctionFootpaths(junction));
     }
-    for (const Street& street : ListStreets()) {
-        if (street.RoadEnd() > 0.0f) {
-            level.placements.AddPath(StreetRoad(street));
-        }
-        level.placements.AddPath(Pavement(street, -1.0f));
-        level.placements.AddPath(Pavement(street, 1.0f));
+    for (const Street& street : ListStreets(plan)) {
+        AddStreetPaths(level, street);
     }
-    for (const Block& block : ListBlocks()) {
+    for (const Block& block : ListBlocks(plan)) {
         if (block.IsOpen()) {
             level.placements.AddPath(OpenBlockFootpaths(block));
         }
     }
+}
+
+} // namespace
+
+void AddPaths(Level& level) {
+    AddPlanPaths(level, kTownPlan);
+    AddPlanPaths(level, kDistrictPlan);
+    AddStreetPaths(level, BridgeStreet());
 }
 
 } // namespace sample::city

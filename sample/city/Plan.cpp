@@ -10,7 +10,7 @@ namespace {
 
 // North is up. Junctions are 'o', or '*' with traffic lights; between them stand the letters of `StreetKind`, and
 // between those the letters of `BlockKind`.
-constexpr std::string_view kPlan[] = {
+constexpr std::string_view kTownDrawing[] = {
     "o+o+o+o+o+o+o", //
     "+V+VdV+V.V+V+", //
     "o+o+o+o+o+o+o", //
@@ -25,19 +25,50 @@ constexpr std::string_view kPlan[] = {
     "+W+T.T+T+Y+W+", //
     "o+o+o+*+o+o+o", //
 };
+
+// The district across the bridge, which lands at its south-east corner.
+constexpr std::string_view kDistrictDrawing[] = {
+    "o+o+o", //
+    "+V+P+", //
+    "o+*+o", //
+    "+T+O+", //
+    "o+*+o", //
+    "+W+T+", //
+    "o+o+o", //
+};
 constexpr char kLitJunction = '*';
+
+constexpr Junction kBridgeWest{2, 0, &kDistrictPlan};
+constexpr Junction kBridgeEast{0, 1, &kTownPlan};
 
 /// Of each row's street above the quay.
 constexpr std::array<float, kRows.size()> kRowRises = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 7.0f, 9.0f};
 constexpr float kDeadEndShare = 0.62f;
 
 /// Both count in half blocks from the south-west corner.
-char PlanAt(int across, int up) {
-    const int line = 2 * kBlocksUp - up;
-    return line >= 0 && up >= 0 && across >= 0 && across <= 2 * kBlocksAcross ? kPlan[line][across] : ' ';
+char PlanAt(const StreetPlan& plan, int across, int up) {
+    const int line = 2 * plan.BlocksUp() - up;
+    return line >= 0 && up >= 0 && across >= 0 && across <= 2 * plan.BlocksAcross() ? plan.drawing[line][across] : ' ';
+}
+
+/// The street that the plan's drawing shows on that arm.
+std::optional<Street> FindDrawnStreet(Junction junction, Compass arm) {
+    const CVector2D step = DirectionOf(arm);
+    const Junction other{junction.column + static_cast<int>(step.x), junction.row + static_cast<int>(step.y),
+                         junction.plan};
+    const char letter = PlanAt(*junction.plan, junction.column + other.column, junction.row + other.row);
+    if (letter == ' ') {
+        return std::nullopt;
+    }
+    const bool startsHere = arm == Compass::North || arm == Compass::East;
+    return Street{(startsHere ? junction : other).Centre(), startsHere ? arm : Opposite(arm),
+                  Distance(junction.Centre(), other.Centre()), static_cast<StreetKind>(letter)};
 }
 
 } // namespace
+
+const StreetPlan kTownPlan{kColumns, kRows, kTownDrawing};
+const StreetPlan kDistrictPlan{kDistrictColumns, kDistrictRows, kDistrictDrawing};
 
 CVector2D DirectionOf(Compass compass) {
     constexpr CVector2D kDirections[] = {{0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}};
@@ -92,7 +123,7 @@ CVector OnPavement(CVector2D point) {
 }
 
 bool Junction::HasLights() const {
-    return PlanAt(2 * column, 2 * row) == kLitJunction;
+    return PlanAt(*plan, 2 * column, 2 * row) == kLitJunction;
 }
 
 bool Junction::HasRoad(Compass arm) const {
@@ -108,32 +139,31 @@ float Street::RoadEnd() const {
 }
 
 std::optional<Street> FindStreet(Junction junction, Compass arm) {
-    const CVector2D step = DirectionOf(arm);
-    const Junction other{junction.column + static_cast<int>(step.x), junction.row + static_cast<int>(step.y)};
-    const char letter = PlanAt(junction.column + other.column, junction.row + other.row);
-    if (letter == ' ') {
-        return std::nullopt;
+    if ((junction == kBridgeWest && arm == Compass::East) || (junction == kBridgeEast && arm == Compass::West)) {
+        return BridgeStreet();
     }
-    const bool startsHere = arm == Compass::North || arm == Compass::East;
-    return Street{(startsHere ? junction : other).Centre(), startsHere ? arm : Opposite(arm),
-                  Distance(junction.Centre(), other.Centre()), static_cast<StreetKind>(letter)};
+    return FindDrawnStreet(junction, arm);
 }
 
-std::vector<Junction> ListJunctions() {
+Street BridgeStreet() {
+    return {kBridgeWest.Centre(), Compass::East, Distance(kBridgeWest.Centre(), kBridgeEast.Centre())};
+}
+
+std::vector<Junction> ListJunctions(const StreetPlan& plan) {
     std::vector<Junction> junctions;
-    for (int row = 0; row <= kBlocksUp; ++row) {
-        for (int column = 0; column <= kBlocksAcross; ++column) {
-            junctions.push_back({column, row});
+    for (int row = 0; row <= plan.BlocksUp(); ++row) {
+        for (int column = 0; column <= plan.BlocksAcross(); ++column) {
+            junctions.push_back({column, row, &plan});
         }
     }
     return junctions;
 }
 
-std::vector<Street> ListStreets() {
+std::vector<Street> ListStreets(const StreetPlan& plan) {
     std::vector<Street> streets;
-    for (const Junction& junction : ListJunctions()) {
+    for (const Junction& junction : ListJunctions(plan)) {
         for (const Compass arm : {Compass::North, Compass::East}) {
-            if (const std::optional<Street> street = FindStreet(junction, arm)) {
+            if (const std::optional<Street> street = FindDrawnStreet(junction, arm)) {
                 streets.push_back(*street);
             }
         }
@@ -141,13 +171,13 @@ std::vector<Street> ListStreets() {
     return streets;
 }
 
-std::vector<Block> ListBlocks() {
+std::vector<Block> ListBlocks(const StreetPlan& plan) {
     std::vector<Block> blocks;
-    for (int row = 0; row < kBlocksUp; ++row) {
-        for (int column = 0; column < kBlocksAcross; ++column) {
-            const CRect2D whole(kColumns[column], kRows[row], kColumns[column + 1], kRows[row + 1]);
+    for (int row = 0; row < plan.BlocksUp(); ++row) {
+        for (int column = 0; column < plan.BlocksAcross(); ++column) {
+            const CRect2D whole(plan.columns[column], plan.rows[row], plan.columns[column + 1], plan.rows[row + 1]);
             blocks.push_back(
-                {whole.Grown(-kBuildingLine), static_cast<BlockKind>(PlanAt(2 * column + 1, 2 * row + 1))});
+                {whole.Grown(-kBuildingLine), static_cast<BlockKind>(PlanAt(plan, 2 * column + 1, 2 * row + 1))});
         }
     }
     return blocks;

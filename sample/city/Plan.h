@@ -6,6 +6,8 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace sample::city {
@@ -23,6 +25,16 @@ constexpr float kQuayHeight = 3.0f; ///< Of the lower town's roads above the sea
 
 /// The sea wall.
 constexpr CRect2D kIsland{738.0f, -1120.0f, 1382.0f, -498.0f};
+
+/// Across the water to the west, the second level: a smaller grid, all of it on the flat at the quays' height.
+constexpr std::array kDistrictColumns = {250.0f, 340.0f, 430.0f};
+constexpr std::array kDistrictRows = {-985.0f, -895.0f, -805.0f, -715.0f};
+constexpr CRect2D kDistrictIsland{228.0f, -1007.0f, 452.0f, -693.0f};
+
+/// The bridge carries the district's southern street east to the west end of the town's second street.
+constexpr float kBridgeRow = -985.0f;
+/// Its deck over the water, pavements included.
+constexpr CRect2D kBridgeDeck{kDistrictIsland.right, kBridgeRow - 12.0f, kIsland.left, kBridgeRow + 12.0f};
 
 /// Anticlockwise, so that each is that many quarter turns from north.
 enum class Compass { North = 0, West = 1, South = 2, East = 3 };
@@ -53,14 +65,29 @@ enum class StreetKind : char {
     Footway = '.',
 };
 
+/// A grid of streets and the drawing of what lies between them.
+struct StreetPlan {
+    int BlocksAcross() const { return static_cast<int>(columns.size()) - 1; }
+    int BlocksUp() const { return static_cast<int>(rows.size()) - 1; }
+
+    std::span<const float> columns;            ///< The centre lines of the streets, from the west.
+    std::span<const float> rows;               ///< From the south.
+    std::span<const std::string_view> drawing; ///< North is up; see `Plan.cpp`.
+};
+
+extern const StreetPlan kTownPlan;
+extern const StreetPlan kDistrictPlan;
+
 struct Junction {
-    CVector2D Centre() const { return {kColumns.at(column), kRows.at(row)}; }
+    CVector2D Centre() const { return {plan->columns[column], plan->rows[row]}; }
     bool HasLights() const;
     /// Whether cars can drive on that arm.
     bool HasRoad(Compass arm) const;
+    bool operator==(const Junction& other) const = default;
 
     int column = 0;
     int row = 0;
+    const StreetPlan* plan = &kTownPlan;
 };
 
 /// From one junction to the next.
@@ -97,10 +124,12 @@ struct Block {
     BlockKind kind = BlockKind::Terraces;
 };
 
+/// The bridge is found from the junctions at its ends, but is listed with no plan's streets.
 std::optional<Street> FindStreet(Junction junction, Compass arm);
-std::vector<Junction> ListJunctions();
-std::vector<Street> ListStreets();
+Street BridgeStreet();
+std::vector<Junction> ListJunctions(const StreetPlan& plan = kTownPlan);
+std::vector<Street> ListStreets(const StreetPlan& plan = kTownPlan);
 /// Row by row from the south-west.
-std::vector<Block> ListBlocks();
+std::vector<Block> ListBlocks(const StreetPlan& plan = kTownPlan);
 
 } // namespace sample::city

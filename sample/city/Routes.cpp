@@ -201,7 +201,10 @@ void BuildRailway(Town& town) {
             const CVector2D a = from + (to - from) * (static_cast<float>(slab) / static_cast<float>(slabs)) + shift;
             const CVector2D b = from + (to - from) * (static_cast<float>(slab + 1) / static_cast<float>(slabs)) + shift;
             BuildDeck(town, a, b);
-            BuildPier(town, b);
+            // The viaduct spans the road bridge to the district.
+            if (!kBridgeDeck.Contains(b.x, b.y)) {
+                BuildPier(town, b);
+            }
         }
     }
     for (const float station : kElevatedStations) {

@@ -123,12 +123,34 @@ void BuildJunction(Town& town, const Junction& junction) {
 
 } // namespace
 
-void BuildStreets(Town& town) {
-    for (const Street& street : ListStreets()) {
+void BuildStreets(Town& town, const StreetPlan& plan) {
+    for (const Street& street : ListStreets(plan)) {
         BuildStreet(town, street);
     }
-    for (const Junction& junction : ListJunctions()) {
+    for (const Junction& junction : ListJunctions(plan)) {
         BuildJunction(town, junction);
+    }
+}
+
+void BuildBridgeRoad(Town& town, int spans) {
+    const Street bridge = BridgeStreet();
+    town.LayRoad(Stretch(bridge, kKerbLine, kBuildingLine), kCrossing, bridge.direction);
+    town.LayRoad(Stretch(bridge, bridge.length - kBuildingLine, bridge.length - kKerbLine), kCrossing,
+                 bridge.direction);
+    const float spanLength = (bridge.length - 2.0f * kBuildingLine) / static_cast<float>(spans);
+    for (int span = 0; span < spans; ++span) {
+        const float from = kBuildingLine + spanLength * static_cast<float>(span);
+        const float to = from + spanLength;
+        town.LayRoad(Stretch(bridge, from, to), kTwoWayRoad, bridge.direction);
+        BuildKerb(town, bridge.At(from, -kKerbLine), bridge.At(to, -kKerbLine));
+        BuildKerb(town, bridge.At(to, kKerbLine), bridge.At(from, kKerbLine));
+        for (const float side : {-1.0f, 1.0f}) {
+            town.Lay(Stretch(bridge, from, to, side * kKerbLine, side * kBuildingLine), kPavement);
+        }
+        // The lamps of the two sides alternate from span to span.
+        const float side = span % 2 == 0 ? 1.0f : -1.0f;
+        town.Put(prop::kStreetLamp, bridge.At((from + to) / 2.0f, side * kFurnitureLine),
+                 HeadingOf(TurnLeft(bridge.direction, side > 0.0f ? 1 : -1)));
     }
 }
 

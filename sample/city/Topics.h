@@ -6,10 +6,16 @@
 namespace sample::city {
 
 /// Roads, kerbs and pavements, with what stands on them.
-void BuildStreets(Town& town);
-void BuildBlocks(Town& town);
+void BuildStreets(Town& town, const StreetPlan& plan = kTownPlan);
+/// The same along the bridge, in spans of equal length.
+void BuildBridgeRoad(Town& town, int spans);
+void BuildBlocks(Town& town, const StreetPlan& plan = kTownPlan);
 /// The promenade round the island, its sea wall and the harbour.
 void BuildWaterfront(Town& town);
+/// A stretch of wall that has the sea on its right, and either a parapet or an open edge.
+void BuildSeaWall(Town& town, CVector2D from, CVector2D to, bool parapet);
+/// The district across the water, with its shores and the bridge that leads there.
+void BuildDistrict(Town& town);
 
 /// The elevated railway's viaduct and platforms round the island.
 void BuildRailway(Town& town);

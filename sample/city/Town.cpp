@@ -13,6 +13,12 @@ namespace sample::city {
 namespace {
 
 constexpr const char* kCollisionArea = "town";
+constexpr const char* kDistrictCollisionArea = "gullhaven";
+/// The bridge is cut into spans, so that each is drawn in detail only near by. Its collision stays in memory, because
+/// the player is on it while one level gives way to the other. The town keeps its end, under the railway.
+constexpr CRect2D kBridgeSites{kDistrictIsland.right - 10.0f, kBridgeRow - kBuildingLine, 714.0f,
+                               kBridgeRow + kBuildingLine};
+constexpr float kBridgeSpan = 51.0f;
 constexpr float kShellDistance = 100.0f;
 constexpr float kDistantShellDistance = 1200.0f;
 constexpr float kTrimDistance = 70.0f;
@@ -83,7 +89,16 @@ void AddModel(Level& level, const Site& site, const std::string& name, const Byt
     definition.id = {level.NewMapModel(), name, kDictionary};
     level.placements.Add(Placement{level.definitions.Add(definition), site.origin});
     level.AddStreamedModel(name, file);
-    level.AddStreamedCollision(kCollisionArea, CollisionWriter().Add(name, collision).GetBytes());
+    const Bytes records = CollisionWriter().Add(name, collision).GetBytes();
+    if (site.collisionArea != nullptr) {
+        level.AddStreamedCollision(site.collisionArea, records);
+    } else {
+        level.AddCollision(records);
+    }
+}
+
+size_t CountBridgeSites() {
+    return static_cast<size_t>(std::ceil(kBridgeSites.Width() / kBridgeSpan));
 }
 
 void AddSite(Level& level, Site& site, const std::string& number) {
@@ -111,15 +126,36 @@ void AddSite(Level& level, Site& site, const std::string& number) {
 } // namespace
 
 Town::Town(Level& level) : level(level) {
+    const auto addSite = [this](CVector2D centre, const char* area) {
+        Site& site = sites.emplace_back();
+        site.origin = OnRoad(centre);
+        site.collisionArea = area;
+    };
     for (const city::Block& block : ListBlocks()) {
-        sites.emplace_back().origin = OnRoad(block.plot.Centre());
+        addSite(block.plot.Centre(), kCollisionArea);
     }
     for (int column = 0; column < kBlocksAcross; ++column) {
-        sites.emplace_back().origin = OnRoad({(kColumns[column] + kColumns[column + 1]) / 2.0f, kHarbourMiddle});
+        addSite({(kColumns[column] + kColumns[column + 1]) / 2.0f, kHarbourMiddle}, kCollisionArea);
+    }
+    firstDistrictSite = sites.size();
+    for (const city::Block& block : ListBlocks(kDistrictPlan)) {
+        addSite(block.plot.Centre(), kDistrictCollisionArea);
+    }
+    firstBridgeSite = sites.size();
+    for (size_t span = 0; span < CountBridgeSites(); ++span) {
+        addSite({kBridgeSites.left + kBridgeSpan * (static_cast<float>(span) + 0.5f), kBridgeRow}, nullptr);
     }
 }
 
 Site& Town::SiteAt(CVector2D point) {
+    if (kBridgeSites.Contains(point.x, point.y)) {
+        const auto span = static_cast<size_t>((point.x - kBridgeSites.left) / kBridgeSpan);
+        return sites[firstBridgeSite + std::min(span, CountBridgeSites() - 1)];
+    }
+    if (point.x <= kDistrictIsland.right) {
+        const size_t row = SpanAt(kDistrictRows, point.y);
+        return sites[firstDistrictSite + row * kDistrictPlan.BlocksAcross() + SpanAt(kDistrictColumns, point.x)];
+    }
     // The harbour's sites follow the last row of blocks.
     const size_t row = point.y < kRows.front() - kBuildingLine ? kBlocksUp : SpanAt(kRows, point.y);
     return sites[row * kBlocksAcross + SpanAt(kColumns, point.x)];

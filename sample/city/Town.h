@@ -39,6 +39,7 @@ constexpr Ground kHardstanding{{texture::kAsphalt, kWhite, 8.0f}, SurfaceKind::R
 /// A block with the streets beside it, or a stretch of harbour: the unit in which the town is drawn and collided with.
 struct Site {
     CVector origin;
+    const char* collisionArea = nullptr;   ///< Without one its collision is in memory all the time.
     Mesh shell{PackedMeshKind::Coloured};  ///< Seen from any distance.
     Mesh trim{PackedMeshKind::Coloured};   ///< Seen from near by.
     Mesh lights{PackedMeshKind::Coloured}; ///< Added to the picture at night.
@@ -75,6 +76,8 @@ private:
 
     Level& level;
     std::vector<Site> sites;
+    size_t firstDistrictSite = 0;
+    size_t firstBridgeSite = 0;
 };
 
 /// Builds in a space of its own: the origin is on the ground, and +y points in one of the four directions.

@@ -15,7 +15,8 @@ constexpr float kPiers[] = {905.0f, 1010.0f, 1110.0f};
 constexpr float kCranes[] = {1190.0f, 1245.0f};
 constexpr float kMole = 790.0f;
 
-/// A stretch of wall that has the sea on its right, and either a parapet or an open edge.
+} // namespace
+
 void BuildSeaWall(Town& town, CVector2D from, CVector2D to, bool parapet) {
     const CVector centre((from + to) / 2.0f, 0.0f);
     Mason mason(town, centre);
@@ -36,6 +37,8 @@ void BuildSeaWall(Town& town, CVector2D from, CVector2D to, bool parapet) {
         }
     }
 }
+
+namespace {
 
 void BuildNorthAndSouthShores(Town& town) {
     const float north = kRows.back() + kBuildingLine;
@@ -71,15 +74,22 @@ void BuildEastAndWestShores(Town& town) {
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         const float south = lines[i];
         const float north = lines[i + 1];
-        BuildSeaWall(town, {kIsland.left, north}, {kIsland.left, south}, true);
+        // The bridge leaves the west shore at the end of a street, and has its own abutment.
+        const bool bridgeHead = south < kBridgeRow && north > kBridgeRow;
+        if (!bridgeHead) {
+            BuildSeaWall(town, {kIsland.left, north}, {kIsland.left, south}, true);
+        }
         BuildSeaWall(town, {kIsland.right, south}, {kIsland.right, north}, true);
         // The other shores have the corners.
         if (i > 0 && i + 2 < lines.size()) {
-            town.Lay({kIsland.left, south, kColumns.front() - kBuildingLine, north}, kLawn);
-            town.Lay({kColumns.back() + kBuildingLine, south, kIsland.right, north}, kLawn);
-            for (const float x : {kIsland.left + 5.0f, kIsland.right - 5.0f}) {
-                town.Put(i % 2 == 0 ? prop::kLimeTree : prop::kPineTree, {x, (south + north) / 2.0f}, south);
+            if (!bridgeHead) {
+                town.Lay({kIsland.left, south, kColumns.front() - kBuildingLine, north}, kLawn);
+                town.Put(i % 2 == 0 ? prop::kLimeTree : prop::kPineTree, {kIsland.left + 5.0f, (south + north) / 2.0f},
+                         south);
             }
+            town.Lay({kColumns.back() + kBuildingLine, south, kIsland.right, north}, kLawn);
+            town.Put(i % 2 == 0 ? prop::kLimeTree : prop::kPineTree, {kIsland.right - 5.0f, (south + north) / 2.0f},
+                     south);
         }
     }
 }

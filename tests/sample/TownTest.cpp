@@ -1,11 +1,14 @@
 #include "effects/water/WaterSurface.h"
 #include "frontend/text/Text.h"
+#include "host/LevelState.h"
 #include "sample/Bundle.h"
 #include "sample/Level.h"
 #include "sample/city/Topics.h"
+#include "streaming/ResourceStreamer.h"
 #include "support/GameFixture.h"
 #include "world/WorldGrid.h"
 #include "world/ZoneTable.h"
+#include "world/collision/CollisionAreaStore.h"
 
 #include <gtest/gtest.h>
 
@@ -93,14 +96,11 @@ TEST(Town, EveryRoadAndEveryFootpathLeadsToAllTheOthers) {
     }
 }
 
-TEST(TownThread, TheLoadedTownBearsItsPathsAndHasNoGaps) {
-    test::GameFixture game({.pixels = false});
-    game.StartNewGame();
-
-    const std::vector<Node> nodes = ReadPaths();
+/// The paths of one level lie on its ground, and nothing that its collision holds stands between two linked nodes.
+void ExpectPathsOnTheGround(const std::vector<Node>& nodes, int level) {
     for (const Node& node : nodes) {
-        if (node.exits.empty()) {
-            continue; // An unused slot of its segment.
+        if (node.exits.empty() || CZoneTable::FindLevelAtPoint(node.position) != level) {
+            continue; // An unused slot of its segment, or a node of the other level.
         }
         const CVector& at = node.position;
         ASSERT_NEAR(CWorldGrid::GroundHeightAt(at.x, at.y), at.z, 0.1f) << at.x << ", " << at.y;
@@ -112,20 +112,43 @@ TEST(TownThread, TheLoadedTownBearsItsPathsAndHasNoGaps) {
                 CWorldGrid::TestLineOfSight(node.position + knee, to + knee, {.buildings = true, .dummies = true}));
         }
     }
+}
 
-    for (float x = kIsland.left + 0.3f; x < kIsland.right; x += 3.7f) {
-        for (float y = kIsland.top + 0.3f; y < kIsland.bottom; y += 3.7f) {
+/// All the island is ground at least as high as its roads, and in a named zone.
+void ExpectNoGaps(const CRect2D& land) {
+    for (float x = land.left + 0.3f; x < land.right; x += 3.7f) {
+        for (float y = land.top + 0.3f; y < land.bottom; y += 3.7f) {
             const CVector above(x, y, 100.0f);
             ASSERT_GT(CWorldGrid::GroundHeightBelow(above), GroundHeight(y) - 0.05f) << x << ", " << y;
             const CZone* zone = CZoneTable::FindMapOrInfoZoneAt(above, true, false);
             ASSERT_TRUE(zone != nullptr && CText::Global().HasKey(zone->name.data())) << x << ", " << y;
         }
     }
+}
+
+TEST(TownThread, BothLevelsBearTheirPathsAndHaveNoGaps) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    const std::vector<Node> nodes = ReadPaths();
+    ASSERT_EQ(gCurrentLevel, kLevelIndustrial);
+    ExpectPathsOnTheGround(nodes, kLevelIndustrial);
+    ExpectNoGaps(kIsland);
+    // The bridge, whose collision every level keeps, lies in the town's level from this side.
+    for (float x = kBridgeDeck.left + 0.3f; x < kBridgeDeck.right; x += 3.7f) {
+        ASSERT_NEAR(CWorldGrid::GroundHeightBelow({x, kBridgeRow, 100.0f}), kQuayHeight, 0.01f) << x;
+    }
+
+    // The district's collision comes in as the player's would on the far side of the bridge.
+    CResourceStreamer::LoadCollisionAround(CCollisionAreaStore::IslandReferencePoint(kLevelCommercial));
+    ExpectPathsOnTheGround(nodes, kLevelCommercial);
+    ExpectNoGaps(kDistrictIsland);
 
     float sea = -1.0f;
     EXPECT_TRUE(CWaterSurface::GetWaterLevelNoWaves(sea, 1060.0f, kIsland.top - 1.0f));
     EXPECT_EQ(sea, 0.0f);
+    EXPECT_TRUE(CWaterSurface::GetWaterLevelNoWaves(sea, 600.0f, kBridgeRow));
     EXPECT_FALSE(CWaterSurface::GetWaterLevelNoWaves(sea, 1060.0f, -800.0f));
+    EXPECT_FALSE(CWaterSurface::GetWaterLevelNoWaves(sea, 340.0f, -850.0f));
 }
 
 } // namespace

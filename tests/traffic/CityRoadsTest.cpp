@@ -1,6 +1,8 @@
+#include "host/LevelState.h"
 #include "support/GameFixture.h"
 #include "traffic/RoadGraph.h"
 #include "world/WorldGrid.h"
+#include "world/ZoneTable.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +28,12 @@ TEST(CityRoadsThread, TheTownsRoadsAndFootpathsAreWholeOnTheGroundAndOneWayWhere
     EXPECT_EQ(graph.componentCount[0], 1);
     EXPECT_EQ(graph.componentCount[1], 1);
 
+    // Only the level in play has its ground in memory; the graph holds the roads of every level.
     for (int node = 0; node < graph.numNodes; ++node) {
         const CVector position = CRoadGraph::NodePosition(node);
+        if (CZoneTable::FindLevelAtPoint(position) != gCurrentLevel) {
+            continue;
+        }
         bool found = false;
         const float ground = CWorldGrid::GroundHeightBelow(position + CVector(0.0f, 0.0f, 2.0f), &found);
         ASSERT_TRUE(found && std::abs(ground - position.z) < 0.3f)

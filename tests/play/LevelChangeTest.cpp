@@ -1,0 +1,194 @@
+// Driving from the start over the bridge into Gullhaven, the city's second level, round one of its blocks and back.
+
+#include "base/FrameTimer.h"
+#include "display/DrawCalls.h"
+#include "host/LevelState.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "render/world/WorldStream.h"
+#include "streaming/ResourceStreamer.h"
+#include "support/GameFixture.h"
+#include "vehicles/Vehicle.h"
+#include "world/ZoneTable.h"
+#include "world/collision/CollisionAreaStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using Desktop::Button;
+
+/// Cars keep to the right, 3.5 from a street's centre line.
+constexpr float kLane = 3.5f;
+constexpr float kWestwards = -985.0f + kLane; ///< Along the bridge's street.
+constexpr float kEastwards = -985.0f - kLane;
+constexpr float kNorthwardsEast = 430.0f + kLane; ///< Up the district's eastern street.
+constexpr float kWestwardsMiddle = -895.0f + kLane;
+constexpr float kSouthwardsMiddle = 340.0f - kLane;
+
+constexpr float kTownLeftAt = 488.0f;     ///< The west edge of the town's level.
+constexpr float kDistrictLeftAt = 552.0f; ///< The east edge of the district's.
+
+struct Waypoint {
+    CVector2D point;
+    float speed = 0.0f; ///< Units a frame to arrive with.
+};
+
+constexpr float kCruise = 0.8f;
+constexpr float kCornering = 0.3f;
+constexpr float kReach = 7.0f;
+
+/// South from the parked saloon, west along the second street and over the bridge, north into the district.
+const std::vector<Waypoint> kOutwards = {
+    {{1056.0f, -975.0f}, kCornering},         {{1045.0f, kWestwards}, kCornering},
+    {{780.0f, kWestwards}, kCruise},          {{445.0f, kWestwards}, kCornering},
+    {{kNorthwardsEast, -965.0f}, kCornering}, {{kNorthwardsEast, -903.0f}, kCornering},
+};
+/// Round the block anticlockwise, and back east over the bridge into the town.
+const std::vector<Waypoint> kBack = {
+    {{420.0f, kWestwardsMiddle}, kCornering},   {{350.0f, kWestwardsMiddle}, kCornering},
+    {{kSouthwardsMiddle, -905.0f}, kCornering}, {{kSouthwardsMiddle, -975.0f}, kCornering},
+    {{350.0f, kEastwards}, kCornering},         {{820.0f, kEastwards}, kCruise},
+};
+
+float AngleBetween(float from, float to) {
+    float turn = std::fmod(to - from, 2.0f * std::numbers::pi_v<float>);
+    if (turn > std::numbers::pi_v<float>) {
+        turn -= 2.0f * std::numbers::pi_v<float>;
+    } else if (turn < -std::numbers::pi_v<float>) {
+        turn += 2.0f * std::numbers::pi_v<float>;
+    }
+    return turn;
+}
+
+/// What the drive saw, frame by frame.
+struct DriveLog {
+    std::vector<int> levels;     ///< The current level, whenever it changed.
+    float lowestCar = 1000.0f;   ///< Of the car's height.
+    int firstDistrictFrame = -1; ///< When the district's level began.
+    uint64_t fewestDistrictDraws = UINT64_MAX;
+};
+
+/// Steers by the stick and works the pedals as a driver would, towards each waypoint in turn.
+class Driver {
+public:
+    explicit Driver(test::GameFixture& game) : game(game) {}
+
+    /// False when the route is not finished in that many frames.
+    bool Drive(const std::vector<Waypoint>& route, int maxFrames, DriveLog& log) {
+        size_t next = 0;
+        CVector last = GetCurrentPlayerVehicle()->GetPosition();
+        for (int frame = 0; frame < maxFrames && next < route.size(); ++frame) {
+            const CVehicle& car = *GetCurrentPlayerVehicle();
+            const CVector position = car.GetPosition();
+            const float speed = CVector2D(position.x - last.x, position.y - last.y).Length();
+            last = position;
+            const CVector2D offset = route[next].point - CVector2D(position.x, position.y);
+            if (offset.Length() < kReach) {
+                ++next;
+                continue;
+            }
+            const float turn =
+                AngleBetween(CVector2D(car.matrix.forward.x, car.matrix.forward.y).Heading(), offset.Heading());
+            game.SetStick(-std::clamp(turn * 2.5f, -1.0f, 1.0f), 0.0f);
+            const float wanted = offset.Length() < 30.0f ? route[next].speed : kCruise;
+            Pedal(Button::A, speed < wanted && std::abs(turn) < 1.2f);
+            Pedal(Button::X, speed > wanted + 0.15f);
+
+            const uint64_t drawsBefore = Display::gDrawTotals.draws;
+            game.Step();
+            Record(log, frame, Display::gDrawTotals.draws - drawsBefore);
+        }
+        Stop();
+        return next == route.size();
+    }
+
+    void Stop() {
+        game.SetStick(0.0f, 0.0f);
+        Pedal(Button::A, false);
+        Pedal(Button::X, true);
+        game.StepUntil([] { return GetCurrentPlayerVehicle()->moveSpeed.Length() < 0.01f; });
+        Pedal(Button::X, false);
+        game.Step();
+    }
+
+private:
+    void Pedal(Button button, bool down) {
+        bool& held = button == Button::A ? accelerating : braking;
+        if (held != down) {
+            game.Post(Desktop::ButtonEvent{button, down});
+            held = down;
+        }
+    }
+
+    static void Record(DriveLog& log, int frame, uint64_t draws) {
+        if (log.levels.empty() || log.levels.back() != gCurrentLevel) {
+            log.levels.push_back(gCurrentLevel);
+            if (gCurrentLevel == kLevelCommercial) {
+                log.firstDistrictFrame = frame;
+            }
+        }
+        log.lowestCar = std::min(log.lowestCar, GetCurrentPlayerVehicle()->GetPosition().z);
+        // A few frames after the change, once the level's cells have come in.
+        if (gCurrentLevel == kLevelCommercial && frame > log.firstDistrictFrame + 30) {
+            log.fewestDistrictDraws = std::min(log.fewestDistrictDraws, draws);
+        }
+    }
+
+    test::GameFixture& game;
+    bool accelerating = false;
+    bool braking = false;
+};
+
+bool IsAreaLoaded(const char* name) {
+    const int slot = CCollisionAreaStore::FindArea(name);
+    return slot > 0 && CCollisionAreaStore::GetArea(slot).loaded;
+}
+
+TEST(Play, DrivingOverTheBridgeChangesToTheDistrictsLevelAndBack) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    ASSERT_EQ(gCurrentLevel, kLevelIndustrial);
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() != nullptr; }));
+    game.Step(30);
+
+    DriveLog log;
+    Driver driver(game);
+    ASSERT_TRUE(driver.Drive(kOutwards, 90 * test::GameFixture::kFramesPerSecond, log));
+
+    // In the district: its own level, streamed world and collision, and the town's collision let go.
+    EXPECT_EQ(gCurrentLevel, kLevelCommercial);
+    EXPECT_EQ(cWorldStream::Instance().GetLevel(), kLevelCommercial);
+    EXPECT_FALSE(cWorldStream::Instance().GetCurrentSet().GetInstances().empty());
+    EXPECT_TRUE(IsAreaLoaded("gullhaven"));
+    EXPECT_FALSE(IsAreaLoaded("town"));
+    EXPECT_LT(GetCurrentPlayerPosition().x, kTownLeftAt);
+
+    ASSERT_TRUE(driver.Drive(kBack, 90 * test::GameFixture::kFramesPerSecond, log));
+    game.Step(30);
+
+    EXPECT_EQ(log.levels, (std::vector<int>{kLevelIndustrial, kLevelCommercial, kLevelIndustrial}));
+    EXPECT_GT(GetCurrentPlayerPosition().x, kDistrictLeftAt);
+    EXPECT_EQ(gCurrentLevel, kLevelIndustrial);
+    EXPECT_EQ(cWorldStream::Instance().GetLevel(), kLevelIndustrial);
+    EXPECT_TRUE(IsAreaLoaded("town"));
+    EXPECT_FALSE(IsAreaLoaded("gullhaven"));
+    // The roads of both levels and the bridge between them held the car up the whole way.
+    EXPECT_GT(log.lowestCar, 2.0f);
+    EXPECT_GT(log.fewestDistrictDraws, 50u);
+    // Nothing of the change is left over: the clock runs, the loading is over, the player still drives his car.
+    EXPECT_EQ(CFrameTimer::suspendCount, 0);
+    EXPECT_FALSE(CResourceStreamer::levelChangeLoading);
+    ASSERT_NE(GetCurrentPlayerVehicle(), nullptr);
+    EXPECT_FALSE(GetCurrentPlayerVehicle()->IsWrecked());
+}
+
+} // namespace
