@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -146,6 +147,16 @@ private:
     bool braking = false;
 };
 
+/// Types a cheat on the pad: the shoulders as 1 and 2, the d-pad's down as D, and X.
+void TypeCheat(test::GameFixture& game, std::string_view codes) {
+    for (const char code : codes) {
+        game.Press(code == '1'   ? Button::LeftShoulder
+                   : code == '2' ? Button::RightShoulder
+                   : code == 'D' ? Button::DPadDown
+                                 : Button::X);
+    }
+}
+
 bool IsAreaLoaded(const char* name) {
     const int slot = CCollisionAreaStore::FindArea(name);
     return slot > 0 && CCollisionAreaStore::GetArea(slot).loaded;
@@ -189,6 +200,38 @@ TEST(Play, DrivingOverTheBridgeChangesToTheDistrictsLevelAndBack) {
     EXPECT_FALSE(CResourceStreamer::levelChangeLoading);
     ASSERT_NE(GetCurrentPlayerVehicle(), nullptr);
     EXPECT_FALSE(GetCurrentPlayerVehicle()->IsWrecked());
+}
+
+/// The town's hospital, where the sample script restarts a dead player.
+constexpr CVector2D kHospital{910.0f, -776.0f};
+constexpr std::string_view kKillCheat = "1212DXDX";
+
+TEST(Play, ADeathInTheDistrictRestartsAtTheTownsHospitalOnTheTownsLevel) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() != nullptr; }));
+    game.Step(30);
+    DriveLog log;
+    ASSERT_TRUE(Driver(game).Drive(kOutwards, 90 * test::GameFixture::kFramesPerSecond, log));
+    ASSERT_EQ(gCurrentLevel, kLevelCommercial);
+
+    TypeCheat(game, kKillCheat);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerInfo().IsKilled(); }));
+    ASSERT_TRUE(
+        game.StepUntil([] { return GetCurrentPlayerInfo().IsPlaying(); }, 20 * test::GameFixture::kFramesPerSecond));
+    game.Step(60);
+
+    const CVector at = GetCurrentPlayerPosition();
+    EXPECT_LT((CVector2D(at.x, at.y) - kHospital).Length(), 2.0f);
+    EXPECT_NEAR(at.z, 3.15f + 1.0f, 0.5f);
+    EXPECT_EQ(gCurrentLevel, kLevelIndustrial);
+    EXPECT_EQ(cWorldStream::Instance().GetLevel(), kLevelIndustrial);
+    EXPECT_FALSE(cWorldStream::Instance().GetCurrentSet().GetInstances().empty());
+    EXPECT_TRUE(IsAreaLoaded("town"));
+    EXPECT_FALSE(IsAreaLoaded("gullhaven"));
+    EXPECT_EQ(CFrameTimer::suspendCount, 0);
 }
 
 } // namespace
