@@ -220,6 +220,22 @@ void BuildMoney(Prop& money) {
     money.Solid({-0.15f, -0.07f, -0.03f}, {0.15f, 0.07f, 0.03f}, SurfaceKind::Crate);
 }
 
+/// A parcel in brown paper, tied with string.
+void BuildPackage(Prop& package) {
+    package.Box({-0.2f, -0.15f, -0.12f}, {0.2f, 0.15f, 0.12f}, {150, 110, 70});
+    package.Box({-0.21f, -0.02f, -0.125f}, {0.21f, 0.02f, 0.125f}, {225, 215, 185});
+    package.Box({-0.02f, -0.155f, -0.125f}, {0.02f, 0.155f, 0.125f}, {225, 215, 185});
+    package.Solid({-0.2f, -0.15f, -0.12f}, {0.2f, 0.15f, 0.12f}, SurfaceKind::Crate);
+}
+
+/// A black block marked in red, so that nobody takes it for a parcel.
+void BuildRampageToken(Prop& token) {
+    token.Box({-0.18f, -0.18f, -0.18f}, {0.18f, 0.18f, 0.18f}, {30, 30, 30});
+    token.Box({-0.12f, -0.19f, -0.02f}, {0.12f, 0.19f, 0.14f}, {200, 30, 30});
+    token.Box({-0.05f, -0.19f, -0.14f}, {0.05f, 0.19f, -0.04f}, {200, 30, 30});
+    token.Solid({-0.18f, -0.18f, -0.18f}, {0.18f, 0.18f, 0.18f}, SurfaceKind::Crate);
+}
+
 /// A free-standing pane of 2 by 1.2 across x. The game draws it, so its mesh is only a stand-in; its two collision
 /// triangles are the pane.
 void BuildShopPane(Prop& pane) {
@@ -302,6 +318,8 @@ constexpr PropKind kProps[] = {
     {prop::kBarrier, BuildBarrier, 0.55f, 60.0f, {40.0f, 50.0f, 0.0f, DamageEffect::LargeStripedDebris}},
     {prop::kCrate, BuildCrate, 0.5f, 60.0f, {30.0f, 30.0f, 0.0f, DamageEffect::BrownDebris}},
     {prop::kMoney, BuildMoney, 0.03f, 40.0f},
+    {prop::kPackage, BuildPackage, 0.12f, 40.0f},
+    {prop::kRampageToken, BuildRampageToken, 0.18f, 40.0f},
     // Not immovable, so that a car driven hard into it breaks it; below the limit it only cracks.
     {prop::kShopPane, BuildShopPane, 0.6f, 60.0f, {500.0f, 500.0f, 150.0f}, {ObjectDefinitionFlag::WindowGlass}},
     {prop::kMarketFan, BuildMarketFan, 3.0f, 100.0f},

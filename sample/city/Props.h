@@ -26,6 +26,9 @@ constexpr const char* kBarrier = "roadworkbarrier1";
 constexpr const char* kCrate = "fish_crate";
 /// The bundle of notes that a cash pickup shows.
 constexpr const char* kMoney = "Money";
+/// What a hidden package and a rampage's pickup show.
+constexpr const char* kPackage = "package1";
+constexpr const char* kRampageToken = "rampage";
 constexpr const char* kBeacon = "harbour_beacon";
 constexpr const char* kShopPane = "shop_pane";
 constexpr const char* kMarketFan = "mall_fans"; ///< The game turns it.

@@ -78,6 +78,54 @@ Cutscene MakeIntro() {
     return scene;
 }
 
+constexpr float kMarketSeconds = 7.0f;
+
+/// The wharf gang's talker points the newcomer out, then puts his fists up.
+Clip Picking() {
+    const Pose point = kStand.Chest(0, 0, 10).Head(-5, 0, 5).RightHand(0.3f, 0.5f, 0.25f).Grip();
+    const Pose shrug = kStand.Head(5, 0, -30).Hands(0.35f, 0.15f, -0.1f);
+    return Clip::Keyed({{0.0f, kStand},
+                        {0.6f, kStand},
+                        {1.2f, point},
+                        {2.8f, point},
+                        {3.4f, kStand},
+                        {4.0f, shrug},
+                        {5.2f, shrug},
+                        {5.8f, kGuard},
+                        {kMarketSeconds, kGuard}});
+}
+
+/// His mate hangs back, and squares up when he is called.
+Clip Backing() {
+    const Pose folded = kStand.Hands(-0.08f, 0.28f, 0.12f).Head(0, 0, 15);
+    return Clip::Keyed(
+        {{0.0f, folded}, {4.2f, folded}, {5.0f, kStand.Head(0, 0, 25)}, {6.0f, kGuard}, {kMarketSeconds, kGuard}});
+}
+
+/// The player looks from one to the other and gets ready.
+Clip Bracing() {
+    return Clip::Keyed({{0.0f, kStand},
+                        {2.0f, kStand.Head(0, 0, -10)},
+                        {4.4f, kStand.Head(0, 0, -10)},
+                        {5.0f, kStand.Head(0, 0, 15)},
+                        {6.2f, kGuard},
+                        {kMarketSeconds, kGuard}});
+}
+
+/// Two of the wharf gang stop the player at the marker in the clock market.
+Cutscene MakeMarket() {
+    Cutscene scene{"market", city::OnPavement({1034.0f, -963.0f})};
+    scene.actors = {{"hero", {Bracing().Placed({0.0f, 0.0f, kActorHeight}, 90.0f).Named("mk_hero")}},
+                    {"wharfgang_a", {Picking().Placed({-3.0f, 0.4f, kActorHeight}, 270.0f).Named("mk_talk")}},
+                    {"wharfgang_b", {Backing().Placed({-4.2f, -1.6f, kActorHeight}, 290.0f).Named("mk_mate")}}};
+    scene.camera = {{0.0f, {-2.4f, -7.5f, 2.4f}, {-2.2f, -0.4f, 1.2f}, 60.0f},
+                    {3.4f, {-2.2f, -6.2f, 2.2f}, {-2.2f, -0.4f, 1.3f}, 60.0f},
+                    {3.45f, {1.4f, -0.9f, 1.8f}, {-3.2f, 0.0f, 1.4f}, 55.0f},
+                    {kMarketSeconds, {1.1f, -0.6f, 1.75f}, {-3.2f, 0.0f, 1.4f}, 50.0f}};
+    scene.subtitles = {{500, 2800, "FT_C1"}, {3600, 2800, "FT_C2"}};
+    return scene;
+}
+
 } // namespace
 
 void AddCutscenes(Bundle& bundle, Level& level) {
@@ -90,7 +138,9 @@ void AddCutscenes(Bundle& bundle, Level& level) {
               .bottomColour = city::kSlate,
               .headwear = Headwear::LongHair});
     AddActor(bundle, level, "mads", {.top = Top::Jacket, .topColour = city::kOchre, .bottomColour = city::kIron});
+    AddActor(bundle, level, "hero", PlayerLook());
     AddCutscene(bundle, MakeIntro());
+    AddCutscene(bundle, MakeMarket());
 }
 
 } // namespace sample

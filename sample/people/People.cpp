@@ -142,6 +142,10 @@ void AddSpecialCharacterSlots(Level& level) {
 
 } // namespace
 
+people::Look PlayerLook() {
+    return kCast[0].look;
+}
+
 void AddPeople(Bundle& bundle, Level& level) {
     for (const Person& person : kCast) {
         AddPerson(bundle, level, person);

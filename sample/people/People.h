@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sample/people/Figure.h"
+
 namespace sample {
 
 class Bundle;
@@ -9,5 +11,7 @@ class Level;
 void AddPeople(Bundle& bundle, Level& level);
 /// The cutscenes, with the model slots and the characters that they need.
 void AddCutscenes(Bundle& bundle, Level& level);
+/// How the player is dressed, for the stand-ins that play him in cutscenes.
+people::Look PlayerLook();
 
 } // namespace sample

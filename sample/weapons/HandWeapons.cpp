@@ -117,49 +117,68 @@ void BuildCamera(Mesh& mesh) {
 struct HandWeapon {
     int model = 0;
     const char* name = "";
+    /// The file of the animations that the weapon is used with, which comes in with its model; "null" for none.
+    const char* animFile = "null";
     void (*build)(Mesh& mesh) = nullptr;
     GunShape gun = {}; ///< Used when `build` is null.
 };
 
 const HandWeapon kHandWeapons[] = {
-    {FixedModel::BrassKnuckles, "knuckles", BuildKnuckles},
-    {FixedModel::NightStick, "baton", BuildNightStick},
-    {FixedModel::Knife, "blade", BuildKnife},
-    {FixedModel::Sword, "sword", BuildKatana},
-    {FixedModel::Chainsaw, "chainsaw", BuildChainsaw},
-    {FixedModel::Pistol, "pistol", nullptr, {}},
-    {FixedModel::Revolver, "revolver", nullptr, {.body = 0.14f, .bodyHeight = 0.055f, .barrel = 0.14f, .bore = 0.014f}},
+    {FixedModel::BrassKnuckles, "knuckles", "null", BuildKnuckles},
+    {FixedModel::NightStick, "baton", "baseball", BuildNightStick},
+    {FixedModel::Knife, "blade", "knife", BuildKnife},
+    {FixedModel::Sword, "sword", "knife", BuildKatana},
+    {FixedModel::Chainsaw, "chainsaw", "chainsaw", BuildChainsaw},
+    {FixedModel::Pistol, "pistol", "colt45", nullptr, {}},
+    {FixedModel::Revolver,
+     "revolver",
+     "python",
+     nullptr,
+     {.body = 0.14f, .bodyHeight = 0.055f, .barrel = 0.14f, .bore = 0.014f}},
     {FixedModel::MarksmanRifle,
      "carbine",
+     "rifle",
      nullptr,
      {.body = 0.3f, .barrel = 0.3f, .stock = 0.25f, .magazine = 0.08f, .furniture = kTimber}},
     {FixedModel::PumpShotgun,
      "pumpgun",
+     "shotgun",
      nullptr,
      {.body = 0.3f, .barrel = 0.4f, .bore = 0.016f, .stock = 0.28f, .furniture = kTimber}},
     {FixedModel::CombatShotgun,
      "combatgun",
+     "shotgun",
      nullptr,
      {.body = 0.35f, .bodyHeight = 0.06f, .barrel = 0.3f, .bore = 0.016f, .stock = 0.25f}},
     {FixedModel::StubbyShotgun,
      "sawnoff",
+     "buddy",
      nullptr,
      {.body = 0.2f, .barrel = 0.2f, .bore = 0.018f, .furniture = kTimber}},
-    {FixedModel::AssaultRifle, "rifle", nullptr, {.body = 0.35f, .barrel = 0.3f, .stock = 0.25f, .magazine = 0.1f}},
-    {FixedModel::MachinePistol, "machpistol", nullptr, {.body = 0.2f, .barrel = 0.05f, .magazine = 0.12f}},
+    {FixedModel::AssaultRifle,
+     "rifle",
+     "rifle",
+     nullptr,
+     {.body = 0.35f, .barrel = 0.3f, .stock = 0.25f, .magazine = 0.1f}},
+    {FixedModel::MachinePistol, "machpistol", "tec", nullptr, {.body = 0.2f, .barrel = 0.05f, .magazine = 0.12f}},
     {FixedModel::SilencedSubmachineGun,
      "quietsmg",
+     "uzi",
      nullptr,
      {.body = 0.16f, .barrel = 0.16f, .bore = 0.02f, .magazine = 0.1f}},
-    {FixedModel::SubmachineGun, "smg", nullptr, {.body = 0.2f, .barrel = 0.05f, .magazine = 0.1f}},
-    {FixedModel::SniperRifle, "sniper", nullptr, {.body = 0.4f, .barrel = 0.45f, .stock = 0.3f, .furniture = kTimber}},
-    {FixedModel::LaserSniperRifle, "lasersniper", nullptr, {.body = 0.4f, .barrel = 0.45f, .stock = 0.3f}},
-    {FixedModel::RocketLauncher, "launcher", BuildLauncher},
-    {FixedModel::FlameThrower, "flamer", BuildFlameThrower},
-    {FixedModel::Minigun, "minigun", BuildMinigun},
-    {FixedModel::MinigunBarrels, "minigunbarrel", BuildMinigunBarrels},
-    {FixedModel::Detonator, "detonator", BuildDetonator},
-    {FixedModel::PhotoCamera, "camera", BuildCamera},
+    {FixedModel::SubmachineGun, "smg", "uzi", nullptr, {.body = 0.2f, .barrel = 0.05f, .magazine = 0.1f}},
+    {FixedModel::SniperRifle,
+     "sniper",
+     "sniper",
+     nullptr,
+     {.body = 0.4f, .barrel = 0.45f, .stock = 0.3f, .furniture = kTimber}},
+    {FixedModel::LaserSniperRifle, "lasersniper", "sniper", nullptr, {.body = 0.4f, .barrel = 0.45f, .stock = 0.3f}},
+    {FixedModel::RocketLauncher, "launcher", "rocketla", BuildLauncher},
+    {FixedModel::FlameThrower, "flamer", "flame", BuildFlameThrower},
+    {FixedModel::Minigun, "minigun", "m60", BuildMinigun},
+    {FixedModel::MinigunBarrels, "minigunbarrel", "null", BuildMinigunBarrels},
+    {FixedModel::Detonator, "detonator", "null", BuildDetonator},
+    {FixedModel::PhotoCamera, "camera", "null", BuildCamera},
 };
 
 void AddHandWeapon(Level& level, const HandWeapon& weapon) {
@@ -172,7 +191,7 @@ void AddHandWeapon(Level& level, const HandWeapon& weapon) {
     }
     mesh.Shade([](const MeshVertex& vertex) { return city::InDaylight(vertex); });
     const std::string name = weapon.name;
-    level.definitions.Add(WeaponDefinition{{weapon.model, name, city::kDictionary}});
+    level.definitions.Add(WeaponDefinition{{weapon.model, name, city::kDictionary}, weapon.animFile});
     level.AddStreamedModel(name, WriteModel(Model::Simple(name, mesh)));
     level.AddCollision(CollisionWriter().Add(name, CollisionShape().AddSphere({0.1f, 0.0f, 0.0f}, 0.15f)).GetBytes());
 }

@@ -29,7 +29,8 @@ struct Projectile {
     int model = 0;
     const char* name = "";
     void (*build)(Mesh& mesh) = nullptr;
-    float radius = 0.1f; ///< Of its collision sphere.
+    float radius = 0.1f;           ///< Of its collision sphere.
+    const char* animFile = "null"; ///< The animations of throwing it, which come in with its model.
 };
 
 /// A ribbed egg with a lever, about its centre; 0.12 units tall.
@@ -68,9 +69,9 @@ void BuildRocket(Mesh& mesh) {
 }
 
 constexpr Projectile kProjectiles[] = {
-    {FixedModel::Grenade, "grenade", BuildGrenade, 0.06f},
-    {FixedModel::TearGas, "teargas", BuildTearGas, 0.07f},
-    {FixedModel::Molotov, "molotov", BuildMolotov, 0.09f},
+    {FixedModel::Grenade, "grenade", BuildGrenade, 0.06f, "grenade"},
+    {FixedModel::TearGas, "teargas", BuildTearGas, 0.07f, "grenade"},
+    {FixedModel::Molotov, "molotov", BuildMolotov, 0.09f, "grenade"},
     {FixedModel::Rocket, "missile", BuildRocket, 0.08f},
 };
 
@@ -80,7 +81,7 @@ void AddProjectile(Level& level, const Projectile& projectile) {
     projectile.build(mesh);
     mesh.Shade([](const MeshVertex& vertex) { return city::InDaylight(vertex); });
     const std::string name = projectile.name;
-    level.definitions.Add(WeaponDefinition{{projectile.model, name, city::kDictionary}});
+    level.definitions.Add(WeaponDefinition{{projectile.model, name, city::kDictionary}, projectile.animFile});
     level.AddStreamedModel(name, WriteModel(Model::Simple(name, mesh)));
     level.AddCollision(CollisionWriter().Add(name, CollisionShape().AddSphere({}, projectile.radius)).GetBytes());
 }

@@ -26,6 +26,12 @@ WeaponType TypeOf(WeaponTypeIndex type) {
     return static_cast<WeaponType>(type.value);
 }
 
+/// His own choice of weapon moves with it: the next frame of his weapon choice would put the old one back.
+void PutInHand(CPlayerPed& player, int slot) {
+    player.weapons.currentSlot = slot;
+    player.selectedSlot = static_cast<int8_t>(slot);
+}
+
 void RestockFromShop(CPlayerPed& player, WeaponType type, int32_t ammo) {
     const WeaponType stocked = type == kShopRocketLauncher ? kShopRocketLauncherStock : type;
     for (CWeaponSlot& slot : player.weapons.slots) {
@@ -34,7 +40,7 @@ void RestockFromShop(CPlayerPed& player, WeaponType type, int32_t ammo) {
             slot.InitWithModels(type, ammo);
         }
     }
-    player.weapons.currentSlot = kUnarmedSlot;
+    PutInHand(player, kUnarmedSlot);
 }
 
 void GivePlayerWeapon(CScriptThread& thread, CPlayerPed& player, WeaponTypeIndex type, int32_t ammo) {
@@ -44,7 +50,7 @@ void GivePlayerWeapon(CScriptThread& thread, CPlayerPed& player, WeaponTypeIndex
     }
     const int slot = player.AddWeapon(TypeOf(type), ammo);
     if (slot != kNoWeaponSlot) {
-        player.weapons.currentSlot = slot;
+        PutInHand(player, slot);
     }
 }
 
@@ -63,12 +69,12 @@ void GivePedWeapon(CPed& ped, WeaponTypeIndex type, int32_t ammo) {
 /// The last slot that holds the type wins; type 0 is the fists.
 void SetPlayerCurrentWeapon(CScriptThread& thread, CPlayerPed& player, int32_t type) {
     if (type == 0) {
-        player.weapons.currentSlot = kUnarmedSlot;
+        PutInHand(player, kUnarmedSlot);
         return;
     }
     for (int slot = 0; slot < kNumWeaponSlots; ++slot) {
         if (static_cast<int32_t>(player.weapons.slots[slot].type) == type) {
-            player.weapons.currentSlot = slot;
+            PutInHand(player, slot);
             if (IsGunShop(thread)) {
                 player.SelectWeapon(static_cast<WeaponType>(type));
             }

@@ -1,3 +1,4 @@
+#include "control/Pad.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -37,7 +38,12 @@ protected:
         script.Step();
     }
 
-    static int CurrentSlot() { return GetCurrentPlayerPed()->weapons.currentSlot; }
+    /// After a frame of the player's own weapon choice, which must leave the script's pick in his hand.
+    static int CurrentSlot() {
+        CPlayerPed* player = GetCurrentPlayerPed();
+        player->UpdateWeaponChoice(CPad::Player());
+        return player->weapons.currentSlot;
+    }
 
     WeaponTables tables;
     test::ScriptRunner script{bundle};

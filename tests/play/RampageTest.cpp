@@ -1,0 +1,107 @@
+// The rampage in the clock market, started from its pickup: passed by gunning the wharf gang down in time, and failed
+// by letting them beat the player.
+
+#include "gameplay/Rampage.h"
+#include "gameplay/pickups/PickupSystem.h"
+#include "gameplay/weapons/WeaponType.h"
+#include "peds/Ped.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "streaming/ModelIndices.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kSecond = test::GameFixture::kFramesPerSecond;
+constexpr CVector2D kPickup{1040.0f, -935.0f}; // Where the sample script lays the rampage's pickup.
+constexpr int32_t kPay = 5000;
+constexpr int kTargets = 8;
+constexpr int kKills = 6;
+constexpr float kDeadlyDamage = 1000.0f;
+constexpr CVector2D kAway{1040.0f, -950.0f}; // Farther from the pickup than the script asks before it lays it again.
+
+bool IsTarget(const CPed& ped) {
+    return ped.modelIndex == FixedModel::FirstGangMember || ped.modelIndex == FixedModel::FirstGangMember + 1;
+}
+
+std::vector<CPed*> LiveTargets() {
+    std::vector<CPed*> targets;
+    for (CPed* ped : CPools::PedPool->Descending()) {
+        if (IsTarget(*ped) && !ped->IsDyingOrDead()) {
+            targets.push_back(ped);
+        }
+    }
+    return targets;
+}
+
+/// The sample's guns take no lock, and a shot from the hip goes wide of a man who moves, so a target falls through the
+/// damage code with the player and the gun in his hand as the cause.
+void ShootDown(CPed& target) {
+    CPlayerPed* player = GetCurrentPlayerPed();
+    target.ApplyWeaponDamage(player, player->CurrentWeapon().type, HitPart::Torso, HitQuadrant::Front, kDeadlyDamage);
+}
+
+bool IsPickupLaid() {
+    return std::any_of(CPickupSystem::pickups.begin(), CPickupSystem::pickups.end(), [](const CPickup& pickup) {
+        return pickup.type != ePickupType::None && CModelIndices::Is(pickup.ModelIndex(), ModelEntry::PickupRampage);
+    });
+}
+
+void StartTheRampage(test::GameFixture& game) {
+    game.StartNewGame();
+    game.Step(kSecond);
+    ASSERT_TRUE(IsPickupLaid());
+    ASSERT_TRUE(test::RunPlayerTo(game, kPickup, 0.3f, 20 * kSecond, CRampage::IsRunning));
+    ASSERT_TRUE(game.StepUntil(CRampage::IsRunning, kSecond)) << "the pickup starts it";
+    EXPECT_FALSE(IsPickupLaid());
+    game.Step();
+    EXPECT_EQ(LiveTargets().size(), size_t{kTargets});
+}
+
+TEST(Play, TheRampageIsPassedByGunningDownTheGangInTimeAndPays) {
+    test::GameFixture game({.pixels = false});
+    StartTheRampage(game);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->CurrentWeapon().type, WeaponType::Uzi) << "it hands him its gun";
+    const int32_t money = GetCurrentPlayerInfo().money;
+
+    for (int kill = 1; kill <= kKills; ++kill) {
+        ASSERT_TRUE(CRampage::IsRunning()) << "still running before kill " << kill;
+        ShootDown(*LiveTargets().front());
+        game.Step(kSecond);
+    }
+    EXPECT_EQ(CRampage::GetState(), eRampageState::Passed);
+    EXPECT_EQ(LiveTargets().size(), size_t{kTargets - kKills});
+    ASSERT_TRUE(game.StepUntil([&] { return GetCurrentPlayerInfo().money >= money + kPay; }, kSecond));
+    EXPECT_NE(player->CurrentWeapon().type, WeaponType::Uzi) << "the gun goes back with the end";
+    game.Step(15 * kSecond);
+    EXPECT_FALSE(IsPickupLaid()) << "a passed rampage is not offered again";
+}
+
+TEST(Play, TheRampageFailsWhenTheTimeRunsOutAndIsLaidOutAgainOnceHeWalksAway) {
+    test::GameFixture game({.pixels = false});
+    StartTheRampage(game);
+    const int32_t money = GetCurrentPlayerInfo().money;
+
+    // One kill, and then he stands about without firing a shot.
+    ShootDown(*LiveTargets().front());
+    ASSERT_TRUE(game.StepUntil([] { return !CRampage::IsRunning(); }, 130 * kSecond));
+    EXPECT_EQ(CRampage::GetState(), eRampageState::Failed);
+    EXPECT_EQ(GetCurrentPlayerPed()->CurrentWeapon().type, WeaponType::Unarmed) << "the gun goes back";
+    EXPECT_EQ(GetCurrentPlayerInfo().money, money);
+    game.Step(2 * kSecond);
+    EXPECT_FALSE(IsPickupLaid()) << "not while he stands on it";
+    ASSERT_TRUE(test::RunPlayerTo(game, kAway, 1.0f, 10 * kSecond));
+    EXPECT_TRUE(game.StepUntil(IsPickupLaid, 2 * kSecond)) << "the pickup comes back once he is away from it";
+}
+
+} // namespace
