@@ -192,7 +192,7 @@ public:
     int frame = 0;
     int cheatsTyped = 0;
     int menusClosed = 0;
-    int vehiclesEntered = 0;
+    int drives = 0;
 
 private:
     enum class Activity : uint8_t { Wander, SeekVehicle, Drive, Cheat, Touch };
@@ -310,7 +310,7 @@ private:
     void StartDrive() {
         activity = Activity::Drive;
         activityFrames = dice.Frames(3.0f, 20.0f);
-        ++vehiclesEntered;
+        ++drives;
         Hold(Button::A, dice.Chance(0.8f));
     }
 
@@ -458,8 +458,10 @@ private:
 };
 
 /// What a restart may leave in the pools beyond what the first restart left: mission and cutscene things, the
-/// vehicles that a restart keeps, the wrecks that burn out later.
-constexpr test::PoolUsage kRestartSlack = {.peds = 8, .vehicles = 8, .objects = 24, .audioEntities = 16};
+/// vehicles that a restart keeps, the wrecks that burn out later. The objects that stand for dummies come with the
+/// place, so only the others are compared.
+constexpr test::PoolUsage kRestartSlack = {
+    .peds = 8, .vehicles = 8, .looseObjects = 24, .audioEntities = 16, .pointerWatches = 64, .fires = 8};
 
 /// Restarts empty the area around the player; whatever the pools still hold then is compared with the first.
 class RestartWatch {
@@ -474,16 +476,21 @@ public:
         const test::PoolUsage now = test::ReadPoolUsage();
         ++restarts;
         std::cout << "  " << where << ": restart " << restarts << " leaves " << now.peds << " peds, " << now.vehicles
-                  << " vehicles, " << now.objects << " objects, " << now.audioEntities << " sound entities\n";
+                  << " vehicles, " << now.objects << " objects (" << now.looseObjects << " loose), "
+                  << now.audioEntities << " sound entities, " << now.pointerWatches << " pointer watches, " << now.fires
+                  << " fires\n";
         if (restarts == 1) {
             first = now;
             return;
         }
         EXPECT_LE(now.peds, first.peds + kRestartSlack.peds) << where << ": peds pile up across restarts";
         EXPECT_LE(now.vehicles, first.vehicles + kRestartSlack.vehicles) << where << ": vehicles pile up";
-        EXPECT_LE(now.objects, first.objects + kRestartSlack.objects) << where << ": objects pile up";
+        EXPECT_LE(now.looseObjects, first.looseObjects + kRestartSlack.looseObjects) << where << ": objects pile up";
         EXPECT_LE(now.audioEntities, first.audioEntities + kRestartSlack.audioEntities)
             << where << ": sound entities pile up";
+        EXPECT_LE(now.pointerWatches, first.pointerWatches + kRestartSlack.pointerWatches)
+            << where << ": pointer watches pile up";
+        EXPECT_LE(now.fires, first.fires + kRestartSlack.fires) << where << ": fires pile up";
     }
 
     int restarts = 0;
@@ -531,13 +538,13 @@ TEST(Play, RandomPlayWithCheatsAndPoliceKeepsTheWorldSoundAndThePoolsBounded) {
             ReportProgress(where);
         }
         if (player.frame % kFps == 0 && (!test::audit::World(where) || testing::Test::HasFailure())) {
-            std::cout << "soak stopped at " << where << "\n";
+            std::cout << "soak stopped at " << where << "; HALDEN_SOAK_SEED=" << settings.seed
+                      << " HALDEN_SOAK_SECONDS=" << player.frame / kFps << " plays it again\n";
             break;
         }
     }
-    std::cout << "soak: " << player.frame / kFps << " s played, " << player.cheatsTyped << " cheats, "
-              << player.vehiclesEntered << " drives, " << restarts.restarts << " restarts, " << player.menusClosed
-              << " menus closed\n";
+    std::cout << "soak: " << player.frame / kFps << " s played, " << player.cheatsTyped << " cheats, " << player.drives
+              << " drives, " << restarts.restarts << " restarts, " << player.menusClosed << " menus closed\n";
     EXPECT_GE(restarts.restarts, settings.seconds >= 60 ? 2 : 0);
 }
 

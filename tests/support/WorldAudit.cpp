@@ -3,6 +3,7 @@
 #include "audio/SoundEvent.h"
 #include "audio/manager/AudioManager.h"
 #include "control/camera/Camera.h"
+#include "gameplay/Fires.h"
 #include "peds/CopPed.h"
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
@@ -11,6 +12,7 @@
 #include "traffic/TrafficManager.h"
 #include "vehicles/Vehicle.h"
 #include "world/Dummy.h"
+#include "world/PointerWatch.h"
 #include "world/Pools.h"
 #include "world/WorldGrid.h"
 #include "world/objects/Object.h"
@@ -189,6 +191,14 @@ void ExpectObjectsInWorld(Faults& faults) {
     }
 }
 
+int32_t CountLooseObjects() {
+    int32_t count = 0;
+    for (CObject* object : CPools::ObjectPool->Descending()) {
+        count += object->ownerKind != ObjectOwnerKind::World ? 1 : 0;
+    }
+    return count;
+}
+
 int32_t CountAudioEntities() {
     int32_t count = 0;
     for (const CAudioEntity& entity : gAudioManager.entities) {
@@ -218,10 +228,13 @@ PoolUsage ReadPoolUsage() {
     return {.peds = used(CPools::PedPool),
             .vehicles = used(CPools::VehiclePool),
             .objects = used(CPools::ObjectPool),
+            .looseObjects = CPools::ObjectPool != nullptr ? CountLooseObjects() : 0,
             .dummies = used(CPools::DummyPool),
             .listNodes = used(CPools::EntityListNodePool),
             .sectorLinks = used(CPools::EntitySectorLinkPool),
-            .audioEntities = CountAudioEntities()};
+            .audioEntities = CountAudioEntities(),
+            .pointerWatches = CPointerWatches::NumInUse(),
+            .fires = CFires::NumActive()};
 }
 
 namespace audit {
@@ -302,6 +315,17 @@ bool TrafficCounters(const std::string& where) {
     return faults.None();
 }
 
+bool Fires(const std::string& where) {
+    Faults faults(where);
+    int32_t burning = 0;
+    for (int index = 0; index < CFires::kMaxFires; ++index) {
+        burning += CFires::Get(index).active ? 1 : 0;
+    }
+    EXPECT_TRUE(faults.Report(burning == CFires::NumActive()))
+        << "the fires count " << CFires::NumActive() << " burning, the table holds " << burning;
+    return faults.None();
+}
+
 bool Pursuit(const std::string& where) {
     Faults faults(where);
     const CPlayerPed* player = GetCurrentPlayerPed();
@@ -378,10 +402,11 @@ bool World(const std::string& where) {
     const bool positions = FinitePositions(where);
     const bool population = PopulationCounters(where);
     const bool traffic = TrafficCounters(where);
+    const bool fires = Fires(where);
     const bool pursuit = Pursuit(where);
     const bool lists = ListsMatchPools(where);
     const bool audio = AudioEntities(where);
-    return positions && population && traffic && pursuit && lists && audio;
+    return positions && population && traffic && fires && pursuit && lists && audio;
 }
 
 } // namespace audit
