@@ -1,13 +1,17 @@
 // The hidden packages: each one found counts and pays, the last one pays the reward, and a saved game keeps the found
 // ones found.
 
+#include "desktop/InputEvent.h"
 #include "frontend/Stats.h"
+#include "frontend/menus/FrontEnd.h"
+#include "frontend/menus/MenuState.h"
 #include "gameplay/pickups/PickupSystem.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "streaming/ModelIndices.h"
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,46 @@ TEST(Play, HiddenPackagesCountPayAndRewardTheLast) {
     EXPECT_EQ(info.packagesCollected, kPackages);
     EXPECT_EQ(info.money, money + kPackages * kPerPackage + kReward);
     EXPECT_TRUE(LaidPackages().empty());
+}
+
+void PressAndWait(test::GameFixture& game, Desktop::Button button) {
+    constexpr int kPageFrames = 15; // Until a page has faded in and takes a confirmation.
+    game.Press(button);
+    game.Step(kPageFrames);
+}
+
+/// Finds the package by the start, then saves into the first slot from the save list that a save point opens.
+void FindOneAndSave(test::GameFixture& game) {
+    game.StartNewGame();
+    game.Step(kSecond);
+    ASSERT_TRUE(test::RunPlayerTo(game, kNearStart, 0.3f, 10 * kSecond));
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerInfo().packagesCollected == 1; }, kSecond));
+    game.Step(kSecond);
+
+    gFrontEnd.saveRequested = true;
+    game.Step(2);
+    ASSERT_EQ(gFrontEnd.currentPage, MenuPage::SaveList);
+    game.Step(15);
+    PressAndWait(game, Desktop::Button::A);
+    ASSERT_EQ(gFrontEnd.currentPage, MenuPage::SaveConfirm);
+    game.Press(Desktop::Button::DPadDown);
+    PressAndWait(game, Desktop::Button::A);
+    ASSERT_EQ(gFrontEnd.currentPage, MenuPage::Saved);
+    PressAndWait(game, Desktop::Button::A);
+}
+
+TEST(Play, AFoundPackageStaysFoundInASavedGame) {
+    const test::TempDir user;
+    ASSERT_TRUE(test::RunInChildProcess([&] {
+        test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+        FindOneAndSave(game);
+    }));
+
+    test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+    ASSERT_TRUE(game.LoadGame(0));
+    game.Step(kSecond);
+    EXPECT_EQ(GetCurrentPlayerInfo().packagesCollected, 1);
+    EXPECT_EQ(LaidPackages().size(), size_t{kPackages - 1}) << "the one found is not laid out again";
 }
 
 } // namespace
