@@ -2,6 +2,7 @@
 #include "tavira/hal/ios/NavigationController.h"
 
 #include "base/Convert.h"
+#include "desktop/views/NativeWebView.h"
 #include "desktop/views/ViewPresenter.h"
 #include "desktop/views/ViewWindow.h"
 #include "tavira/hal/ios/iosScrollView.h"
@@ -26,14 +27,18 @@ iosRawTextField* focusedField() {
     return views != nullptr ? dynamic_cast<iosRawTextField*>(views->FirstResponder()) : nullptr;
 }
 
-/// The innermost scroll view (or table) that holds the point, which is in the window.
-iosRawScrollView* scrollViewAt(Desktop::ViewWindow& views, Desktop::ViewPoint location) {
+/// Scrolls the innermost scroll view, table or web page that holds the point, which is in the window.
+void wheelAt(Desktop::ViewWindow& views, Desktop::ViewPoint location, double dx, double dy) {
     for (Desktop::NativeView* view = views.Root()->HitTest(location); view != nullptr; view = view->Superview()) {
         if (auto* scroll = dynamic_cast<iosRawScrollView*>(view)) {
-            return scroll;
+            scroll->Wheel(dx, dy);
+            return;
+        }
+        if (auto* page = dynamic_cast<Desktop::NativeWebView*>(view)) {
+            page->Wheel(dx, dy);
+            return;
         }
     }
-    return nullptr;
 }
 
 } // namespace
@@ -106,8 +111,6 @@ void iosNavigationController::onWheel(float x, float y, double stepsRight, doubl
         return;
     }
     const Desktop::ViewPoint location{x * views->Width(), y * views->Height()};
-    if (iosRawScrollView* scroll = scrollViewAt(*views, location)) {
-        // Turning the wheel away from the player brings the content above into view.
-        scroll->Wheel(stepsRight * kWheelStepPoints, -stepsAway * kWheelStepPoints);
-    }
+    // Turning the wheel away from the player brings the content above into view.
+    wheelAt(*views, location, stepsRight * kWheelStepPoints, -stepsAway * kWheelStepPoints);
 }

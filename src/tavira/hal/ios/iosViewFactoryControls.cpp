@@ -7,6 +7,7 @@
 #include "tavira/hal/ios/iosTextInput.h"
 #include "tavira/hal/ios/iosToggleButton.h"
 #include "tavira/hal/ios/iosViewFactoryImpl.h"
+#include "tavira/hal/ios/iosWebView.h"
 
 uint32_t iosViewFactoryImpl::createScreen(int viewId, const char* name, const char* splashName) {
     auto screen = std::make_unique<iosScreenImpl>();
@@ -44,4 +45,12 @@ uint32_t iosViewFactoryImpl::createColourPicker(int viewId) {
 
 uint32_t iosViewFactoryImpl::createSpinner(int viewId) {
     return addObject(std::make_unique<iosSpinnerImpl>(), viewId, "spinner");
+}
+
+uint32_t iosViewFactoryImpl::createWebView(int viewId, const char* address) {
+    auto page = std::make_unique<iosWebViewImpl>();
+    iosWebViewImpl& made = *page;
+    const uint32_t handle = addObject(std::move(page), viewId, "webView");
+    made.setAddress(address);
+    return handle;
 }

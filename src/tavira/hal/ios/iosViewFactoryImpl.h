@@ -38,6 +38,8 @@ public:
     uint32_t createDropDownList(int viewId) override;
     uint32_t createColourPicker(int viewId) override;
     uint32_t createSpinner(int viewId) override;
+    /// Starts loading the address at once.
+    uint32_t createWebView(int viewId, const char* address) override;
     /// The window's size in points, whatever the flag.
     hal::Size getScreenSize(bool flag) override;
     hal::Size getDisplayedSize(bool flag) override;
