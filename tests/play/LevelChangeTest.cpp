@@ -5,6 +5,7 @@
 #include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "play/PlayInput.h"
 #include "render/world/WorldStream.h"
 #include "streaming/ResourceStreamer.h"
 #include "support/GameFixture.h"
@@ -147,16 +148,6 @@ private:
     bool braking = false;
 };
 
-/// Types a cheat on the pad: the shoulders as 1 and 2, the d-pad's down as D, and X.
-void TypeCheat(test::GameFixture& game, std::string_view codes) {
-    for (const char code : codes) {
-        game.Press(code == '1'   ? Button::LeftShoulder
-                   : code == '2' ? Button::RightShoulder
-                   : code == 'D' ? Button::DPadDown
-                                 : Button::X);
-    }
-}
-
 bool IsAreaLoaded(const char* name) {
     const int slot = CCollisionAreaStore::FindArea(name);
     return slot > 0 && CCollisionAreaStore::GetArea(slot).loaded;
@@ -217,7 +208,7 @@ TEST(Play, ADeathInTheDistrictRestartsAtTheTownsHospitalOnTheTownsLevel) {
     ASSERT_TRUE(Driver(game).Drive(kOutwards, 90 * test::GameFixture::kFramesPerSecond, log));
     ASSERT_EQ(gCurrentLevel, kLevelCommercial);
 
-    TypeCheat(game, kKillCheat);
+    test::TypeCheat(game, kKillCheat);
     ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerInfo().IsKilled(); }));
     ASSERT_TRUE(
         game.StepUntil([] { return GetCurrentPlayerInfo().IsPlaying(); }, 20 * test::GameFixture::kFramesPerSecond));
@@ -232,6 +223,40 @@ TEST(Play, ADeathInTheDistrictRestartsAtTheTownsHospitalOnTheTownsLevel) {
     EXPECT_TRUE(IsAreaLoaded("town"));
     EXPECT_FALSE(IsAreaLoaded("gullhaven"));
     EXPECT_EQ(CFrameTimer::suspendCount, 0);
+}
+
+/// The bridge's northern pavement, on which a walker heads west into the district and back.
+constexpr float kNorthPavement = -985.0f + 9.5f;
+constexpr float kPavementTop = 3.15f;
+constexpr float kPedAbovePavement = 1.0f; ///< A standing ped's position is this far above his feet.
+
+TEST(Play, WalkingOverTheBridgeChangesLevelOnFootToo) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() != nullptr; }));
+    game.Step(30);
+    DriveLog log;
+    const std::vector<Waypoint> toTheBridge(kOutwards.begin(), kOutwards.begin() + 3);
+    ASSERT_TRUE(Driver(game).Drive(toTheBridge, 60 * test::GameFixture::kFramesPerSecond, log));
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() == nullptr; }));
+    game.Step(30);
+
+    const auto onThePavement = [] { return std::abs(GetCurrentPlayerPosition().z - kPavementTop - kPedAbovePavement); };
+    constexpr int kWalkFrames = 60 * test::GameFixture::kFramesPerSecond;
+    ASSERT_TRUE(test::WalkTo(game, {640.0f, kNorthPavement, kPavementTop}, 1.5f, kWalkFrames, true));
+    EXPECT_EQ(gCurrentLevel, kLevelIndustrial);
+    ASSERT_TRUE(test::WalkTo(game, {470.0f, kNorthPavement, kPavementTop}, 1.5f, kWalkFrames, true));
+    game.Step(10);
+    EXPECT_EQ(gCurrentLevel, kLevelCommercial);
+    EXPECT_LT(onThePavement(), 0.3f);
+    ASSERT_TRUE(test::WalkTo(game, {575.0f, kNorthPavement, kPavementTop}, 1.5f, kWalkFrames, true));
+    game.Step(10);
+    EXPECT_EQ(gCurrentLevel, kLevelIndustrial);
+    EXPECT_LT(onThePavement(), 0.3f);
+    EXPECT_TRUE(GetCurrentPlayerInfo().IsPlaying());
 }
 
 } // namespace
