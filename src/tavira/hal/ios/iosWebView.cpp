@@ -45,7 +45,9 @@ void iosWebViewImpl::setAddress(const char* address) {
     const std::string text = address != nullptr ? address : "";
     if (text.find(kStoreMark) != std::string::npos) {
         // Only a web address leaves the game, and through the desktop's opener, never a shell.
-        if (!hal::isWebAddress(text) || !systemOpener()(text)) {
+        if (hal::isWebAddress(text)) {
+            systemOpener()(text);
+        } else {
             hal::debugPrint("web view: %s is not a web address and is not opened", hal::withoutQuery(text).c_str());
         }
         return;

@@ -1,8 +1,10 @@
 #include "tavira/hal/ios/iosWebView.h"
 
+#include "tavira/hal/ios/NavigationController.h"
 #include "tavira/hal/ios/iosViewFactoryImpl.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/NativeHalViews.h"
 
 #include <chrono>
 #include <thread>
@@ -101,6 +103,30 @@ TEST(iosWebView, TheServiceMarkJoinsTheAgentTextOnceAndGoesWithLaterViews) {
     PumpWhileLoading(*later.raw());
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_THAT(server.Requests()[0].headers, testing::Contains(testing::Pair("User-Agent", expected)));
+}
+
+TEST(iosWebView, TheWheelScrollsThePageUnderThePointer) {
+    std::string rows;
+    for (int i = 0; i < 30; ++i) {
+        rows += "<p>clause " + std::to_string(i) + "</p>";
+    }
+    LoopbackHttpServer server({{"/policy", Html(rows)}});
+    NativeHalPlatform platform; // A window of 400 x 300.
+    iosWebViewImpl page;
+    page.setFrame({{0.0f, 0.0f}, {200.0f, 100.0f}});
+    platform.window.Root()->AddSubview(page.raw()->shared_from_this());
+    page.setAddress(server.Url("/policy").c_str());
+    PumpWhileLoading(*page.raw());
+
+    iosNavigationController navigation;
+    navigation.onWheel(0.25f, 0.1f, 0.0, -2.0);
+    EXPECT_EQ(page.raw()->ContentOffset().y, 80.0);
+    navigation.onWheel(0.75f, 0.1f, 0.0, -2.0);
+    EXPECT_EQ(page.raw()->ContentOffset().y, 80.0) << "the pointer is beside the page";
+    // The portable side sizes the view again without moving the page.
+    page.setBounds({{0.0f, 0.0f}, {200.0f, 120.0f}});
+    EXPECT_EQ(page.raw()->ContentOffset().y, 80.0);
+    page.raw()->RemoveFromSuperview();
 }
 
 } // namespace
