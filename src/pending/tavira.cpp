@@ -6,8 +6,16 @@
 #include "tavira/hal/common/Screen.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
 #include "tavira/tvbackend/Account.h"
+#include "tavira/tvbackend/AccountLink.h"
+#include "tavira/tvbackend/AuthToken.h"
 #include "tavira/tvbackend/CloudSave.h"
-#include "tavira/tvbackend/Http.h"
+#include "tavira/tvbackend/Countries.h"
+#include "tavira/tvbackend/Crews.h"
+#include "tavira/tvbackend/LegalDoc.h"
+#include "tavira/tvbackend/LinkedAccounts.h"
+#include "tavira/tvbackend/MemberFiles.h"
+#include "tavira/tvbackend/Queries.h"
+#include "tavira/tvbackend/Telemetry.h"
 
 // Until the service runs, the game starts at once.
 void hal::Main::main(TaviraDelegate* delegate) {
@@ -67,10 +75,6 @@ const char* accountGetAccountId() {
     return nullptr;
 }
 
-bool tvIsNetworkReachable() {
-    return false;
-}
-
 void cloudsaveSetDelegate(TvServices::TvServicesCloudDelegate*) {}
 
 void cloudsaveSetHardwareId(const char*) {}
@@ -86,6 +90,56 @@ bool cloudsaveUploadSlot(std::span<const uint8_t>, int32_t) {
 bool cloudsaveDownloadSlot(int32_t) {
     return false;
 }
+
+void accountInit() {}
+
+void accountUpdate() {}
+
+void accountClearLogin() {}
+
+void accountSetKicked() {}
+
+void cloudsaveInit() {}
+
+void cloudsaveUpdate() {}
+
+void memberFileInit() {}
+
+void avatarInit() {}
+
+void memberFileUpdate() {}
+
+void memberFileChangedNotice(const char*) {}
+
+void authTokenInit() {}
+
+void authTokenUpdate() {}
+
+void accountLinkInit() {}
+
+void accountLinkUpdate() {}
+
+void accountLinkRemoteCancel() {}
+
+void countriesInit() {}
+
+void countriesUpdate() {}
+
+void legalDocInit() {}
+
+void legalDocUpdate() {}
+
+void crewsInit() {}
+
+void linkedAccountsInit() {}
+
+void recordQueryInit() {}
+
+void textQueryInit() {}
+
+void telemetryInit() {}
+
+void telemetryUpdate() {}
 
 GAEventTracking::GAEventTracking(const std::string&, const std::string&) {}
 

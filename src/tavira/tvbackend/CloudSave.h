@@ -21,6 +21,10 @@ public:
 
 } // namespace TvServices
 
+void cloudsaveInit();
+/// One step per tick.
+void cloudsaveUpdate();
+
 void cloudsaveSetDelegate(TvServices::TvServicesCloudDelegate* delegate);
 void cloudsaveSetHardwareId(const char* id);
 

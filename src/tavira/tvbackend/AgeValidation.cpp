@@ -1,0 +1,119 @@
+#include "tavira/tvbackend/AgeValidation.h"
+
+#include "tavira/tvbackend/BackEnd.h"
+#include "tavira/tvbackend/Http.h"
+#include "tavira/tvbackend/Util.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum AgeState : int32_t { kAgeIdle = 0, kAgeStart = 1, kAgeWait = 2, kAgeEnd = 3 };
+
+constexpr int32_t kStatusSuccess = 1;
+constexpr int32_t kStatusMissing = -1;
+constexpr size_t kErrorCodeMax = 64;
+
+struct AgeRecord {
+    int32_t state = kAgeIdle;
+    int32_t error = kTvOk;
+    char countryCode[11] = {};
+    char dateOfBirth[13] = {};
+    int32_t result = kTvAgeResultAllowed;
+};
+
+AgeRecord* gAge = nullptr;
+
+void StartRequest() {
+    std::string form;
+    tvFormFinish(*tvFormAppend(tvFormAppend(&form, "countryCode", gAge->countryCode), "dob", gAge->dateOfBirth));
+    const std::string url = tvBuildServiceUrl("tavira.asmx", "ValidateAge", true);
+    if (httpStartPost(url.c_str(), reinterpret_cast<const uint8_t*>(form.c_str()), nullptr,
+                      static_cast<int32_t>(form.size()), kTvHttpSlotBackEnd, true) != 0) {
+        gAge->state = kAgeWait;
+    }
+}
+
+/// A refusal names its reason in the first error element.
+int32_t RefusalOf(const char* reply) {
+    char element[1024] = {};
+    if (tvCopyBetween(reply, element, "<Error", ">", sizeof(element) - 1) == nullptr) {
+        return kTvAgeResultRefused;
+    }
+    char code[kErrorCodeMax + 1] = {};
+    tvXmlAttr(element, "Code", code, kErrorCodeMax);
+    return std::strcmp(code, "OutOfRange") == 0 ? kTvAgeResultOutOfRange : kTvAgeResultRefused;
+}
+
+void ReadReply() {
+    int32_t length = 0;
+    int32_t status = 0;
+    const char* reply = httpGetResult(kTvHttpSlotBackEnd, &length, &status);
+    if (reply == nullptr) {
+        return;
+    }
+    if (!tvIsStatusOk(status)) {
+        gAge->error = status;
+    } else if (const int32_t answer = tvXmlElementInt(reply, "Status"); answer == kStatusSuccess) {
+        gAge->result = kTvAgeResultAllowed;
+    } else if (answer == kStatusMissing) {
+        // A page without the element (an HTML error page, say) allows nothing.
+        gAge->error = kTvFailed;
+    } else {
+        gAge->result = RefusalOf(reply);
+    }
+    httpRelease(kTvHttpSlotBackEnd);
+    gAge->state = kAgeEnd;
+}
+
+} // namespace
+
+void ageInit() {
+    if (gAge == nullptr) {
+        gAge = new AgeRecord{};
+    }
+}
+
+int32_t ageStart(const char* countryCode, const char* dateOfBirth) {
+    if (gAge == nullptr || gAge->state != kAgeIdle) {
+        return 0;
+    }
+    std::snprintf(gAge->countryCode, sizeof(gAge->countryCode), "%s", countryCode != nullptr ? countryCode : "");
+    std::snprintf(gAge->dateOfBirth, sizeof(gAge->dateOfBirth), "%s", dateOfBirth != nullptr ? dateOfBirth : "");
+    gAge->state = kAgeStart;
+    gAge->error = kTvOk;
+    return 1;
+}
+
+bool ageIsBusy() {
+    return gAge != nullptr && gAge->state != kAgeIdle;
+}
+
+int32_t ageGetError() {
+    return gAge != nullptr ? gAge->error : kTvOk;
+}
+
+int32_t ageGetResult() {
+    return gAge != nullptr ? gAge->result : kTvAgeResultAllowed;
+}
+
+void ageUpdate() {
+    if (gAge == nullptr) {
+        return;
+    }
+    switch (gAge->state) {
+    case kAgeStart:
+        StartRequest();
+        break;
+    case kAgeWait:
+        ReadReply();
+        break;
+    case kAgeEnd:
+        gAge->state = kAgeIdle;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The networks that the player's account is linked with.
+
+void linkedAccountsInit();
