@@ -50,6 +50,7 @@ struct HttpRequest {
     std::vector<HttpHeader> headers; ///< Sent in this order.
     std::vector<uint8_t> body;       ///< Only a POST sends one, empty or not.
     bool longTimeout = false;        ///< 180 s without progress instead of 60 s.
+    bool followRedirects = true;     ///< False: a redirect arrives as a response of its own.
 };
 
 using HttpRequestId = uint32_t;

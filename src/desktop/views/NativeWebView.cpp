@@ -39,6 +39,36 @@ std::string TextOfPage(const std::string& body, const std::string& contentType) 
     return {};
 }
 
+bool IsRedirect(int32_t status) {
+    constexpr int32_t kRedirects[] = {301, 302, 303, 307, 308};
+    return std::find(std::begin(kRedirects), std::end(kRedirects), status) != std::end(kRedirects);
+}
+
+/// A redirect's "Location" made whole against the address that answered with it.
+std::string ResolveAddress(const std::string& base, const std::string& location) {
+    const size_t schemeEnd = location.find("://");
+    if (schemeEnd != std::string::npos && schemeEnd < location.find_first_of("/?#")) {
+        return location;
+    }
+    const size_t baseSchemeEnd = base.find("://");
+    if (baseSchemeEnd == std::string::npos) {
+        return location;
+    }
+    if (location.starts_with("//")) {
+        return base.substr(0, baseSchemeEnd + 1) + location;
+    }
+    const size_t pathStart = std::min(base.find_first_of("/?#", baseSchemeEnd + 3), base.size());
+    const std::string origin = base.substr(0, pathStart);
+    const std::string path = base.substr(pathStart, base.find_first_of("?#", pathStart) - pathStart);
+    if (location.starts_with('/')) {
+        return origin + location;
+    }
+    if (location.starts_with('?')) {
+        return origin + path + location;
+    }
+    return origin + path.substr(0, path.rfind('/')) + "/" + location;
+}
+
 } // namespace
 
 NativeWebView::NativeWebView(HttpClient& client) : http(client) {
@@ -94,23 +124,44 @@ std::string NativeWebView::Address() const {
 }
 
 void NativeWebView::Navigate(const std::string& address, int historyPlace) {
+    loadingPlace = historyPlace;
+    lastAsked = address;
+    redirectsFollowed = 0;
+    Fetch(address);
+    if (delegate != nullptr) {
+        delegate->WebViewDidStartLoad(*this);
+    }
+}
+
+void NativeWebView::Fetch(const std::string& address) {
     EndRequest();
     HttpRequest get;
     get.url = address;
+    get.followRedirects = false;
     get.headers.push_back({"User-Agent", userAgent});
     if (std::string sent = cookies.HeaderFor(address, std::time(nullptr)); !sent.empty()) {
         get.headers.push_back({"Cookie", std::move(sent)});
     }
     loadingAddress = address;
-    loadingPlace = historyPlace;
-    lastAsked = address;
+    redirectTo.clear();
     body.clear();
     contentType.clear();
     // The client never calls back from inside Start, so the id is known before any answer.
     request = http.Start(std::move(get), *this);
-    if (delegate != nullptr) {
-        delegate->WebViewDidStartLoad(*this);
+}
+
+void NativeWebView::FollowRedirect() {
+    const std::string target = std::move(redirectTo);
+    redirectTo.clear();
+    WebAddressParts from;
+    WebAddressParts to;
+    const bool secureBefore = SplitWebAddress(loadingAddress, from) && from.scheme == "https";
+    const bool web = SplitWebAddress(target, to) && (to.scheme == "http" || to.scheme == "https");
+    if (++redirectsFollowed > kMostRedirects || !web || (secureBefore && to.scheme != "https")) {
+        Fail(int32_t(HttpFailure::RefusedRedirect));
+        return;
     }
+    Fetch(target);
 }
 
 void NativeWebView::EndRequest() {
@@ -120,16 +171,22 @@ void NativeWebView::EndRequest() {
     }
 }
 
-void NativeWebView::OnHttpResponse(int32_t, const std::string&, const std::vector<HttpHeader>& headers) {
+void NativeWebView::OnHttpResponse(int32_t status, const std::string&, const std::vector<HttpHeader>& headers) {
     cookies.Store(loadingAddress, headers, std::time(nullptr));
     for (const HttpHeader& header : headers) {
-        if (LowerAscii(header.name) == "content-type") {
+        const std::string name = LowerAscii(header.name);
+        if (name == "content-type") {
             contentType = LowerAscii(header.value);
+        } else if (name == "location" && IsRedirect(status) && !header.value.empty()) {
+            redirectTo = ResolveAddress(loadingAddress, header.value);
         }
     }
 }
 
 void NativeWebView::OnHttpData(const uint8_t* bytes, size_t count) {
+    if (!redirectTo.empty()) {
+        return; // A redirect's own page is never shown.
+    }
     const size_t room = kLargestPage - body.size();
     body.append(reinterpret_cast<const char*>(bytes), std::min(count, room));
     if (count > room) {
@@ -142,11 +199,19 @@ void NativeWebView::OnHttpData(const uint8_t* bytes, size_t count) {
 
 void NativeWebView::OnHttpFinished() {
     request = 0;
-    ShowPage();
+    if (!redirectTo.empty()) {
+        FollowRedirect();
+    } else {
+        ShowPage();
+    }
 }
 
 void NativeWebView::OnHttpFailed(int32_t failure) {
     request = 0;
+    Fail(failure);
+}
+
+void NativeWebView::Fail(int32_t failure) {
     LogError("%s: the page did not load (%d)", Shown(loadingAddress).c_str(), failure);
     if (delegate != nullptr) {
         delegate->WebViewDidFailLoad(*this, failure);

@@ -24,13 +24,16 @@ public:
 
 /// A page from the web shown as its readable text, black on white, wrapped at the view's width and scrolled by
 /// dragging and the wheel. Only http and https pages load, through the desktop's HTTP client; the view keeps its
-/// own cookies across its loads and a history to go back and forward in. Nothing of a page runs.
+/// own cookies across its loads and a history to go back and forward in. It follows redirects itself, so that each
+/// cookie is kept for the site that set it, and never from https down to http. Nothing of a page runs.
 class NativeWebView : public NativeView, private IHttpListener {
 public:
     /// The agent text sent until another is set; servers split agents at '+', so there is none in it.
     static constexpr const char* kDefaultUserAgent = "Mozilla/5.0 (X11; Linux x86_64) Halden/1.0";
     /// Bytes of a page that are read; the rest is not fetched.
     static constexpr size_t kLargestPage = 4u << 20;
+    /// Redirects followed on the way to one page, as many as the HTTP client itself allows.
+    static constexpr int kMostRedirects = 16;
 
     /// Requests go through `client`, which must outlive the view; the frame loop's own by default.
     explicit NativeWebView(HttpClient& client = HttpClient::Get());
@@ -78,7 +81,11 @@ private:
     static constexpr int kNewPage = -1; ///< A load's history place when it adds a page.
 
     void Navigate(const std::string& address, int historyPlace);
+    /// One request of a load: the page itself or one of the redirects on the way to it.
+    void Fetch(const std::string& address);
+    void FollowRedirect();
     void ShowPage();
+    void Fail(int32_t failure);
     void EndRequest();
 
     void OnHttpResponse(int32_t status, const std::string& statusText, const std::vector<HttpHeader>& headers) override;
@@ -94,8 +101,10 @@ private:
     int historyIndex = -1;            ///< The page shown; -1 for none.
 
     // The load in progress.
-    HttpRequestId request = 0; ///< 0 while nothing loads.
-    std::string loadingAddress;
+    HttpRequestId request = 0;  ///< 0 while nothing loads.
+    std::string loadingAddress; ///< Of the current request; the page's own once its redirects are followed.
+    std::string redirectTo;     ///< Where the current response sends the view; empty when it is the page.
+    int redirectsFollowed = 0;
     int loadingPlace = kNewPage;
     std::string lastAsked; ///< The address of the latest load, finished or not.
     std::string body;

@@ -218,6 +218,42 @@ TEST_F(WebViewFixture, BackAndForwardWalkTheHistoryAndANewPageEndsWhatWasAhead) 
     EXPECT_TRUE(view->CanGoForward());
 }
 
+TEST_F(WebViewFixture, RedirectsAreFollowedWithTheCookiesThatTheySet) {
+    LoopbackHttpServer hops({
+        {"/go", {302, "Found", {{"Location", "/next?x=1"}, {"Set-Cookie", "step=1; Path=/"}}, "moved"}},
+        {"/next?x=1", {301, "Moved", {{"Location", server.Url("/first")}}, ""}},
+        {"/loop", {307, "Again", {{"Location", "loop"}}, ""}},
+        {"/away", {302, "Found", {{"Location", "ftp://127.0.0.1/file"}}, ""}},
+    });
+    Load("/second");
+    log.events.clear();
+    view->LoadAddress(hops.Url("/go"));
+    PumpWhileLoading(client, *view);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(view->PageText(), "First page");
+    EXPECT_EQ(view->Address(), server.Url("/first"));
+    const auto asked = hops.Requests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].path, "/next?x=1");
+    EXPECT_EQ(HeaderOf(asked[1], "Cookie"), "step=1");
+    EXPECT_EQ(HeaderOf(server.Requests().back(), "Cookie"), "step=1");
+    // The pages on the way are not in the history.
+    view->GoBack();
+    PumpWhileLoading(client, *view);
+    EXPECT_EQ(view->PageText(), "Second");
+
+    for (const char* path : {"/loop", "/away"}) {
+        log.events.clear();
+        LogCapture lines;
+        view->LoadAddress(hops.Url(path));
+        PumpWhileLoading(client, *view);
+        EXPECT_EQ(log.events, (std::vector<std::string>{"start", "fail"})) << path;
+        EXPECT_EQ(log.failure, int32_t(HttpFailure::RefusedRedirect)) << path;
+        EXPECT_EQ(view->PageText(), "Second");
+    }
+    EXPECT_EQ(hops.Requests().size(), 2u + 1u + size_t(NativeWebView::kMostRedirects) + 1u);
+}
+
 TEST_F(WebViewFixture, AFailedLoadIsReportedAndLeavesThePageShown) {
     Load("/first");
     const uint16_t closed = test::FindClosedPort();
