@@ -5,6 +5,7 @@
 #include "control/touch/TouchscreenControls.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/HudPasses.h"
+#include "frontend/hud/HudRenderer.h"
 #include "frontend/text/Text.h"
 #include "frontend/text/TextPrinter.h"
 
@@ -86,6 +87,8 @@ void DrawRow(const char* labelKey, const char* value, float y, RgbaColour colour
 }
 
 void DrawCounters() {
+    // In the size of the mission clock's rows, which these take the place of; not in the brief's.
+    CHudRenderer::SetValueTextStyle();
     const float rowScale = gTouchControls != nullptr ? gTouchControls->TimerScaleY() : 1.0f;
     const float top = GetHudArea(HudAreaKind::Timer).y;
     char value[16] = {};

@@ -2,6 +2,7 @@
 // by letting them beat the player.
 
 #include "gameplay/Rampage.h"
+#include "desktop/Screenshot.h"
 #include "gameplay/pickups/PickupSystem.h"
 #include "gameplay/weapons/WeaponType.h"
 #include "peds/Ped.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,6 +88,43 @@ TEST(Play, TheRampageIsPassedByGunningDownTheGangInTimeAndPays) {
     EXPECT_NE(player->CurrentWeapon().type, WeaponType::Uzi) << "the gun goes back with the end";
     game.Step(15 * kSecond);
     EXPECT_FALSE(IsPickupLaid()) << "a passed rampage is not offered again";
+}
+
+/// The first and last rows from `top` down to a quarter of the screen, in its right third, that hold pixels of the
+/// kind.
+template <class Kind>
+std::pair<int, int> RowsOf(const Desktop::Picture& picture, Kind isOfKind, int top = 0) {
+    std::pair<int, int> rows{picture.height, -1};
+    for (int y = top; y < picture.height / 4; ++y) {
+        for (int x = picture.width * 2 / 3; x < picture.width; ++x) {
+            if (isOfKind(picture.At(x, y))) {
+                rows = {std::min(rows.first, y), std::max(rows.second, y)};
+            }
+        }
+    }
+    return rows;
+}
+
+// The time is drawn in a sandy colour and the kills in grey; lit and blended, they come out a little darker.
+bool IsSandy(const Desktop::Pixel& pixel) {
+    return pixel[0] > 140 && pixel[0] > pixel[2] + 40 && pixel[1] > pixel[2] + 30;
+}
+
+bool IsGrey(const Desktop::Pixel& pixel) {
+    return pixel[0] > 150 && std::abs(pixel[0] - pixel[1]) < 15 && std::abs(pixel[1] - pixel[2]) < 15;
+}
+
+TEST(Play, TheRampagesTimeAndKillsStandInRowsOfTheirOwn) {
+    test::GameFixture game({.width = 640, .height = 360});
+    StartTheRampage(game);
+    game.Step(4 * kSecond); // Until the HUD has faded in.
+    const Desktop::Picture picture = game.Capture();
+    const auto [timeTop, timeBottom] = RowsOf(picture, IsSandy);
+    // From the time's row down, which leaves out the clock above it.
+    const auto [killsTop, killsBottom] = RowsOf(picture, IsGrey, timeTop);
+    ASSERT_LE(timeTop, timeBottom) << "the time shows";
+    ASSERT_LE(killsTop, killsBottom) << "the kills show";
+    EXPECT_LT(timeBottom, killsTop) << "the kills stand below the time, clear of it";
 }
 
 TEST(Play, TheRampageFailsWhenTheTimeRunsOutAndIsLaidOutAgainOnceHeWalksAway) {
