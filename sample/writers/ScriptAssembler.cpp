@@ -126,6 +126,7 @@ private:
     const Line* currentLine = nullptr;
     ScriptFileContents script;
     int mission = kMainPart; ///< The one being assembled.
+    int missionsBegun = 0;
 
     std::map<std::string, Number> constants;
     std::map<std::string, ScriptVariable> globals = {{"timerA", {ScriptVariable::Kind::TimerA}},
@@ -316,7 +317,10 @@ int32_t Assembler::FindModel(const std::string& name, bool named) {
 
 void Assembler::AssembleLine(Words words) {
     if (words[0] == "mission") {
-        ++mission;
+        mission = missionsBegun++;
+        DeclareLocals({});
+    } else if (words.size() == 1 && words[0] == "main") {
+        mission = kMainPart;
         DeclareLocals({});
     } else if (words[0] == "locals") {
         DeclareLocals(words.subspan(1));

@@ -8,6 +8,7 @@
 //     missionglobal count           globals that each mission finds zeroed
 //     locals index sums[3]          names for the locals of what follows, from local 0; also timerA and timerB
 //     mission delivery              what follows is that mission; its name is its number
+//     main                          what follows is main code again
 //     loop:                         a label
 //         not IsPedDead peds[index]
 //         PrintNow "HELP1" 5000 1

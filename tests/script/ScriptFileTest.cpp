@@ -196,6 +196,28 @@ TEST_F(ScriptFileTest, DamagedFilesAndBlocksDoNoHarm) {
     }
 }
 
+TEST_F(ScriptFileTest, MainCodeGoesOnAfterAMission) {
+    // Each file of a script may keep its threads and its missions together.
+    script.Start(R"(
+    global marks
+        AddIntToVar marks 1
+        LoadAndLaunchMission second
+    mission first
+        AddIntToVar marks 1000
+    main
+        AddIntToVar marks 10
+    back:
+        WaitMs 0
+        Goto back
+    mission second
+        AddIntToVar marks 100
+        Goto back
+    main)");
+    script.Step();
+    EXPECT_EQ(CScriptEngine::MissionCount, 2);
+    EXPECT_EQ(script.Int("marks"), 111);
+}
+
 TEST(ScriptAssemblerTest, NamesTheFileAndLineOfAFault) {
     const std::pair<std::string, std::string> cases[] = {
         {"Nop \n Jump 3", "test:2: there is no command 'Jump'"},

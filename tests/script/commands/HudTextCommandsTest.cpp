@@ -73,10 +73,17 @@ TEST_F(HudTextCommandsTest, TextsBeyondTheTableAreDroppedAndLongOnesCut) {
     EXPECT_EQ(test::ScriptRunner::CountThreads(), 0) << "the thread ran to its end";
 }
 
-/// Pixels of a strong magenta, which nothing else on the street has.
+/// Pixels of a strong magenta, which nothing else on the street has. The radar in the top left corner is left out: the
+/// blips of the places where jobs are offered have that colour.
 long CountMagenta(const Desktop::Picture& picture) {
-    return std::count_if(picture.pixels.begin(), picture.pixels.end(),
-                         [](const Desktop::Pixel& p) { return p[0] > 200 && p[1] < 60 && p[2] > 200; });
+    long count = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = y < picture.height / 3 ? picture.width / 4 : 0; x < picture.width; ++x) {
+            const Desktop::Pixel p = picture.At(x, y);
+            count += p[0] > 200 && p[1] < 60 && p[2] > 200 ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 TEST(HudTextCommandsGameTest, AScriptTextIsDrawnOnTheHudOfTheRunningGame) {

@@ -1,0 +1,126 @@
+// The hot sports car offered by the marker east of the market: the police come for it, and the paint shop loses them.
+
+#include "control/camera/Camera.h"
+#include "frontend/Stats.h"
+#include "frontend/hud/Radar.h"
+#include "frontend/hud/ScreenMessages.h"
+#include "frontend/text/Text.h"
+#include "host/save/SaveGame.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "script/ScriptEngine.h"
+#include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
+#include "support/PlayDriver.h"
+#include "support/TempDir.h"
+#include "vehicles/Vehicle.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr CVector2D kOffer{1075.0f, -975.0f};
+constexpr CVector2D kBesideCar{1095.0f, -977.1f}; ///< At the driver's door of the car that the job brings.
+constexpr CVector2D kInsideRespray{1296.5f, -949.0f};
+constexpr int32_t kPay = 1000;
+constexpr int32_t kAutomaticSlot = 8; ///< Where a fresh game saves by itself.
+constexpr int kFps = test::GameFixture::kFramesPerSecond;
+constexpr int kWalkFrames = 30 * kFps;
+
+bool HasBlipAt(CVector2D place) {
+    return std::any_of(CRadar::blips.begin(), CRadar::blips.end(), [&](const CRadarBlip& blip) {
+        return blip.inUse && blip.kind == BlipKind::ContactPoint && (CVector2D(blip.x, blip.y) - place).Length() < 1.0f;
+    });
+}
+
+bool ShowsBig(const char* key) {
+    return CScreenMessages::bigMessages[0][0].text == CText::LookupGlobal(key);
+}
+
+int CountPoliceNear(CVector2D place, float range) {
+    int count = 0;
+    for (const CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        if (vehicle->vehicleFlags.Test(VehicleFlag::Pursuer) &&
+            (vehicle->GetPosition().XY() - place).Length() < range) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+/// Walks into the marker and takes the car, which makes the player wanted.
+void TakeTheCar(test::GameFixture& game, test::PlayDriver& driver) {
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    ASSERT_TRUE(HasBlipAt(kOffer));
+    ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
+    ASSERT_TRUE(game.StepUntil([] { return CScriptEngine::MissionRunning; }, kFps));
+    EXPECT_FALSE(HasBlipAt(kOffer));
+    EXPECT_EQ(GetCurrentPlayerPed()->wanted.level, 0);
+
+    ASSERT_TRUE(test::RunPlayerTo(game, kBesideCar, 0.8f, kWalkFrames));
+    ASSERT_TRUE(driver.GetIntoNearbyVehicle());
+    EXPECT_EQ(GetCurrentPlayerVehicle()->modelIndex, 136);
+    game.Step();
+    EXPECT_EQ(GetCurrentPlayerPed()->wanted.level, 2);
+}
+
+void ExpectFailed(test::GameFixture& game) {
+    ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 10 * kFps));
+    EXPECT_TRUE(ShowsBig("M_FAIL"));
+    EXPECT_EQ(gStats.missionsPassed, 0);
+    EXPECT_EQ(gStats.missionAttempts, 1);
+    EXPECT_TRUE(game.StepUntil([] { return HasBlipAt(kOffer); }, 20 * kFps));
+}
+
+TEST(Play, TheChaseBringsThePoliceAndPaysWhenThePaintShopLosesThemAndStaysPassedInTheNextRun) {
+    const test::TempDir user;
+    ASSERT_TRUE(test::RunInChildProcess([&] {
+        test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+        test::PlayDriver driver(game);
+        TakeTheCar(game, driver);
+        // East along the market's southern street, then left into the garage row and the paint shop's bay.
+        const CVector2D route[] = {{1125.0f, -988.0f}, {1285.0f, -988.5f}, {1296.5f, -972.0f}, kInsideRespray};
+        ASSERT_TRUE(driver.DriveThrough(route, 3.0f, 90 * kFps));
+        EXPECT_GT(CountPoliceNear(kInsideRespray, 150.0f), 0);
+        ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 15 * kFps));
+        EXPECT_EQ(GetCurrentPlayerPed()->wanted.level, 0);
+        EXPECT_TRUE(ShowsBig("M_PASS"));
+        EXPECT_EQ(CScreenMessages::bigMessages[0][0].numbers[0], kPay);
+        // The job pays the paint shop.
+        EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
+        EXPECT_EQ(gStats.missionsPassed, 1);
+        EXPECT_EQ(gStats.progressMade, 1.0f);
+        EXPECT_EQ(gStats.resprays, 1);
+        EXPECT_STREQ(gStats.lastMissionPassed, "CHS_T");
+        EXPECT_FALSE(user.Read(SaveGame_MakeSlotFileName(kAutomaticSlot).value()).empty());
+    }));
+
+    test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+    ASSERT_TRUE(game.LoadGame(kAutomaticSlot));
+    game.Step(kFps);
+    EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
+    // The statistics keep the progress and the last mission passed, which names the save.
+    EXPECT_EQ(gStats.progressMade, 1.0f);
+    EXPECT_STREQ(gStats.lastMissionPassed, "CHS_T");
+    EXPECT_FALSE(HasBlipAt(kOffer));
+    ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
+    game.Step(kFps);
+    EXPECT_FALSE(CScriptEngine::MissionRunning);
+}
+
+TEST(Play, TheChaseFailsWhenTheCarEndsUpInTheSea) {
+    test::GameFixture game({.pixels = false});
+    test::PlayDriver driver(game);
+    TakeTheCar(game, driver);
+    // Down the next street south and over the quay's open edge.
+    const CVector2D route[] = {{1140.0f, -988.0f}, {1156.5f, -1000.0f}, {1156.5f, -1125.0f}};
+    driver.DriveThrough(route, 3.0f, 30 * kFps);
+    ExpectFailed(game);
+    EXPECT_EQ(GetCurrentPlayerInfo().money, 0);
+}
+
+} // namespace

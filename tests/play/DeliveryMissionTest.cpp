@@ -1,0 +1,139 @@
+// The rush order offered by the marker south of the market: a car to take to the quay against the HUD's clock.
+
+#include "control/camera/Camera.h"
+#include "frontend/Stats.h"
+#include "frontend/hud/Radar.h"
+#include "frontend/hud/ScreenMessages.h"
+#include "frontend/text/Text.h"
+#include "gameplay/MissionHudCounters.h"
+#include "host/save/SaveGame.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "script/ScriptEngine.h"
+#include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
+#include "support/PlayDriver.h"
+#include "support/TempDir.h"
+#include "vehicles/Vehicle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr CVector2D kOffer{1050.0f, -970.0f};
+constexpr CVector2D kBesideCar{1051.6f, -964.0f}; ///< At the driver's door of the car that the job brings.
+constexpr int32_t kPay = 500;
+constexpr int32_t kClockMs = 35'000;
+constexpr int32_t kAutomaticSlot = 8; ///< Where a fresh game saves by itself.
+constexpr int kFps = test::GameFixture::kFramesPerSecond;
+constexpr int kWalkFrames = 30 * kFps;
+
+bool HasBlipAt(CVector2D place) {
+    return std::any_of(CRadar::blips.begin(), CRadar::blips.end(), [&](const CRadarBlip& blip) {
+        return blip.inUse && blip.kind == BlipKind::ContactPoint && (CVector2D(blip.x, blip.y) - place).Length() < 1.0f;
+    });
+}
+
+bool ShowsBig(const char* key) {
+    return CScreenMessages::bigMessages[0][0].text == CText::LookupGlobal(key);
+}
+
+void StartAndWalkIn(test::GameFixture& game) {
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    ASSERT_TRUE(HasBlipAt(kOffer));
+    ASSERT_FALSE(CScriptEngine::MissionRunning);
+    ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
+    ASSERT_TRUE(game.StepUntil([] { return CScriptEngine::MissionRunning; }, kFps));
+    EXPECT_FALSE(HasBlipAt(kOffer));
+}
+
+/// Into the car that the job brings; the clock starts with that.
+void TakeTheCar(test::GameFixture& game, test::PlayDriver& driver) {
+    ASSERT_TRUE(test::RunPlayerTo(game, kBesideCar, 0.8f, kWalkFrames));
+    ASSERT_TRUE(driver.GetIntoNearbyVehicle());
+    EXPECT_EQ(GetCurrentPlayerVehicle()->modelIndex, 135);
+    game.Step();
+    ASSERT_NE(CMissionHudCounters::clockVariable, 0u);
+    const int32_t left = CScriptEngine::GetGlobalInt(static_cast<int32_t>(CMissionHudCounters::clockVariable));
+    EXPECT_GT(left, kClockMs - 2000);
+    EXPECT_LE(left, kClockMs);
+}
+
+/// South down the market's street, right at the quay, and into the drop on the near side.
+void DriveToTheQuay(test::PlayDriver& driver) {
+    const CVector2D route[] = {{1056.5f, -1000.0f}, {1056.5f, -1060.0f}, {1048.0f, -1076.5f}, {1030.0f, -1077.0f}};
+    ASSERT_TRUE(driver.DriveThrough(route, 3.0f));
+}
+
+void ExpectFailed(test::GameFixture& game) {
+    ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 5 * kFps));
+    EXPECT_TRUE(ShowsBig("M_FAIL"));
+    EXPECT_EQ(GetCurrentPlayerInfo().money, 0);
+    EXPECT_EQ(gStats.missionsPassed, 0);
+    EXPECT_EQ(gStats.missionAttempts, 1);
+    EXPECT_EQ(CMissionHudCounters::clockVariable, 0u);
+    // The job is offered again.
+    EXPECT_TRUE(game.StepUntil([] { return HasBlipAt(kOffer); }, kFps));
+}
+
+TEST(Play, TheDeliveryPaysWhenTheCarReachesTheQuayInTimeAndStaysPassedInTheNextRun) {
+    const test::TempDir user;
+    ASSERT_TRUE(test::RunInChildProcess([&] {
+        test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+        test::PlayDriver driver(game);
+        StartAndWalkIn(game);
+        TakeTheCar(game, driver);
+        DriveToTheQuay(driver);
+        ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 2 * kFps));
+        EXPECT_TRUE(ShowsBig("M_PASS"));
+        EXPECT_EQ(CScreenMessages::bigMessages[0][0].numbers[0], kPay);
+        EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
+        EXPECT_EQ(gStats.missionsPassed, 1);
+        EXPECT_EQ(gStats.progressMade, 1.0f);
+        EXPECT_STREQ(gStats.lastMissionPassed, "DLV_T");
+        EXPECT_EQ(CMissionHudCounters::clockVariable, 0u);
+        EXPECT_FALSE(user.Read(SaveGame_MakeSlotFileName(kAutomaticSlot).value()).empty());
+        game.Step(kFps);
+        EXPECT_FALSE(HasBlipAt(kOffer));
+    }));
+
+    test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+    ASSERT_TRUE(game.LoadGame(kAutomaticSlot));
+    game.Step(kFps);
+    EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
+    // The statistics keep the progress and the last mission passed, which names the save.
+    EXPECT_EQ(gStats.progressMade, 1.0f);
+    EXPECT_STREQ(gStats.lastMissionPassed, "DLV_T");
+    EXPECT_FALSE(HasBlipAt(kOffer));
+    // Its marker is gone: walking there starts nothing.
+    ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
+    game.Step(kFps);
+    EXPECT_FALSE(CScriptEngine::MissionRunning);
+}
+
+TEST(Play, TheDeliveryFailsWhenTheClockRunsOut) {
+    test::GameFixture game({.pixels = false});
+    test::PlayDriver driver(game);
+    StartAndWalkIn(game);
+    TakeTheCar(game, driver);
+    // Sitting in the car by the market until the time is up.
+    game.Step(kClockMs / 1000 * kFps - 2 * kFps);
+    ASSERT_TRUE(CScriptEngine::MissionRunning);
+    ExpectFailed(game);
+}
+
+TEST(Play, TheDeliveryFailsWhenTheCarEndsUpInTheSea) {
+    test::GameFixture game({.pixels = false});
+    test::PlayDriver driver(game);
+    StartAndWalkIn(game);
+    TakeTheCar(game, driver);
+    // Across the quay and over its open edge, clear of the berth.
+    const CVector2D route[] = {{1056.5f, -1000.0f}, {1056.5f, -1070.0f}, {1040.0f, -1095.0f}, {1038.0f, -1125.0f}};
+    driver.DriveThrough(route, 3.0f, 20 * kFps);
+    ExpectFailed(game);
+}
+
+} // namespace
