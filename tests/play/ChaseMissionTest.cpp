@@ -6,6 +6,7 @@
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/text/Text.h"
 #include "host/save/SaveGame.h"
+#include "peds/CopPed.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "script/ScriptEngine.h"
@@ -49,6 +50,18 @@ int CountPoliceNear(CVector2D place, float range) {
         }
     }
     return count;
+}
+
+CCopPed* OfficerOnFootNearPlayer() {
+    constexpr float kAtHisSide = 3.0f;
+    const CVector at = GetCurrentPlayerPosition();
+    for (CPed* ped : CPools::PedPool->Descending()) {
+        if (ped->pedType == ePedType::Cop && !ped->inVehicle && ped->IsAliveAndActive() &&
+            (ped->GetPosition() - at).Length() < kAtHisSide) {
+            return static_cast<CCopPed*>(ped);
+        }
+    }
+    return nullptr;
 }
 
 /// Walks into the marker and takes the car, which makes the player wanted.
@@ -110,6 +123,22 @@ TEST(Play, TheChaseBringsThePoliceAndPaysWhenThePaintShopLosesThemAndStaysPassed
     ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
     game.Step(kFps);
     EXPECT_FALSE(CScriptEngine::MissionRunning);
+}
+
+TEST(Play, TheChaseFailsWhenThePoliceArrestThePlayer) {
+    test::GameFixture game({.pixels = false});
+    test::PlayDriver driver(game);
+    TakeTheCar(game, driver);
+    // Out of the car, waiting for the officers to come up to him.
+    game.Press(Desktop::Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() == nullptr; }, 5 * kFps));
+    CCopPed* officer = nullptr;
+    ASSERT_TRUE(game.StepUntil([&] { return (officer = OfficerOnFootNearPlayer()) != nullptr; }, 40 * kFps));
+    // The pad has no way to give himself up, and the officers never take a player who stands still, so the arrest is
+    // started here.
+    officer->ArrestPed(GetCurrentPlayerPed());
+    ExpectFailed(game);
+    EXPECT_EQ(GetCurrentPlayerInfo().money, 0);
 }
 
 TEST(Play, TheChaseFailsWhenTheCarEndsUpInTheSea) {
