@@ -1,0 +1,27 @@
+#pragma once
+
+// What a player does with the pad in the whole-game scenarios: cheats typed on the buttons, and walking towards a
+// place by the stick, steered by what the camera shows.
+
+#include "base/Vector.h"
+#include "desktop/Controller.h"
+
+#include <string_view>
+
+namespace test {
+
+class GameFixture;
+
+/// Presses the buttons of a cheat as it is written: face buttons by letter, the d-pad as U, D, L and R, the
+/// shoulders as 1 and 2.
+void TypeCheat(GameFixture& game, std::string_view codes);
+
+/// Holds a button down, or lets it go; it arrives with the next frame.
+void Hold(GameFixture& game, Desktop::Button button, bool down);
+
+/// Pushes the stick each frame towards the point, as seen from the camera, until the player is within `within`
+/// units of it on the ground, running with the sprint button held when `sprint` is set. The stick and the button are
+/// let go at the end. False when he does not get there in time.
+bool WalkTo(GameFixture& game, const CVector& point, float within, int maxFrames, bool sprint = false);
+
+} // namespace test

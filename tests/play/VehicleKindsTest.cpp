@@ -1,0 +1,155 @@
+// Each kind of vehicle that the sample town offers the player, taken, driven and left by the pad alone.
+
+#include "base/MathUtil.h"
+#include "control/camera/Camera.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "play/PlayInput.h"
+#include "support/GameFixture.h"
+#include "vehicles/Boat.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/bike/Bike.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using Desktop::Button;
+
+constexpr int kFps = test::GameFixture::kFramesPerSecond;
+
+struct RoadCase {
+    const char* name = "";
+    CVector standAt; ///< Beside the vehicle, where the player walks to first.
+    eVehicleType type = eVehicleType::Car;
+};
+
+// The parked vehicles round the square where a new game starts (sample/script/main.txt).
+const RoadCase kRoadVehicles[] = {
+    {"Saloon", {1051.0f, -952.0f, 3.15f}, eVehicleType::Car},
+    {"SportBike", {1047.0f, -946.5f, 3.15f}, eVehicleType::Bike},
+    {"Scooter", {1047.0f, -938.0f, 3.15f}, eVehicleType::Bike},
+};
+
+float Heading(const CVehicle& vehicle) {
+    return vehicle.GetForward().Heading();
+}
+
+class RoadVehicle : public testing::TestWithParam<RoadCase> {};
+
+/// Walked up to, it is mounted with the enter button; the accelerator takes it off down the street, the stick turns
+/// it, the brake stops it and the enter button puts the player back on his feet beside it.
+TEST_P(RoadVehicle, IsTakenDrivenSteeredStoppedAndLeftByThePad) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    const CPlayerPed& player = *GetCurrentPlayerPed();
+    ASSERT_TRUE(test::WalkTo(game, GetParam().standAt, 0.8f, 15 * kFps));
+
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 8 * kFps));
+    const CVehicle& vehicle = *GetCurrentPlayerVehicle();
+    EXPECT_EQ(vehicle.vehicleType, GetParam().type);
+    EXPECT_TRUE(vehicle.IsDriver(&player));
+    const CVector start = vehicle.GetPosition();
+    const float startHeading = Heading(vehicle);
+
+    test::Hold(game, Button::A, true);
+    game.Step(kFps + kFps / 2);
+    EXPECT_GT(Distance2D(vehicle.GetPosition(), start), 5.0f);
+    game.SetStick(-1.0f, 0.0f);
+    float leanest = 0.0f;
+    for (int frame = 0; frame < kFps; ++frame) {
+        game.Step();
+        if (const CBike* bike = vehicle.AsBike()) {
+            leanest = std::max(leanest, std::abs(bike->leanAngle));
+        }
+    }
+    game.SetStick(0.0f, 0.0f);
+    test::Hold(game, Button::A, false);
+    const float turned = std::abs(WrapRadiansClamped(Heading(vehicle) - startHeading));
+    EXPECT_GT(turned, 0.3f) << "the stick turns it";
+    if (vehicle.IsBike()) {
+        EXPECT_GT(leanest, 0.1f) << "a bike leans into the turn";
+    }
+    EXPECT_NEAR(vehicle.GetPosition().z, start.z, 0.6f) << "on its wheels, on the road";
+
+    test::Hold(game, Button::X, true);
+    ASSERT_TRUE(game.StepUntil([&] { return vehicle.moveSpeed.Length() < 0.01f; }, 6 * kFps))
+        << vehicle.moveSpeed.Length();
+    test::Hold(game, Button::X, false);
+    game.Step();
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() == nullptr; }, 4 * kFps));
+    ASSERT_TRUE(game.StepUntil([&] { return player.state != ePedState::GetOut; }, 4 * kFps));
+    EXPECT_LT(Distance2D(player.GetPosition(), vehicle.GetPosition()), 3.0f);
+    EXPECT_TRUE(player.IsAliveAndActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, RoadVehicle, testing::ValuesIn(kRoadVehicles),
+                         [](const testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+constexpr CVector kQuayEdge{1060.0f, -1119.0f, 3.15f};
+
+constexpr CVector kOverTheSide{1060.0f, -1120.6f, 3.15f};
+constexpr CVector kMidDeck{1059.0f, -1121.6f, 0.5f};
+
+/// The launch lies alongside the quay. The player runs down to the harbour, drops from the edge onto its deck and
+/// takes the wheel; the throttle carries it out over the water, afloat, with a wake behind, the stick turns it and
+/// the water slows it once he lets go.
+TEST(Play, TheLaunchIsBoardedFromTheQuayAndMotorsOutAcrossTheHarbour) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    const CPlayerPed& player = *GetCurrentPlayerPed();
+    ASSERT_TRUE(test::WalkTo(game, kQuayEdge, 1.0f, 60 * kFps, true));
+    // Just past the edge: he walks off it, comes down on the deck and takes the wheel at once, before his landing
+    // has pushed the launch out from under him.
+    const auto onDeck = [] {
+        const CVehicle* deck = GetCurrentPlayerInfo().VehicleUnderfoot();
+        return deck != nullptr && deck->IsBoat();
+    };
+    for (int step = 0; step < 5 * kFps && !onDeck(); step += kFps / 10) {
+        test::WalkTo(game, kOverTheSide, 0.3f, kFps / 10);
+    }
+    ASSERT_TRUE(onDeck());
+    test::WalkTo(game, kMidDeck, 0.5f, kFps);
+    game.Step(kFps); // He finds his feet.
+    ASSERT_TRUE(onDeck());
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 8 * kFps))
+        << static_cast<int>(player.state) << " at " << player.GetPosition().y << ", " << player.GetPosition().z;
+    const CVehicle& boat = *GetCurrentPlayerVehicle();
+    ASSERT_EQ(boat.vehicleType, eVehicleType::Boat);
+    const CVector start = boat.GetPosition();
+    const float startHeading = Heading(boat);
+
+    // Along the quay, then out to sea to the left.
+    test::Hold(game, Button::A, true);
+    game.Step(3 * kFps);
+    game.SetStick(-1.0f, 0.0f);
+    game.Step(2 * kFps);
+    game.SetStick(0.0f, 0.0f);
+    game.Step(2 * kFps);
+    test::Hold(game, Button::A, false);
+    const auto& launch = static_cast<const CBoat&>(boat);
+    EXPECT_GT(Distance2D(boat.GetPosition(), start), 20.0f);
+    EXPECT_GT(std::abs(WrapRadiansClamped(Heading(boat) - startHeading)), 0.5f) << "the stick turns it";
+    EXPECT_NEAR(boat.GetPosition().z, start.z, 1.0f) << "it stays on the sea";
+    EXPECT_TRUE(launch.waterFlags.Test(BoatWaterFlag::Floating));
+    EXPECT_GT(launch.wakeCount, 0);
+
+    // Throttle off, the water slows it.
+    const float underWay = boat.moveSpeed.Length();
+    game.Step(3 * kFps);
+    EXPECT_LT(boat.moveSpeed.Length(), 0.5f * underWay);
+}
+
+} // namespace
