@@ -1,0 +1,113 @@
+// What a crime in the street brings down on the player, and how the police close in as the stars rise.
+
+#include "control/camera/Camera.h"
+#include "peds/CopPed.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "play/PlayInput.h"
+#include "support/GameFixture.h"
+#include "vehicles/Heli.h"
+#include "vehicles/Vehicle.h"
+#include "world/Pools.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Desktop::Button;
+
+constexpr int kFps = test::GameFixture::kFramesPerSecond;
+constexpr std::string_view kWeaponsCheat = "1212UUUU";
+constexpr std::string_view kWantedCheat = "1212URUR";
+constexpr CVector kUpTheStreet{1050.0f, -720.0f, 12.0f}; // The west pavement, a long way north of the start.
+
+int CopsOnFootInPursuit() {
+    int count = 0;
+    for (const CPed* ped : CPools::PedPool->Descending()) {
+        if (ped->IsCop() && !ped->inVehicle && static_cast<const CCopPed*>(ped)->inPursuit) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int PoliceCarsInPursuit() {
+    int count = 0;
+    for (const CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        count += vehicle->IsCar() && vehicle->vehicleFlags.Test(VehicleFlag::Pursuer) ? 1 : 0;
+    }
+    return count;
+}
+
+/// Picks the first gun of the set with the next-weapon button.
+void DrawAGun(test::GameFixture& game) {
+    for (int press = 0; press < 12; ++press) {
+        const WeaponType held = GetCurrentPlayerPed()->CurrentWeapon().type;
+        if (held == WeaponType::Colt45 || held == WeaponType::Uzi) {
+            return;
+        }
+        game.Press(Button::DPadRight);
+    }
+    FAIL() << "no gun among the weapons";
+}
+
+CPed* NearestPasserBy(const CPlayerPed& player) {
+    CPed* nearest = nullptr;
+    for (CPed* ped : CPools::PedPool->Descending()) {
+        if (ped != &player && !ped->IsCop() && !ped->inVehicle && ped->IsAliveAndActive() &&
+            (nearest == nullptr || Distance2D(ped->GetPosition(), player.GetPosition()) <
+                                       Distance2D(nearest->GetPosition(), player.GetPosition()))) {
+            nearest = ped;
+        }
+    }
+    return nearest;
+}
+
+/// Walks up to the nearest passer-by and shoots at him until the police take note.
+bool ShootAPasserBy(test::GameFixture& game, CPlayerPed& player) {
+    for (int attempt = 0; attempt < 20 && player.wanted.level == 0; ++attempt) {
+        CPed* victim = NearestPasserBy(player);
+        if (victim == nullptr) {
+            game.Step(kFps);
+            continue;
+        }
+        test::WalkTo(game, victim->GetPosition(), 3.0f, 2 * kFps);
+        test::Hold(game, Button::RightShoulder, true);
+        for (int shot = 0; shot < 4; ++shot) {
+            game.Press(Button::B);
+        }
+        test::Hold(game, Button::RightShoulder, false);
+        game.Step(kFps); // Crimes are reported a little after they happen.
+    }
+    return player.wanted.level > 0;
+}
+
+/// Shooting at passers-by brings an officer on foot after him; running off up the street, out of the police's
+/// sight, he gets away as the chaos dies down. Wanted again, at three stars, patrol cars and the helicopter come.
+TEST(Play, ACrimeBringsAnOfficerOnFootThePlayerRunsOffAndAtThreeStarsCarsAndTheHelicopterCome) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    test::TypeCheat(game, kWeaponsCheat);
+    DrawAGun(game);
+    CPlayerPed& player = *GetCurrentPlayerPed();
+    ASSERT_TRUE(ShootAPasserBy(game, player));
+    EXPECT_EQ(player.wanted.level, 1);
+    EXPECT_TRUE(game.StepUntil([] { return CopsOnFootInPursuit() > 0; }, 10 * kFps));
+
+    bool away = false;
+    for (int leg = 0; leg < 4 && !away; ++leg) {
+        test::WalkTo(game, kUpTheStreet, 5.0f, 15 * kFps, true);
+        away = player.wanted.level == 0;
+    }
+    EXPECT_TRUE(away) << "still wanted at " << player.wanted.chaos;
+
+    test::TypeCheat(game, kWantedCheat);
+    test::TypeCheat(game, kWantedCheat);
+    ASSERT_GE(player.wanted.level, 3);
+    // From two stars up the level no longer dies down by itself.
+    EXPECT_TRUE(game.StepUntil([] { return PoliceCarsInPursuit() > 0; }, 30 * kFps));
+    EXPECT_TRUE(game.StepUntil([] { return CHeli::PoliceHeliCount() > 0; }, 30 * kFps));
+}
+
+} // namespace
