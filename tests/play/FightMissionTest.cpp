@@ -98,6 +98,7 @@ void PassTheFight(test::GameFixture& game) {
     ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::IsOnMission(); }, 2 * kSecond));
     EXPECT_EQ(GetCurrentPlayerInfo().money, money + kPay);
     EXPECT_EQ(gStats.missionsPassed, 1);
+    EXPECT_EQ(gStats.progressMade, 1.0f);
     game.Step(kSecond);
     EXPECT_FALSE(IsOfferedAtTheMarker()) << "a passed fight is not offered again";
 }
@@ -114,6 +115,7 @@ TEST(Play, TheMarketFightPlaysItsCutscenePaysAndStaysPassedAfterALoad) {
     game.Step(kSecond);
     EXPECT_EQ(std::string(gStats.lastMissionPassed, sizeof(TextKey)).c_str(), std::string("FT_NAME"))
         << "the saved game is named after it";
+    EXPECT_EQ(gStats.progressMade, 1.0f) << "it counts towards the game's progress";
     EXPECT_GE(GetCurrentPlayerInfo().money, kPay);
     EXPECT_FALSE(IsOfferedAtTheMarker());
     ASSERT_TRUE(test::RunPlayerTo(game, kMarker, 0.8f, 20 * kSecond));
