@@ -93,7 +93,7 @@ TEST(Play, TheDeliveryPaysWhenTheCarReachesTheQuayInTimeAndStaysPassedInTheNextR
         EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
         EXPECT_EQ(gStats.missionsPassed, 1);
         EXPECT_EQ(gStats.progressMade, 1.0f);
-        EXPECT_EQ(gStats.GetPercentageProgress(), 50.0f) << "one of the town's two jobs";
+        EXPECT_FLOAT_EQ(gStats.GetPercentageProgress(), 100.0f / 3.0f) << "one of the town's three jobs";
         EXPECT_STREQ(gStats.lastMissionPassed, "DLV_T");
         EXPECT_EQ(CMissionHudCounters::clockVariable, 0u);
         EXPECT_FALSE(user.Read(SaveGame_MakeSlotFileName(kAutomaticSlot).value()).empty());
