@@ -31,6 +31,7 @@ void TakeAwayPoliceCars() {
 /// A wanted player on foot in the town. While each police car is taken away at once, so that the number of police cars
 /// never holds them back, the traffic sends them no closer than eight seconds apart, but not much less often either.
 /// Afterwards the cars that come drive under full physics, and their crews get out only once they have come close.
+/// He is kept alive: a death would restart him at the hospital, far from the crews that came for him.
 TEST(Play, PoliceAtLevelTwoComeAtMostEveryEightSecondsAndLeaveTheirCarsNearThePlayer) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
@@ -49,6 +50,7 @@ TEST(Play, PoliceAtLevelTwoComeAtMostEveryEightSecondsAndLeaveTheirCarsNearThePl
         if (player->wanted.level != 2) {
             player->wanted.SetLevel(2);
         }
+        player->health = player->maxHealth;
         game.Step();
         if (CTrafficManager::lastPoliceSpawn != lastSpawn) {
             lastSpawn = CTrafficManager::lastPoliceSpawn;
