@@ -138,6 +138,8 @@ const DeathCase kDeaths[] = {
          test::TypeCheat(game, kBlowUpCarsCheat);
      },
      10},
+    // Two stars, and he stands in the square until the officers' pistols bring him down.
+    {"ByPoliceFire", [](test::GameFixture& game) { test::TypeCheat(game, kWantedCheat); }, 50},
 };
 
 class Death : public testing::TestWithParam<DeathCase> {};

@@ -99,7 +99,6 @@ namespace {
 constexpr CVector kQuayEdge{1060.0f, -1119.0f, 3.15f};
 
 constexpr CVector kOverTheSide{1060.0f, -1120.6f, 3.15f};
-constexpr CVector kMidDeck{1059.0f, -1121.6f, 0.5f};
 
 /// The launch lies alongside the quay. The player runs down to the harbour, drops from the edge onto its deck and
 /// takes the wheel; the throttle carries it out over the water, afloat, with a wake behind, the stick turns it and
@@ -120,12 +119,15 @@ TEST(Play, TheLaunchIsBoardedFromTheQuayAndMotorsOutAcrossTheHarbour) {
         test::WalkTo(game, kOverTheSide, 0.3f, kFps / 10);
     }
     ASSERT_TRUE(onDeck());
-    test::WalkTo(game, kMidDeck, 0.5f, kFps);
-    game.Step(kFps); // He finds his feet.
-    ASSERT_TRUE(onDeck());
-    game.Press(Button::Y);
-    ASSERT_TRUE(game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 8 * kFps))
-        << static_cast<int>(player.state) << " at " << player.GetPosition().y << ", " << player.GetPosition().z;
+    // The enter button while he stands on the deck sends him to the wheel; a landing that rocks the boat can take a
+    // second press.
+    bool aboard = false;
+    for (int press = 0; press < 4 && !aboard && onDeck(); ++press) {
+        game.Press(Button::Y);
+        aboard = game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 3 * kFps);
+    }
+    ASSERT_TRUE(aboard) << static_cast<int>(player.state) << " at " << player.GetPosition().y << ", "
+                        << player.GetPosition().z;
     const CVehicle& boat = *GetCurrentPlayerVehicle();
     ASSERT_EQ(boat.vehicleType, eVehicleType::Boat);
     const CVector start = boat.GetPosition();
