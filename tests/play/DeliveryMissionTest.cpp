@@ -1,5 +1,6 @@
 // The rush order offered by the marker south of the market: a car to take to the quay against the HUD's clock.
 
+#include "audio/music/MusicManager.h"
 #include "control/camera/Camera.h"
 #include "frontend/Stats.h"
 #include "frontend/hud/Radar.h"
@@ -90,6 +91,7 @@ TEST(Play, TheDeliveryPaysWhenTheCarReachesTheQuayInTimeAndStaysPassedInTheNextR
         ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 2 * kFps));
         EXPECT_TRUE(ShowsBig("M_PASS"));
         EXPECT_EQ(CScreenMessages::bigMessages[0][0].numbers[0], kPay);
+        EXPECT_TRUE(game.StepUntil([] { return CMusicManager::IsPlayingTrack(MusicTrack::kMissionComplete); }, kFps));
         EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
         EXPECT_EQ(gStats.missionsPassed, 1);
         EXPECT_EQ(gStats.progressMade, 1.0f);
