@@ -463,13 +463,30 @@ private:
 constexpr test::PoolUsage kRestartSlack = {
     .peds = 8, .vehicles = 8, .looseObjects = 24, .audioEntities = 16, .pointerWatches = 64, .fires = 8};
 
+std::string DescribePeds() {
+    std::string text;
+    for (const CPed* ped : CPools::PedPool->Descending()) {
+        const CVehicle* vehicle = ped->vehicle.Get();
+        text +=
+            "\n  type " + std::to_string(static_cast<int>(ped->pedType)) + ", state " +
+            std::to_string(static_cast<int>(ped->state)) + ", made by " +
+            std::to_string(static_cast<int>(ped->createdBy)) + ", objective " +
+            std::to_string(static_cast<int>(ped->objective.current)) + ", " +
+            std::to_string(static_cast<int>(Distance2D(ped->GetPosition(), GetCurrentPlayerPosition()))) +
+            " units away" + (ped->inVehicle ? ", seated" : "") +
+            (vehicle != nullptr ? ", vehicle made by " + std::to_string(static_cast<int>(vehicle->creationType)) : "");
+    }
+    return text;
+}
+
 /// Restarts empty the area around the player; whatever the pools still hold then is compared with the first.
 class RestartWatch {
 public:
-    /// True on the frame on which a restart has put the player back in play.
+    /// True on the frame on which a restart has emptied the area. The population then holds back for some frames,
+    /// and fills the streets at once when they are over, which may be before the player has his controls back.
     bool Restarted() {
-        const bool playing = GetCurrentPlayerInfo().IsPlaying();
-        return !std::exchange(wasPlaying, playing) && playing;
+        const uint8_t delay = CPedPopulation::startDelay;
+        return std::exchange(lastDelay, delay) < delay;
     }
 
     void Compare(const std::string& where) {
@@ -483,7 +500,8 @@ public:
             first = now;
             return;
         }
-        EXPECT_LE(now.peds, first.peds + kRestartSlack.peds) << where << ": peds pile up across restarts";
+        EXPECT_LE(now.peds, first.peds + kRestartSlack.peds)
+            << where << ": peds pile up across restarts:" << DescribePeds();
         EXPECT_LE(now.vehicles, first.vehicles + kRestartSlack.vehicles) << where << ": vehicles pile up";
         EXPECT_LE(now.looseObjects, first.looseObjects + kRestartSlack.looseObjects) << where << ": objects pile up";
         EXPECT_LE(now.audioEntities, first.audioEntities + kRestartSlack.audioEntities)
@@ -496,7 +514,7 @@ public:
     int restarts = 0;
 
 private:
-    bool wasPlaying = true;
+    uint8_t lastDelay = CPedPopulation::startDelay; ///< The level's own start is no restart.
     test::PoolUsage first;
 };
 
