@@ -388,7 +388,9 @@ HttpRequestId HttpClient::Start(HttpRequest request, IHttpListener& listener) {
     transfer->failure = CheckAddress(transfer->request.url);
     if (transfer->failure == HttpFailure{} &&
         (MakeEasy(*transfer) == nullptr || curl_multi_add_handle(impl->multi, transfer->easy) != CURLM_OK)) {
-        LogError("%s: the request could not be set up", transfer->request.url.c_str());
+        // The query may carry a ticket, so it stays out of the log.
+        const std::string& url = transfer->request.url;
+        LogError("%s: the request could not be set up", url.substr(0, url.find('?')).c_str());
         transfer->failure = HttpFailure::Unknown;
     }
     // A request that cannot go out fails on the next pump, as one that fails on the way does.
