@@ -50,6 +50,7 @@ MEMBER_PREFIX = "/cloud/11/cloudservices/members/tv/"
 SAFE_ID = re.compile(r"^[A-Za-z0-9_-]+$")
 SAFE_NAME = re.compile(r"^[A-Za-z0-9_.-]+$")
 HEADER_TEXT = "e=1,t=zrkntr,p=ios,v=11"
+SECRET_FIELDS = ("password", "ticket")
 
 
 # --- The service's side of the protection -------------------------------------------------------------------------
@@ -158,7 +159,8 @@ class Service:
     def __init__(self, workdir):
         self.workdir = workdir
         self.keys = TitleKeys(os.environ.get("HALDEN_TITLE_SECRET", ""))
-        self.lock = threading.Lock()
+        self.lock = threading.Lock()  # the service's own state
+        self.log_lock = threading.Lock()
         self.accounts = {}  # email -> {nickname, password, id, ...}
         self.tickets = {}  # ticket -> email
         self.saves = {}  # (id, path) -> {id, version, data, hardware}
@@ -175,7 +177,11 @@ class Service:
         return faults
 
     def log(self, entry):
-        with self.lock, open(os.path.join(self.workdir, "requests.log"), "a") as f:
+        # Secrets stay out of the log, so that a test may search every file for them.
+        fields = entry.get("fields")
+        if isinstance(fields, dict):
+            entry = dict(entry, fields={k: ("<%d>" % len(v) if k in SECRET_FIELDS else v) for k, v in fields.items()})
+        with self.log_lock, open(os.path.join(self.workdir, "requests.log"), "a") as f:
             f.write(json.dumps(entry, sort_keys=True) + "\n")
 
     def account_of(self, ticket):
@@ -276,7 +282,7 @@ class Service:
         except (zlib.error, UnicodeDecodeError):
             return error("InvalidArgument", "data")
         self.telemetry.append(batch)
-        with self.lock, open(os.path.join(self.workdir, "telemetry.log"), "a") as out:
+        with open(os.path.join(self.workdir, "telemetry.log"), "a") as out:
             out.write(batch + "\n")
         return ok("<SecsUntilNextWrite>%d</SecsUntilNextWrite><LogLevel>%d</LogLevel>"
                   % (faults["secsUntilNextWrite"], faults["logLevel"]))
