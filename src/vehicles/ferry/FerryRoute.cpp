@@ -5,6 +5,7 @@
 #include "base/FrameTimer.h"
 #include "base/Log.h"
 #include "base/MathUtil.h"
+#include "control/camera/Camera.h"
 #include "streaming/DataMode.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -142,6 +143,16 @@ std::unique_ptr<FerryRoute> LoadRoute() {
         return nullptr;
     }
     return route;
+}
+
+/// Whether any of the ferry can be in the picture, or in the shadow map's box during that pass. Its own collision
+/// model bounds it even while the script has switched its collision off.
+bool IsInView(const CFerry& ferry) {
+    if (ferry.ownColModel == nullptr) {
+        return ferry.IsOnScreen();
+    }
+    const CSphere3D& bound = ferry.ownColModel->boundingSphere;
+    return gCamera.SphereInView(ferry.matrix.TransformPoint(bound.centre), bound.radius);
 }
 
 } // namespace
@@ -338,7 +349,7 @@ void CFerry::DrawUndrawnFerries() {
         return;
     }
     for (WatchedPtr<CFerry>& ferry : gFerries->ferries) {
-        if (ferry && !ferry->drawnThisFrame) {
+        if (ferry && !ferry->drawnThisFrame && IsInView(*ferry)) {
             ferry->Draw();
         }
     }

@@ -200,8 +200,10 @@ void CPlane::DrawMissedPlanes() {
     if (!gFlightPath) {
         return;
     }
+    // A plane that the view's lists missed is drawn late, but only where it can make a pixel: in the picture, or in
+    // the shadow map's box during that pass.
     for (WatchedPtr<CPlane>& plane : gFlightPath->planes) {
-        if (plane && !plane->drawnThisFrame) {
+        if (plane && !plane->drawnThisFrame && plane->IsOnScreen()) {
             plane->Draw();
         }
     }
