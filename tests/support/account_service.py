@@ -360,7 +360,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.read_body()
         faults = self.service.faults()
-        entry = {"method": "POST", "path": self.path, "secure": self.secure}
+        entry = {"method": "POST", "path": self.path, "secure": self.secure, "accept": self.headers.get("Accept"),
+                 "contentTypes": self.headers.get_all("Content-Type") or []}
         if faults["drop"]:
             self.service.log(entry)
             self.close_connection = True

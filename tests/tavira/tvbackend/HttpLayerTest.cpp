@@ -113,6 +113,31 @@ TEST_F(TvHttpLayer, AProtectedRequestWithoutATitleSecretIsNeverSent) {
     EXPECT_EQ(service.RequestLog(), "");
 }
 
+TEST_F(TvHttpLayer, RequestFramesCarryTheirDefaultHeaders) {
+    const std::string member = tvBuildMemberUrl("nobody", "tv", "a.json");
+    const uint8_t body[] = "--x--";
+    ASSERT_EQ(httpStartPost(member.c_str(), body, "Content-Type: multipart/form-data, boundary=x", 0, kTvHttpSlotSpare,
+                            false),
+              1);
+    int32_t length = 0;
+    int32_t status = 0;
+    ASSERT_TRUE(test::AccountServiceFixture::PumpUntil(
+        [&] { return httpGetResult(kTvHttpSlotSpare, &length, &status) != nullptr; }));
+    httpRelease(kTvHttpSlotSpare);
+    const std::string protectedUrl = tvBuildServiceUrl("tavira.asmx", "GetTvAuthToken", true);
+    ASSERT_EQ(httpStartPost(protectedUrl.c_str(), nullptr, nullptr, 0, kTvHttpSlotSpare, true), 1);
+    ASSERT_TRUE(test::AccountServiceFixture::PumpUntil(
+        [&] { return httpGetResult(kTvHttpSlotSpare, &length, &status) != nullptr; }));
+    httpRelease(kTvHttpSlotSpare);
+
+    const std::string log = service.RequestLog();
+    // The given type is the only one; a plain POST asks for a page.
+    EXPECT_THAT(log, HasSubstr(R"("accept": "text/html", "contentTypes": ["multipart/form-data, boundary=x"])"));
+    // A protected POST without a body still names the title.
+    EXPECT_THAT(
+        log, HasSubstr(R"("agent": "e=1,t=zrkntr,p=ios,v=11", "contentTypes": ["application/x-www-form-urlencoded"])"));
+}
+
 TEST(TvHttpOffline, WithNoHostsSetNoSocketOpensAndRequestsFailLater) {
     for (const char* name : {"HALDEN_SERVICE_DOMAIN", "HALDEN_FILE_DOMAIN", "HALDEN_TITLE_SECRET"}) {
         unsetenv(name);
