@@ -112,10 +112,19 @@ constexpr Person kCast[] = {
 };
 // clang-format on
 
+/// The medic's first aid has a file of its own, which streams in with him.
+std::string AnimFileOf(const Person& person) {
+    return person.model == FixedModel::Medic ? "medic" : "null";
+}
+
 void AddPerson(Bundle& bundle, Level& level, const Person& person) {
     const char* name = person.name;
-    level.definitions.Add(
-        PedDefinition{{person.model, name, name}, person.pedType, person.stats, person.animGroup, kDrivesAnything});
+    level.definitions.Add(PedDefinition{{person.model, name, name},
+                                        person.pedType,
+                                        person.stats,
+                                        person.animGroup,
+                                        kDrivesAnything,
+                                        AnimFileOf(person)});
     level.AddStreamedModel(name, WriteModel(MakeFigure(name, person.look)));
     level.AddStreamedDictionary(name, WriteTexDictionary({{name}}));
     bundle.AddFile(FormatString("Textures_PVR/%s/%s.pvr", name, name), WritePvr(PaintFigure(person.look)));

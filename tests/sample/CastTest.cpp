@@ -1,4 +1,6 @@
 #include "streaming/ResourceStreamer.h"
+#include "streaming/anim/AnimIds.h"
+#include "streaming/anim/AnimStore.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/GameFixture.h"
@@ -23,6 +25,16 @@ TEST(SampleCastThread, EveryPersonAndCarLoadsWithItsCollision) {
         ++loaded;
     }
     EXPECT_GE(loaded, 38);
+}
+
+// The first aid is in a file of its own, which only the medic brings in.
+TEST(SampleCast, AMedicStreamsInWithHisFirstAid) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    CResourceStreamer::RequestResource(FixedModel::Medic, {ResourceFlag::Wanted});
+    CResourceStreamer::LoadAllRequested(false);
+    ASSERT_NE(CModelInfoStore::Get(FixedModel::Medic)->GetRenderObject(), nullptr);
+    EXPECT_NE(CAnimStore::GetGroupAssoc(AnimGroupId::Medic, AnimId::FirstAid), nullptr);
 }
 
 } // namespace
