@@ -118,6 +118,8 @@ enum class Gap : uint8_t { None = 0, Space = 1, Line = 2, Paragraph = 3 };
 class TextBuilder {
 public:
     void AskGap(Gap gap) { pending = std::max(pending, gap); }
+    /// A list item's mark, written before its first text, whatever blocks open in between.
+    void AskBullet() { bullet = true; }
 
     void Put(std::string_view visible) {
         if (!out.empty()) {
@@ -125,6 +127,10 @@ public:
             out += kGapText[static_cast<size_t>(pending)];
         }
         pending = Gap::None;
+        if (bullet) {
+            bullet = false;
+            out += kBullet;
+        }
         out += visible;
     }
 
@@ -139,6 +145,7 @@ public:
 private:
     std::string out;
     Gap pending = Gap::None;
+    bool bullet = false;
 };
 
 /// The character a reference stands for, from just after its '&' up to and without its ';'; 0 for none.
@@ -306,7 +313,7 @@ private:
         } else if (name == "li") {
             text.AskGap(Gap::Line);
             if (!closing) {
-                text.Put(kBullet);
+                text.AskBullet();
             }
         } else if (name == "td" || name == "th") {
             text.AskGap(Gap::Space);

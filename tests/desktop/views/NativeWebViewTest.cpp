@@ -29,6 +29,7 @@ TEST(PageTextTest, MarkupBecomesReadableParagraphs) {
          "Harbour news\n\nBoats arrive at dawn.\n\nNets dry."},
         {"<p>one<br>two<br/>three</p>", "one\ntwo\nthree"},
         {"<ul><li>rope</li><li>tar</li></ul>after", "\u2022 rope\n\u2022 tar\n\nafter"},
+        {"<ol><li><p>first</p></li><li></li><li>next</li></ol>", "\u2022 first\n\n\u2022 next"},
         {"<script type=\"text/javascript\">if (a < b) { x = '</p>'; }</SCRIPT>shown", "shown"},
         {"a <!-- <p>not</p> --> b <!DOCTYPE html> c", "a b c"},
         {"<a href=\"x>y\" title='1>2'>link</a> text", "link text"},
