@@ -84,6 +84,7 @@ struct Bike {
     const char* name;
     const char* handling;
     const char* gameName;
+    const char* animFile; ///< The rider's poses for this kind of bike, which come in with its model.
     BikeBody body;
     std::vector<VehicleColourPair> colours;
 };
@@ -91,8 +92,8 @@ struct Bike {
 std::vector<Bike> ListBikes() {
     // clang-format off
     return {
-        {FixedModel::SportBike, "sportbike", "BIKE0", "LYN", {}, In({Red, Navy, Black, Teal}, Silver)},
-        {FixedModel::ScooterA, "scooter", "BIKE1", "VIPS",
+        {FixedModel::SportBike, "sportbike", "BIKE0", "LYN", "bikes", {}, In({Red, Navy, Black, Teal}, Silver)},
+        {FixedModel::ScooterA, "scooter", "BIKE1", "VIPS", "bikev",
          {.wheelSize = 0.46f, .frontAxle = 0.6f, .rearAxle = -0.56f, .forkRake = 20.0f, .seat = 0.7f, .tank = 0.82f},
          In({Cream, Sky, Mustard, Pine}, White)},
     };
@@ -106,6 +107,7 @@ void AddBikes(Level& level, CarColourWriter& colours) {
                                                 .kind = "bike",
                                                 .handling = bike.handling,
                                                 .gameName = bike.gameName,
+                                                .animFile = bike.animFile,
                                                 .vehicleClass = "ignore",
                                                 .wheelModelOrAngle = static_cast<int>(bike.body.forkRake),
                                                 .wheelScale = bike.body.wheelSize});

@@ -27,14 +27,25 @@ TEST(SampleCastThread, EveryPersonAndCarLoadsWithItsCollision) {
     EXPECT_GE(loaded, 38);
 }
 
-// The first aid is in a file of its own, which only the medic brings in.
-TEST(SampleCast, AMedicStreamsInWithHisFirstAid) {
+// Some animations are in files of their own, which only their models bring in.
+TEST(SampleCast, TheMedicAndTheBikesStreamInWithTheirOwnAnimations) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
-    CResourceStreamer::RequestResource(FixedModel::Medic, {ResourceFlag::Wanted});
-    CResourceStreamer::LoadAllRequested(false);
-    ASSERT_NE(CModelInfoStore::Get(FixedModel::Medic)->GetRenderObject(), nullptr);
-    EXPECT_NE(CAnimStore::GetGroupAssoc(AnimGroupId::Medic, AnimId::FirstAid), nullptr);
+    const struct {
+        int model;
+        AnimGroupId group;
+        AnimId anim;
+    } cases[] = {
+        {FixedModel::Medic, AnimGroupId::Medic, AnimId::FirstAid},
+        {FixedModel::SportBike, AnimGroupId::BikeStandard, AnimId::BikeJumpOnRight},
+        {FixedModel::ScooterA, AnimGroupId::BikeScooter, AnimId::BikeJumpOnRight},
+    };
+    for (const auto& c : cases) {
+        CResourceStreamer::RequestResource(c.model, {ResourceFlag::Wanted});
+        CResourceStreamer::LoadAllRequested(false);
+        ASSERT_NE(CModelInfoStore::Get(c.model)->GetRenderObject(), nullptr) << c.model;
+        EXPECT_NE(CAnimStore::GetGroupAssoc(c.group, c.anim), nullptr) << c.model;
+    }
 }
 
 } // namespace
