@@ -118,10 +118,6 @@ void tvBackEndUpdate() {
     DispatchPushEvent();
 }
 
-bool tvBackEndIsInitialised() {
-    return gInitialised;
-}
-
 char* tvBackEndPopEvent() {
     return httpPopEvent(kTvHttpSlotEvents);
 }

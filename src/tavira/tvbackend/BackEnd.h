@@ -52,7 +52,6 @@ enum TvError : int32_t {
 int32_t tvBackEndInit(const char* titleDirectory, const char* titleName, const char* platform, const char* environment);
 /// One step of each module, in a fixed order, then the push-event dispatch. Nothing before the start.
 void tvBackEndUpdate();
-bool tvBackEndIsInitialised();
 
 /// The next push message, which the caller frees with `tvmemFree`; null when none waits.
 char* tvBackEndPopEvent();
@@ -65,7 +64,6 @@ bool cloudConfigHas(int32_t source);
 /// malloc and free with a count of live blocks (statistics only). A failed allocation is logged and gives null.
 void* tvmemAlloc(size_t size);
 void tvmemFree(void* block);
-size_t tvmemLiveBlocks();
 
 /// A window of wall-clock seconds. Never set (`end` 0), it never expires.
 struct tvTimer {

@@ -6,7 +6,7 @@
 
 namespace {
 
-size_t gLiveBlocks = 0;
+size_t gLiveBlocks = 0; ///< Statistics only.
 int64_t (*gClockSource)() = nullptr;
 
 int64_t WallClockSeconds() {
@@ -35,10 +35,6 @@ void tvmemFree(void* block) {
     }
     --gLiveBlocks;
     std::free(block);
-}
-
-size_t tvmemLiveBlocks() {
-    return gLiveBlocks;
 }
 
 int64_t tvTimeNow() {
