@@ -117,48 +117,53 @@ void CookieJar::StoreOne(const WebAddressParts& from, std::string_view line, std
     cookie.domain = from.host;
     cookie.path = DefaultPath(from.path);
     bool hasMaxAge = false;
-    bool expired = false;
     for (size_t start = pair.size(); start < line.size();) {
         const size_t end = std::min(line.find(';', start + 1), line.size());
-        const std::string_view attribute = Trim(line.substr(start + 1, end - start - 1));
-        start = end;
-        const size_t attributeEquals = attribute.find('=');
-        const std::string key = Lower(Trim(attribute.substr(0, attributeEquals)));
-        const std::string_view value = attributeEquals == std::string_view::npos
-                                           ? std::string_view()
-                                           : Trim(attribute.substr(attributeEquals + 1));
-        if (key == "secure") {
-            cookie.secure = true;
-        } else if (key == "path" && value.starts_with('/')) {
-            cookie.path = value;
-        } else if (key == "domain" && !value.empty()) {
-            std::string domain = Lower(value.starts_with('.') ? value.substr(1) : value);
-            // A cookie for another site, or for a whole top-level domain, is refused.
-            if (!DomainMatches(from.host, domain) || (domain != from.host && domain.find('.') == std::string::npos)) {
-                return;
-            }
-            cookie.domain = std::move(domain);
-            cookie.hostOnly = false;
-        } else if (key == "max-age") {
-            bool valid = false;
-            const std::time_t expiry = ExpiryAfter(value, now, valid);
-            if (valid) {
-                hasMaxAge = true;
-                cookie.expires = expiry;
-            }
-        } else if (key == "expires" && !hasMaxAge) {
-            const std::string date(value);
-            if (const std::time_t expiry = curl_getdate(date.c_str(), nullptr); expiry != -1) {
-                cookie.expires = expiry;
-            }
+        if (!ApplyAttribute(cookie, from, Trim(line.substr(start + 1, end - start - 1)), now, hasMaxAge)) {
+            return;
         }
+        start = end;
     }
     // Only https may set a cookie that is kept for https.
     if (cookie.secure && from.scheme != "https") {
         return;
     }
-    expired = cookie.expires != -1 && cookie.expires <= now;
+    const bool expired = cookie.expires != -1 && cookie.expires <= now;
     Replace(std::move(cookie), expired);
+}
+
+bool CookieJar::ApplyAttribute(Cookie& cookie, const WebAddressParts& from, std::string_view attribute, std::time_t now,
+                               bool& hasMaxAge) {
+    const size_t equals = attribute.find('=');
+    const std::string key = Lower(Trim(attribute.substr(0, equals)));
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : Trim(attribute.substr(equals + 1));
+    if (key == "secure") {
+        cookie.secure = true;
+    } else if (key == "path" && value.starts_with('/')) {
+        cookie.path = value;
+    } else if (key == "domain" && !value.empty()) {
+        std::string domain = Lower(value.starts_with('.') ? value.substr(1) : value);
+        // A cookie for another site, or for a whole top-level domain, is refused.
+        if (!DomainMatches(from.host, domain) || (domain != from.host && domain.find('.') == std::string::npos)) {
+            return false;
+        }
+        cookie.domain = std::move(domain);
+        cookie.hostOnly = false;
+    } else if (key == "max-age") {
+        bool valid = false;
+        const std::time_t expiry = ExpiryAfter(value, now, valid);
+        if (valid) {
+            hasMaxAge = true;
+            cookie.expires = expiry;
+        }
+    } else if (key == "expires" && !hasMaxAge) {
+        const std::string date(value);
+        if (const std::time_t expiry = curl_getdate(date.c_str(), nullptr); expiry != -1) {
+            cookie.expires = expiry;
+        }
+    }
+    return true;
 }
 
 void CookieJar::Replace(Cookie cookie, bool expired) {

@@ -44,6 +44,9 @@ private:
     };
 
     void StoreOne(const WebAddressParts& from, std::string_view line, std::time_t now);
+    /// Reads one attribute after the name and value; false refuses the whole cookie.
+    static bool ApplyAttribute(Cookie& cookie, const WebAddressParts& from, std::string_view attribute, std::time_t now,
+                               bool& hasMaxAge);
     void Replace(Cookie cookie, bool expired);
 
     std::vector<Cookie> cookies; ///< In the order they were first set, which is the order they are sent in.
