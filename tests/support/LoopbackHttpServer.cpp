@@ -168,7 +168,8 @@ void LoopbackHttpServer::Reply(int connection) {
         received.push_back(std::move(request));
     }
     for (size_t sent = 0; sent < reply.size();) {
-        const ssize_t count = write(connection, reply.data() + sent, reply.size() - sent);
+        // A client that hangs up early ends the answer, not the test process.
+        const ssize_t count = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
         if (count <= 0) {
             return;
         }

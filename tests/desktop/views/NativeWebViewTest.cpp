@@ -282,6 +282,20 @@ TEST_F(WebViewFixture, AFailedLoadIsReportedAndLeavesThePageShown) {
     EXPECT_FALSE(view->CanGoBack());
 }
 
+TEST_F(WebViewFixture, AnOversizedPageIsCutAndShownAsFarAsItWasRead) {
+    // The cut falls inside a comment that is never closed, so the text ends before it.
+    const std::string page = "<p>start</p><!--" + std::string(NativeWebView::kLargestPage, 'x') + "--><p>end</p>";
+    LoopbackHttpServer big({{"/big", Html(page)}});
+    LogCapture lines;
+    view->LoadAddress(big.Url("/big"));
+    PumpWhileLoading(client, *view);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(view->PageText(), "start");
+    EXPECT_EQ(client.GetActiveCount(), 0u);
+    ASSERT_EQ(lines.lines.size(), 1u);
+    EXPECT_THAT(lines.lines[0], HasSubstr("larger"));
+}
+
 TEST_F(WebViewFixture, ALongPageScrollsWithinItsText) {
     std::string rows;
     for (int i = 0; i < 40; ++i) {
