@@ -103,6 +103,14 @@ private:
         }
     }
 
+    /// Those that stay pointers in the image: a null stand-in makes a plain null of its slots.
+    size_t CountListedPointers() const {
+        return static_cast<size_t>(std::ranges::count_if(writer.pointerSlots, [this](const void* slot) {
+            const auto standIn = writer.standIns.find(ReadSlot(slot));
+            return standIn == writer.standIns.end() || standIn->second != nullptr;
+        }));
+    }
+
     void PlaceEverything() {
         std::vector<const Range*> inOrder(writer.ranges.size());
         for (const auto& [address, range] : writer.ranges) {
@@ -121,7 +129,7 @@ private:
         }
         header.numClassFixups = static_cast<uint16_t>(writer.classFixups.size());
         header.numObjectFixups = static_cast<uint16_t>(writer.objectFixups.size());
-        header.numPointers = static_cast<uint32_t>(writer.pointerSlots.size() + numFixups);
+        header.numPointers = static_cast<uint32_t>(CountListedPointers() + numFixups);
         header.pointerTableOffset =
             static_cast<uint32_t>(Place(header.numPointers * sizeof(uint32_t), kTableAlignment));
         PlaceObjects(afterRoot, true);
@@ -143,8 +151,17 @@ private:
 
     bool TranslatePointers() {
         for (const void* address : writer.pointerSlots) {
+            const void* value = ReadSlot(address);
+            const auto standIn = writer.standIns.find(value);
+            if (standIn != writer.standIns.end()) {
+                value = standIn->second;
+            }
             const std::optional<size_t> slot = OffsetOf(address, kSlotSize);
-            const std::optional<size_t> target = OffsetOf(ReadSlot(address), 0);
+            if (slot && value == nullptr) {
+                patches.push_back({*slot, 0});
+                continue;
+            }
+            const std::optional<size_t> target = OffsetOf(value, 0);
             if (!slot || !target) {
                 return false;
             }
@@ -210,6 +227,17 @@ void cRelocBlobWriter::AddRegisteredObjectRef(const void* slot) {
         const std::span<const void* const> all = cRegisteredObjects::GetAll();
         objectFixups.push_back({slot, static_cast<uint32_t>(std::find(all.begin(), all.end(), object) - all.begin())});
     }
+}
+
+void cRelocBlobWriter::AddStandIn(const void* object, const void* standIn) {
+    if (object != nullptr) {
+        standIns.try_emplace(object, standIn);
+    }
+}
+
+const void* cRelocBlobWriter::FindStandIn(const void* object) const {
+    const auto found = standIns.find(object);
+    return found != standIns.end() ? found->second : nullptr;
 }
 
 bool cRelocBlobWriter::Write(const Sink& sink, uint32_t tag, uint32_t version, bool keepInMemory,

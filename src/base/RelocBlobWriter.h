@@ -59,6 +59,12 @@ public:
     /// A pointer to one of the `cRegisteredObjects`.
     void AddRegisteredObjectRef(const void* slot);
 
+    /// In the image, every pointer to `object` leads to `standIn`, an added object that stores it in a plain form;
+    /// a null stand-in makes such pointers null. The first stand-in of an object holds.
+    void AddStandIn(const void* object, const void* standIn);
+    /// The stand-in of `object`, or null.
+    const void* FindStandIn(const void* object) const;
+
     /// Lays the image out and emits it: in one piece with `keepInMemory`, otherwise through a staging buffer. With
     /// `headerOut` the header goes there and not to the sink. False when there is no object, when the sink refuses, and
     /// (logged, with nothing emitted) when a noted field lies or leads outside the added objects.
@@ -95,6 +101,7 @@ private:
 
     Ranges ranges; ///< By start address.
     std::set<const void*> pointerSlots;
+    std::map<const void*, const void*> standIns; ///< By the object they stand for.
     std::vector<Fixup> classFixups;
     std::vector<Fixup> objectFixups;
     std::vector<std::shared_ptr<void>> copies;

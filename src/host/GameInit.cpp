@@ -39,6 +39,7 @@
 #include "streaming/CdStream.h"
 #include "streaming/DataFileLoader.h"
 #include "streaming/DataMode.h"
+#include "streaming/GameDataSnapshot.h"
 #include "streaming/TexDictionaryPool.h"
 #include "streaming/TextureLoad.h"
 #include "streaming/UmdStream.h"
@@ -142,6 +143,9 @@ bool CGame::StartUpStage1() {
     CTextPrinter::InitForLanguage();
     CWorldSprite::InitShaders();
     CHudRenderer::Init();
+    if (gDataMode.useSnapshot && !gDataMode.loadFromTextFiles) {
+        gDataMode.loadFromTextFiles = LoadGameDataSnapshot() == 0;
+    }
     return true;
 }
 

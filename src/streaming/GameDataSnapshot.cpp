@@ -1,0 +1,186 @@
+#include "streaming/GameDataSnapshot.h"
+
+#include "base/Log.h"
+#include "base/MemoryManager.h"
+#include "base/RelocBlob.h"
+#include "effects/TimeCycle.h"
+#include "effects/particles/ParticleType.h"
+#include "effects/water/WaterSurface.h"
+#include "frontend/text/TextPrinter.h"
+#include "gameplay/weapons/WeaponData.h"
+#include "peds/Ped.h"
+#include "peds/population/PedPopulation.h"
+#include "platform/Inflate.h"
+#include "render/renderer/AttributeZones.h"
+#include "render/renderer/OccluderSet.h"
+#include "streaming/DataMode.h"
+#include "streaming/ResourceStreamer.h"
+#include "streaming/UmdStream.h"
+#include "streaming/anim/AnimStore.h"
+#include "streaming/cutscene/Cutscene.h"
+#include "streaming/modelinfo/BaseModelInfo.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/VehicleModelInfo.h"
+#include "vehicles/HandlingTable.h"
+#include "world/Pools.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kCompressedAlignment = 16; ///< The deflated file lies at the end of the block on this boundary.
+constexpr std::string_view kVanAnimFile = "van";
+
+uint8_t* gSnapshotBlock = nullptr; ///< Kept for the rest of the run once allocated.
+
+std::span<uint8_t> SnapshotBlock() {
+    if (gSnapshotBlock == nullptr) {
+        gSnapshotBlock = static_cast<uint8_t*>(
+            base::cMainMemoryManager::Instance().AllocateAligned(kSnapshotBlockSize, alignof(std::max_align_t)));
+    }
+    return {gSnapshotBlock, gSnapshotBlock != nullptr ? kSnapshotBlockSize : 0};
+}
+
+/// Reads the whole file into `where`; the size read, or 0 when the file is missing, empty, does not fit or is cut.
+size_t ReadWhole(std::string_view name, std::span<uint8_t> block, bool atEnd) {
+    UmdHandle* handle = UmdOpen(name);
+    if (handle == nullptr) {
+        return 0;
+    }
+    const size_t size = UmdSize(handle);
+    size_t read = 0;
+    if (size == 0) {
+        LogError("%.*s: the snapshot is empty", static_cast<int>(name.size()), name.data());
+    } else if (size > block.size()) {
+        LogError("%.*s: %zu bytes do not fit the %zu bytes of the snapshot block", static_cast<int>(name.size()),
+                 name.data(), size, block.size());
+    } else {
+        const size_t start = atEnd ? (block.size() - size) / kCompressedAlignment * kCompressedAlignment : 0;
+        const int32_t got = UmdRead(handle, block.data() + start, static_cast<uint32_t>(size));
+        read = got == static_cast<int32_t>(size) ? size : 0;
+    }
+    UmdClose(handle);
+    return read;
+}
+
+/// Leaves the image at the start of the block; its size, or 0.
+size_t ReadImage(std::span<uint8_t> block) {
+    if (!gDataMode.imageData || gDataMode.uncompressedSnapshot) {
+        return ReadWhole(kSnapshotFile, block, false);
+    }
+    const size_t deflated = ReadWhole(kCompressedSnapshotFile, block, true);
+    if (deflated == 0) {
+        return 0;
+    }
+    const size_t start = (block.size() - deflated) / kCompressedAlignment * kCompressedAlignment;
+    // Inflating runs ahead of the deflated bytes only where they are already used up.
+    std::vector<uint8_t> source(block.begin() + static_cast<ptrdiff_t>(start),
+                                block.begin() + static_cast<ptrdiff_t>(start + deflated));
+    size_t inflated = 0;
+    if (InflateBuffer(block, source, &inflated) != kInflateSuccess) {
+        LogError("%.*s: the snapshot does not inflate into its block", static_cast<int>(kCompressedSnapshotFile.size()),
+                 kCompressedSnapshotFile.data());
+        return 0;
+    }
+    return inflated;
+}
+
+void HandOutWorld(GameDataSnapshotRoot& root) {
+    CPools::BuildingPool = root.buildingPool;
+    CPools::TreadablePool = root.treadablePool;
+    CPools::DummyPool = root.dummyPool;
+    CPools::EntitySectorLinkPool = root.sectorLinkPool;
+    CPools::EntityListNodePool = root.listNodePool;
+    if (root.carClassLists != nullptr) {
+        CTrafficManager::classLists = *root.carClassLists;
+    }
+    CZoneTable::Initialise(root.zones);
+    CWorldGrid::Initialise(root.worldGrid);
+}
+
+void HandOutModelTables(GameDataSnapshotRoot& root) {
+    CModelInfoStore::SetEffectStore(root.numEffects, root.effects);
+    CModelIndices::Adopt(root.modelIndices);
+    CTexDictionaryPool::SetStore(root.savedDictionary, root.texDictionaries);
+    CCollisionAreaStore::SetStore(root.collisionAreas);
+    CObjectData::Adopt(root.objectData);
+    CVehicleModelInfo::InitColourBlock(root.carColours);
+    CAnimStore::Initialise(root.animations);
+    if (!gDataMode.buildingData) {
+        CResourceStreamer::Init(root.resources);
+    }
+}
+
+void HandOutPedTables(GameDataSnapshotRoot& root) {
+    CPed::LoadFightMoveTable(root.fightMoves);
+    InitVehicleAnimOffsets(root.vehicleAnimOffsets);
+    CPedTypeTable::Init(root.pedTypes);
+    CPedStatTable::Init(root.pedStats);
+    CAttributeZones::Init({root.attributeZones, static_cast<size_t>(std::max(root.numAttributeZones, 0))});
+    COccluderSet::Init({root.occluders, static_cast<size_t>(std::max(root.numOccluders, 0))});
+    if (!gDataMode.buildingData) {
+        CWaterSurface::Init(root.water);
+    }
+}
+
+void HandOutGameTables(GameDataSnapshotRoot& root) {
+    gHandlingTable = root.handling;
+    if (root.surfaceGrip != nullptr) {
+        CSurfaceGripTable::table = *root.surfaceGrip;
+    }
+    if (root.timeCycle != nullptr && gTimeCycle != nullptr) {
+        *gTimeCycle = *root.timeCycle;
+    }
+    CPedPopulation::pedGroups = root.pedGroups;
+    if (root.particles != nullptr) {
+        gParticleTypeTable = root.particles;
+    }
+    CParticleTypeTable::Init(gParticleTypeTable);
+    CWeaponData::Load(root.weapons);
+    CWorldMarkers::LoadModels(root.worldMarkerModels);
+    Cutscene_LoadDirectory(root.cutscenes);
+    CModelInfoStore::AdoptTable(root.numModels, root.models);
+    if (root.fontImage != nullptr && root.fontImageSize > 0) {
+        CTextPrinter::UseSnapshotFonts({root.fontImage, static_cast<size_t>(root.fontImageSize)});
+    }
+}
+
+void HandOut(GameDataSnapshotRoot& root) {
+    HandOutWorld(root);
+    HandOutModelTables(root);
+    HandOutPedTables(root);
+    HandOutGameTables(root);
+}
+
+void FinishAdoption() {
+    if (!gDataMode.buildingData) {
+        CResourceStreamer::ReinitialiseFromSnapshot();
+    }
+    if (CBaseModelInfo* van = CModelInfoStore::Get(FixedModel::PlainVan)) {
+        van->SetAnimFileName(kVanAnimFile);
+        van->ResolveAnimFile();
+    }
+    if (!gDataMode.buildingData) {
+        CCollisionAreaStore::ReleaseUnusedAreas();
+    }
+}
+
+} // namespace
+
+int LoadGameDataSnapshot() {
+    const std::span<uint8_t> block = SnapshotBlock();
+    const size_t size = block.empty() ? 0 : ReadImage(block);
+    if (size == 0) {
+        return 0;
+    }
+    const RelocBlobId expected{RelocBlobTag("ZRKG"), kSnapshotVersion};
+    auto* root = static_cast<GameDataSnapshotRoot*>(RelocBlob_Fixup(block.first(size), expected));
+    if (root == nullptr) {
+        return 0;
+    }
+    HandOut(*root);
+    FinishAdoption();
+    return 1;
+}

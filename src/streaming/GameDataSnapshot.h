@@ -1,0 +1,97 @@
+#pragma once
+
+// The game-data snapshot: one relocatable image of every table and object that the level and data files would have
+// built, fixed up where it lies and handed to the stores in one step. Start-up uses it only when told to.
+
+#include "base/FixedPool.h"
+#include "effects/marks/WorldMarkers.h"
+#include "peds/PedStats.h"
+#include "peds/PedTypeTable.h"
+#include "streaming/ModelIndices.h"
+#include "streaming/TexDictionaryPool.h"
+#include "traffic/TrafficManager.h"
+#include "world/WorldGrid.h"
+#include "world/ZoneTable.h"
+#include "world/collision/CollisionAreaStore.h"
+#include "world/collision/SurfaceGripTable.h"
+#include "world/objects/ObjectData.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+struct CAttributeZone;
+class CBuilding;
+class CDummy;
+class CTreadable;
+struct CEntityListNode;
+struct CSectorEntry;
+class CBaseModelInfo;
+struct COccluder;
+struct CFightMove;
+struct CHandlingTable;
+class CImageDirectory;
+struct CParticleTypeTable;
+class CTimeCycle;
+struct CAnimStoreTables;
+struct CModelEffect;
+struct CResourceTable;
+struct PedGroupTable;
+struct VehicleColourBlock;
+struct WaterMap;
+struct WeaponTables;
+
+constexpr std::string_view kCompressedSnapshotFile = "CHK/PS2/GAME.DTZ";
+constexpr std::string_view kSnapshotFile = "CHK/PS2/GAME.DAT";
+constexpr size_t kSnapshotBlockSize = 6'144'000; ///< Bytes; the image and everything in it live in one block.
+constexpr uint32_t kSnapshotVersion = 1;
+
+/// What the image starts with. Its fields are handed out in their order, each to the store that owns it.
+struct GameDataSnapshotRoot {
+    CFixedPool<CBuilding>* buildingPool = nullptr;
+    CFixedPool<CTreadable>* treadablePool = nullptr;
+    CFixedPool<CDummy>* dummyPool = nullptr;
+    CFixedPool<CSectorEntry>* sectorLinkPool = nullptr;
+    CFixedPool<CEntityListNode>* listNodePool = nullptr;
+    std::array<CarClassList, CTrafficManager::kNumVehicleClasses>* carClassLists = nullptr; ///< With their counts.
+    CZoneTable::Data* zones = nullptr;
+    CWorldGrid::Data* worldGrid = nullptr;
+    int32_t numEffects = 0;
+    CModelEffect* effects = nullptr;
+    CModelIndices::Table* modelIndices = nullptr;
+    CTexDictionaryPool::Store* texDictionaries = nullptr;
+    SceneTexDict* savedDictionary = nullptr;
+    CCollisionAreaStore::Areas* collisionAreas = nullptr;
+    CObjectData::Table* objectData = nullptr;
+    VehicleColourBlock* carColours = nullptr;
+    CAnimStoreTables* animations = nullptr;
+    CResourceTable* resources = nullptr;
+    CFightMove* fightMoves = nullptr;
+    CVector* vehicleAnimOffsets = nullptr;
+    PedTypeRecords* pedTypes = nullptr;
+    PedStatRecords* pedStats = nullptr;
+    int32_t numAttributeZones = 0;
+    CAttributeZone* attributeZones = nullptr;
+    int32_t numOccluders = 0;
+    COccluder* occluders = nullptr;
+    WaterMap* water = nullptr;
+    CHandlingTable* handling = nullptr;
+    CSurfaceGripTable::Table* surfaceGrip = nullptr;
+    CTimeCycle* timeCycle = nullptr;
+    PedGroupTable* pedGroups = nullptr;
+    CParticleTypeTable* particles = nullptr;
+    WeaponTables* weapons = nullptr;
+    CWorldMarkers::ModelTable* worldMarkerModels = nullptr;
+    CImageDirectory* cutscenes = nullptr;
+    int32_t numModels = 0;
+    CBaseModelInfo** models = nullptr;
+    void* unused = nullptr;
+    int32_t fontImageSize = 0;
+    uint8_t* fontImage = nullptr;
+};
+
+/// 1 when the snapshot was read, accepted and handed out; 0 when it is missing, does not fit its block or is
+/// rejected, and then nothing has been handed out.
+int LoadGameDataSnapshot();

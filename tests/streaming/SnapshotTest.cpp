@@ -1,0 +1,87 @@
+// The game-data snapshot refuses every file that it cannot take whole, and hands out nothing then.
+
+#include "base/RelocBlobWriter.h"
+#include "streaming/DataMode.h"
+#include "streaming/GameDataSnapshot.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "support/LogCapture.h"
+#include "support/TempBundle.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kTag = RelocBlobTag("ZRKG");
+
+std::vector<uint8_t> ImageOf(uint32_t tag, uint32_t version) {
+    cRelocBlobWriter writer;
+    writer.AddCopy(GameDataSnapshotRoot{.numModels = 3});
+    return writer.WriteToMemory(tag, version);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct RejectedFile {
+    const char* what = "";
+    const char* reason = ""; ///< Part of the line logged; the file system reports a missing file itself.
+    std::vector<uint8_t> bytes;
+    bool present = true;
+};
+
+TEST(Snapshot, AFileThatIsMissingCutWrongOrTooBigIsRefusedAndNothingIsAdopted) {
+    std::vector<uint8_t> cut = ImageOf(kTag, kSnapshotVersion);
+    cut.resize(cut.size() - 8);
+    const RejectedFile cases[] = {
+        {.what = "missing", .present = false},
+        {.what = "wrong tag",
+         .reason = "wrong tag or version",
+         .bytes = ImageOf(RelocBlobTag("ZRKH"), kSnapshotVersion)},
+        {.what = "wrong version", .reason = "wrong tag or version", .bytes = ImageOf(kTag, kSnapshotVersion + 1)},
+        {.what = "cut short", .reason = "cut short", .bytes = cut},
+        {.what = "empty", .reason = "empty", .bytes = {}},
+        {.what = "one byte too big", .reason = "do not fit", .bytes = std::vector<uint8_t>(kSnapshotBlockSize + 1)},
+    };
+    for (const RejectedFile& file : cases) {
+        SCOPED_TRACE(file.what);
+        const test::TempBundle bundle;
+        if (file.present) {
+            WriteFile(bundle.Path() / kSnapshotFile, file.bytes);
+        }
+        const LogCapture log;
+        const size_t modelsBefore = CModelInfoStore::GetTable().size();
+        EXPECT_EQ(LoadGameDataSnapshot(), 0);
+        EXPECT_EQ(CModelInfoStore::GetTable().size(), modelsBefore);
+        if (*file.reason != '\0') {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(file.reason), std::string::npos) << log.lines[0];
+        }
+    }
+}
+
+TEST(Snapshot, TheCompressedFileIsReadOnlyInImageDataModeAndMustInflateWhole) {
+    const test::TempBundle bundle;
+    const std::vector<uint8_t> image = ImageOf(kTag, kSnapshotVersion);
+    std::vector<uint8_t> deflated(compressBound(image.size()));
+    uLongf deflatedSize = deflated.size();
+    ASSERT_EQ(compress(deflated.data(), &deflatedSize, image.data(), image.size()), Z_OK);
+    deflated.resize(deflatedSize / 2);
+    WriteFile(bundle.Path() / kCompressedSnapshotFile, deflated);
+    GameDataMode saved = gDataMode;
+    gDataMode.imageData = true;
+    const LogCapture log;
+    EXPECT_EQ(LoadGameDataSnapshot(), 0);
+    EXPECT_FALSE(log.lines.empty());
+    gDataMode = saved;
+}
+
+} // namespace
