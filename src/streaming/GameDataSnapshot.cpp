@@ -43,7 +43,8 @@ std::span<uint8_t> SnapshotBlock() {
     return {gSnapshotBlock, gSnapshotBlock != nullptr ? kSnapshotBlockSize : 0};
 }
 
-/// Reads the whole file into `where`; the size read, or 0 when the file is missing, empty, does not fit or is cut.
+/// Reads the whole file into the block, at its start or on the last boundary that leaves room for it at its end.
+/// The size read, or 0 when the file is missing or empty, does not fit the block or cannot be read whole.
 size_t ReadWhole(std::string_view name, std::span<uint8_t> block, bool atEnd) {
     UmdHandle* handle = UmdOpen(name);
     if (handle == nullptr) {
@@ -75,7 +76,7 @@ size_t ReadImage(std::span<uint8_t> block) {
         return 0;
     }
     const size_t start = (block.size() - deflated) / kCompressedAlignment * kCompressedAlignment;
-    // Inflating runs ahead of the deflated bytes only where they are already used up.
+    // The stream is inflated from a copy: written over the block, it could overtake the bytes still to be read.
     std::vector<uint8_t> source(block.begin() + static_cast<ptrdiff_t>(start),
                                 block.begin() + static_cast<ptrdiff_t>(start + deflated));
     size_t inflated = 0;
@@ -85,6 +86,18 @@ size_t ReadImage(std::span<uint8_t> block) {
         return 0;
     }
     return inflated;
+}
+
+/// The stores that have no empty state of their own to fall back on; an image without one of them is refused.
+bool HasEssentialTables(const GameDataSnapshotRoot& root) {
+    const bool complete = root.models != nullptr && root.numModels > 0 && root.modelIndices != nullptr &&
+                          root.texDictionaries != nullptr && root.collisionAreas != nullptr &&
+                          root.objectData != nullptr && (root.effects != nullptr || root.numEffects == 0);
+    if (!complete) {
+        LogError("%.*s: the snapshot lacks the model, dictionary, collision area or object tables",
+                 static_cast<int>(kSnapshotFile.size()), kSnapshotFile.data());
+    }
+    return complete;
 }
 
 void HandOutWorld(GameDataSnapshotRoot& root) {
@@ -177,7 +190,7 @@ int LoadGameDataSnapshot() {
     }
     const RelocBlobId expected{RelocBlobTag("ZRKG"), kSnapshotVersion};
     auto* root = static_cast<GameDataSnapshotRoot*>(RelocBlob_Fixup(block.first(size), expected));
-    if (root == nullptr) {
+    if (root == nullptr || !HasEssentialTables(*root)) {
         return 0;
     }
     HandOut(*root);

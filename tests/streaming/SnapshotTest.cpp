@@ -3,13 +3,19 @@
 #include "base/RelocBlobWriter.h"
 #include "streaming/DataMode.h"
 #include "streaming/GameDataSnapshot.h"
+#include "streaming/ModelIndices.h"
+#include "streaming/TexDictionaryPool.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/LogCapture.h"
 #include "support/TempBundle.h"
+#include "world/collision/CollisionAreaStore.h"
+#include "world/collision/SurfaceGripTable.h"
+#include "world/objects/ObjectData.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +72,47 @@ TEST(Snapshot, AFileThatIsMissingCutWrongOrTooBigIsRefusedAndNothingIsAdopted) {
             EXPECT_NE(log.lines[0].find(file.reason), std::string::npos) << log.lines[0];
         }
     }
+}
+
+/// A small image with the tables that no snapshot may lack, and two that show how the others arrive.
+std::vector<uint8_t> SmallSnapshot() {
+    cRelocBlobWriter writer;
+    GameDataSnapshotRoot* root = writer.AddCopy(GameDataSnapshotRoot{.numModels = 1});
+    root->models = writer.AddArray(std::vector<CBaseModelInfo*>{nullptr}, alignof(CBaseModelInfo*));
+    ModelIndexTable indices;
+    indices.entries[8] = 321;
+    root->modelIndices = writer.AddCopy(indices);
+    root->texDictionaries = writer.AddCopy(CTexDictionaryPool::Store{});
+    root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
+    root->objectData = writer.AddCopy(CObjectData::Table{});
+    CSurfaceGripTable::Table grip{};
+    grip[1][2] = 0.625f;
+    root->surfaceGrip = writer.AddCopy(grip);
+    for (const void* slot :
+         {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
+          static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
+          static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->surfaceGrip)}) {
+        writer.AddPointer(slot);
+    }
+    return writer.WriteToMemory(kTag, kSnapshotVersion);
+}
+
+/// Runs in a child process of its own, as adopting the tables changes the stores for good.
+[[noreturn]] void LoadAndCheck() {
+    const bool adopted = LoadGameDataSnapshot() == 1 && !gDataMode.loadFromTextFiles;
+    const bool handedOut = CModelIndices::GetTable()->entries[8] == 321 && CSurfaceGripTable::table[1][2] == 0.625f &&
+                           CModelInfoStore::GetTable().size() == 1;
+    std::exit(adopted && handedOut ? 0 : 1);
+}
+
+TEST(Snapshot, AnAcceptedImageHandsItsTablesToTheStores) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const test::TempBundle bundle;
+    WriteFile(bundle.Path() / kSnapshotFile, SmallSnapshot());
+    const GameDataMode saved = gDataMode;
+    gDataMode.loadFromTextFiles = false;
+    EXPECT_EXIT(LoadAndCheck(), testing::ExitedWithCode(0), "");
+    gDataMode = saved;
 }
 
 TEST(Snapshot, TheCompressedFileIsReadOnlyInImageDataModeAndMustInflateWhole) {
