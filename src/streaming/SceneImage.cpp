@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "base/RelocBlobWriter.h"
+#include "render/renderer/RenderVisibility.h"
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneGeometry.h"
@@ -235,6 +236,20 @@ bool AlwaysVisible(SceneElementGroup* /*group*/) {
     return true;
 }
 
+/// Images keep no visibility callback; the model that the group shows, when the image has it, chooses it again.
+void RestoreVisibility(SceneElementGroup* group) {
+    if (group->visibilityCallback != nullptr) {
+        return;
+    }
+    CBaseModelInfo* model = group->frame != nullptr ? group->frame->modelInfo : nullptr;
+    if (model != nullptr) {
+        CRenderVisibility::SetGroupModelInfo(group, model);
+    }
+    if (group->visibilityCallback == nullptr) {
+        group->visibilityCallback = AlwaysVisible;
+    }
+}
+
 void BuildElement(SceneElement* element);
 
 SceneFrame* BuildFrame(SceneFrameImage* record) {
@@ -397,9 +412,7 @@ void SnapshotRestoreTextures(SceneElementGroup* group) {
     }
     if (group->firstElement != nullptr && !IsRestored(group->firstElement)) {
         group->frame = BuildFrameOf(reinterpret_cast<SceneFrameImage*>(group->frame));
-        if (group->visibilityCallback == nullptr) {
-            group->visibilityCallback = AlwaysVisible;
-        }
+        RestoreVisibility(group);
     }
     group->ForAllElements(SnapshotRestoreElementTextures);
 }

@@ -78,6 +78,7 @@ TEST_F(SnapshotScene, AGroupComesBackWithItsTreeGeometryAndTexturesByName) {
     SnapshotRestoreTextures(loaded); // A second visit changes nothing.
 
     EXPECT_EQ(FrameNames(loaded->frame), namesBefore);
+    EXPECT_TRUE(loaded->visibilityCallback(loaded));
     int numElements = 0;
     loaded->ForAllElements([&numElements](SceneElement*) { ++numElements; });
     ASSERT_EQ(numElements, 2);
