@@ -138,14 +138,15 @@ bool CGame::StartUpStage1() {
     CSceneLights::Create();
     CRenderVisibility::Init();
     CTexDictionaryPool::Init();
+    // Before the fonts, which a snapshot may bring.
+    if (gDataMode.useSnapshot && !gDataMode.loadFromTextFiles) {
+        gDataMode.loadFromTextFiles = LoadGameDataSnapshot() == 0;
+    }
 
     const MemoryCategoryScope category(MemoryCategory::Textures);
     CTextPrinter::InitForLanguage();
     CWorldSprite::InitShaders();
     CHudRenderer::Init();
-    if (gDataMode.useSnapshot && !gDataMode.loadFromTextFiles) {
-        gDataMode.loadFromTextFiles = LoadGameDataSnapshot() == 0;
-    }
     return true;
 }
 

@@ -48,7 +48,9 @@ constexpr std::string_view kSnapshotFile = "CHK/PS2/GAME.DAT";
 constexpr size_t kSnapshotBlockSize = 6'144'000; ///< Bytes; the image and everything in it live in one block.
 constexpr uint32_t kSnapshotVersion = 1;
 
-/// What the image starts with. Its fields are handed out in their order, each to the store that owns it.
+/// What the image starts with. Its fields are handed out in their order, each to the store that owns it; a null table
+/// leaves its store to start empty or from its own file, as it does without an image. The road graph and the ferry,
+/// train and flight paths are not carried: their stores own run-time containers, so they read their own files.
 struct GameDataSnapshotRoot {
     CFixedPool<CBuilding>* buildingPool = nullptr;
     CFixedPool<CTreadable>* treadablePool = nullptr;
@@ -56,30 +58,30 @@ struct GameDataSnapshotRoot {
     CFixedPool<CSectorEntry>* sectorLinkPool = nullptr;
     CFixedPool<CEntityListNode>* listNodePool = nullptr;
     std::array<CarClassList, CTrafficManager::kNumVehicleClasses>* carClassLists = nullptr; ///< With their counts.
-    CZoneTable::Data* zones = nullptr;
-    CWorldGrid::Data* worldGrid = nullptr;
-    int32_t numEffects = 0;
+    CZoneTable::Data* zones = nullptr;     ///< Map, information, population and level zones.
+    CWorldGrid::Data* worldGrid = nullptr; ///< Sectors and level lists, over the pools above.
+    int32_t numEffects = 0;                ///< Entries of `effects`.
     CModelEffect* effects = nullptr;
     CModelIndices::Table* modelIndices = nullptr;
     CTexDictionaryPool::Store* texDictionaries = nullptr;
-    SceneTexDict* savedDictionary = nullptr;
+    SceneTexDict* savedDictionary = nullptr; ///< The current one when the image was written.
     CCollisionAreaStore::Areas* collisionAreas = nullptr;
     CObjectData::Table* objectData = nullptr;
     VehicleColourBlock* carColours = nullptr;
     CAnimStoreTables* animations = nullptr;
-    CResourceTable* resources = nullptr;
+    CResourceTable* resources = nullptr; ///< Ignored when building data.
     CFightMove* fightMoves = nullptr;
-    CVector* vehicleAnimOffsets = nullptr;
+    CVector* vehicleAnimOffsets = nullptr; ///< How far each door animation carries a ped.
     PedTypeRecords* pedTypes = nullptr;
     PedStatRecords* pedStats = nullptr;
     int32_t numAttributeZones = 0;
     CAttributeZone* attributeZones = nullptr;
     int32_t numOccluders = 0;
     COccluder* occluders = nullptr;
-    WaterMap* water = nullptr;
+    WaterMap* water = nullptr; ///< Ignored when building data.
     CHandlingTable* handling = nullptr;
-    CSurfaceGripTable::Table* surfaceGrip = nullptr;
-    CTimeCycle* timeCycle = nullptr;
+    CSurfaceGripTable::Table* surfaceGrip = nullptr; ///< Copied over the grip table.
+    CTimeCycle* timeCycle = nullptr;                 ///< Copied over the one that start-up prepares.
     PedGroupTable* pedGroups = nullptr;
     CParticleTypeTable* particles = nullptr;
     WeaponTables* weapons = nullptr;
@@ -87,8 +89,7 @@ struct GameDataSnapshotRoot {
     CImageDirectory* cutscenes = nullptr;
     int32_t numModels = 0;
     CBaseModelInfo** models = nullptr;
-    void* unused = nullptr;
-    int32_t fontImageSize = 0;
+    int32_t fontImageSize = 0; ///< Bytes of `fontImage`, a deflated texture dictionary.
     uint8_t* fontImage = nullptr;
 };
 

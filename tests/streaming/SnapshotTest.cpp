@@ -39,7 +39,7 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 struct RejectedFile {
     const char* what = "";
-    const char* reason = ""; ///< Part of the line logged; the file system reports a missing file itself.
+    const char* reason = ""; ///< Words of the line logged; the file system reports a missing file itself.
     std::vector<uint8_t> bytes;
     bool present = true;
 };
