@@ -13,14 +13,17 @@
 #include "platform/Inflate.h"
 #include "render/renderer/AttributeZones.h"
 #include "render/renderer/OccluderSet.h"
+#include "render/scene/SceneElementGroup.h"
 #include "streaming/DataMode.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/SceneImage.h"
 #include "streaming/UmdStream.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/cutscene/Cutscene.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/HandlingTable.h"
 #include "world/Pools.h"
@@ -90,7 +93,8 @@ size_t ReadImage(std::span<uint8_t> block) {
 
 /// The stores that have no empty state of their own to fall back on; an image without one of them is refused.
 bool HasEssentialTables(const GameDataSnapshotRoot& root) {
-    const bool complete = root.models != nullptr && root.numModels > 0 && root.modelIndices != nullptr &&
+    const bool complete = root.models != nullptr && root.numModels > 0 &&
+                          root.numModels <= CModelInfoStore::kNumModels && root.modelIndices != nullptr &&
                           root.texDictionaries != nullptr && root.collisionAreas != nullptr &&
                           root.objectData != nullptr && (root.effects != nullptr || root.numEffects == 0);
     if (!complete) {
@@ -138,6 +142,27 @@ void HandOutPedTables(GameDataSnapshotRoot& root) {
     }
 }
 
+/// The scene objects that the models bring are rebuilt before anything looks at them, each with its textures from
+/// the model's own dictionary.
+void RestoreModelScenes(std::span<CBaseModelInfo* const> models) {
+    CTexDictionaryPool::PushCurrent();
+    for (CBaseModelInfo* model : models) {
+        if (model == nullptr) {
+            continue;
+        }
+        CTexDictionaryPool::SetCurrent(model->texDictionary);
+        if (CSimpleModelInfo* simple = model->AsSimple()) {
+            std::ranges::for_each(simple->elements, SnapshotRestoreElementTextures);
+        } else if (SceneObject* object = model->GetRenderObject()) {
+            SnapshotRestoreTextures(object->AsGroup());
+        }
+        if (CVehicleModelInfo* vehicle = model->AsVehicle()) {
+            std::ranges::for_each(vehicle->extras, SnapshotRestoreElementTextures);
+        }
+    }
+    CTexDictionaryPool::PopCurrent();
+}
+
 void HandOutGameTables(GameDataSnapshotRoot& root) {
     gHandlingTable = root.handling;
     if (root.surfaceGrip != nullptr) {
@@ -154,6 +179,7 @@ void HandOutGameTables(GameDataSnapshotRoot& root) {
     CWeaponData::Load(root.weapons);
     CWorldMarkers::LoadModels(root.worldMarkerModels);
     Cutscene_LoadDirectory(root.cutscenes);
+    RestoreModelScenes({root.models, static_cast<size_t>(std::clamp(root.numModels, 0, CModelInfoStore::kNumModels))});
     CModelInfoStore::AdoptTable(root.numModels, root.models);
     if (root.fontImage != nullptr && root.fontImageSize > 0) {
         CTextPrinter::UseSnapshotFonts({root.fontImage, static_cast<size_t>(root.fontImageSize)});

@@ -386,7 +386,12 @@ void BuildElement(SceneElement* element) {
     if (IsRestored(element)) {
         return;
     }
-    element->frame = BuildFrameOf(reinterpret_cast<SceneFrameImage*>(element->frame));
+    // Building the tree of its frame restores every element on the tree, this one too.
+    SceneFrame* frame = BuildFrameOf(reinterpret_cast<SceneFrameImage*>(element->frame));
+    if (IsRestored(element)) {
+        return;
+    }
+    element->frame = frame;
     auto* geometry = reinterpret_cast<SceneGeometryImage*>(element->geometry);
     const bool shared = geometry != nullptr && geometry->built != nullptr;
     element->geometry = BuildGeometry(geometry);

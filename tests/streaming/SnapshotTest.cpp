@@ -1,12 +1,17 @@
 // The game-data snapshot refuses every file that it cannot take whole, and hands out nothing then.
 
 #include "base/RelocBlobWriter.h"
+#include "render/scene/SceneElementGroup.h"
+#include "render/scene/SceneFrame.h"
 #include "streaming/DataMode.h"
 #include "streaming/GameDataSnapshot.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/TexDictionaryPool.h"
+#include "streaming/modelinfo/ElementGroupModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
 #include "support/LogCapture.h"
+#include "support/ModelFixture.h"
 #include "support/TempBundle.h"
 #include "world/collision/CollisionAreaStore.h"
 #include "world/collision/SurfaceGripTable.h"
@@ -74,11 +79,15 @@ TEST(Snapshot, AFileThatIsMissingCutWrongOrTooBigIsRefusedAndNothingIsAdopted) {
     }
 }
 
-/// A small image with the tables that no snapshot may lack, and two that show how the others arrive.
+constexpr int kSimpleModel = 300;
+constexpr int kGroupModel = 301;
+
+/// A small image with the tables that no snapshot may lack, two others that show how the rest arrive, and two models
+/// with scene objects of their own.
 std::vector<uint8_t> SmallSnapshot() {
     cRelocBlobWriter writer;
-    GameDataSnapshotRoot* root = writer.AddCopy(GameDataSnapshotRoot{.numModels = 1});
-    root->models = writer.AddArray(std::vector<CBaseModelInfo*>{nullptr}, alignof(CBaseModelInfo*));
+    GameDataSnapshotRoot* root = writer.AddCopy(GameDataSnapshotRoot{.numModels = kGroupModel + 1});
+    root->models = writer.AddArray(std::vector<CBaseModelInfo*>(kGroupModel + 1), alignof(CBaseModelInfo*));
     ModelIndexTable indices;
     indices.entries[8] = 321;
     root->modelIndices = writer.AddCopy(indices);
@@ -88,24 +97,50 @@ std::vector<uint8_t> SmallSnapshot() {
     CSurfaceGripTable::Table grip{};
     grip[1][2] = 0.625f;
     root->surfaceGrip = writer.AddCopy(grip);
+
+    CSimpleModelInfo* simple = CModelInfoStore::AddSimpleModel(kSimpleModel);
+    simple->elements[0] = test::NewElement();
+    simple->numElements = 1;
+    CElementGroupModelInfo* grouped = CModelInfoStore::AddElementGroupModel(kGroupModel);
+    SceneElementGroup* group = test::NewGroup();
+    test::AddMesh(group, group->frame, "hull");
+    grouped->SetElementGroup(group);
+    root->models[kSimpleModel] = simple;
+    root->models[kGroupModel] = grouped;
+    for (CBaseModelInfo* model : {static_cast<CBaseModelInfo*>(simple), static_cast<CBaseModelInfo*>(grouped)}) {
+        model->WriteToBlob(writer);
+    }
     for (const void* slot :
          {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
           static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
-          static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->surfaceGrip)}) {
+          static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->surfaceGrip),
+          static_cast<const void*>(&root->models[kSimpleModel]),
+          static_cast<const void*>(&root->models[kGroupModel])}) {
         writer.AddPointer(slot);
     }
     return writer.WriteToMemory(kTag, kSnapshotVersion);
+}
+
+bool IsLive(const SceneElement* element) {
+    return element != nullptr && element->meshSet != nullptr && element->frame->root->parent == nullptr;
 }
 
 /// Runs in a child process of its own, as adopting the tables changes the stores for good.
 [[noreturn]] void LoadAndCheck() {
     const bool adopted = LoadGameDataSnapshot() == 1 && !gDataMode.loadFromTextFiles;
     const bool handedOut = CModelIndices::GetTable()->entries[8] == 321 && CSurfaceGripTable::table[1][2] == 0.625f &&
-                           CModelInfoStore::GetTable().size() == 1;
-    std::exit(adopted && handedOut ? 0 : 1);
+                           CModelInfoStore::GetTable().size() == kGroupModel + 1;
+    const CSimpleModelInfo* simple = CModelInfoStore::GetSimple(kSimpleModel);
+    const CBaseModelInfo* grouped = CModelInfoStore::Get(kGroupModel);
+    const bool rebuilt = simple != nullptr && IsLive(simple->elements[0]) && grouped != nullptr &&
+                         grouped->GetRenderObject() != nullptr &&
+                         IsLive(grouped->GetRenderObject()->AsGroup()->GetFirstElement());
+    std::exit(adopted && handedOut && rebuilt ? 0 : 1);
 }
 
-TEST(Snapshot, AnAcceptedImageHandsItsTablesToTheStores) {
+class SnapshotLoad : public test::ModelFixture {};
+
+TEST_F(SnapshotLoad, AnAcceptedImageHandsItsTablesAndLiveModelsToTheStores) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const test::TempBundle bundle;
     WriteFile(bundle.Path() / kSnapshotFile, SmallSnapshot());
