@@ -119,6 +119,21 @@ TEST_F(Jacking, AnOfficerAtTheWantedPlayersDoorArrestsHimInsteadOfPullingHimOut)
     EXPECT_EQ(car->numGettingIn, 0);
 }
 
+TEST_F(Jacking, AnOfficerWithAPistolWalksUpToTheWantedPlayersParkedCarBetweenShotsAndArrestsHimAtHisDoor) {
+    CPlayerPed* player = AddPlayer({6.0f, 0.0f, 0.0f});
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    player->WarpIntoVehicle(car);
+    player->SetObjective(ePedObjective::None);
+    player->ForceWantedLevel(2);
+    // Well outside the arrival radius that his attack keeps, and inside his pistol's range.
+    CCopPed* cop = Place(new CCopPed(CopKind::Street), {-7.0f, 0.0f, 0.0f});
+    cop->SelectWeaponSlot(cop->AddWeapon(WeaponType::Colt45, 100));
+    cop->SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, player);
+    ASSERT_TRUE(StepUntil([&] { return player->state == ePedState::Arrested; }, 1500));
+    EXPECT_EQ(cop->state, ePedState::Arresting);
+    EXPECT_LT(Distance2D(cop->GetPosition(), CPed::GetVehicleDoorPosition(car, eVehicleDoorId::FrontLeft)), 1.0f);
+}
+
 TEST_F(Jacking, AQuickJackedDriverLandsBesideHisDoorFacingAcrossTheCar) {
     CPed* driver = AddPed({-0.4f, 0.2f, 0.0f});
     driver->vehicle = car;

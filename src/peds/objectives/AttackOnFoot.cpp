@@ -295,6 +295,26 @@ PedAttackResult CPed::AttackTargetMelee(const CVector& toTarget) {
 
 namespace {
 
+/// Times the gunman's next shot at a vehicle he has just fired on. False when he is to do nothing more this frame.
+bool PaceShotsAtVehicle(CPed& attacker, const CVehicle& vehicle, float distance) {
+    const CVector toAttacker = (attacker.GetPosition() - vehicle.GetPosition()).Normalised();
+    if (vehicle.moveSpeed.Length() > kFastVehicleSpeed) {
+        if (DotProduct(vehicle.moveSpeed.Normalised(), toAttacker) <= kTowardsAttacker) {
+            return false;
+        }
+        attacker.DelayNextAttack(Between(200, 499));
+        attacker.SetGait(ePedGait::Still);
+        return true;
+    }
+    if (distance > attacker.objective.radius) {
+        attacker.DelayNextAttack(Between(2000, 4999));
+        return false;
+    }
+    attacker.DelayNextAttack(Between(200, 499));
+    attacker.SetGait(ePedGait::Still);
+    return true;
+}
+
 /// The gunman's answer to a target seated in a vehicle.
 Result ShootAtVehicle(CPed& attacker, CPed& target, float distance, float range) {
     CVehicle* vehicle = target.vehicle;
@@ -307,29 +327,15 @@ Result ShootAtVehicle(CPed& attacker, CPed& target, float distance, float range)
         attacker.TurnTowardsLookTarget();
     }
     bool shooting = false;
-    if (attacker.state != ePedState::OpenDoor && target.state != ePedState::Arrested) {
-        if (attacker.attack.nextAttackTime < CFrameTimer::gameTime && distance > kMinVehicleShotRange &&
-            distance < range) {
-            attacker.StartAttack(vehicle);
-            attacker.SetTargetEntity(vehicle);
-            attacker.DelayNextShot(Between(500, 1999));
-            shooting = true;
-        }
-        const CVector toAttacker = (attacker.GetPosition() - vehicle->GetPosition()).Normalised();
-        const float speed = vehicle->moveSpeed.Length();
-        if (speed > kFastVehicleSpeed) {
-            if (DotProduct(vehicle->moveSpeed.Normalised(), toAttacker) > kTowardsAttacker) {
-                attacker.DelayNextAttack(Between(200, 499));
-                attacker.SetGait(ePedGait::Still);
-            } else {
-                return Result::GoOn;
-            }
-        } else if (distance > attacker.objective.radius) {
-            attacker.DelayNextAttack(Between(2000, 4999));
+    if (attacker.state != ePedState::OpenDoor && target.state != ePedState::Arrested &&
+        attacker.attack.nextAttackTime < CFrameTimer::gameTime && distance > kMinVehicleShotRange && distance < range) {
+        attacker.StartAttack(vehicle);
+        attacker.SetTargetEntity(vehicle);
+        attacker.DelayNextShot(Between(500, 1999));
+        shooting = true;
+        // The next shot waits on how the vehicle moves; between shots he goes for the door.
+        if (!PaceShotsAtVehicle(attacker, *vehicle, distance)) {
             return Result::GoOn;
-        } else {
-            attacker.DelayNextAttack(Between(200, 499));
-            attacker.SetGait(ePedGait::Still);
         }
     }
     if (!shooting && attacker.state != ePedState::Attack && !InNoPoliceZone(target) &&
