@@ -8,6 +8,7 @@
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "play/PlayInput.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/GameFixture.h"
@@ -28,7 +29,6 @@ constexpr CVector2D kPickup{1040.0f, -935.0f}; // Where the sample script lays t
 constexpr int32_t kPay = 5000;
 constexpr int kTargets = 8;
 constexpr int kKills = 6;
-constexpr float kDeadlyDamage = 1000.0f;
 constexpr CVector2D kAway{1040.0f, -950.0f}; // Farther from the pickup than the script asks before it lays it again.
 
 bool IsTarget(const CPed& ped) {
@@ -45,11 +45,18 @@ std::vector<CPed*> LiveTargets() {
     return targets;
 }
 
-/// The sample's guns take no lock, and a shot from the hip goes wide of a man who moves, so a target falls through the
-/// damage code with the player and the gun in his hand as the cause.
-void ShootDown(CPed& target) {
-    CPlayerPed* player = GetCurrentPlayerPed();
-    target.ApplyWeaponDamage(player, player->CurrentWeapon().type, HitPart::Torso, HitQuadrant::Front, kDeadlyDamage);
+/// Holds the target button, so that the gun locks on to the nearest of them, and the fire button, until that many are
+/// down or the time is up.
+bool GunDown(test::GameFixture& game, size_t count, int maxFrames) {
+    const size_t before = LiveTargets().size();
+    test::Hold(game, Desktop::Button::RightShoulder, true);
+    game.Step();
+    test::Hold(game, Desktop::Button::B, true);
+    const bool done = game.StepUntil([&] { return before - LiveTargets().size() >= count; }, maxFrames);
+    test::Hold(game, Desktop::Button::B, false);
+    test::Hold(game, Desktop::Button::RightShoulder, false);
+    game.Step();
+    return done;
 }
 
 bool IsPickupLaid() {
@@ -77,13 +84,8 @@ TEST(Play, TheRampageIsPassedByGunningDownTheGangInTimeAndPays) {
     EXPECT_EQ(player->CurrentWeapon().type, WeaponType::Uzi) << "it hands him its gun";
     const int32_t money = GetCurrentPlayerInfo().money;
 
-    for (int kill = 1; kill <= kKills; ++kill) {
-        ASSERT_TRUE(CRampage::IsRunning()) << "still running before kill " << kill;
-        ShootDown(*LiveTargets().front());
-        game.Step(kSecond);
-    }
+    ASSERT_TRUE(GunDown(game, kKills, 60 * kSecond));
     EXPECT_EQ(CRampage::GetState(), eRampageState::Passed);
-    EXPECT_EQ(LiveTargets().size(), size_t{kTargets - kKills});
     ASSERT_TRUE(game.StepUntil([&] { return GetCurrentPlayerInfo().money >= money + kPay; }, kSecond));
     EXPECT_NE(player->CurrentWeapon().type, WeaponType::Uzi) << "the gun goes back with the end";
     game.Step(15 * kSecond);
@@ -133,7 +135,7 @@ TEST(Play, TheRampageFailsWhenTheTimeRunsOutAndIsLaidOutAgainOnceHeWalksAway) {
     const int32_t money = GetCurrentPlayerInfo().money;
 
     // One kill, and then he stands about without firing a shot.
-    ShootDown(*LiveTargets().front());
+    ASSERT_TRUE(GunDown(game, 1, 20 * kSecond));
     ASSERT_TRUE(game.StepUntil([] { return !CRampage::IsRunning(); }, 130 * kSecond));
     EXPECT_EQ(CRampage::GetState(), eRampageState::Failed);
     EXPECT_EQ(GetCurrentPlayerPed()->CurrentWeapon().type, WeaponType::Unarmed) << "the gun goes back";
