@@ -6,7 +6,6 @@
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/text/Text.h"
 #include "host/save/SaveGame.h"
-#include "peds/CopPed.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "script/ScriptEngine.h"
@@ -50,18 +49,6 @@ int CountPoliceNear(CVector2D place, float range) {
         }
     }
     return count;
-}
-
-CCopPed* OfficerOnFootNearPlayer() {
-    constexpr float kAtHisSide = 3.0f;
-    const CVector at = GetCurrentPlayerPosition();
-    for (CPed* ped : CPools::PedPool->Descending()) {
-        if (ped->pedType == ePedType::Cop && !ped->inVehicle && ped->IsAliveAndActive() &&
-            (ped->GetPosition() - at).Length() < kAtHisSide) {
-            return static_cast<CCopPed*>(ped);
-        }
-    }
-    return nullptr;
 }
 
 /// Walks into the marker and takes the car, which makes the player wanted.
@@ -129,14 +116,8 @@ TEST(Play, TheChaseFailsWhenThePoliceArrestThePlayer) {
     test::GameFixture game({.pixels = false});
     test::PlayDriver driver(game);
     TakeTheCar(game, driver);
-    // Out of the car, waiting for the officers to come up to him.
-    game.Press(Desktop::Button::Y);
-    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() == nullptr; }, 5 * kFps));
-    CCopPed* officer = nullptr;
-    ASSERT_TRUE(game.StepUntil([&] { return (officer = OfficerOnFootNearPlayer()) != nullptr; }, 40 * kFps));
-    // The pad has no way to give himself up, and the officers never take a player who stands still, so the arrest is
-    // started here.
-    officer->ArrestPed(GetCurrentPlayerPed());
+    // He sits in the hot car where it stands until an officer reaches his door.
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerPed()->state == ePedState::Arrested; }, 60 * kFps));
     ExpectFailed(game);
     EXPECT_EQ(GetCurrentPlayerInfo().money, 0);
 }

@@ -6,13 +6,11 @@
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/text/Text.h"
 #include "gameplay/RespawnPoints.h"
-#include "peds/CopPed.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "play/PlayInput.h"
 #include "support/GameFixture.h"
 #include "vehicles/Vehicle.h"
-#include "world/Pools.h"
 
 #include <gtest/gtest.h>
 
@@ -110,18 +108,6 @@ void ExpectRestart(test::GameFixture& game, const Restart& restart, int32_t mone
     EXPECT_GT(Distance2D(player.GetPosition(), at), 1.0f);
 }
 
-constexpr float kAtHisSide = 3.0f;
-
-CCopPed* OfficerOnFootWithin(const CPlayerPed& player, float range) {
-    for (CPed* ped : CPools::PedPool->Descending()) {
-        if (ped->IsCop() && !ped->inVehicle && ped->IsAliveAndActive() &&
-            Distance2D(ped->GetPosition(), player.GetPosition()) < range) {
-            return static_cast<CCopPed*>(ped);
-        }
-    }
-    return nullptr;
-}
-
 struct DeathCase {
     const char* name = "";
     std::function<void(test::GameFixture&)> kill;
@@ -158,25 +144,21 @@ TEST_P(Death, RestartsAtTheHospitalAHundredPoorerWithoutWeaponsOrWantedLevel) {
 INSTANTIATE_TEST_SUITE_P(Play, Death, testing::ValuesIn(kDeaths),
                          [](const testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
 
-/// Two stars on a player who stands in the square: officers come for him on foot, and the first to reach his side
-/// arrests him. He is fined by the level he had, and restarts at the police station.
-TEST(Play, AWantedPlayerReachedByAnOfficerIsArrestedAndRestartsAtThePoliceStationFined) {
+/// Two stars on a player who sits in the saloon beside the start: officers come for him, and the first to reach his
+/// door arrests him. He is fined by the level he had, and restarts at the police station.
+TEST(Play, AWantedPlayerSittingInAParkedCarIsArrestedAtHisDoorAndRestartsAtThePoliceStationFined) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
-    // Unarmed, so that the officers walk up to him rather than look for cover.
     test::TypeCheat(game, kMoneyCheat);
     game.Step(kFps);
     const int32_t money = GetCurrentPlayerInfo().money;
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerPed()->state == ePedState::InVehicle; }, 8 * kFps));
     test::TypeCheat(game, kWantedCheat);
     CPlayerPed& player = *GetCurrentPlayerPed();
     ASSERT_EQ(player.wanted.level, 2);
-    CCopPed* officer = nullptr;
-    ASSERT_TRUE(
-        game.StepUntil([&] { return (officer = OfficerOnFootWithin(player, kAtHisSide)) != nullptr; }, 40 * kFps));
-    // The pad has no way to give himself up, so the officer's own arrest is started here.
-    officer->ArrestPed(&player);
-    ASSERT_TRUE(game.StepUntil([] { return !GetCurrentPlayerInfo().IsPlaying(); }, 2 * kFps));
+    ASSERT_TRUE(game.StepUntil([] { return !GetCurrentPlayerInfo().IsPlaying(); }, 60 * kFps));
     EXPECT_EQ(player.state, ePedState::Arrested);
     ExpectRestart(game, {ePlayerState::Arrested, "ARREST", kPoliceStation, {0, 0, 0}, 200}, money);
 }
