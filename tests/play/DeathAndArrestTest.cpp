@@ -124,8 +124,9 @@ const DeathCase kDeaths[] = {
          test::TypeCheat(game, kBlowUpCarsCheat);
      },
      10},
-    // Two stars, and he stands in the square until the officers' pistols bring him down.
-    {"ByPoliceFire", [](test::GameFixture& game) { test::TypeCheat(game, kWantedCheat); }, 50},
+    // Two stars, and he stands in the square until the officers' pistols bring him down. He is armed, so they take
+    // cover around him first and aim before each shot.
+    {"ByPoliceFire", [](test::GameFixture& game) { test::TypeCheat(game, kWantedCheat); }, 90},
 };
 
 class Death : public testing::TestWithParam<DeathCase> {};
