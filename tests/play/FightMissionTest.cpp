@@ -8,6 +8,7 @@
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "play/PlayInput.h"
 #include "script/ScriptEngine.h"
 #include "streaming/cutscene/Cutscene.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -27,7 +28,6 @@ constexpr CVector2D kMarker{1034.0f, -963.0f}; // Where the sample script offers
 constexpr int32_t kPay = 1500;
 constexpr int kSecond = test::GameFixture::kFramesPerSecond;
 constexpr int32_t kCutsceneMs = 7000; // The length of the market cutscene's camera path.
-constexpr float kDeadlyDamage = 1000.0f;
 
 bool IsThug(const CPed& ped) {
     return ped.IsMissionPed() &&
@@ -85,15 +85,21 @@ void PassTheFight(test::GameFixture& game) {
 
     EXPECT_EQ(GetCurrentPlayerPed()->CurrentWeapon().type, WeaponType::Colt45) << "he has a pistol in hand";
 
-    // The sample's guns take no lock, and a shot from the hip goes wide of a man who moves, so each thug falls through
-    // the damage code with the player's pistol as the cause.
+    // He holds the target button, which locks his pistol on to a thug, and fires until both are down.
     const int32_t money = GetCurrentPlayerInfo().money;
-    for (CPed* thug : LiveThugs()) {
-        thug->ApplyWeaponDamage(GetCurrentPlayerPed(), WeaponType::Colt45, HitPart::Torso, HitQuadrant::Front,
-                                kDeadlyDamage);
-        game.Step(kSecond);
-        EXPECT_TRUE(CScriptEngine::IsOnMission() || LiveThugs().empty()) << "one down is not a pass";
-    }
+    test::Hold(game, Desktop::Button::RightShoulder, true);
+    game.Step();
+    test::Hold(game, Desktop::Button::B, true);
+    bool passedEarly = false;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            passedEarly |= LiveThugs().size() == 1 && !CScriptEngine::IsOnMission();
+            return LiveThugs().empty();
+        },
+        30 * kSecond));
+    test::Hold(game, Desktop::Button::B, false);
+    test::Hold(game, Desktop::Button::RightShoulder, false);
+    EXPECT_FALSE(passedEarly) << "one down is not a pass";
     ASSERT_TRUE(LiveThugs().empty());
     ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::IsOnMission(); }, 2 * kSecond));
     EXPECT_EQ(GetCurrentPlayerInfo().money, money + kPay);
