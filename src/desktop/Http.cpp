@@ -149,7 +149,9 @@ struct Transfer {
     bool headDelivered = false;
     std::vector<std::vector<uint8_t>> chunks; ///< Body bytes not yet told.
     bool done = false;
-    HttpFailure failure{}; ///< Zero for a complete response.
+    HttpFailure failure{};         ///< Zero for a complete response.
+    bool wentSecure = false;       ///< Some request on the way to the final response went over https.
+    bool refusedDowngrade = false; ///< A redirect led from https back to http and was stopped before it went out.
 
     ~Transfer() {
         curl_easy_cleanup(easy);
@@ -191,6 +193,21 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
     transfer.chunks.emplace_back(bytes, bytes + size * count);
     transfer.headReady = true;
     return size * count;
+}
+
+/// Before each request of a transfer, redirects included. Once a step has gone over https, none may go back to
+/// http; libcurl checks a redirect's scheme only against the first address's.
+int OnRequestReady(void* user, char*, char*, int, int) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    char* address = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &address);
+    const bool secure = address != nullptr && SchemeOf(address) == "https";
+    if (!secure && transfer.wentSecure) {
+        transfer.refusedDowngrade = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    transfer.wentSecure = transfer.wentSecure || secure;
+    return CURL_PREREQFUNC_OK;
 }
 
 void SetTimeouts(CURL* easy, bool longTimeout) {
@@ -265,6 +282,8 @@ CURL* MakeEasy(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyBytes);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, OnRequestReady);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     SetTimeouts(easy, transfer.request.longTimeout);
     SetSecurity(easy, url);
     SetHeaders(transfer);
@@ -317,7 +336,8 @@ struct HttpClient::Impl {
         if (result != CURLE_OK) {
             long redirects = 0;
             curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
-            transfer.failure = MapTransportError(result, redirects);
+            transfer.failure =
+                transfer.refusedDowngrade ? HttpFailure::RefusedRedirect : MapTransportError(result, redirects);
             return;
         }
         long status = 0;

@@ -200,6 +200,37 @@ TEST(Http, AnUntrustedCertificateFailsUnlessItsFileIsTrusted) {
     EXPECT_EQ(trusted.status, 200);
 }
 
+TEST(Http, NoRedirectLeadsFromHttpsBackToHttp) {
+    LoopbackHttpServer last({{"/page", Page("plain again")}});
+    const auto moved = [](const std::string& to) { return "HTTP/1.0 302 Found\r\nLocation: " + to + "\r\n\r\n"; };
+    test::SelfSignedHttpsServer secure({{"down", moved(last.Url("/page"))}, {"ok", "HTTP/1.0 200 OK\r\n\r\nsafe"}});
+    if (!secure.ready) {
+        GTEST_SKIP() << "the openssl tool cannot run a test server here";
+    }
+    const std::string secureUrl = "https://localhost:" + std::to_string(secure.port);
+    LoopbackHttpServer first({{"/up", {302, "Found", {{"Location", secureUrl + "/down"}}, ""}},
+                              {"/upOnly", {302, "Found", {{"Location", secureUrl + "/ok"}}, ""}}});
+    HttpClient::SetExtraCaFile(secure.certificate);
+    HttpClient client;
+    Recorder fromSecure, throughSecure, upOnly;
+    client.Start({HttpMethod::Get, secureUrl + "/down", {}, {}, false}, fromSecure);
+    client.Start({HttpMethod::Get, first.Url("/up"), {}, {}, false}, throughSecure);
+    client.Start({HttpMethod::Get, first.Url("/upOnly"), {}, {}, false}, upOnly);
+    PumpUntilIdle(client);
+    HttpClient::SetExtraCaFile({});
+
+    for (const Recorder* refused : {&fromSecure, &throughSecure}) {
+        EXPECT_THAT(refused->events, ElementsAre("failed"));
+        EXPECT_EQ(refused->failure, static_cast<int32_t>(HttpFailure::RefusedRedirect));
+    }
+    // The plain request was never sent: at most a connection was opened for it.
+    for (const LoopbackHttpServer::Received& request : last.Requests()) {
+        EXPECT_EQ(request.method, "");
+    }
+    EXPECT_EQ(upOnly.status, 200);
+    EXPECT_EQ(upOnly.body, "safe");
+}
+
 TEST(Http, TheFrameLoopsClientTrustsTheFileThatTheSettingNames) {
     test::SelfSignedHttpsServer server;
     if (!server.ready) {

@@ -177,7 +177,8 @@ void LoopbackHttpServer::Reply(int connection) {
     }
 }
 
-SelfSignedHttpsServer::SelfSignedHttpsServer() : folder(std::make_unique<TempDir>()) {
+SelfSignedHttpsServer::SelfSignedHttpsServer(const std::map<std::string, std::string>& rawAnswers)
+    : folder(std::make_unique<TempDir>()) {
     certificate = folder->Path("cert.pem");
     const std::string key = folder->Path("key.pem");
     const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
@@ -188,10 +189,23 @@ SelfSignedHttpsServer::SelfSignedHttpsServer() : folder(std::make_unique<TempDir
     }
     port = FindClosedPort();
     const std::string accept = "127.0.0.1:" + std::to_string(port);
-    const char* arguments[] = {"openssl", "s_server",          "-quiet", "-www",      "-accept", accept.c_str(),
+    // With answers, the tool serves the files of its working folder, each path naming one.
+    const std::filesystem::path pages = folder->Path() / "pages";
+    for (const auto& [path, answer] : rawAnswers) {
+        folder->WriteText("pages/" + path, answer);
+    }
+    const char* mode = rawAnswers.empty() ? "-www" : "-HTTP";
+    const char* arguments[] = {"openssl", "s_server",          "-quiet", mode,        "-accept", accept.c_str(),
                                "-cert",   certificate.c_str(), "-key",   key.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!rawAnswers.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, pages.c_str());
+    }
     pid_t child = 0;
-    if (posix_spawnp(&child, "openssl", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
+    const int spawned = posix_spawnp(&child, "openssl", &actions, nullptr, const_cast<char**>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         return;
     }
     server = child;

@@ -55,10 +55,11 @@ private:
 class TempDir;
 
 /// An HTTPS server on 127.0.0.1 with a self-signed certificate for localhost, run by the openssl tool. It answers
-/// every GET with a page.
+/// every GET with a page, or, given answers, each path with its whole answer as written (status line, header lines
+/// ended by "\r\n", and the body).
 class SelfSignedHttpsServer {
 public:
-    SelfSignedHttpsServer();
+    explicit SelfSignedHttpsServer(const std::map<std::string, std::string>& rawAnswers = {});
     ~SelfSignedHttpsServer();
     SelfSignedHttpsServer(const SelfSignedHttpsServer&) = delete;
     SelfSignedHttpsServer& operator=(const SelfSignedHttpsServer&) = delete;
