@@ -37,9 +37,14 @@ std::string DefaultPath(const std::string& requestPath) {
     return lastSlash == 0 || lastSlash == std::string::npos ? "/" : requestPath.substr(0, lastSlash);
 }
 
+/// An IPv4 or IPv6 address rather than a name: it has no parent domain to share cookies with.
+bool IsAddressLiteral(const std::string& host) {
+    return host.starts_with('[') || host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
 bool DomainMatches(const std::string& host, const std::string& domain) {
-    return host == domain ||
-           (host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.');
+    return host == domain || (!IsAddressLiteral(host) && host.size() > domain.size() && host.ends_with(domain) &&
+                              host[host.size() - domain.size() - 1] == '.');
 }
 
 bool PathMatches(const std::string& requestPath, const std::string& cookiePath) {

@@ -218,8 +218,9 @@ private:
     }
 
     void ReadReference() {
-        const size_t semicolon = html.find(';', at + 1);
-        if (semicolon != std::string_view::npos && semicolon - at - 1 <= kLongestReference) {
+        // Only a reference's own length is searched, so a page of ampersands reads in one pass.
+        const size_t semicolon = html.substr(0, at + 2 + kLongestReference).find(';', at + 1);
+        if (semicolon != std::string_view::npos) {
             if (const char32_t c = DecodeReference(html.substr(at + 1, semicolon - at - 1)); c != 0) {
                 std::string encoded;
                 AppendUtf8(encoded, c);
@@ -335,7 +336,8 @@ std::string ValidUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();) {
-        if (const size_t length = Utf8Length(bytes.substr(at)); length != 0) {
+        // A zero byte would end the text for the layout engine: it is shown as a bad character.
+        if (const size_t length = Utf8Length(bytes.substr(at)); length != 0 && bytes[at] != '\0') {
             out.append(bytes.substr(at, length));
             at += length;
         } else {

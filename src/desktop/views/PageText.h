@@ -7,7 +7,8 @@
 
 namespace Desktop {
 
-/// Any byte that does not begin a well-formed UTF-8 character becomes U+FFFD, so the whole text can be shown.
+/// Any byte that does not begin a well-formed UTF-8 character, and any zero byte, becomes U+FFFD, so the whole text
+/// can be shown.
 std::string ValidUtf8(std::string_view bytes);
 
 /// The text of an HTML page: tags dropped, scripts, styles and the head left out, character references decoded,

@@ -50,6 +50,14 @@ TEST(PageTextTest, PlainTextKeepsItsLinesAndNeverHoldsBadUtf8) {
     EXPECT_EQ(PlainPageText("one\r\ntwo\rthree\n<b>four</b>"), "one\ntwo\nthree\n<b>four</b>");
     // Over-long forms and a lone continuation byte are not characters.
     EXPECT_EQ(ValidUtf8("\xC0\xAF|\x80|\xE2\x82\xAC"), "\uFFFD\uFFFD|\uFFFD|\u20AC");
+    // A zero byte would end the shown text there.
+    EXPECT_EQ(PlainPageText(std::string_view("before\0after", 12)), "before\uFFFDafter");
+}
+
+TEST(PageTextTest, APageOfAmpersandsWithoutSemicolonsIsReadInOnePass) {
+    // A page as large as a view reads; looking for each reference's end across the rest of it takes many minutes.
+    const std::string page(NativeWebView::kLargestPage, '&');
+    EXPECT_EQ(HtmlPageText(page + "&amp;"), page + "&");
 }
 
 // Cookies.
@@ -89,6 +97,15 @@ TEST(CookieJarTest, CookiesGoOnlyWhereTheirScopeAllows) {
         EXPECT_EQ(jar.HeaderFor(c.address, kNow), c.header) << c.address;
     }
     EXPECT_EQ(jar.HeaderFor("https://www.example.com/account/x", kNow + 61), "session=abc; here=1; wide=2");
+}
+
+TEST(CookieJarTest, AnAddressLiteralSharesItsCookiesWithNoOtherAddress) {
+    constexpr std::time_t kNow = 1'800'000'000;
+    CookieJar jar;
+    jar.Store("http://127.0.0.1/", SetCookies({"own=1; Domain=127.0.0.1", "wide=2; Domain=0.0.1"}), kNow);
+    EXPECT_EQ(jar.HeaderFor("http://127.0.0.1/", kNow), "own=1");
+    EXPECT_EQ(jar.HeaderFor("http://10.0.0.1/", kNow), "");
+    EXPECT_EQ(jar.HeaderFor("http://1.127.0.0.1/", kNow), "");
 }
 
 TEST(CookieJarTest, ALaterCookieReplacesOrRemovesTheSameOne) {
