@@ -1,3 +1,4 @@
+#include "base/MathUtil.h"
 #include "peds/CivilianPed.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -88,7 +89,8 @@ TEST(Play, KnockedDownDeadAndDroppedPeopleLieOnTheGroundAndTheKnockedDownGetUp) 
     EXPECT_NEAR(knocked->GetPosition().z - *GroundBelow(knocked->GetPosition()), kPedFeetOffset, 0.15f);
 }
 
-// A wanderer walks by its animations from one footpath node to the next, with its feet on the ground all the way.
+// A wanderer walks by its animations from one footpath node to the next, with its feet on the ground all the way, and
+// keeps to its way when it has stepped aside for a car.
 TEST(Play, ACivilianWalksFromNodeToNodeAlongTheFootpaths) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
@@ -107,7 +109,10 @@ TEST(Play, ACivilianWalksFromNodeToNodeAlongTheFootpaths) {
     const CRoadGraphNode* heading = walker->wander.nextNode;
     for (int frame = 0; frame < 40 * test::GameFixture::kFramesPerSecond && nodesReached < 2; ++frame) {
         game.Step();
-        ASSERT_EQ(walker->state, ePedState::Wander) << "frame " << frame;
+        // Traffic turning at the junction ahead sweeps the pavement corner, and a walker facing a car steps out of
+        // its way and then walks on.
+        ASSERT_TRUE(IsAnyOf(walker->state, ePedState::Wander, ePedState::EvasiveStep, ePedState::EvasiveDive))
+            << "frame " << frame << ", state " << static_cast<int>(walker->state);
         if (walker->wander.nextNode != heading) {
             EXPECT_LT(Distance2D(walker->GetPosition(), walker->SpreadPositionOf(*heading)), 1.0f) << "it got there";
             heading = walker->wander.nextNode;
