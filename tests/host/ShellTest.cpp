@@ -34,12 +34,14 @@
 #include "support/FakeOnlineService.h"
 #include "support/LogCapture.h"
 #include "support/Paths.h"
+#include "support/WorldAudit.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
 #include "world/Pools.h"
 #include "world/objects/Object.h"
 
 #include <array>
 #include <numeric>
+#include <string>
 #include <string_view>
 
 #include <GLES2/gl2.h>
@@ -116,10 +118,14 @@ TEST(Shell, TheMenuStopsGameTimeAndRaisesTheFrameRate) {
 }
 
 TEST(Shell, EveryRestartLeavesThePoolsAsTheLastDid) {
+    // A placed thing near the player is an object or a dummy according to which slices of the pools the population
+    // has looked at since the restart, and each round trip moves it to another slot; so only their sum is fixed,
+    // beside the objects that stand for no dummy at all. The list nodes that the two forms take differ as well, and
+    // are checked against what the lists hold instead.
     const auto countPools = [] {
-        return std::array{CPools::PedPool->CountUsed(),      CPools::VehiclePool->CountUsed(),
-                          CPools::ObjectPool->CountUsed(),   CPools::DummyPool->CountUsed(),
-                          CPools::BuildingPool->CountUsed(), CPools::EntityListNodePool->CountUsed()};
+        const test::PoolUsage usage = test::ReadPoolUsage();
+        return std::array{usage.peds, usage.vehicles, usage.looseObjects, usage.objects + usage.dummies,
+                          CPools::BuildingPool->CountUsed()};
     };
     const auto countPlayers = [] {
         int players = 0;
@@ -138,6 +144,7 @@ TEST(Shell, EveryRestartLeavesThePoolsAsTheLastDid) {
         game.StartNewGame();
         ASSERT_EQ(gGameState, GAMESTATE_IN_GAME);
         ASSERT_EQ(countPools(), counts);
+        ASSERT_TRUE(test::audit::ListsMatchPools("restart " + std::to_string(restart)));
         ASSERT_EQ(countPlayers(), 1);
     }
 }
