@@ -53,7 +53,6 @@ public:
     uint8_t controlPad = 0;      ///< The pad that drives it.
     bool gunsDisabled = false;   ///< The bow guns do not answer the button.
     uint32_t gunBurstStart = 0;  ///< Game time of the last pair of shots, ms; a pause sets it ahead of now.
-    int32_t gunBurstShots = 20;  ///< Pairs left before the guns pause.
 
     // Floating.
     FlagSet<BoatWaterFlag, 8> waterFlags{BoatWaterFlag::Floating, BoatWaterFlag::PropellerInWater};

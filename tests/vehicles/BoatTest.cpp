@@ -2,6 +2,7 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "effects/water/WaterSurface.h"
+#include "gameplay/weapons/WeaponSlot.h"
 #include "render/scene/SceneElementGroup.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -155,6 +156,30 @@ TEST_F(Boat, ARudderWithNoGripLeftAtSpeedTurnsItNoMore) {
     Step(3);
     EXPECT_TRUE(boat->turnSpeed.IsFinite());
     EXPECT_TRUE(boat->GetPosition().IsFinite());
+}
+
+TEST_F(Boat, ItsBowGunsFireTwentyPairsFromTheVehicleBurstCountThenPause) {
+    CBoat* boat = AddBoat(EntityStatus::Player);
+    CFrameTimer::gameTime = 10'000;
+    ASSERT_EQ(boat->gunShotsLeft, 20);
+    CWeaponSlot::FireVehicleGuns(*boat);
+    EXPECT_EQ(boat->gunShotsLeft, 19);
+    // 150 ms between pairs: a second try in the same moment fires nothing.
+    CWeaponSlot::FireVehicleGuns(*boat);
+    EXPECT_EQ(boat->gunShotsLeft, 19);
+
+    // The last pair of a burst refills the count and holds the guns for 1,400 ms beyond the usual 150.
+    boat->gunShotsLeft = 1;
+    CFrameTimer::gameTime += 150;
+    CWeaponSlot::FireVehicleGuns(*boat);
+    EXPECT_EQ(boat->gunShotsLeft, 20);
+    EXPECT_EQ(boat->gunBurstStart, 10'150u + 1'400u);
+    CFrameTimer::gameTime += 1'500;
+    CWeaponSlot::FireVehicleGuns(*boat);
+    EXPECT_EQ(boat->gunShotsLeft, 20);
+    CFrameTimer::gameTime += 100;
+    CWeaponSlot::FireVehicleGuns(*boat);
+    EXPECT_EQ(boat->gunShotsLeft, 19);
 }
 
 } // namespace

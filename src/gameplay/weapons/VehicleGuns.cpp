@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kBoatGunZoom = 3;
 constexpr uint32_t kBurstRefillMs = 1400;
 constexpr uint32_t kPairIntervalMs = 150;
-constexpr int32_t kShotsPerBurst = 20;
+constexpr uint8_t kShotsPerBurst = 20;
 constexpr float kGunReach = 60.0f;
 constexpr int32_t kBoatGunDamage = 15;
 const std::array<CVector, 2> kGunMounts = {CVector{0.95f, 9.3f, 0.85f}, CVector{-0.95f, 9.3f, 0.85f}};
@@ -56,7 +56,7 @@ void CWeaponSlot::BoatGunsControl(CBoat& boat) {
     if (CPad::Player().VehicleGunHeld() && !boat.gunsDisabled) {
         FireVehicleGuns(boat);
     } else if (SinceBurstStart(boat) > static_cast<int32_t>(kBurstRefillMs)) {
-        boat.gunBurstShots = kShotsPerBurst;
+        boat.gunShotsLeft = kShotsPerBurst;
     }
 }
 
@@ -76,9 +76,12 @@ void CWeaponSlot::FireVehicleGuns(CBoat& boat) {
         FireVehicleGunLine(muzzle, end, kBoatGunDamage);
     }
     CSoundFrontEnd::AddEntityEvent(boat.audioHandle, eSoundEvent::WeaponFired, 0.0f);
-    if (--boat.gunBurstShots <= 0) {
-        boat.gunBurstShots = kShotsPerBurst;
+    // An empty count ends the burst too, rather than wrapping round to a long one.
+    if (boat.gunShotsLeft <= 1) {
+        boat.gunShotsLeft = kShotsPerBurst;
         boat.gunBurstStart = CFrameTimer::gameTime + kBurstRefillMs;
+    } else {
+        --boat.gunShotsLeft;
     }
 }
 
