@@ -141,7 +141,7 @@ void iosScreenImpl::pushMovingIn(Desktop::ViewWindow& window, const Desktop::Vie
     // The orientation kind changes: the screen's own view moves in from the right instead of appearing at once.
     const Desktop::ViewController& next = *controller;
     hal::debugPrint("[mainViewController visibleViewController] is of class %s, _viewController is of class %s",
-                    typeid(shown).name(), typeid(next).name());
+                    iosReadableClassName(typeid(shown)).c_str(), iosReadableClassName(typeid(next)).c_str());
     window.PopController();
     if (viewController) {
         window.AddMoveInFromRight(viewController->View(), kOrientationChangeSeconds);

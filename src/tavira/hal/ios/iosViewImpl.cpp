@@ -55,15 +55,14 @@ std::shared_ptr<Desktop::NativeLayer> cutOutLayer(const std::shared_ptr<Desktop:
     return layer;
 }
 
-/// The class's name as written in the source, not as the compiler encodes it.
-std::string readableName(const std::type_info& type) {
+} // namespace
+
+std::string iosReadableClassName(const std::type_info& type) {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                            &std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
-
-} // namespace
 
 Desktop::ViewWindow* iosHostWindow() {
     if (s_hostWindow == nullptr && hal::screenSize.width >= 1.0f && hal::screenSize.height >= 1.0f) {
@@ -256,7 +255,7 @@ const char* iosViewImpl::getClassName() {
         return "";
     }
     const Desktop::NativeView& inner = *view;
-    className = readableName(typeid(inner));
+    className = iosReadableClassName(typeid(inner));
     return className.c_str();
 }
 
@@ -382,7 +381,7 @@ void iosViewImpl::debugViewInfo(const Desktop::NativeView* v) {
     // A view's layer sits in its superview's layer.
     const void* superlayer = v->Superview() != nullptr ? &v->Superview()->Layer() : nullptr;
     hal::debugPrint("layer superlayer = %p", superlayer);
-    hal::debugPrint("%s", readableName(typeid(*v)).c_str());
+    hal::debugPrint("%s", iosReadableClassName(typeid(*v)).c_str());
     hal::debugPrint("alpha = %f", v->Alpha());
     hal::debugPrint("size = %f %f", b.width, b.height);
     hal::debugPrint("bounds = %f %f %f %f", b.x, b.y, b.width, b.height);

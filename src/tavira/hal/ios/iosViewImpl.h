@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class iosImage;
@@ -18,6 +19,9 @@ class ViewWindow;
 /// null while neither exists.
 Desktop::ViewWindow* iosHostWindow();
 void iosSetHostWindow(Desktop::ViewWindow* window);
+
+/// The class's name as written in the source, not as the compiler encodes it.
+std::string iosReadableClassName(const std::type_info& type);
 
 /// The first editable text field under `root` that holds the keyboard, each view's subviews searched before its
 /// next sibling; null when there is none.

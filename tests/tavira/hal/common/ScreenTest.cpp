@@ -112,7 +112,11 @@ TEST(ScreenTest, ChangingTheOrientationKindMovesTheScreenInFromTheRightOverASeco
     Desktop::NativeView& root = *scene.platformScreen().getInnerView();
     root.SetBackgroundColour({1.0, 0.0, 0.0, 1.0});
 
+    testing::internal::CaptureStderr();
     scene.screen->showLoadingGrid(false);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "is of class iosPortraitViewController, _viewController is of class iosLandscapeViewController"),
+              std::string::npos);
     EXPECT_EQ(platform.window.TopController(), scene.platformScreen().getViewControllerOfScreen().get());
     // Half way the screen's left edge is at the middle of the 400-point window; it moves at an even speed.
     const struct {
