@@ -2,6 +2,7 @@
 
 #include "desktop/Keychain.h"
 #include "desktop/System.h"
+#include "desktop/views/NativeWebView.h"
 #include "desktop/views/ViewWindow.h"
 #include "platform/Paths.h"
 #include "tavira/hal/common/Debug.h"
@@ -28,8 +29,6 @@ constexpr const char* kCredentialService = "org.halden.companion";
 constexpr const char* kAssetFolderName = "/Tavira";
 constexpr const char* kFirstLanguage = "en";
 constexpr const char* kAppVersion = "1.0";
-// Servers split agents at '+', so there is none in it.
-constexpr const char* kUserAgent = "Mozilla/5.0 (X11; Linux x86_64) Halden/1.0";
 // A desktop window has one pixel to the point.
 constexpr float kScreenScale = 1.0f;
 constexpr float kRetinaScale = 2.0f;
@@ -104,7 +103,8 @@ void iosNavigationController::initGame(TaviraDelegate& delegate, int width, int 
     setDesktopLanguage();
     hal::Main::setResourcePath(bundleFolder() + kAssetFolderName);
     hal::Main::setAppVersion(kAppVersion);
-    hal::Main::setUserAgent(kUserAgent);
+    // The agent text that a new web view sends.
+    hal::Main::setUserAgent(Desktop::NativeWebView::kDefaultUserAgent);
     hal::Main::main(&delegate);
     timerRunning = true;
 }
