@@ -144,6 +144,28 @@ TEST_F(PedAttacks, AGunmanClosesInToAThirdOfItsRangeAndThenShoots) {
     CWeaponData::Load(&blank);
 }
 
+TEST_F(PedAttacks, AnOfficerHeldUpOnHisWayToCoverTakesCoverWhereHeStands) {
+    player->SelectWeaponSlot(player->AddWeapon(WeaponType::Colt45, 100));
+    player->surroundings.coverPoints[0] = {6.0f, 0.0f, kPedFeetOffset};
+    CCopPed* cop = Place(new CCopPed(CopKind::Street), {12.0f, 0.0f, 0.0f});
+    cop->SelectWeaponSlot(cop->AddWeapon(WeaponType::Colt45, 100));
+    cop->SetObjectiveWithTarget(AttackPedOnFoot, player);
+    // An armed target sends him to cover first: a place around the player.
+    for (int frame = 0; frame < 2; ++frame) {
+        cop->RunObjective();
+    }
+    ASSERT_TRUE(cop->pedFlags.Test(PedFlag::MovingToCover));
+    ASSERT_EQ(cop->state, ePedState::SeekPosition);
+    cop->RunObjective();
+    EXPECT_FALSE(cop->pedFlags.Test(PedFlag::StaysPut)) << "still on his way";
+
+    cop->GoIdle(); // As when something stops him short of the place.
+    cop->RunObjective();
+    EXPECT_TRUE(cop->pedFlags.Test(PedFlag::StaysPut));
+    EXPECT_FALSE(cop->pedFlags.Test(PedFlag::MovingToCover));
+    delete cop;
+}
+
 TEST_F(PedAttacks, AnAttackedPedFleesOrFightsBackByItsFearAndTheAttackersAggression) {
     CPedStatRecord calm;
     calm.aggression = 50;

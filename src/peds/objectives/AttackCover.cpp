@@ -133,7 +133,9 @@ bool CPed::SeekCover() {
         return true;
     }
     if (pedFlags.Test(PedFlag::MovingToCover)) {
-        if (Distance2D(GetPosition(), seek.point) <= kCoverSeekRadius) {
+        // A walk that ended short of the place, held up on the way, ends in cover where he stands: nothing else
+        // would start him moving again.
+        if (state != ePedState::SeekPosition || Distance2D(GetPosition(), seek.point) <= kCoverSeekRadius) {
             ArriveInCover(*this, *target);
         }
         return true;
