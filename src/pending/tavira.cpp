@@ -1,5 +1,4 @@
 #include "tavira/Tavira.h"
-#include "analytics/Analytics.h"
 #include "tavira/TaviraDelegate.h"
 #include "tavira/TaviraServices.h"
 #include "tavira/hal/common/HalMain.h"
@@ -48,7 +47,19 @@ void hal::Main::setInGame(bool) {}
 
 void hal::Main::setLanguage(const std::string&, const std::string&) {}
 
+std::string hal::Main::getLanguage() {
+    return {};
+}
+
 std::string hal::Main::getLocale() {
+    return {};
+}
+
+std::string hal::Main::getAppVersion() {
+    return {};
+}
+
+std::string hal::Main::getUserAgent() {
     return {};
 }
 
@@ -71,38 +82,6 @@ void TaviraServices::submitTelemetry(const std::string&, const std::string&, int
 
 void TaviraServices::onAccountLinkCallback(const char*) {}
 
-const char* accountGetAccountId() {
-    return nullptr;
-}
-
-void cloudsaveSetDelegate(TvServices::TvServicesCloudDelegate*) {}
-
-void cloudsaveSetHardwareId(const char*) {}
-
-bool cloudsaveRequestManifest() {
-    return false;
-}
-
-bool cloudsaveUploadSlot(std::span<const uint8_t>, int32_t) {
-    return false;
-}
-
-bool cloudsaveDownloadSlot(int32_t) {
-    return false;
-}
-
-void accountInit() {}
-
-void accountUpdate() {}
-
-void accountClearLogin() {}
-
-void accountSetKicked() {}
-
-void cloudsaveInit() {}
-
-void cloudsaveUpdate() {}
-
 void memberFileInit() {}
 
 void avatarInit() {}
@@ -110,16 +89,6 @@ void avatarInit() {}
 void memberFileUpdate() {}
 
 void memberFileChangedNotice(const char*) {}
-
-void authTokenInit() {}
-
-void authTokenUpdate() {}
-
-void accountLinkInit() {}
-
-void accountLinkUpdate() {}
-
-void accountLinkRemoteCancel() {}
 
 void countriesInit() {}
 
@@ -130,8 +99,6 @@ void legalDocInit() {}
 void legalDocUpdate() {}
 
 void crewsInit() {}
-
-void linkedAccountsInit() {}
 
 void recordQueryInit() {}
 

@@ -113,6 +113,8 @@ void tvBackEndUpdate() {
     cloudsaveUpdate();
     countriesUpdate();
     accountLinkUpdate();
+    // The links have no request of their own: a reload started before here is answered now, and read next tick.
+    linkedAccountsUpdate();
     authTokenUpdate();
     telemetryUpdate();
     DispatchPushEvent();

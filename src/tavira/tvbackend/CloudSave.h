@@ -1,6 +1,7 @@
 #pragma once
 
-// The account's two saves in the cloud, slots 0 and 1. One operation runs at a time.
+// The account's two saves in the cloud, slots 0 and 1, as "save0.save" and "save1.save". One operation runs at a
+// time; the delegate hears of successes only.
 
 #include <cstdint>
 #include <span>
@@ -27,6 +28,10 @@ void cloudsaveUpdate();
 
 void cloudsaveSetDelegate(TvServices::TvServicesCloudDelegate* delegate);
 void cloudsaveSetHardwareId(const char* id);
+
+bool cloudsaveIsBusy();
+/// Of the last operation: -2 without a ticket or network, a mapped service error, or 0.
+int32_t cloudsaveGetError();
 
 // Each is false when it cannot start.
 bool cloudsaveRequestManifest();
