@@ -125,8 +125,8 @@ const DeathCase kDeaths[] = {
      },
      10},
     // Two stars, and he stands in the square until the officers' pistols bring him down. He is armed, so they take
-    // cover around him first and aim before each shot.
-    {"ByPoliceFire", [](test::GameFixture& game) { test::TypeCheat(game, kWantedCheat); }, 90},
+    // cover around him first.
+    {"ByPoliceFire", [](test::GameFixture& game) { test::TypeCheat(game, kWantedCheat); }, 50},
 };
 
 class Death : public testing::TestWithParam<DeathCase> {};
