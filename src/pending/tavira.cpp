@@ -108,15 +108,4 @@ void telemetryInit() {}
 
 void telemetryUpdate() {}
 
-GAEventTracking::GAEventTracking(const std::string&, const std::string&) {}
-
-GAEventTracking::GAEventTracking(const std::string&, const std::string&, int32_t) {}
-
-GAEventTracking::GAEventTracking(const std::string&, const std::string&, const std::string&) {}
-
-NTRGAnalytics& NTRGAnalytics::instance() {
-    static NTRGAnalytics analytics;
-    return analytics;
-}
-
-void NTRGAnalytics::queueAction(const GAEventTracking&) {}
+void telemetrySetInfo(const char*, const char*, int32_t, int32_t) {}

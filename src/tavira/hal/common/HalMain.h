@@ -20,14 +20,19 @@ public:
     /// The account screens were brought back over a running game.
     static void setInGame(bool inGame);
     static void setLanguage(const std::string& language, const std::string& locale);
+    /// The two-letter code last set, such as "en".
+    static std::string getLanguage();
+    /// The country code last set with the language, such as "GB".
     static std::string getLocale();
 
     /// The folder of the service's own assets: catalogues, atlases and the splash pictures.
     static void setResourcePath(const std::string& path);
     static const std::string& getResourcePath();
     static void setAppVersion(const std::string& version);
+    static std::string getAppVersion();
     /// The text that identifies the client to web servers.
     static void setUserAgent(const std::string& userAgent);
+    static std::string getUserAgent();
 };
 
 } // namespace hal
