@@ -15,6 +15,15 @@ constexpr float kPiers[] = {905.0f, 1010.0f, 1110.0f};
 constexpr float kCranes[] = {1190.0f, 1245.0f};
 constexpr float kMole = 790.0f;
 
+/// A pontoon just above the sea east of the launch's berth, clear of her way out to the west, and a gangway along the
+/// sea wall from it up to the quay, so that someone who comes in by boat can walk ashore.
+constexpr float kPontoonWest = 1070.0f;
+constexpr float kPontoonEast = 1082.0f;
+constexpr float kPontoonWidth = 4.0f;
+constexpr float kPontoonTop = 0.45f;   ///< Above the sea, about a launch's deck.
+constexpr float kGangwayTop = 1096.0f; ///< Where it meets the quay, to the east of the pontoon.
+constexpr float kGangwayWidth = 2.4f;
+
 } // namespace
 
 void BuildSeaWall(Town& town, CVector2D from, CVector2D to, bool parapet) {
@@ -183,6 +192,32 @@ void BuildMoleAndLighthouse(Town& town) {
     town.Put(prop::kBeacon, mason.ToWorld(top.XY()), 0.0f, top.z + 0.4f - kDeck);
 }
 
+void BuildLandingStage(Town& town) {
+    const Finish decking{texture::kPlanks, Scaled(kTimber, 1.15f), 3.0f};
+    const float wall = kIsland.top;
+    Mason pontoon(town, {(kPontoonEast + kPontoonWest) / 2.0f, wall - kPontoonWidth / 2.0f, 0.0f});
+    const CVector2D half((kPontoonEast - kPontoonWest) / 2.0f, kPontoonWidth / 2.0f);
+    pontoon.Block({-half, -0.6f}, {half, kPontoonTop}, decking, SurfaceKind::Timber);
+    pontoon.MarkOnMap(-half, half, kSetts.onMap);
+
+    // The gangway's deck climbs eastwards from the pontoon to the quay's edge; its seaward side closes it to the eye.
+    Mason gangway(town, {kPontoonEast, wall, 0.0f});
+    const float length = kGangwayTop - kPontoonEast;
+    const CVector low{0.0f, -kGangwayWidth, kPontoonTop};
+    const CVector high{length, -kGangwayWidth, kDeck};
+    const std::array<CVector, 4> deck = {low, high, CVector(length, 0.0f, kDeck), CVector(0.0f, 0.0f, kPontoonTop)};
+    gangway.Shell(decking).AddQuad(deck[0], deck[1], deck[2], deck[3]);
+    gangway.CollideQuad(deck, SurfaceKind::Timber);
+    gangway.Shell(decking).AddQuad({0.0f, low.y, -0.6f}, {length, low.y, -0.6f}, high, low);
+    gangway.MarkOnMap({0.0f, -kGangwayWidth}, {length, 0.0f}, kSetts.onMap);
+    // Posts along its seaward side, standing a rail's height above the deck beside them.
+    for (float x = 1.0f; x < length; x += 4.0f) {
+        const float deckHere = kPontoonTop + (kDeck - kPontoonTop) * x / length;
+        gangway.Trim({texture::kPlain, Scaled(kTimber, 0.6f)})
+            .AddCylinder({x, low.y - 0.2f, -2.0f}, {x, low.y - 0.2f, deckHere + 0.9f}, 0.15f, 5);
+    }
+}
+
 } // namespace
 
 void BuildWaterfront(Town& town) {
@@ -195,6 +230,7 @@ void BuildWaterfront(Town& town) {
         BuildCrane(town, x);
     }
     BuildMoleAndLighthouse(town);
+    BuildLandingStage(town);
 }
 
 } // namespace sample::city

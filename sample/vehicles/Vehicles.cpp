@@ -6,6 +6,7 @@
 #include "sample/vehicles/BoatBody.h"
 #include "sample/vehicles/CarBody.h"
 #include "sample/vehicles/CarTextures.h"
+#include "sample/vehicles/HeliBody.h"
 #include "sample/vehicles/Transport.h"
 #include "sample/writers/CarColourWriter.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -130,6 +131,19 @@ void AddBoats(Level& level, CarColourWriter& colours) {
     colours.AddModel("launch", In({White, Navy, Wine, Teal}, Cream));
 }
 
+/// The helicopter that the player can fly, parked on the quay. Its wheels are hidden under the skids.
+void AddHelicopter(Level& level, CarColourWriter& colours) {
+    level.definitions.Add(VehicleDefinition{.id = {FixedModel::TourHeli, "helicopter"},
+                                            .handling = "FLYER2",
+                                            .gameName = "GLENTE",
+                                            .vehicleClass = "ignore",
+                                            .wheelModelOrAngle = kWheelModel,
+                                            .wheelScale = kHeliWheelSize});
+    level.AddStreamedModel("helicopter", WriteModel(BuildLightHeli("helicopter")));
+    level.AddCollision(CollisionWriter().Add("helicopter", BuildLightHeliCollision()).GetBytes());
+    colours.AddModel("helicopter", In({Red, White, Navy, Mustard}, Cream));
+}
+
 void AddWheel(Level& level) {
     level.definitions.Add(ObjectDefinition{{kWheelModel, "wheel_plain"}});
     Model wheels("wheels");
@@ -160,6 +174,7 @@ void AddVehicles(Bundle& bundle, Level& level) {
     }
     AddBikes(level, colours);
     AddBoats(level, colours);
+    AddHelicopter(level, colours);
     AddTransport(level);
     bundle.AddFile(CarColourWriter::kPath, colours.Build());
 }
