@@ -82,14 +82,6 @@ void TaviraServices::submitTelemetry(const std::string&, const std::string&, int
 
 void TaviraServices::onAccountLinkCallback(const char*) {}
 
-void memberFileInit() {}
-
-void avatarInit() {}
-
-void memberFileUpdate() {}
-
-void memberFileChangedNotice(const char*) {}
-
 void countriesInit() {}
 
 void countriesUpdate() {}
