@@ -95,9 +95,3 @@ void crewsInit() {}
 void recordQueryInit() {}
 
 void textQueryInit() {}
-
-void telemetryInit() {}
-
-void telemetryUpdate() {}
-
-void telemetrySetInfo(const char*, const char*, int32_t, int32_t) {}
