@@ -9,6 +9,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "tavira/hal/common/SecureData.h"
 #include "tavira/hal/ios/iosSecureData.h"
+#include "tavira/tvbackend/Account.h"
 #include "tavira/tvbackend/BackEnd.h"
 #include "tavira/tvbackend/Http.h"
 
@@ -40,6 +41,9 @@ protected:
         SecureDataHolder::Set(secure);
         ViewFactoryHolder::SetFactory(factory);
         httpInit();
+        // The account module is one per process: start signed out.
+        accountClearLogin();
+        accountFreeTicket();
     }
     void TearDown() override {
         for (const char* name : {kTrackingVariable, kCollectVariable, kServiceVariable}) {
@@ -124,6 +128,38 @@ TEST_F(AnalyticsClient, HitsArriveInOrderWithTheSessionStartAfterSignIn) {
     EXPECT_TRUE(client.queue.empty());
     EXPECT_EQ(client.sentCount, 4);
     EXPECT_EQ(client.tokens, 56);
+}
+
+TEST_F(AnalyticsClient, ASessionStartedAfterSignInNamesTheAccount) {
+    test::AccountServiceFixture service;
+    ASSERT_TRUE(service.Ready()) << "the loopback account service did not start";
+    setenv(kTrackingVariable, kTrackingId, 1);
+    setenv(kCollectVariable, server.Url("/collect").c_str(), 1);
+    const auto settle = [] {
+        ASSERT_TRUE(test::AccountServiceFixture::PumpUntil([] { return !accountIsBusy(); }, accountUpdate));
+        for (int tick = 0; tick < 40; ++tick) {
+            accountUpdate();
+        }
+    };
+    ASSERT_EQ(accountCreate("hits@example.net", "secret-pw-1", "hits", "1990/05/17", 0, "GB"), 1);
+    settle();
+    accountSetCredentials("hits", "secret-pw-1");
+    bool failed = false;
+    ASSERT_TRUE(test::AccountServiceFixture::PumpUntil([&] { return accountGetTicket(&failed) != nullptr || failed; },
+                                                       accountUpdate));
+    ASSERT_FALSE(failed);
+    const std::string account = accountGetAccountId();
+
+    NTRGAnalytics client;
+    client.startSession();
+    Drain(client);
+    const std::vector<std::string> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_THAT(bodies[0], HasSubstr("&cd3=" + account + "&cid="));
+    EXPECT_THAT(bodies[0], HasSubstr("&uid=" + account + "&"));
+    EXPECT_THAT(bodies[0], HasSubstr("&sc=start&"));
+    accountClearLogin();
+    accountFreeTicket();
 }
 
 TEST_F(AnalyticsClient, SixtyHitsGoAtOnceAndThenOneEveryTwoSeconds) {
