@@ -81,17 +81,3 @@ TaviraServices& TaviraServices::instance() {
 void TaviraServices::submitTelemetry(const std::string&, const std::string&, int32_t) {}
 
 void TaviraServices::onAccountLinkCallback(const char*) {}
-
-void countriesInit() {}
-
-void countriesUpdate() {}
-
-void legalDocInit() {}
-
-void legalDocUpdate() {}
-
-void crewsInit() {}
-
-void recordQueryInit() {}
-
-void textQueryInit() {}

@@ -108,3 +108,19 @@ void configClearFlag() {
         gConfig->flag = false;
     }
 }
+
+std::string tvBuildTitleFileName(const char* prefix, const char* middle, const char* suffix) {
+    const char* title = configGetTitleName();
+    const char* alternative = configGetTitleNameAlt();
+    std::string name = prefix != nullptr ? prefix : "";
+    name += std::strcmp(title, alternative) != 0 ? alternative : title;
+    name += "/";
+    name += middle != nullptr ? middle : "";
+    name += configGetArea();
+    const char* platformCode = configGetPlatformCode();
+    if (std::strcmp(platformCode, "ps4") == 0 || std::strcmp(platformCode, "xboxone") == 0) {
+        name += platformCode;
+    }
+    name += suffix != nullptr ? suffix : "";
+    return name;
+}

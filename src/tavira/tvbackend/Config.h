@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 /// Fills the record once; later calls change nothing.
 void configInit(const char* titleDirectory, const char* titleName, const char* platform, const char* environment);
@@ -21,3 +22,7 @@ bool configHasArea();
 /// Read and cleared by the sign-in flow; nothing sets it.
 bool configGetFlag();
 void configClearFlag();
+
+/// prefix, the title name (the alternative one when the two differ), "/", middle, the area, the platform code only
+/// for "ps4" and "xboxone", then suffix.
+std::string tvBuildTitleFileName(const char* prefix, const char* middle, const char* suffix);
