@@ -62,7 +62,9 @@ TEST(Play, APistolEmptiesItsClipIntoAPedestrianAndReloads) {
     int shots = 0;
     while (gun.state != WeaponState::Reloading && shots < 20) {
         CGameEventList::Clear();
+        // The pistol locks on, and the player's own update gives a locked gun its accuracy each frame.
         player.attack.target = victim;
+        player.attack.accuracy = 100;
         ASSERT_TRUE(gun.Fire(&player, nullptr)) << shots;
         ++shots;
         int event = -1;
