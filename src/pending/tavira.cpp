@@ -81,3 +81,18 @@ TaviraServices& TaviraServices::instance() {
 void TaviraServices::submitTelemetry(const std::string&, const std::string&, int32_t) {}
 
 void TaviraServices::onAccountLinkCallback(const char*) {}
+
+void TaviraServices::userStorageGet(const std::string&, TvUserStorageGetDelegate*) {}
+
+void TaviraServices::userStorageUpload(const std::string&, const std::string&, const std::vector<uint8_t>&,
+                                       TvUserStorageUploadDelegate*) {}
+
+void TaviraServices::userStorageDoesFileExist(const std::string&, TvUserStorageDoesFileExistDelegate*) {}
+
+bool TaviraServices::isUserStorageUploadPending() const {
+    return false;
+}
+
+int32_t TaviraServices::getServerTimeOffset() const {
+    return 0;
+}
