@@ -198,11 +198,14 @@ CHeli* FindHeli() {
 TEST(Play, APoliceHelicopterComesForAPlayerWantedAtLevelThreeAndNotAtTwo) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
+    // He is kept alive: the officers who come for him shoot, and a death would restart him at the hospital, far from
+    // the helicopter that came for him.
     const auto holdLevel = [](int level) {
         CPlayerPed* player = GetCurrentPlayerPed();
         if (player->wanted.level != level) {
             player->wanted.SetLevel(level);
         }
+        player->health = player->maxHealth;
     };
     for (int frame = 0; frame < 20 * test::GameFixture::kFramesPerSecond; ++frame) {
         holdLevel(2);
