@@ -17,6 +17,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 std::vector<uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -91,6 +92,8 @@ TEST_F(TvSaveDataStore, AChangeIsWrittenLocallyOneSecondLaterAndTheEnvelopeEscap
     EXPECT_THAT(local, HasSubstr(R"("pp_version":4)"));
     EXPECT_THAT(local, HasSubstr(R"("tos_version":2)"));
     EXPECT_THAT(local, HasSubstr(R"("saveTime":)"));
+    EXPECT_THAT(local, Not(HasSubstr("secret-pw-1")));
+    EXPECT_THAT(local, Not(HasSubstr(accountTicketField(kTvTicketText))));
 
     TaviraServices::instance().nickname = R"(ida "the" \ one)";
     const std::string content = store.cloudContent();
