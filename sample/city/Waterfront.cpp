@@ -22,7 +22,9 @@ constexpr float kPontoonEast = 1082.0f;
 constexpr float kPontoonWidth = 4.0f;
 constexpr float kPontoonTop = 0.45f;   ///< Above the sea, about a launch's deck.
 constexpr float kGangwayTop = 1096.0f; ///< Where it meets the quay, to the east of the pontoon.
-constexpr float kGangwayWidth = 2.4f;
+constexpr float kGangwayWidth = 3.0f;
+constexpr float kRailHeight = 1.0f;
+constexpr float kLandingLength = 3.0f;
 
 } // namespace
 
@@ -210,11 +212,21 @@ void BuildLandingStage(Town& town) {
     gangway.CollideQuad(deck, SurfaceKind::Timber);
     gangway.Shell(decking).AddQuad({0.0f, low.y, -0.6f}, {length, low.y, -0.6f}, high, low);
     gangway.MarkOnMap({0.0f, -kGangwayWidth}, {length, 0.0f}, kSetts.onMap);
-    // Posts along its seaward side, standing a rail's height above the deck beside them.
+    // A level landing at its head, where it turns onto the quay.
+    gangway.Block({length, -kGangwayWidth, kDeck - 0.4f}, {length + kLandingLength, 0.0f, kDeck}, decking,
+                  SurfaceKind::Timber);
+    // A handrail along the seaward side keeps walkers on it.
+    const CVector rail(0.0f, 0.0f, kRailHeight);
+    const CVector lowRail = low + rail;
+    const CVector highRail = high + rail;
+    gangway.Trim({texture::kPlain, kIron}).AddCylinder(lowRail, highRail, 0.05f, 4);
+    gangway.CollideQuad({low, high, highRail, lowRail}, SurfaceKind::Timber);
+    gangway.CollideQuad({high, low, lowRail, highRail}, SurfaceKind::Timber);
+    // Posts along its seaward side carry the rail.
     for (float x = 1.0f; x < length; x += 4.0f) {
         const float deckHere = kPontoonTop + (kDeck - kPontoonTop) * x / length;
         gangway.Trim({texture::kPlain, Scaled(kTimber, 0.6f)})
-            .AddCylinder({x, low.y - 0.2f, -2.0f}, {x, low.y - 0.2f, deckHere + 0.9f}, 0.15f, 5);
+            .AddCylinder({x, low.y - 0.2f, -2.0f}, {x, low.y - 0.2f, deckHere + kRailHeight}, 0.15f, 5);
     }
 }
 

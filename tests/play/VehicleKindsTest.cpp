@@ -155,3 +155,70 @@ TEST(Play, TheLaunchIsBoardedFromTheQuayAndMotorsOutAcrossTheHarbour) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr CVector kAboveTheBerth{1060.0f, -1119.0f, 3.15f};
+constexpr CVector kDownOntoTheDeck{1060.0f, -1120.6f, 3.15f};
+constexpr CVector kFootOfTheGangway{1083.0f, -1121.5f, 0.45f};
+constexpr CVector kHeadOfTheGangway{1097.5f, -1121.5f, 3.15f};
+
+/// Off the quay onto the launch's deck and to its wheel, pressing again if a rocking landing swallowed the press.
+bool BoardLaunchFromQuay(test::GameFixture& game) {
+    const CPlayerPed& player = *GetCurrentPlayerPed();
+    if (!test::WalkTo(game, kAboveTheBerth, 1.0f, 60 * kFps, true)) {
+        return false;
+    }
+    const auto onDeck = [] {
+        const CVehicle* deck = GetCurrentPlayerInfo().VehicleUnderfoot();
+        return deck != nullptr && deck->IsBoat();
+    };
+    for (int step = 0; step < 5 * kFps && !onDeck(); step += kFps / 10) {
+        test::WalkTo(game, kDownOntoTheDeck, 0.3f, kFps / 10);
+    }
+    for (int press = 0; press < 4 && onDeck(); ++press) {
+        game.Press(Button::Y);
+        if (game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 3 * kFps)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The launch is brought in astern to the pontoon east of her berth; the player leaves the wheel, stands on her deck,
+/// gets across to the pontoon (climbing out if he misses his step) and walks up the gangway to the quay's height,
+/// dry and alive.
+TEST(Play, TheLaunchIsBroughtToTheLandingStageAndLeftForTheQuayUpTheGangway) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    const CPlayerPed& player = *GetCurrentPlayerPed();
+    ASSERT_TRUE(BoardLaunchFromQuay(game));
+    const CVehicle& boat = *GetCurrentPlayerVehicle();
+    ASSERT_TRUE(boat.IsBoat());
+
+    // Astern, slowly along the quay, until she lies by the pontoon.
+    test::Hold(game, Button::X, true);
+    game.Step(kFps);
+    test::Hold(game, Button::X, false);
+    ASSERT_TRUE(game.StepUntil([&] { return boat.moveSpeed.Length() < 0.01f; }, 15 * kFps)) << boat.GetPosition().x;
+    EXPECT_GT(boat.GetPosition().x, 1062.0f) << "she moved up to the stage";
+
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() == nullptr; }, 4 * kFps));
+    game.Step(kFps / 2);
+    EXPECT_GT(player.GetPosition().z, boat.GetPosition().z + 1.3f) << "he stands on her deck, not in the sea";
+    EXPECT_FALSE(player.physicsFlags.Test(PhysicsFlag::InWater));
+    // Aft along her middle to the stern, which lies against the pontoon, and across.
+    const CVector stern = boat.GetPosition() - boat.GetForward() * 2.8f;
+    for (const CVector& point : {stern, kFootOfTheGangway, kHeadOfTheGangway}) {
+        ASSERT_TRUE(test::WalkTo(game, point, 1.2f, 12 * kFps))
+            << point.x << ", " << point.y << " from " << player.GetPosition().x << ", " << player.GetPosition().y
+            << ", " << player.GetPosition().z;
+        ASSERT_TRUE(player.IsAliveAndActive());
+    }
+    EXPECT_NEAR(player.GetPosition().z, kHeadOfTheGangway.z + 1.0f, 0.3f) << "up at the quay's height";
+    EXPECT_FALSE(player.physicsFlags.Test(PhysicsFlag::InWater));
+}
+
+} // namespace

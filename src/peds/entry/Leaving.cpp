@@ -292,6 +292,9 @@ void CPed::StepOutOfVehicle(CVehicle* from) {
     }
     SetPosition(point);
     doorId = FrontRight;
+    // Off a boat the ped first moves on with it for a step; a seated ped's own speed is stale (it gathered gravity
+    // all through the ride), and that step would take him through the deck.
+    moveSpeed = from->moveSpeed;
     LeaveVehicleAnimDone(nullptr, this);
     pedFlags.Set(PedFlag::OnGround);
     lastCollider = from;
