@@ -63,21 +63,26 @@ CPed* NearestPasserBy(const CPlayerPed& player) {
     return nearest;
 }
 
-/// Walks up to the nearest passer-by and shoots at him until the police take note.
+/// Walks up to the nearest passer-by and fires at him, locked on.
+void ShootTheNearestPasserBy(test::GameFixture& game, const CPlayerPed& player) {
+    CPed* victim = NearestPasserBy(player);
+    if (victim == nullptr) {
+        game.Step(kFps);
+        return;
+    }
+    test::WalkTo(game, victim->GetPosition(), 3.0f, 2 * kFps);
+    test::Hold(game, Button::RightShoulder, true);
+    for (int shot = 0; shot < 4; ++shot) {
+        game.Press(Button::B);
+    }
+    test::Hold(game, Button::RightShoulder, false);
+    game.Step(kFps); // Crimes are reported a little after they happen.
+}
+
+/// Shoots passers-by until the police take note.
 bool ShootAPasserBy(test::GameFixture& game, CPlayerPed& player) {
     for (int attempt = 0; attempt < 20 && player.wanted.level == 0; ++attempt) {
-        CPed* victim = NearestPasserBy(player);
-        if (victim == nullptr) {
-            game.Step(kFps);
-            continue;
-        }
-        test::WalkTo(game, victim->GetPosition(), 3.0f, 2 * kFps);
-        test::Hold(game, Button::RightShoulder, true);
-        for (int shot = 0; shot < 4; ++shot) {
-            game.Press(Button::B);
-        }
-        test::Hold(game, Button::RightShoulder, false);
-        game.Step(kFps); // Crimes are reported a little after they happen.
+        ShootTheNearestPasserBy(game, player);
     }
     return player.wanted.level > 0;
 }
@@ -93,7 +98,16 @@ TEST(Play, ACrimeBringsAnOfficerOnFootThePlayerRunsOffAndAtThreeStarsCarsAndTheH
     CPlayerPed& player = *GetCurrentPlayerPed();
     ASSERT_TRUE(ShootAPasserBy(game, player));
     EXPECT_EQ(player.wanted.level, 1);
-    EXPECT_TRUE(game.StepUntil([] { return CopsOnFootInPursuit() > 0; }, 10 * kFps));
+    // One locked-on shooting is soon over, and a single star fades in a few seconds with no officer near; the
+    // shooting goes on until one comes.
+    bool copCame = false;
+    for (int round = 0; round < 4 && !copCame && player.wanted.level > 0; ++round) {
+        copCame = game.StepUntil([] { return CopsOnFootInPursuit() > 0; }, 4 * kFps);
+        if (!copCame) {
+            ShootTheNearestPasserBy(game, player);
+        }
+    }
+    EXPECT_TRUE(copCame);
 
     bool away = false;
     for (int leg = 0; leg < 4 && !away; ++leg) {
