@@ -4,6 +4,7 @@
 #include "base/FrameTimer.h"
 #include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
+#include "display/Culling.h"
 #include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
 #include "sample/writers/CollisionWriter.h"
@@ -171,5 +172,60 @@ TEST_F(WorldMarkers, AMarkerLivesWhilePlacedAndAFadingOneRunsOutOfAlpha) {
         }
         CWorldMarkers::RenderMarkers();
         EXPECT_EQ(fading->element, nullptr) << area;
+    }
+}
+
+namespace {
+
+int gMarkerDraws = 0;
+
+void CountDraw(SceneElement*) {
+    ++gMarkerDraws;
+}
+
+} // namespace
+
+// Markers are placed all round the player and drawn within 150 units of him, or at any distance with a height of
+// their own; out of the view they made draws and no pixels. The eye here looks down the world's -z.
+TEST_F(WorldMarkers, OnlyMarkersThatCanBeInTheViewAreDrawn) {
+    const CMatrix savedView = Display::GetCullViewMatrix();
+    const Display::CullProjection savedProjection = Display::GetCullProjection();
+    Display::SetCullViewMatrix(CMatrix{});
+    Display::SetCullPerspective(1.0f, 1.0f, 0.1f, 500.0f);
+
+    const struct {
+        MarkerType type;
+        CVector at;
+        float height;
+        bool drawn;
+    } cases[] = {
+        {MarkerType::Arrow, {0.0f, 0.0f, -30.0f}, 0.0f, true},        // ahead
+        {MarkerType::Arrow, {0.0f, 0.0f, 30.0f}, 0.0f, false},        // behind the eye
+        {MarkerType::Arrow, {40.0f, 0.0f, -30.0f}, 0.0f, false},      // beside the view
+        {MarkerType::Arrow, {31.0f, 0.0f, -30.0f}, 0.0f, true},       // its edge reaches into the view
+        {MarkerType::Cylinder, {0.0f, 0.0f, -560.0f}, 100.0f, true},  // its foot beyond the far plane, its top within
+        {MarkerType::Cylinder, {0.0f, 0.0f, -700.0f}, 100.0f, false}, // wholly beyond it
+    };
+    OwnerKey id = 20;
+    for (const auto& row : cases) {
+        CVector at = row.at;
+        CWorldMarker* marker = CWorldMarkers::Place(++id, row.type, at, {255, 255, 255, 255}, 1024, 2.0f, 0.0f,
+                                                    row.height, 0.0f, nullptr, true, false);
+        ASSERT_NE(marker, nullptr);
+        marker->element->SetRenderCallback(CountDraw);
+        gMarkerDraws = 0;
+        CWorldMarkers::RenderMarkers();
+        EXPECT_EQ(gMarkerDraws, row.drawn ? 1 : 0) << row.at.x << " " << row.at.z;
+        // Drawn or not, it lives while it is placed.
+        EXPECT_EQ(marker->type, row.type);
+        CWorldMarkers::RenderMarkers();
+    }
+
+    Display::SetCullViewMatrix(savedView);
+    const Display::CullProjection& was = savedProjection;
+    if (was.perspective) {
+        Display::SetCullPerspective(was.tangent, was.aspect, was.nearDistance, was.farDistance);
+    } else {
+        Display::SetCullOrthographic(was.orthographicSize, was.aspect, was.nearDistance, was.farDistance);
     }
 }

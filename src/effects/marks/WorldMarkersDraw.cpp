@@ -16,12 +16,14 @@
 #include "render/scene/SceneElement.h"
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
+#include "render/scene/SceneGeometry.h"
 #include "render/scene/SceneMaterial.h"
 #include "render/scene/SceneRenderState.h"
 #include "streaming/DataFileLoader.h"
 #include "streaming/TexDictionaryPool.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace markers;
 
@@ -106,6 +108,23 @@ bool DrawnBefore(size_t index, const DrawnSet& drawn) {
     return false;
 }
 
+/// Whether any of the marker's model, as scaled for this draw, can be in the picture (or in the shadow map's box
+/// during that pass). The scale stretches the world's x and y by the current size and its z by the height scale.
+bool InView(const CWorldMarker& marker) {
+    const SceneGeometry* geometry = marker.element->GetGeometry();
+    if (geometry == nullptr) {
+        return true;
+    }
+    const PackedMeshHeader& header = geometry->header;
+    const CVector local(header.sphereCentre[0], header.sphereCentre[1], header.sphereCentre[2]);
+    CVector offset = marker.placement.RotateVector(local);
+    offset.x *= marker.currentSize;
+    offset.y *= marker.currentSize;
+    offset.z *= marker.heightScale;
+    const float stretch = std::max(std::abs(marker.currentSize), std::abs(marker.heightScale));
+    return gCamera.SphereInView(marker.placement.position + offset, header.sphereRadius * stretch);
+}
+
 void RenderMarker(CWorldMarker& marker, RgbaColour colour) {
     if (marker.element == nullptr) {
         return;
@@ -129,7 +148,10 @@ void RenderMarker(CWorldMarker& marker, RgbaColour colour) {
     if (cylinder) {
         SceneRenderState::Set(SceneState::DepthWrite, false);
     }
-    marker.element->renderCallback(marker.element);
+    // Out of view it would make no pixel, only a draw.
+    if (InView(marker)) {
+        marker.element->renderCallback(marker.element);
+    }
     if (cylinder) {
         SceneRenderState::Set(SceneState::DepthWrite, true);
     }
