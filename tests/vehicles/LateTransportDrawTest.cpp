@@ -57,6 +57,16 @@ TEST(LateTransportDraw, FerriesAndPlanesOutOfViewAreNotDrawnAndAFerryInViewIs) {
     }
     EXPECT_EQ(LateDrawEntries(), 0);
 
+    // A ramp swung out onto the quay reaches beyond the hull's bound, so such a ferry is drawn wherever it lies.
+    CFerry& moored = *ferries[0]->AsFerry();
+    moored.OpenRamps();
+    EXPECT_GT(LateDrawEntries(), 0) << "a ferry with its ramps going down";
+    moored.CloseRamps();
+    moored.FinishRampMove();
+    game.Step();
+    ASSERT_TRUE(moored.AreRampsClosed());
+    EXPECT_EQ(LateDrawEntries(), 0) << "the ramps are up again";
+
     // Looking down at the first ferry from beside it.
     const CVector ferry = ferries[0]->GetPosition();
     gCamera.SetFixedSource(ferry + CVector(60.0f, 60.0f, 40.0f), {});

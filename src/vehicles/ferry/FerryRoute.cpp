@@ -146,8 +146,12 @@ std::unique_ptr<FerryRoute> LoadRoute() {
 }
 
 /// Whether any of the ferry can be in the picture, or in the shadow map's box during that pass. Its own collision
-/// model bounds it even while the script has switched its collision off.
+/// model bounds it even while the script has switched its collision off. That model is the hull alone: a ramp
+/// swung out reaches past it onto the quay, so a ferry whose ramps are not closed is taken as in view.
 bool IsInView(const CFerry& ferry) {
+    if (!ferry.AreRampsClosed()) {
+        return true;
+    }
     if (ferry.ownColModel == nullptr) {
         return ferry.IsOnScreen();
     }
