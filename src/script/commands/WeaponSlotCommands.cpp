@@ -26,9 +26,14 @@ WeaponType TypeOf(WeaponTypeIndex type) {
     return static_cast<WeaponType>(type.value);
 }
 
-/// His own choice of weapon moves with it: the next frame of his weapon choice would put the old one back.
+/// His own choice of weapon moves with it: the next frame of his weapon choice would put the old one back. On foot the
+/// weapon's model goes into his hand in place of the old one's; in a vehicle his hands stay empty, as when he got in.
 void PutInHand(CPlayerPed& player, int slot) {
-    player.weapons.currentSlot = slot;
+    if (player.inVehicle) {
+        player.weapons.currentSlot = slot;
+    } else {
+        player.SelectWeaponSlot(slot);
+    }
     player.selectedSlot = static_cast<int8_t>(slot);
 }
 

@@ -2,6 +2,10 @@
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "render/scene/SceneElement.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
+#include "support/ModelFixture.h"
 #include "support/PedFixture.h"
 #include "support/ScriptRunner.h"
 
@@ -10,6 +14,8 @@
 namespace {
 
 constexpr int kPistolSlot = 3;
+constexpr int kPistolModel = 4801;
+constexpr int kUziModel = 4802;
 
 class WeaponSlotCommandsTest : public test::PedFixture {
 protected:
@@ -64,6 +70,29 @@ TEST_F(WeaponSlotCommandsTest, AGivenWeaponIsInHandAndTheScriptPicksByType) {
     for (const auto& [type, slot] : cases) {
         Run("SetPlayerCurrentWeapon 0 " + type);
         EXPECT_EQ(CurrentSlot(), slot) << type;
+    }
+}
+
+TEST_F(WeaponSlotCommandsTest, TheHandHoldsTheModelOfTheWeaponThatTheScriptPicks) {
+    for (const auto& [type, model] :
+         {std::pair(WeaponType::Colt45, kPistolModel), std::pair(WeaponType::Uzi, kUziModel)}) {
+        SceneElement* element = test::NewElement();
+        element->modelIndex = static_cast<int16_t>(model); // As streaming marks it.
+        CModelInfoStore::AddWeaponModel(model)->SetLodElement(0, element);
+        tables.singlePlayer[static_cast<size_t>(type)].modelId = model;
+    }
+    CWeaponData::Load(&tables);
+
+    const std::pair<std::string, int> steps[] = {
+        {"GivePlayerWeapon 0 17 30", kPistolModel},    // into an empty hand
+        {"GivePlayerWeapon 0 23 60", kUziModel},       // in place of the pistol
+        {"SetPlayerCurrentWeapon 0 17", kPistolModel}, // back to the pistol
+        {"SetPlayerCurrentWeapon 0 0", -1},            // the fists
+    };
+    for (const auto& [line, model] : steps) {
+        Run(line);
+        CurrentSlot();
+        EXPECT_EQ(GetCurrentPlayerPed()->weapons.handModel, model) << line;
     }
 }
 
