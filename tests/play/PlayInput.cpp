@@ -10,9 +10,8 @@
 #include <stdexcept>
 
 namespace test {
-namespace {
 
-Desktop::Button ButtonOfCode(char code) {
+Desktop::Button CheatButton(char code) {
     using Desktop::Button;
     switch (code) {
     case 'A':
@@ -40,11 +39,9 @@ Desktop::Button ButtonOfCode(char code) {
     }
 }
 
-} // namespace
-
 void TypeCheat(GameFixture& game, std::string_view codes) {
     for (const char code : codes) {
-        game.Press(ButtonOfCode(code));
+        game.Press(CheatButton(code));
     }
 }
 

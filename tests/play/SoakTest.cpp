@@ -9,6 +9,7 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "peds/population/PedPopulation.h"
+#include "play/PlayInput.h"
 #include "support/GameFixture.h"
 #include "support/WorldAudit.h"
 #include "traffic/TrafficManager.h"
@@ -120,31 +121,6 @@ constexpr CheatCode kCheats[] = {
     {"full shine", "1212UAUA"},
     kKillPlayer,
 };
-
-Button ButtonOfCode(char code) {
-    switch (code) {
-    case 'A':
-        return Button::A;
-    case 'B':
-        return Button::B;
-    case 'X':
-        return Button::X;
-    case 'Y':
-        return Button::Y;
-    case 'U':
-        return Button::DPadUp;
-    case 'D':
-        return Button::DPadDown;
-    case 'L':
-        return Button::DPadLeft;
-    case 'R':
-        return Button::DPadRight;
-    case '1':
-        return Button::LeftShoulder;
-    default:
-        return Button::RightShoulder;
-    }
-}
 
 /// The left stick that walks the player along a world direction, as the player's movement reads the stick against
 /// the camera's heading: the stick (x, y) points at heading atan2(-x, -y) less the camera's.
@@ -361,7 +337,7 @@ private:
         activity = Activity::Cheat;
         int at = 0;
         for (const char code : cheat.codes) {
-            Tap(ButtonOfCode(code), at);
+            Tap(test::CheatButton(code), at);
             at += 4;
         }
         activityFrames = at + kFps;
