@@ -291,7 +291,8 @@ void AddSideDoor(Model& model, const Layout& car, const std::string& name, float
     Mesh door;
     AddBlock(UsePaint(door, car.DoorPaint()), {x, back + 0.012f, car.sill + 0.03f},
              {x - side * kPanel, front - 0.012f, car.belt});
-    AddDecal(door, Trim::Steel, {x, back + 0.18f, car.belt - 0.12f}, {side, 0, 0}, 0.16f, 0.035f);
+    // The handle is in the door's own paint, so that a door costs one draw less than with a trim handle.
+    AddBlock(door, {x, back + 0.1f, car.belt - 0.1375f}, {x + side * 0.012f, back + 0.26f, car.belt - 0.1025f});
     AddSideWindow(door, car, side, back, front);
     AddDamageable(model, car, name, {x, front, car.belt - 0.3f}, door);
 }
