@@ -1,20 +1,20 @@
-# Plays a replay through the game twice, headless, each time with a fresh user folder. Fails when a run does not end
-# with status 0, when a run writes anything to stderr (every line the game logs there is a fault), or when the two runs
-# end on different pictures.
+# Plays a replay through the game, headless, with a fresh user folder, or compares two such runs. A run fails when it
+# does not end with status 0 or when it writes anything to stderr (every line the game logs there is a fault); the
+# comparison fails when the two runs end on different pictures or took different pictures on the way.
 #
-#   cmake -DGAME=<halden> -DREPLAY=<file> -DFRAMES=<n> -DWORK=<folder> -P RunReplay.cmake
+#   cmake -DGAME=<halden> -DREPLAY=<file> -DFRAMES=<n> -DWORK=<folder> -DRUN=<name> -P RunReplay.cmake
+#   cmake -DWORK=<folder> -DCOMPARE=<name>,<name> -P RunReplay.cmake
 
-foreach(variable GAME REPLAY FRAMES WORK)
-    if(NOT DEFINED ${variable})
-        message(FATAL_ERROR "${variable} is not set")
-    endif()
-endforeach()
+function(play_replay run)
+    foreach(variable GAME REPLAY FRAMES)
+        if(NOT DEFINED ${variable})
+            message(FATAL_ERROR "${variable} is not set")
+        endif()
+    endforeach()
+    set(ENV{SDL_VIDEODRIVER} offscreen)
+    set(ENV{ALSOFT_DRIVERS} null)
 
-set(ENV{SDL_VIDEODRIVER} offscreen)
-set(ENV{ALSOFT_DRIVERS} null)
-
-file(REMOVE_RECURSE "${WORK}")
-foreach(run first second)
+    file(REMOVE_RECURSE "${WORK}/${run}")
     file(MAKE_DIRECTORY "${WORK}/${run}/user")
     execute_process(
         COMMAND "${GAME}" --headless --user-dir "${WORK}/${run}/user" --replay "${REPLAY}" --frames ${FRAMES}
@@ -30,18 +30,42 @@ foreach(run first second)
     if(NOT errors STREQUAL "")
         message(FATAL_ERROR "The ${run} run wrote to stderr:\n${errors}")
     endif()
-endforeach()
+endfunction()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/first/end.png" "${WORK}/second/end.png"
-                RESULT_VARIABLE different)
-if(NOT different EQUAL 0)
-    message(FATAL_ERROR "The two runs ended on different pictures: ${WORK}/first/end.png, ${WORK}/second/end.png")
-endif()
-file(GLOB pictures RELATIVE "${WORK}/first" "${WORK}/first/*.png")
-foreach(picture ${pictures})
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/first/${picture}" "${WORK}/second/${picture}"
-                    RESULT_VARIABLE different)
-    if(NOT different EQUAL 0)
-        message(FATAL_ERROR "The two runs took different pictures of ${picture}")
+function(compare_runs first second)
+    set(one "${WORK}/${first}")
+    set(other "${WORK}/${second}")
+    if(NOT EXISTS "${one}/end.png" OR NOT EXISTS "${other}/end.png")
+        message(FATAL_ERROR "A run left no end picture: ${one}/end.png, ${other}/end.png")
     endif()
-endforeach()
+    file(GLOB pictures RELATIVE "${one}" "${one}/*.png")
+    file(GLOB others RELATIVE "${other}" "${other}/*.png")
+    if(NOT pictures STREQUAL others)
+        message(FATAL_ERROR "The two runs took different sets of pictures: ${pictures} and ${others}")
+    endif()
+    foreach(picture ${pictures})
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${one}/${picture}" "${other}/${picture}"
+                        RESULT_VARIABLE different)
+        if(NOT different EQUAL 0)
+            message(FATAL_ERROR "The two runs took different pictures of ${picture}: ${one}, ${other}")
+        endif()
+    endforeach()
+endfunction()
+
+if(NOT DEFINED WORK)
+    message(FATAL_ERROR "WORK is not set")
+endif()
+if(DEFINED RUN)
+    play_replay("${RUN}")
+elseif(DEFINED COMPARE)
+    string(REPLACE "," ";" runs "${COMPARE}")
+    list(LENGTH runs count)
+    if(NOT count EQUAL 2)
+        message(FATAL_ERROR "COMPARE names two runs, not ${COMPARE}")
+    endif()
+    list(GET runs 0 first)
+    list(GET runs 1 second)
+    compare_runs("${first}" "${second}")
+else()
+    message(FATAL_ERROR "Either RUN or COMPARE is set")
+endif()
