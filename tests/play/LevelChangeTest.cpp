@@ -9,6 +9,7 @@
 #include "render/world/WorldStream.h"
 #include "streaming/ResourceStreamer.h"
 #include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
 #include "vehicles/Vehicle.h"
 #include "world/ZoneTable.h"
 #include "world/collision/CollisionAreaStore.h"
@@ -246,13 +247,13 @@ TEST(Play, WalkingOverTheBridgeChangesLevelOnFootToo) {
 
     const auto onThePavement = [] { return std::abs(GetCurrentPlayerPosition().z - kPavementTop - kPedAbovePavement); };
     constexpr int kWalkFrames = 60 * test::GameFixture::kFramesPerSecond;
-    ASSERT_TRUE(test::WalkTo(game, {640.0f, kNorthPavement, kPavementTop}, 1.5f, kWalkFrames, true));
+    ASSERT_TRUE(test::RunPlayerTo(game, {640.0f, kNorthPavement}, 1.5f, kWalkFrames));
     EXPECT_EQ(gCurrentLevel, kLevelIndustrial);
-    ASSERT_TRUE(test::WalkTo(game, {470.0f, kNorthPavement, kPavementTop}, 1.5f, kWalkFrames, true));
+    ASSERT_TRUE(test::RunPlayerTo(game, {470.0f, kNorthPavement}, 1.5f, kWalkFrames));
     game.Step(10);
     EXPECT_EQ(gCurrentLevel, kLevelCommercial);
     EXPECT_LT(onThePavement(), 0.3f);
-    ASSERT_TRUE(test::WalkTo(game, {575.0f, kNorthPavement, kPavementTop}, 1.5f, kWalkFrames, true));
+    ASSERT_TRUE(test::RunPlayerTo(game, {575.0f, kNorthPavement}, 1.5f, kWalkFrames));
     game.Step(10);
     EXPECT_EQ(gCurrentLevel, kLevelIndustrial);
     EXPECT_LT(onThePavement(), 0.3f);

@@ -2,6 +2,7 @@
 #include "gameplay/CarCranes.h"
 #include "streaming/ModelIndices.h"
 #include "support/GameFixture.h"
+#include "vehicles/HandlingData.h"
 #include "vehicles/Vehicle.h"
 #include "world/Building.h"
 #include "world/Pools.h"
@@ -15,7 +16,8 @@ namespace {
 
 CVehicle* AnyParkedCar() {
     for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
-        if (vehicle->IsCar() && vehicle->creationType == eVehicleCreationType::Mission) {
+        if (vehicle->IsCar() && !vehicle->handling->Has(HandlingFlag::Heli) &&
+            vehicle->creationType == eVehicleCreationType::Mission) {
             return vehicle;
         }
     }

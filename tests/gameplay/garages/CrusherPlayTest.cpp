@@ -1,6 +1,7 @@
 #include "gameplay/garages/GarageSystem.h"
 #include "peds/player/PlayerInfo.h"
 #include "support/GameFixture.h"
+#include "vehicles/HandlingData.h"
 #include "vehicles/Vehicle.h"
 #include "world/Pools.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 CVehicle* AnyParkedCar() {
     for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
-        if (vehicle->IsCar() && vehicle->creationType == eVehicleCreationType::Mission) {
+        if (vehicle->IsCar() && !vehicle->handling->Has(HandlingFlag::Heli) &&
+            vehicle->creationType == eVehicleCreationType::Mission) {
             return vehicle;
         }
     }

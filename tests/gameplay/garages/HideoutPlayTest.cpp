@@ -5,6 +5,7 @@
 #include "peds/player/PlayerPed.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
+#include "vehicles/HandlingData.h"
 #include "vehicles/Vehicle.h"
 #include "world/Pools.h"
 
@@ -67,7 +68,8 @@ TEST(Play, TwoCarsInAHideoutSurviveASaveAndALoad) {
 
     std::vector<CVehicle*> cars;
     for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
-        if (vehicle->IsCar() && vehicle->creationType == eVehicleCreationType::Mission && cars.size() < 2) {
+        if (vehicle->IsCar() && !vehicle->handling->Has(HandlingFlag::Heli) &&
+            vehicle->creationType == eVehicleCreationType::Mission && cars.size() < 2) {
             cars.push_back(vehicle);
         }
     }
