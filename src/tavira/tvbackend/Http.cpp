@@ -149,6 +149,7 @@ hal::Http::Request* halHttpHead(const char* url) {
     return hal::Http::head(url, &tvHttpResponseDelegate());
 }
 
+// The toolkit's transport needs no set-up of its own; the service still announces that at start-up, in its own words.
 void halHttpInit() {
     hal::debugPrint("WARNING: halHttpInit not implemented.");
 }
