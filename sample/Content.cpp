@@ -13,6 +13,7 @@
 #include "sample/shell/ShellContent.h"
 #include "sample/sky/GroundMarks.h"
 #include "sample/sky/Sky.h"
+#include "sample/tavira/AccountPictures.h"
 #include "sample/text/GameTexts.h"
 #include "sample/vehicles/Vehicles.h"
 #include "sample/weapons/HandWeapons.h"
@@ -87,6 +88,7 @@ void AddContent(Bundle& bundle) {
     AddMenuPictures(bundle);
     AddHudPictures(bundle);
     AddShellContent(bundle);
+    AddAccountPictures(bundle);
     ReportStage("sounds and music");
     AddAudio(bundle);
 }
