@@ -2,6 +2,7 @@
 #include "tavira/TaviraDelegate.h"
 #include "tavira/TaviraServices.h"
 #include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/Screen.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
 #include "tavira/tvbackend/Account.h"
@@ -95,4 +96,40 @@ bool TaviraServices::isUserStorageUploadPending() const {
 
 int32_t TaviraServices::getServerTimeOffset() const {
     return 0;
+}
+
+void TaviraServices::createAccount(const std::string&, const std::string&, const std::string&, const std::string&,
+                                   const std::string&, int, TvCreateAccountDelegate*) {}
+
+void TaviraServices::signIn(const std::string&, const std::string&, TvAuthDelegate*) {}
+
+void TaviraServices::resetPassword(const std::string&, TvResetPasswordDelegate*) {}
+
+void TaviraServices::requestAccountInfo(TvAccountInfoDelegate*) {}
+
+void TaviraServices::requestLegalDoc(const std::string&, const std::string&, TvLegalDocDelegate*) {}
+
+void TaviraServices::getCountries(TvGetCountriesDelegate*) {}
+
+void TaviraServices::cancelGetCountries(TvGetCountriesDelegate*) {}
+
+bool TaviraServices::isGetCountriesPending() const {
+    return false;
+}
+
+void TaviraServices::validateAge(const std::string&, const std::string&, TvValidateAgeDelegate*) {}
+
+void TaviraServices::requestReloadLinkedStatus(TvReloadLinkedStatusDelegate*) {}
+
+void TaviraServices::requestReloadCloudConfig(TvReloadCloudConfigDelegate*) {}
+
+void TaviraServices::reset() {}
+
+void TaviraServices::update(float) {}
+
+void TaviraServices::withdrawReceiver(const void*) {}
+
+const hal::SmartPointer<hal::Image>& Tavira::getSharedImage(TaviraSharedImage) const {
+    static const hal::SmartPointer<hal::Image> none;
+    return none;
 }

@@ -150,6 +150,24 @@ void AlertBox::removeParts() {
     drop(badgeView);
 }
 
+void AlertBox::forgetDelegate(const AlertBoxDelegate* gone) {
+    instance()->forgetReceiver(gone);
+}
+
+void AlertBox::forgetReceiver(const AlertBoxDelegate* gone) {
+    if (delegate == gone) {
+        delegate = nullptr;
+    }
+    if (createParams.delegate == gone) {
+        createParams.delegate = nullptr;
+    }
+    for (CreateParams& queued : queue) {
+        if (queued.delegate == gone) {
+            queued.delegate = nullptr;
+        }
+    }
+}
+
 void AlertBox::dismiss() {
     // Taking the parts away may drop the last other holder of the alert.
     const SmartPointer<View> self = holdWhileShared(this);

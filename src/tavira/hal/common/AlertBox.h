@@ -84,6 +84,10 @@ public:
     static void showAlert(const std::string& titleKey, const std::string& messageKey, AlertBoxDelegate* delegate,
                           int centreMessage, float creationDelay);
 
+    /// The receiver is going away: neither the alert showing nor the queued ones will tell it of their closing.
+    static void forgetDelegate(const AlertBoxDelegate* gone);
+    void forgetReceiver(const AlertBoxDelegate* gone);
+
     /// A duplicate of a queued alert, or one more than the queue holds, is dropped.
     void queueAlert(const CreateParams& params);
     /// Once a tick; seconds.

@@ -38,7 +38,7 @@ public:
     /// The back key; nothing on this platform sends it.
     virtual void backPressed() = 0;
 
-    void showLoadingGrid(bool show);
+    virtual void showLoadingGrid(bool show);
     /// Leaving the account service by the back key, which this platform does not offer.
     void platformExit();
 

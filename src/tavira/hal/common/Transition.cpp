@@ -38,6 +38,12 @@ Transition::Transition(const SmartPointer<View>& from, const SmartPointer<View>&
     TransitionManager::instance().add(this);
 }
 
+void Transition::forgetDelegate(const TransitionDelegate* gone) {
+    if (delegate == gone) {
+        delegate = nullptr;
+    }
+}
+
 bool Transition::update(float dt) {
     if (progress >= 1.0f) {
         finish();
@@ -145,6 +151,12 @@ ScreenTransition::ScreenTransition(const SmartPointer<Screen>& target, int trans
     TransitionManager::instance().add(this);
 }
 
+void ScreenTransition::forgetDelegate(const TransitionDelegate* gone) {
+    if (delegate == gone) {
+        delegate = nullptr;
+    }
+}
+
 bool ScreenTransition::update(float dt) {
     elapsed += dt;
     elapsed = duration > 0.0f ? std::min(elapsed, duration) : 0.0f;
@@ -185,6 +197,14 @@ void TransitionManager::update(float dt) {
     for (ITransition*& slot : slots) {
         if (slot != nullptr && slot->update(dt)) {
             delete std::exchange(slot, nullptr);
+        }
+    }
+}
+
+void TransitionManager::forgetDelegate(const TransitionDelegate* gone) {
+    for (ITransition* slot : slots) {
+        if (slot != nullptr) {
+            slot->forgetDelegate(gone);
         }
     }
 }

@@ -27,6 +27,8 @@ public:
     virtual ~ITransition() = default;
     /// Seconds; true when the transition has finished and may be deleted.
     virtual bool update(float dt) = 0;
+    /// The delegate is going away: the transition runs on and tells no one.
+    virtual void forgetDelegate(const TransitionDelegate* gone) = 0;
 };
 
 /// How a view transition moves its views.
@@ -48,6 +50,7 @@ public:
                TransitionDelegate* delegate, bool removeOldView);
 
     bool update(float dt) override;
+    void forgetDelegate(const TransitionDelegate* gone) override;
     float getProgress() const { return progress; }
 
 private:
@@ -76,6 +79,7 @@ public:
     ScreenTransition(const SmartPointer<Screen>& screen, int kind, TransitionDelegate* delegate, float duration);
 
     bool update(float dt) override;
+    void forgetDelegate(const TransitionDelegate* gone) override;
     int getKind() const { return kind; }
 
 private:
@@ -97,6 +101,8 @@ public:
     void add(ITransition* transition);
     /// Seconds since the last tick.
     void update(float dt);
+    /// Every running transition forgets the delegate.
+    void forgetDelegate(const TransitionDelegate* gone);
     int runningCount() const;
 
 private:
