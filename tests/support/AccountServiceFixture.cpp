@@ -17,7 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -161,6 +163,20 @@ void AccountServiceFixture::WritePublicFile(const std::string& path, const std::
 
 std::string AccountServiceFixture::ServerFile(const std::string& path) const {
     return folder.ReadText("server/" + path);
+}
+
+bool AccountServiceFixture::ServerFilesHold(const std::string& text) const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path("server"))) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AccountServiceFixture::PumpUntil(const std::function<bool()>& done, const std::function<void()>& tick) {

@@ -32,6 +32,8 @@ public:
     void WritePublicFile(const std::string& path, const std::string& text) const;
     /// A file that the server keeps, relative to its folder (such as "members/<id>/savedata.json").
     std::string ServerFile(const std::string& path) const;
+    /// Whether any file the server has written (its log included) holds the text.
+    bool ServerFilesHold(const std::string& text) const;
 
     /// Pumps the HTTP client, calling `tick` between pumps, until `done` answers true or about 20 s have passed.
     static bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& tick = {});

@@ -8,7 +8,7 @@ the public files (countries, legal documents, title files) over plain HTTP, each
 prints one line, "https=PORT http=PORT ca=PATH", once both listen, and stops when its standard input closes.
 
 The title secret comes from HALDEN_TITLE_SECRET. Everything it is asked is appended to WORKDIR/requests.log, one
-line a request. WORKDIR/faults.json, read afresh for each request, bends the answers (see DEFAULT_FAULTS). Member
+line a request, with every ticket and password replaced by its length. WORKDIR/faults.json, read afresh for each request, bends the answers (see DEFAULT_FAULTS). Member
 files are kept under WORKDIR/members/<account id>/. Public files come from WORKDIR/public/.
 
 The protection of requests and replies is written here on its own, from the service's side of the scheme.
@@ -41,6 +41,8 @@ DEFAULT_FAULTS = {
     "drop": False,  # close the connection without an answer
     "secsUntilExpiration": 3600,
     "vorlanId": "",  # the id that the next accounts get (empty: a fresh safe one)
+    "authToken": "",  # the token that the next token requests get (empty: a fresh one)
+    "extraFiles": [],  # element texts added to every manifest
     "secsUntilNextWrite": 60,
     "logLevel": 2,
 }
@@ -116,6 +118,19 @@ def read_agent(value):
 
 # --- Forms ----------------------------------------------------------------------------------------------------------
 
+def masked(name, value):
+    return "<%d>" % len(value) if name in SECRET_FIELDS else value
+
+
+def masked_path(path):
+    """The address with the values of secret query fields replaced by their length."""
+    parts = urllib.parse.urlsplit(path)
+    if not parts.query:
+        return path
+    query = [(k, masked(k, v)) for k, v in urllib.parse.parse_qsl(parts.query, keep_blank_values=True)]
+    return urllib.parse.urlunsplit(parts._replace(query=urllib.parse.urlencode(query, safe="<>")))
+
+
 def parse_form(body):
     fields = {}
     for item in body.split(b"&"):
@@ -177,10 +192,13 @@ class Service:
         return faults
 
     def log(self, entry):
-        # Secrets stay out of the log, so that a test may search every file for them.
+        # Secrets stay out of the log, so that a test may search every file for them: member addresses carry the
+        # ticket in their query, and forms carry it and the password.
         fields = entry.get("fields")
         if isinstance(fields, dict):
-            entry = dict(entry, fields={k: ("<%d>" % len(v) if k in SECRET_FIELDS else v) for k, v in fields.items()})
+            entry = dict(entry, fields={k: masked(k, v) for k, v in fields.items()})
+        if "path" in entry:
+            entry = dict(entry, path=masked_path(entry["path"]))
         with self.log_lock, open(os.path.join(self.workdir, "requests.log"), "a") as f:
             f.write(json.dumps(entry, sort_keys=True) + "\n")
 
@@ -222,7 +240,7 @@ class Service:
     def auth_token(self, f, faults):
         if self.account_of(f.get("ticket")) is None:
             return error("AuthenticationFailed", "Ticket")
-        return ok("<Result>%s</Result>" % secrets.token_hex(8))
+        return ok("<Result>%s</Result>" % (faults["authToken"] or secrets.token_hex(8)))
 
     def validate_age(self, f, faults):
         # year/month/day; thirteen or older may join.
@@ -243,7 +261,7 @@ class Service:
                         % (path, s["id"], len(s["data"]), s["version"], hashlib.md5(s["data"]).hexdigest(),
                            s["modified"], s["modified"], s["hardware"])
                         for (owner, path), s in sorted(self.saves.items()) if owner == account["id"])
-        return ok("<Files>%s</Files>" % files)
+        return ok("<Files>%s%s</Files>" % (files, "".join(faults["extraFiles"])))
 
     def get_file(self, f, faults):
         account = self.account_of(f.get("ticket"))

@@ -17,14 +17,6 @@ namespace {
 // return to `nextState`.
 enum LinkState : int32_t {
     kLinkIdle = 0,
-    kLinkBegin = 0, ///< Offsets within a network's run.
-    kLinkGetToken = 1,
-    kLinkShowPage = 2,
-    kLinkAwaitAnswer = 3,
-    kLinkAfterAnswer = 4,
-    kLinkReread = 5,
-    kLinkSettle = 6,
-    kLinkEnd = 7,
     kLinkRunNp = 10,
     kLinkRunXbl = 20,
     kLinkRunFacebook = 30, ///< No step handles it.
@@ -34,6 +26,18 @@ enum LinkState : int32_t {
     kLinkTokenStart = 110,
     kLinkTokenWait = 111,
     kLinkTokenDone = 112,
+};
+
+/// A step's offset from the first state of its network's run.
+enum LinkRunStep : int32_t {
+    kLinkBegin = 0,
+    kLinkGetToken = 1,
+    kLinkShowPage = 2,
+    kLinkAwaitAnswer = 3,
+    kLinkAfterAnswer = 4,
+    kLinkReread = 5,
+    kLinkSettle = 6,
+    kLinkEnd = 7,
 };
 
 constexpr size_t kTokenMax = 1023;

@@ -39,6 +39,13 @@ const ConfigRecord& Record() {
     return gConfig != nullptr ? *gConfig : empty;
 }
 
+/// The value, after asserting that the record gave one ("Assert test failed").
+const char* Required(const char* value) {
+    const bool test = value[0] != '\0';
+    HAL_ASSERT(test);
+    return value;
+}
+
 } // namespace
 
 void configInit(const char* titleDirectory, const char* titleName, const char* platform, const char* environment) {
@@ -86,13 +93,11 @@ const char* configGetTitleDirectory() {
 }
 
 const char* configGetArea() {
-    HAL_ASSERT(Record().area[0] != '\0');
-    return Record().area;
+    return Required(Record().area);
 }
 
 const char* configGetPlatformCode() {
-    HAL_ASSERT(Record().platformCode[0] != '\0');
-    return Record().platformCode;
+    return Required(Record().platformCode);
 }
 
 bool configHasArea() {

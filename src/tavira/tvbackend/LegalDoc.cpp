@@ -118,10 +118,19 @@ void StartRequest() {
     }
 }
 
+/// The prepared text as the module's own block, or null when it cannot be allocated.
+char* KeepText(const std::string& text) {
+    char* kept = tvStrDup(text.c_str());
+    if (kept == nullptr) {
+        tvLog("*** ERROR:doc:malloc failed: %d bytes\n", static_cast<int>(text.size() + 1));
+    }
+    return kept;
+}
+
 void Prepare(const char* reply) {
     legalDocFreeText();
     std::string text;
-    if (!tvPrepareLegalDoc(reply, gDoc->version, text) || (gDoc->text = tvStrDup(text.c_str())) == nullptr) {
+    if (!tvPrepareLegalDoc(reply, gDoc->version, text) || (gDoc->text = KeepText(text)) == nullptr) {
         tvLog("*** ERROR: docStartGet failed. cleanup failed.\n");
         gDoc->error = kTvFailed;
     }

@@ -99,4 +99,19 @@ TEST_F(TvAccountLink, TheLinkingPageCarriesTheTokenAndTheAnswerSettlesTheResult)
     EXPECT_FALSE(accountLinkIsBusy());
 }
 
+TEST_F(TvAccountLink, ALongestTokenTriplesInTheAddressAndIsKeptWhole) {
+    service.SetFaults(R"({"authToken": ")" + std::string(1023, '/') + R"("})");
+    ASSERT_EQ(accountLinkStart(kTvLinkLiveNetwork), 1);
+    ASSERT_TRUE(Pump(accountLinkHasAddress));
+    accountLinkClearAddress();
+    std::string encoded;
+    for (int i = 0; i < 1023; ++i) {
+        encoded += "%2F";
+    }
+    EXPECT_EQ(accountLinkGetAddress(), "https://site.example.net/mobile/link/xbl/auth?tvAuthToken=" + encoded +
+                                           "&returnUrl=zrkntrappaccountlink%3A%2F%2F");
+    EXPECT_EQ(accountLinkCallback("CANCEL"), 1);
+    EXPECT_TRUE(Pump([] { return !accountLinkIsBusy(); }));
+}
+
 } // namespace

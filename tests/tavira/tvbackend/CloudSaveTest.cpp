@@ -118,6 +118,23 @@ TEST_F(TvCloudSave, ASaveWithZeroBytesGoesUpAndComesBackWhole) {
     EXPECT_NE(cloudsaveGetError(), kTvOk);
 }
 
+TEST_F(TvCloudSave, TheManifestFillsOnlyTheSlotsWhoseFileItNamesExactly) {
+    // "LastHardwareId" comes before "Id", and the other two names are near misses.
+    service.SetFaults(R"({"extraFiles": [
+        "<File LastHardwareId=\"77\" Path=\"save1.save\" Id=\"5\" Size=\"3\" Version=\"9\"/>",
+        "<File Path=\"Save0.save\" Id=\"6\" Size=\"3\" Version=\"4\"/>",
+        "<File Path=\"save2.save\" Id=\"7\" Size=\"3\" Version=\"5\"/>"]})");
+    const SyncChoice choice = Manifest();
+    EXPECT_FALSE(choice.firstPresent);
+    EXPECT_TRUE(choice.secondPresent);
+    EXPECT_EQ(choice.firstVersion, -1);
+    EXPECT_EQ(choice.secondVersion, 9);
+    EXPECT_FALSE(cloudsaveDownloadSlot(0));
+    ASSERT_TRUE(cloudsaveDownloadSlot(1));
+    Finish();
+    EXPECT_THAT(service.RequestLog(), HasSubstr(R"("fileId": "5")"));
+}
+
 TEST_F(TvCloudSave, AFailedUploadGivesItsVersionBack) {
     Manifest();
     const std::vector<uint8_t> save = MakeSave();

@@ -73,6 +73,13 @@ TEST_F(TvMemberFiles, AnUploadedFileIsFoundAndReadBack) {
     Finish();
     EXPECT_THAT(memberFileGetPublishedLocation(), StartsWith("https://prod.localhost/published/"));
     EXPECT_THAT(memberFileGetPublishedLocation(), HasSubstr("face.png"));
+
+    // Every address above carried the ticket, yet nothing the server logged or kept holds a secret.
+    EXPECT_THAT(service.RequestLog(), HasSubstr("?ticket=<"));
+    for (const std::string& secret :
+         {std::string(accountTicketField(kTvTicketText)), std::string("secret-pw-1"), service.secret}) {
+        EXPECT_FALSE(service.ServerFilesHold(secret)) << secret;
+    }
 }
 
 } // namespace

@@ -23,6 +23,20 @@ std::vector<uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+/// The owner's view of the store's steps, in order.
+class StepLog final : public SaveDataDelegate {
+public:
+    void saveDataLoaded() override { seen += "loaded "; }
+    void saveDataDownloadStarted() override { seen += "download "; }
+    void saveDataUploaded() override { seen += "uploaded "; }
+    void saveDataUploadStarted() override { seen += "upload "; }
+    void saveDataDownloadFailed(int32_t code) override { seen += "download-failed " + std::to_string(code) + " "; }
+    void saveDataUploadFailed(int32_t code) override { seen += "upload-failed " + std::to_string(code) + " "; }
+    void saveDataLookupDone(int32_t code) override { seen += "lookup " + std::to_string(code) + " "; }
+
+    std::string seen;
+};
+
 class TvSaveDataStore : public testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +118,44 @@ TEST_F(TvSaveDataStore, AChangeIsWrittenLocallyOneSecondLaterAndTheEnvelopeEscap
     EXPECT_EQ(root->get("saveData")->getInt("pp_version"), 4);
     EXPECT_EQ(TvSaveData::cloudPath(), "Shared/zrkntr/savedata.json");
     TaviraServices::instance().nickname.clear();
+}
+
+TEST_F(TvSaveDataStore, TheStoreGoesUpToTheCloudAndComesBackAfterAReset) {
+    TvSaveData& store = TvSaveData::instance();
+    TaviraServices& services = TaviraServices::instance();
+    StepLog steps;
+    store.setDelegate(&steps);
+    services.signedIn = true;
+    const auto tick = [&] {
+        services.update(0.1f);
+        store.update(0.1f);
+    };
+    const auto until = [&](const std::string& seen) {
+        return test::AccountServiceFixture::PumpUntil([&] { return steps.seen == seen; }, tick);
+    };
+
+    store.checkCloud();
+    ASSERT_TRUE(until("lookup 0 ")) << steps.seen; // no cloud file yet
+    store.setInt("pp_version", 3);
+    store.setInt("tos_version", 5);
+    store.scheduleUpload(true);
+    ASSERT_TRUE(until("lookup 0 upload uploaded ")) << steps.seen;
+    const std::string id = accountTicketField(kTvTicketVorlanId);
+    const std::string cloud = service.ServerFile("members/" + id + "/Shared/zrkntr/savedata.json");
+    EXPECT_THAT(cloud, HasSubstr(R"("pp_version":3)"));
+    EXPECT_THAT(cloud, HasSubstr(R"("tos_version":5)"));
+    EXPECT_FALSE(service.ServerFilesHold(accountTicketField(kTvTicketText)));
+
+    store.reset();
+    EXPECT_EQ(store.getInt("pp_version"), -1);
+    steps.seen.clear();
+    store.checkCloud();
+    ASSERT_TRUE(until("download loaded ")) << steps.seen;
+    EXPECT_EQ(store.getInt("pp_version"), 3);
+    EXPECT_EQ(store.getInt("tos_version"), 5);
+
+    store.setDelegate(nullptr);
+    services.signedIn = false;
 }
 
 } // namespace
