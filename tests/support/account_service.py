@@ -39,7 +39,7 @@ DEFAULT_FAULTS = {
     "shortLast": False,  # end a sealed reply with a block too short for its digest
     "status": 0,  # answer every service call with this HTTP status instead
     "drop": False,  # close the connection without an answer
-    "secsUntilExpiration": 3600,
+    "secsUntilExpiration": 3600,  # null leaves the element out
     "vorlanId": "",  # the id that the next accounts get (empty: a fresh safe one)
     "authToken": "",  # the token that the next token requests get (empty: a fresh one)
     "extraFiles": [],  # element texts added to every manifest
@@ -225,7 +225,8 @@ class Service:
             return error("AuthenticationFailed", "InvalidCredentials")
         ticket = secrets.token_hex(24)
         self.tickets[ticket] = account["email"]
-        expiry = "<SecsUntilExpiration>%d</SecsUntilExpiration>" % faults["secsUntilExpiration"]
+        expiry = ("" if faults["secsUntilExpiration"] is None
+                  else "<SecsUntilExpiration>%d</SecsUntilExpiration>" % faults["secsUntilExpiration"])
         return ok("<Ticket>%s</Ticket><PosixTime>%d</PosixTime>%s<Region>eu</Region>"
                   "<PlayerAccountId>%s</PlayerAccountId><VorlanId>%s</VorlanId><Age>30</Age>"
                   "<CountryCode>%s</CountryCode><Email>%s</Email><Nickname>%s</Nickname><Privileges></Privileges>"

@@ -87,6 +87,34 @@ TEST_F(TvAccount, ANicknameSignsInAndTheTicketIsRenewedAMinuteBeforeItRunsOut) {
     EXPECT_STREQ(accountGetAccountId(), ticket->fields[kTvTicketVorlanId]);
 }
 
+TEST_F(TvAccount, AShortOrMissingExpiryIsRenewedAfterItsOwnTime) {
+    Create("abe@example.net", "abe");
+    accountSetCredentials("abe", "secret-pw-1");
+    struct Case {
+        const char* faults;
+        int64_t renewAfter;
+    };
+    const Case cases[] = {
+        {R"({"secsUntilExpiration": 45})", 45},
+        {R"({"secsUntilExpiration": 60})", 60},
+        {R"({"secsUntilExpiration": null})", 30},
+    };
+    for (const Case& c : cases) {
+        service.SetFaults(c.faults);
+        accountFreeTicket();
+        bool failed = false;
+        ASSERT_NE(SignIn(failed), nullptr) << c.faults;
+        Settle();
+        gNow += c.renewAfter - 1;
+        ASSERT_NE(accountGetTicket(&failed), nullptr);
+        EXPECT_FALSE(accountIsBusy()) << c.faults;
+        gNow += 1;
+        ASSERT_NE(accountGetTicket(&failed), nullptr);
+        EXPECT_TRUE(accountIsBusy()) << c.faults;
+        Settle();
+    }
+}
+
 TEST_F(TvAccount, AWrongPasswordFailsAndBacksOffLongerEachTime) {
     Create("ben@example.net", "ben");
     accountSetCredentials("ben@example.net", "not-the-password");
