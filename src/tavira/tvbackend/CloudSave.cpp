@@ -33,6 +33,8 @@ constexpr size_t kHardwareIdMax = 63;
 constexpr size_t kEntryTextMax = 31;
 constexpr size_t kFilesTextMax = 2047;
 constexpr size_t kFileElementMax = 599;
+/// Room for the form fields and boundaries around the file's bytes.
+constexpr size_t kUploadFramingBytes = 4096;
 constexpr int32_t kNotListed = -1;
 constexpr int32_t kStatusOk = 200;
 constexpr int32_t kStatusSuccess = 1;
@@ -238,7 +240,7 @@ void AppendField(std::vector<uint8_t>& body, const std::string& boundary, const 
 /// The fields, then the file part; the file's bytes may hold zeros, so the body is counted, never measured.
 std::vector<uint8_t> UploadBody(const std::string& boundary, const char* ticket) {
     std::vector<uint8_t> body;
-    body.reserve(static_cast<size_t>(gCloud->uploadLength) + 4096);
+    body.reserve(static_cast<size_t>(gCloud->uploadLength) + kUploadFramingBytes);
     AppendText(body, std::string(kCrLf) + kCrLf);
     AppendField(body, boundary, "ticket", ticket);
     AppendField(body, boundary, "hardwareId", gCloud->hardwareId);

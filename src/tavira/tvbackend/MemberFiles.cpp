@@ -38,6 +38,8 @@ constexpr size_t kErrorCodeMax = 63;
 constexpr int32_t kWatchedFiles = 3;
 constexpr int32_t kStatusNotFound = 404;
 constexpr size_t kAvatarRecordBytes = 256;
+/// Room for the disposition and boundaries around the file's bytes.
+constexpr size_t kUploadFramingBytes = 512;
 constexpr const char* kArea = "tv";
 constexpr const char* kTitlesPrefix = "titles:";
 constexpr const char* kNoticePrefix = "/members/tv/";
@@ -129,7 +131,7 @@ std::vector<uint8_t> UploadBody(const std::string& boundary) {
     char fileName[kPathMax + 1] = {};
     tvPathBaseName(gFiles->path, fileName, kPathMax);
     std::vector<uint8_t> body;
-    body.reserve(static_cast<size_t>(gFiles->length) + 512);
+    body.reserve(static_cast<size_t>(gFiles->length) + kUploadFramingBytes);
     AppendText(body, "--" + boundary);
     AppendText(body, std::string(kCrLf) + "Content-Disposition: form-data; name=\"fileToUpload\"; filename=\"" +
                          fileName + "\"");

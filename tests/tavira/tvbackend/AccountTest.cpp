@@ -2,9 +2,13 @@
 
 #include "tavira/tvbackend/Account.h"
 
+#include "platform/Paths.h"
 #include "support/AccountServiceFixture.h"
+#include "support/TempDir.h"
 #include "tavira/tvbackend/BackEnd.h"
+#include "tavira/tvbackend/SaveData.h"
 
+#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -162,6 +166,21 @@ TEST_F(TvAccount, AnAccountIdThatIsNoPlainNameFailsTheSignIn) {
     EXPECT_EQ(accountGetError(), kTvFailed);
     EXPECT_EQ(accountGetAccountId(), nullptr);
     EXPECT_EQ(accountTicketField(kTvTicketVorlanId), nullptr);
+
+    // The store's local copy, named after the account, is not written either, inside the user folder or beside it.
+    test::TempDir folder;
+    Platform::SetRootFolders(folder.Path("bundle/"), folder.Path("user/"));
+    std::filesystem::create_directories(folder.Path("user"));
+    TvSaveData& store = TvSaveData::instance();
+    store.reset();
+    const std::string cloud = R"({"saveData":{}})";
+    store.onReceived({cloud.begin(), cloud.end()});
+    store.setInt("pp_version", 1);
+    store.update(1.5f);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("user")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("x.dat")));
+    store.reset();
+    Platform::SetRootFolders("", "");
 }
 
 TEST_F(TvAccount, CreationAndResetReportTheServiceAnswer) {
