@@ -54,7 +54,11 @@ protected:
         localName = std::string("user/") + accountTicketField(kTvTicketVorlanId) + ".dat";
         TvSaveData::instance().reset();
     }
-    void TearDown() override { Platform::SetRootFolders("", ""); }
+    void TearDown() override {
+        TvSaveData::instance().setDelegate(nullptr);
+        TaviraServices::instance().signedIn = false;
+        Platform::SetRootFolders("", "");
+    }
 
     static bool Pump(const std::function<bool()>& done) {
         return test::AccountServiceFixture::PumpUntil(done, tvBackEndUpdate);
@@ -153,9 +157,6 @@ TEST_F(TvSaveDataStore, TheStoreGoesUpToTheCloudAndComesBackAfterAReset) {
     ASSERT_TRUE(until("download loaded ")) << steps.seen;
     EXPECT_EQ(store.getInt("pp_version"), 3);
     EXPECT_EQ(store.getInt("tos_version"), 5);
-
-    store.setDelegate(nullptr);
-    services.signedIn = false;
 }
 
 } // namespace
