@@ -17,8 +17,10 @@ public:
     static void pause();
     static void resume();
 
-    /// The account screens were brought back over a running game.
+    /// The account screens were brought back over a running game because its connection was lost.
     static void setInGame(bool inGame);
+    static bool isInGame();
+    /// Keeps the language in the secure store and activates its text table (English for a code without one).
     static void setLanguage(const std::string& language, const std::string& locale);
     /// The two-letter code last set, such as "en".
     static std::string getLanguage();
