@@ -3,6 +3,7 @@
 #include "desktop/Controller.h"
 #include "desktop/InputEvent.h"
 #include "desktop/Screenshot.h"
+#include "desktop/views/ViewWindow.h"
 #include "frontend/menus/FrontEnd.h"
 #include "host/AppDelegate.h"
 #include "host/CommandLine.h"
@@ -12,9 +13,12 @@
 #include "host/Movies.h"
 #include "host/save/SaveGame.h"
 #include "platform/Platform.h"
+#include "support/AccountScreens.h"
 #include "support/Paths.h"
 #include "support/TempDir.h"
+#include "tavira/hal/ios/iosViewImpl.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -40,6 +44,8 @@ namespace {
 
 /// Enough for a press to be noticed as a controller's, and then to count.
 constexpr int kPressFrames = 3;
+/// 0.8 s: more than the six ticks of 0.1 s before the sign-in screen shows, and than a button's 0.5 s guard.
+constexpr int kSignInSettleFrames = 24;
 
 LaunchOptions ToLaunchOptions(const GameSettings& settings, const TempDir& freshFolder) {
     LaunchOptions options;
@@ -68,8 +74,34 @@ GameFixture::GameFixture(const GameSettings& settings) {
     if (host == nullptr) {
         throw std::runtime_error("the game does not start");
     }
-    // Past the account screens.
-    host->GetApplication().StartMainGame();
+    if (settings.skipSignIn) {
+        SkipSignIn();
+    }
+}
+
+void GameFixture::SkipSignIn() {
+    if (!Application().TaviraGuiActive()) {
+        return;
+    }
+    // The screen comes after a few ticks of the service, and a button takes no tap in the clock's first 0.5 s.
+    Step(kSignInSettleFrames);
+    const auto shown = [] {
+        const Desktop::ViewWindow* views = iosHostWindow();
+        return views != nullptr && !views->IsAnimating() && FindSkipButton().has_value();
+    };
+    if (!StepUntil(shown)) {
+        throw std::runtime_error("the sign-in screen shows no skip button");
+    }
+    const Desktop::ViewRect skip = *FindSkipButton();
+    const Desktop::ViewSize window = AccountWindowSize();
+    const auto x = static_cast<float>(std::clamp((skip.x + skip.width / 2.0) / window.width, 0.0, 1.0));
+    const auto y = static_cast<float>(std::clamp((skip.y + skip.height / 2.0) / window.height, 0.0, 1.0));
+    Post(Desktop::TouchEvent{0, Desktop::TouchPhase::Began, x, y});
+    Step(kPressFrames);
+    Post(Desktop::TouchEvent{0, Desktop::TouchPhase::Ended, x, y});
+    if (!StepUntil([this] { return !Application().TaviraGuiActive(); }, kFramesPerSecond)) {
+        throw std::runtime_error("the skip button does not start the game");
+    }
 }
 
 GameFixture::~GameFixture() = default;

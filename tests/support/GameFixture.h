@@ -24,9 +24,11 @@ struct GameSettings {
     std::filesystem::path userFolder = {}; ///< Empty for a fresh one.
     bool movies = false;                   ///< Whether the intro plays.
     bool pixels = true;                    ///< Off keeps every GL call but draws nothing, for long scenarios.
+    bool skipSignIn = true;                ///< Off leaves the game behind the sign-in screen, where it starts.
 };
 
-/// The real game, headless, on a clock of 1/30 s a frame. It has been launched, but has not had a frame yet.
+/// The real game, headless, on a clock of 1/30 s a frame. It has been launched and, like a player, has pressed the
+/// sign-in screen's skip button once that screen would take a tap; the game itself has had a frame at most.
 ///
 /// The game's state is global, so a process can hold only one, ever. ctest gives each case its own; a case that needs
 /// two runs puts the first into `RunInChildProcess`. Throws, and so fails the test, when the game does not start.
@@ -70,6 +72,9 @@ public:
     /// Saves and settings are here, unless the settings named another folder.
     const TempDir& UserFolder() const { return userFolder; }
     AppDelegate& Application();
+
+    /// Waits for the sign-in screen to take taps, and skips it. Throws when the game does not come to the front.
+    void SkipSignIn();
 
 private:
     void LeaveMenu(bool load);

@@ -1,10 +1,13 @@
 #include "tavira/hal/ios/iosTime.h"
 
-#include <chrono>
+#include "base/Convert.h"
+#include "base/MediaClock.h"
+
+#include <algorithm>
 
 uint64_t iosTimeImpl::millisecondTimer() {
-    using Clock = std::chrono::steady_clock;
-    static const Clock::time_point origin = Clock::now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin);
-    return static_cast<uint64_t>(elapsed.count());
+    constexpr double kMillisecondsPerSecond = 1000.0;
+    // The host's media clock, so that a run on the fixed frame clock times taps and pauses by its frames.
+    static const double origin = GameClock_GetSeconds();
+    return SaturatingCast<uint64_t>(std::max(0.0, GameClock_GetSeconds() - origin) * kMillisecondsPerSecond);
 }

@@ -10,7 +10,7 @@ public:
     virtual uint64_t millisecondTimer() = 0;
 };
 
-/// Counts from its first query, on the steady clock, untouched by changes of the wall clock.
+/// Counts from its first query, on the host's media clock: steady, and the frame clock in a headless run.
 class iosTimeImpl : public iosTime {
 public:
     uint64_t millisecondTimer() override;
