@@ -15,12 +15,15 @@ enum AgeState : int32_t { kAgeIdle = 0, kAgeStart = 1, kAgeWait = 2, kAgeEnd = 3
 constexpr int32_t kStatusSuccess = 1;
 constexpr int32_t kStatusMissing = -1;
 constexpr size_t kErrorCodeMax = 64;
+constexpr size_t kErrorElementMax = 1023; ///< Longer error elements are read as a refusal for another reason.
+constexpr size_t kCountryCodeMax = 10;
+constexpr size_t kDateOfBirthMax = 12;
 
 struct AgeRecord {
     int32_t state = kAgeIdle;
     int32_t error = kTvOk;
-    char countryCode[11] = {};
-    char dateOfBirth[13] = {};
+    char countryCode[kCountryCodeMax + 1] = {};
+    char dateOfBirth[kDateOfBirthMax + 1] = {};
     int32_t result = kTvAgeResultAllowed;
 };
 
@@ -38,8 +41,8 @@ void StartRequest() {
 
 /// A refusal names its reason in the first error element.
 int32_t RefusalOf(const char* reply) {
-    char element[1024] = {};
-    if (tvCopyBetween(reply, element, "<Error", ">", sizeof(element) - 1) == nullptr) {
+    char element[kErrorElementMax + 1] = {};
+    if (tvCopyBetween(reply, element, "<Error", ">", kErrorElementMax) == nullptr) {
         return kTvAgeResultRefused;
     }
     char code[kErrorCodeMax + 1] = {};

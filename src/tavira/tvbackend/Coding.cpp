@@ -54,12 +54,15 @@ bool tvBase64Decode(const char* text, size_t outSize, uint8_t* out, size_t* leng
     base64_decode_init(&context);
     size_t decodedLength = 0;
     // Padding is not needed: the bits after the last whole byte are dropped.
-    if (base64_decode_update(&context, &decodedLength, decoded.data(), used, text) == 0 || decodedLength > outSize) {
-        return false;
+    const bool fits =
+        base64_decode_update(&context, &decodedLength, decoded.data(), used, text) != 0 && decodedLength <= outSize;
+    if (fits) {
+        std::memcpy(out, decoded.data(), decodedLength);
+        *length = decodedLength;
     }
-    std::memcpy(out, decoded.data(), decodedLength);
-    *length = decodedLength;
-    return true;
+    // The title secret passes through here: leave no copy of it on the heap.
+    explicit_bzero(decoded.data(), decoded.size());
+    return fits;
 }
 
 char* tvSha1Hex(const uint8_t* bytes, size_t count, std::array<char, 41>& out) {

@@ -31,6 +31,7 @@ enum TvHttpStatus : int32_t {
     kTvHttpWaitRetry = -2,
     kTvHttpNotSent = -800,       ///< No address for the service, or a protected request without a title secret.
     kTvHttpUnsealedReply = -801, ///< A 2xx reply to a protected request that did not decode.
+    kTvHttpNoMemory = -802,      ///< The reply arrived but could not be kept.
 };
 
 void httpInit();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -35,7 +36,7 @@ bool ReadDateWord(const char*& at, char stop, char (&word)[kDateWordMax + 1]) {
 }
 
 int MonthIndex(const char* name) {
-    for (int month = 0; month < 12; ++month) {
+    for (int month = 0; month < static_cast<int>(std::size(kMonths)); ++month) {
         if (std::strcmp(kMonths[month], name) == 0) {
             return month;
         }

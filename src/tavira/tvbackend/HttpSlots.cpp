@@ -116,7 +116,9 @@ void ReadServerTime(const hal::Http::HeaderList& headers) {
 void StoreResponse(HttpSlot& slot, const uint8_t* bytes, size_t count) {
     slot.response = static_cast<char*>(tvmemAlloc(count + 1));
     if (slot.response == nullptr) {
+        // Without its bytes a 200 would hand "error" on as the reply.
         slot.responseLength = 0;
+        slot.status = kTvHttpNoMemory;
         return;
     }
     if (count > 0) {

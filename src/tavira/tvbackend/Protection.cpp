@@ -32,7 +32,8 @@ constexpr const char* kSecurityHeaderPrefix = "vos ";
 
 using Digest = std::array<uint8_t, kDigestBytes>;
 
-/// Built from the secret for one call, scrubbed when it ends.
+/// Built from the secret for one call, scrubbed when it ends. Key material is wiped with explicit_bzero: a plain
+/// memset of memory that is about to die may be dropped by the compiler.
 struct TitleKeys {
     uint8_t titleKey[kTitleKeyBytes] = {};
     uint8_t firstMask[kMaskBytes] = {};
@@ -43,7 +44,7 @@ struct TitleKeys {
     TitleKeys& operator=(const TitleKeys&) = delete;
     ~TitleKeys() {
         if (!tvRandomBytes(reinterpret_cast<uint8_t*>(this), sizeof(*this))) {
-            std::memset(this, 0, sizeof(*this));
+            explicit_bzero(this, sizeof(*this));
         }
     }
 };
@@ -53,7 +54,7 @@ void BuildMask(const uint8_t* titleKey, const uint8_t* source, uint8_t* mask) {
     arcfour_ctx cipher;
     arcfour_set_key(&cipher, kTitleKeyBytes, titleKey);
     arcfour_crypt(&cipher, kMaskBytes, mask, source);
-    std::memset(&cipher, 0, sizeof(cipher));
+    explicit_bzero(&cipher, sizeof(cipher));
 }
 
 bool DeriveKeys(const char* secret, TitleKeys& keys) {
@@ -66,7 +67,7 @@ bool DeriveKeys(const char* secret, TitleKeys& keys) {
         BuildMask(keys.titleKey, decoded + kFirstMaskSourceOffset, keys.firstMask);
         BuildMask(keys.titleKey, decoded + kSecondMaskSourceOffset, keys.secondMask);
     }
-    std::memset(decoded, 0, sizeof(decoded));
+    explicit_bzero(decoded, sizeof(decoded));
     return usable;
 }
 
@@ -77,7 +78,7 @@ void StartBodyCipher(const TitleKeys& keys, const uint8_t* header, arcfour_ctx& 
         bodyKey[i] = header[i] ^ keys.firstMask[i];
     }
     arcfour_set_key(&cipher, kMaskBytes, bodyKey);
-    std::memset(bodyKey, 0, sizeof(bodyKey));
+    explicit_bzero(bodyKey, sizeof(bodyKey));
 }
 
 Digest SealDigest(const uint8_t* header, const uint8_t* bytes, size_t count, const uint8_t* mask) {
@@ -200,7 +201,7 @@ TvProtectedData* tvProtectBody(const char* secret, const uint8_t* body, size_t l
     arcfour_ctx cipher;
     StartBodyCipher(keys, header, cipher);
     arcfour_crypt(&cipher, length, header + kHeaderBytes, body);
-    std::memset(&cipher, 0, sizeof(cipher));
+    explicit_bzero(&cipher, sizeof(cipher));
     const Digest digest = SealDigest(header, header + kHeaderBytes, length, keys.secondMask);
     std::memcpy(header + kHeaderBytes + length, digest.data(), kDigestBytes);
     return data;
@@ -221,7 +222,7 @@ TvProtectedData* tvUnprotectReply(const char* secret, const uint8_t* bytes, size
     auto* plain = new TvProtectedData;
     const bool opened = blockSize > 0 && blockSize <= kTvMaxReplyBlock && MeasureReply(count, blockSize, layout) &&
                         OpenBlocks(keys, cipher, bytes, count, layout, plain->bytes);
-    std::memset(&cipher, 0, sizeof(cipher));
+    explicit_bzero(&cipher, sizeof(cipher));
     if (!opened) {
         delete plain;
         return nullptr;
