@@ -4,6 +4,7 @@
 
 #include "support/AccountServiceFixture.h"
 #include "tavira/tvbackend/Account.h"
+#include "tavira/tvbackend/AuthToken.h"
 #include "tavira/tvbackend/BackEnd.h"
 
 #include <string>
@@ -78,8 +79,9 @@ TEST_F(TvTelemetry, ABatchArrivesAsItsJsonAndAZeroIntervalEndsTelemetry) {
         "{\"m\":\"speed\",\"t\":0,\"v\":42},{\"m\":\"mission\",\"t\":2,\"v\":{\"id\":7,\"passed\":true}}]\n";
     EXPECT_EQ(service.ServerFile("telemetry.log"), expected);
 
-    // The next batch waits for the interval of the answer (60 s), then its answer of 0 switches telemetry off.
-    service.SetFaults(R"({"secsUntilNextWrite": 0})");
+    // The next batch waits for the interval of the answer (60 s). Refused, it is dropped and frees the request slot
+    // for the other modules; the interval stays.
+    service.SetFaults(R"({"status": 503})");
     Rounds(300); // the first answer is read
     telemetryAdd("speed", "43", 2);
     gNow += 59;
@@ -87,11 +89,25 @@ TEST_F(TvTelemetry, ABatchArrivesAsItsJsonAndAZeroIntervalEndsTelemetry) {
     EXPECT_EQ(Count(service.RequestLog(), "SubmitCompressed"), 1u);
     gNow += 2;
     ASSERT_TRUE(PumpSubmits(2));
-    Rounds(300); // the answer is read
+    Rounds(300); // the refusal is read
+    service.SetFaults("{}");
+    ASSERT_EQ(authTokenStart(), 1);
+    ASSERT_TRUE(Pump([] { return !authTokenIsBusy(); }));
+    EXPECT_NE(authTokenGet(), nullptr);
+
+    // The batch after it gets an answer of 0, which switches telemetry off.
+    service.SetFaults(R"({"secsUntilNextWrite": 0})");
     telemetryAdd("speed", "44", 2);
+    gNow += 59;
+    tvBackEndUpdate();
+    EXPECT_EQ(Count(service.RequestLog(), "SubmitCompressed"), 2u);
+    gNow += 2;
+    ASSERT_TRUE(PumpSubmits(3));
+    Rounds(300); // the answer is read
+    telemetryAdd("speed", "45", 2);
     gNow += 600;
     Rounds(300);
-    EXPECT_EQ(Count(service.RequestLog(), "SubmitCompressed"), 2u);
+    EXPECT_EQ(Count(service.RequestLog(), "SubmitCompressed"), 3u);
 }
 
 } // namespace
