@@ -11,6 +11,7 @@
 
 class TaviraDelegate;
 class TaviraScreen;
+class TaviraSignIn;
 
 namespace hal {
 class Image;
@@ -61,7 +62,6 @@ public:
     // The screen.
     void relayout() override;
     void update(float dt) override;
-    void cleanup() override;
     /// Rebuilds the account screens and shows the sign-in screen.
     void onScreenLoaded() override;
     void transitionFinished(hal::ITransition* transition) override;
@@ -121,12 +121,12 @@ public:
     bool checkDocVersion(int32_t version, const std::string& type);
 
 private:
+    TaviraSignIn* signInScreen() const;
     void loadSharedImages();
     void createScreens();
     void revealIfAutoSigningIn();
     void confirmSignedIn();
     void startCloudCheck();
-    void withdrawFromServices();
 
     std::array<hal::SmartPointer<hal::Image>, TAVIRA_IMAGE_COUNT> sharedImages;
     hal::SmartPointer<hal::View> contentView;
