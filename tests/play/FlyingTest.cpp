@@ -7,6 +7,7 @@
 #include "play/PlayInput.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/automobile/Automobile.h"
 
@@ -39,7 +40,7 @@ TEST(Play, TheHelicopterIsBoardedFlownForwardTurnedLandedAndLeft) {
     test::GameFixture game({.pixels = false});
     StartOnFoot(game);
     const CPlayerPed& player = *GetCurrentPlayerPed();
-    ASSERT_TRUE(test::WalkTo(game, kBesideHelicopter, 0.8f, 50 * kFps, true));
+    ASSERT_TRUE(test::RunPlayerTo(game, kBesideHelicopter.XY(), 0.8f, 50 * kFps, {}, true));
 
     game.Press(Button::Y);
     ASSERT_TRUE(game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 8 * kFps));

@@ -8,8 +8,8 @@
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
-#include "play/PlayInput.h"
 #include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
 #include "traffic/TrafficLightControl.h"
 #include "vehicles/Vehicle.h"
 #include "world/Pools.h"
@@ -44,6 +44,12 @@ bool OnCarriagewayBeyondTheCrossings(const CVector& at) {
     const float dx = std::abs(at.x - kJunction.x);
     const float dy = std::abs(at.y - kJunction.y);
     return (dx < kCarriageway && dy > kCrossings) || (dy < kCarriageway && dx > kCrossings);
+}
+
+/// Pursuers and the few aggressive drivers that traffic brings steer their own way and run the lights.
+bool MindsTheLights(const CVehicle& car) {
+    return !car.vehicleFlags.Test(VehicleFlag::Pursuer) &&
+           IsAnyOf(car.drivingAI.style, eDrivingStyle::Careful, eDrivingStyle::Hurried);
 }
 
 /// The ped or vehicle a sound belongs to, or null.
@@ -99,7 +105,7 @@ void LookAtCars(Watch& watch) {
             steps[handle] = step;
         }
         const bool entered = inBox[handle] && !watch.wasInBox[handle] && before != watch.lastAt.end();
-        if (entered && !car->vehicleFlags.Test(VehicleFlag::Pursuer)) {
+        if (entered && MindsTheLights(*car)) {
             ++watch.carsThrough;
             const float degrees = RadToDeg(car->GetForward().Heading());
             const LightKind kind = CTrafficLightControl::KindOfHeading(degrees < 0.0f ? degrees + 360.0f : degrees);
@@ -163,7 +169,7 @@ TEST(Play, AtAJunctionForTwoMinutesTheTrafficKeepsItsLanesAndLightsAndThePeopleT
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
-    ASSERT_TRUE(test::WalkTo(game, kCorner, 1.0f, 30 * kFps));
+    ASSERT_TRUE(test::RunPlayerTo(game, kCorner.XY(), 1.0f, 30 * kFps));
 
     Watch watch;
     for (int frame = 0; frame < 120 * kFps; ++frame) {

@@ -1,12 +1,8 @@
 #include "play/PlayInput.h"
 
-#include "control/camera/Camera.h"
 #include "desktop/InputEvent.h"
-#include "peds/player/PlayerInfo.h"
-#include "peds/player/PlayerPed.h"
 #include "support/GameFixture.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace test {
@@ -47,25 +43,6 @@ void TypeCheat(GameFixture& game, std::string_view codes) {
 
 void Hold(GameFixture& game, Desktop::Button button, bool down) {
     game.Post(Desktop::ButtonEvent{button, down});
-}
-
-bool WalkTo(GameFixture& game, const CVector& point, float within, int maxFrames, bool sprint) {
-    bool arrived = false;
-    Hold(game, Desktop::Button::A, sprint);
-    for (int frame = 0; frame < maxFrames && !arrived; ++frame) {
-        const CVector offset = point - GetCurrentPlayerPosition();
-        arrived = CVector2D(offset.x, offset.y).Length() <= within;
-        if (!arrived) {
-            // The player turns to the heading of the stick, counted from the camera's own.
-            const float turn = CVector2D(offset.x, offset.y).Heading() + gCamera.m_heading;
-            game.SetStick(std::sin(turn), -std::cos(turn));
-            game.Step();
-        }
-    }
-    game.SetStick(0.0f, 0.0f);
-    Hold(game, Desktop::Button::A, false);
-    game.Step();
-    return arrived;
 }
 
 } // namespace test

@@ -1,9 +1,8 @@
 #pragma once
 
-// What a player does with the pad in the whole-game scenarios: cheats typed on the buttons, and walking towards a
-// place by the stick, steered by what the camera shows.
+// What a player does with the pad in the whole-game scenarios: cheats typed on the buttons. Walking is
+// `RunPlayerTo` (support/OnFootDriver.h).
 
-#include "base/Vector.h"
 #include "desktop/Controller.h"
 
 #include <string_view>
@@ -21,10 +20,5 @@ void TypeCheat(GameFixture& game, std::string_view codes);
 
 /// Holds a button down, or lets it go; it arrives with the next frame.
 void Hold(GameFixture& game, Desktop::Button button, bool down);
-
-/// Pushes the stick each frame towards the point, as seen from the camera, until the player is within `within`
-/// units of it on the ground, running with the sprint button held when `sprint` is set. The stick and the button are
-/// let go at the end. False when he does not get there in time.
-bool WalkTo(GameFixture& game, const CVector& point, float within, int maxFrames, bool sprint = false);
 
 } // namespace test

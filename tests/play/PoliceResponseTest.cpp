@@ -6,6 +6,8 @@
 #include "peds/player/PlayerPed.h"
 #include "play/PlayInput.h"
 #include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
+#include "support/PlayDriver.h"
 #include "vehicles/Heli.h"
 #include "vehicles/Vehicle.h"
 #include "world/Pools.h"
@@ -70,7 +72,7 @@ void ShootTheNearestPasserBy(test::GameFixture& game, const CPlayerPed& player) 
         game.Step(kFps);
         return;
     }
-    test::WalkTo(game, victim->GetPosition(), 3.0f, 2 * kFps);
+    test::RunPlayerTo(game, victim->GetPosition().XY(), 3.0f, 2 * kFps);
     test::Hold(game, Button::RightShoulder, true);
     for (int shot = 0; shot < 4; ++shot) {
         game.Press(Button::B);
@@ -111,7 +113,7 @@ TEST(Play, ACrimeBringsAnOfficerOnFootThePlayerRunsOffAndAtThreeStarsCarsAndTheH
 
     bool away = false;
     for (int leg = 0; leg < 4 && !away; ++leg) {
-        test::WalkTo(game, kUpTheStreet, 5.0f, 15 * kFps, true);
+        test::RunPlayerTo(game, kUpTheStreet.XY(), 5.0f, 15 * kFps, {}, true);
         away = player.wanted.level == 0;
     }
     EXPECT_TRUE(away) << "still wanted at " << player.wanted.chaos;
@@ -122,6 +124,47 @@ TEST(Play, ACrimeBringsAnOfficerOnFootThePlayerRunsOffAndAtThreeStarsCarsAndTheH
     // From two stars up the level no longer dies down by itself.
     EXPECT_TRUE(game.StepUntil([] { return PoliceCarsInPursuit() > 0; }, 30 * kFps));
     EXPECT_TRUE(game.StepUntil([] { return CHeli::PoliceHeliCount() > 0; }, 30 * kFps));
+}
+
+/// Police cars the road blocks have parked across a street, before or after their crews have come.
+int RoadBlockCars() {
+    int count = 0;
+    for (const CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        count += vehicle->vehicleFlags.Test(VehicleFlag::RoadBlockCrewPending) ? 1 : 0;
+    }
+    for (const CPed* ped : CPools::PedPool->Descending()) {
+        count += ped->IsCop() && static_cast<const CCopPed*>(ped)->roadBlockCar != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(Play, FromThreeStarsRoadBlocksStandAcrossTheStreetsAheadOfAPlayerWhoDrives) {
+    test::GameFixture game({.pixels = false});
+    test::PlayDriver driver(game);
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    ASSERT_TRUE(driver.GetIntoNearbyVehicle());
+    test::TypeCheat(game, kWantedCheat);
+    test::TypeCheat(game, kWantedCheat);
+    ASSERT_GE(GetCurrentPlayerPed()->wanted.level, 3);
+    EXPECT_EQ(RoadBlockCars(), 0);
+
+    // West along the second street to the end of the town and back east past the start, by each junction in turn:
+    // every site the car comes near afresh may get its block.
+    const CVector2D legs[][2] = {
+        {{1056.0f, -975.0f}, {1045.0f, -981.5f}}, {{960.0f, -981.5f}, {860.0f, -981.5f}},
+        {{780.0f, -981.5f}, {770.0f, -988.5f}},   {{860.0f, -988.5f}, {960.0f, -988.5f}},
+        {{1060.0f, -988.5f}, {1160.0f, -988.5f}}, {{1260.0f, -988.5f}, {1340.0f, -988.5f}},
+    };
+    bool blocked = false;
+    for (const auto& leg : legs) {
+        driver.DriveThrough(leg, 4.0f, 30 * kFps);
+        blocked = RoadBlockCars() > 0;
+        if (blocked) {
+            break;
+        }
+    }
+    EXPECT_TRUE(blocked);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "peds/player/PlayerPed.h"
 #include "play/PlayInput.h"
 #include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
 #include "vehicles/Boat.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/bike/Bike.h"
@@ -47,7 +48,7 @@ TEST_P(RoadVehicle, IsTakenDrivenSteeredStoppedAndLeftByThePad) {
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
     const CPlayerPed& player = *GetCurrentPlayerPed();
-    ASSERT_TRUE(test::WalkTo(game, GetParam().standAt, 0.8f, 15 * kFps));
+    ASSERT_TRUE(test::RunPlayerTo(game, GetParam().standAt.XY(), 0.8f, 15 * kFps));
 
     game.Press(Button::Y);
     ASSERT_TRUE(game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 8 * kFps));
@@ -108,7 +109,7 @@ TEST(Play, TheLaunchIsBoardedFromTheQuayAndMotorsOutAcrossTheHarbour) {
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
     const CPlayerPed& player = *GetCurrentPlayerPed();
-    ASSERT_TRUE(test::WalkTo(game, kQuayEdge, 1.0f, 60 * kFps, true));
+    ASSERT_TRUE(test::RunPlayerTo(game, kQuayEdge.XY(), 1.0f, 60 * kFps, {}, true));
     // Just past the edge: he walks off it, comes down on the deck and takes the wheel at once, before his landing
     // has pushed the launch out from under him.
     const auto onDeck = [] {
@@ -116,7 +117,7 @@ TEST(Play, TheLaunchIsBoardedFromTheQuayAndMotorsOutAcrossTheHarbour) {
         return deck != nullptr && deck->IsBoat();
     };
     for (int step = 0; step < 5 * kFps && !onDeck(); step += kFps / 10) {
-        test::WalkTo(game, kOverTheSide, 0.3f, kFps / 10);
+        test::RunPlayerTo(game, kOverTheSide.XY(), 0.3f, kFps / 10);
     }
     ASSERT_TRUE(onDeck());
     // The enter button while he stands on the deck sends him to the wheel; a landing that rocks the boat can take a
@@ -166,7 +167,7 @@ constexpr CVector kHeadOfTheGangway{1097.5f, -1121.5f, 3.15f};
 /// Off the quay onto the launch's deck and to its wheel, pressing again if a rocking landing swallowed the press.
 bool BoardLaunchFromQuay(test::GameFixture& game) {
     const CPlayerPed& player = *GetCurrentPlayerPed();
-    if (!test::WalkTo(game, kAboveTheBerth, 1.0f, 60 * kFps, true)) {
+    if (!test::RunPlayerTo(game, kAboveTheBerth.XY(), 1.0f, 60 * kFps, {}, true)) {
         return false;
     }
     const auto onDeck = [] {
@@ -174,7 +175,7 @@ bool BoardLaunchFromQuay(test::GameFixture& game) {
         return deck != nullptr && deck->IsBoat();
     };
     for (int step = 0; step < 5 * kFps && !onDeck(); step += kFps / 10) {
-        test::WalkTo(game, kDownOntoTheDeck, 0.3f, kFps / 10);
+        test::RunPlayerTo(game, kDownOntoTheDeck.XY(), 0.3f, kFps / 10);
     }
     for (int press = 0; press < 4 && onDeck(); ++press) {
         game.Press(Button::Y);
@@ -212,7 +213,7 @@ TEST(Play, TheLaunchIsBroughtToTheLandingStageAndLeftForTheQuayUpTheGangway) {
     // Aft along her middle to the stern, which lies against the pontoon, and across.
     const CVector stern = boat.GetPosition() - boat.GetForward() * 2.8f;
     for (const CVector& point : {stern, kFootOfTheGangway, kHeadOfTheGangway}) {
-        ASSERT_TRUE(test::WalkTo(game, point, 1.2f, 12 * kFps))
+        ASSERT_TRUE(test::RunPlayerTo(game, point.XY(), 1.2f, 12 * kFps))
             << point.x << ", " << point.y << " from " << player.GetPosition().x << ", " << player.GetPosition().y
             << ", " << player.GetPosition().z;
         ASSERT_TRUE(player.IsAliveAndActive());

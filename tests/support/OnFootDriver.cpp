@@ -1,6 +1,7 @@
 #include "support/OnFootDriver.h"
 
 #include "control/camera/Camera.h"
+#include "desktop/InputEvent.h"
 #include "peds/player/PlayerInfo.h"
 #include "support/GameFixture.h"
 
@@ -20,7 +21,10 @@ void PushStickTowards(GameFixture& game, const CVector2D& direction) {
 } // namespace
 
 bool RunPlayerTo(GameFixture& game, const CVector2D& point, float within, int maxFrames,
-                 const std::function<bool()>& until) {
+                 const std::function<bool()>& until, bool sprint) {
+    if (sprint) {
+        game.Post(Desktop::ButtonEvent{Desktop::Button::A, true});
+    }
     bool arrived = false;
     for (int frame = 0; frame <= maxFrames && !arrived; ++frame) {
         const CVector position = GetCurrentPlayerPosition();
@@ -32,6 +36,9 @@ bool RunPlayerTo(GameFixture& game, const CVector2D& point, float within, int ma
         }
     }
     game.SetStick(0.0f, 0.0f);
+    if (sprint) {
+        game.Post(Desktop::ButtonEvent{Desktop::Button::A, false});
+    }
     game.Step();
     return arrived;
 }
