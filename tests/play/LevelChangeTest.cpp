@@ -11,6 +11,7 @@
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
 #include "vehicles/Vehicle.h"
+#include "world/Pools.h"
 #include "world/ZoneTable.h"
 #include "world/collision/CollisionAreaStore.h"
 
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -154,14 +156,36 @@ bool IsAreaLoaded(const char* name) {
     return slot > 0 && CCollisionAreaStore::GetArea(slot).loaded;
 }
 
-TEST(Play, DrivingOverTheBridgeChangesToTheDistrictsLevelAndBack) {
-    test::GameFixture game({.pixels = false});
+/// Gullhaven's kerbside parking places, as the sample script lays them out.
+constexpr CVector2D kDistrictParking[] = {{295.0f, -978.8f}, {346.2f, -850.0f}, {295.0f, -798.8f}};
+
+/// The parked cars that stand within a unit of each place.
+std::vector<int> ParkedCarsAt(std::span<const CVector2D> places) {
+    std::vector<int> counts(places.size(), 0);
+    for (const CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (vehicle->creationType == eVehicleCreationType::Parked &&
+                (vehicle->GetPosition().XY() - places[i]).Length() < 1.0f) {
+                ++counts[i];
+            }
+        }
+    }
+    return counts;
+}
+
+/// A new game, with the player in the saloon parked by the start.
+void StartInTheSaloon(test::GameFixture& game) {
     game.StartNewGame();
     game.Step(30);
-    ASSERT_EQ(gCurrentLevel, kLevelIndustrial);
     game.Press(Button::Y);
     ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() != nullptr; }));
     game.Step(30);
+}
+
+TEST(Play, DrivingOverTheBridgeChangesToTheDistrictsLevelAndBack) {
+    test::GameFixture game({.pixels = false});
+    ASSERT_NO_FATAL_FAILURE(StartInTheSaloon(game));
+    ASSERT_EQ(gCurrentLevel, kLevelIndustrial);
 
     DriveLog log;
     Driver driver(game);
@@ -175,7 +199,11 @@ TEST(Play, DrivingOverTheBridgeChangesToTheDistrictsLevelAndBack) {
     EXPECT_FALSE(IsAreaLoaded("town"));
     EXPECT_LT(GetCurrentPlayerPosition().x, kTownLeftAt);
 
-    ASSERT_TRUE(driver.Drive(kBack, 90 * test::GameFixture::kFramesPerSecond, log));
+    const auto homewards = kBack.end() - 1;
+    ASSERT_TRUE(driver.Drive({kBack.begin(), homewards}, 90 * test::GameFixture::kFramesPerSecond, log));
+    // Driving round the block has brought a car to each of the district's parking places, unseen at the edge of range.
+    EXPECT_EQ(ParkedCarsAt(kDistrictParking), (std::vector<int>{1, 1, 1}));
+    ASSERT_TRUE(driver.Drive({homewards, kBack.end()}, 90 * test::GameFixture::kFramesPerSecond, log));
     game.Step(30);
 
     EXPECT_EQ(log.levels, (std::vector<int>{kLevelIndustrial, kLevelCommercial, kLevelIndustrial}));
@@ -200,11 +228,7 @@ constexpr std::string_view kKillCheat = "1212DXDX";
 
 TEST(Play, ADeathInTheDistrictRestartsAtTheTownsHospitalOnTheTownsLevel) {
     test::GameFixture game({.pixels = false});
-    game.StartNewGame();
-    game.Step(30);
-    game.Press(Button::Y);
-    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() != nullptr; }));
-    game.Step(30);
+    ASSERT_NO_FATAL_FAILURE(StartInTheSaloon(game));
     DriveLog log;
     ASSERT_TRUE(Driver(game).Drive(kOutwards, 90 * test::GameFixture::kFramesPerSecond, log));
     ASSERT_EQ(gCurrentLevel, kLevelCommercial);
@@ -233,11 +257,7 @@ constexpr float kPedAbovePavement = 1.0f; ///< A standing ped's position is this
 
 TEST(Play, WalkingOverTheBridgeChangesLevelOnFootToo) {
     test::GameFixture game({.pixels = false});
-    game.StartNewGame();
-    game.Step(30);
-    game.Press(Button::Y);
-    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() != nullptr; }));
-    game.Step(30);
+    ASSERT_NO_FATAL_FAILURE(StartInTheSaloon(game));
     DriveLog log;
     const std::vector<Waypoint> toTheBridge(kOutwards.begin(), kOutwards.begin() + 3);
     ASSERT_TRUE(Driver(game).Drive(toTheBridge, 60 * test::GameFixture::kFramesPerSecond, log));
