@@ -2,12 +2,9 @@
 
 #include "control/camera/Camera.h"
 #include "frontend/Stats.h"
-#include "frontend/hud/Radar.h"
-#include "frontend/hud/ScreenMessages.h"
-#include "frontend/text/Text.h"
-#include "host/save/SaveGame.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "play/JobOffers.h"
 #include "script/ScriptEngine.h"
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
@@ -18,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 constexpr CVector2D kOffer{1075.0f, -975.0f};
@@ -29,16 +24,7 @@ constexpr int32_t kPay = 1000;
 constexpr int32_t kAutomaticSlot = 8; ///< Where a fresh game saves by itself.
 constexpr int kFps = test::GameFixture::kFramesPerSecond;
 constexpr int kWalkFrames = 30 * kFps;
-
-bool HasBlipAt(CVector2D place) {
-    return std::any_of(CRadar::blips.begin(), CRadar::blips.end(), [&](const CRadarBlip& blip) {
-        return blip.inUse && blip.kind == BlipKind::ContactPoint && (CVector2D(blip.x, blip.y) - place).Length() < 1.0f;
-    });
-}
-
-bool ShowsBig(const char* key) {
-    return CScreenMessages::bigMessages[0][0].text == CText::LookupGlobal(key);
-}
+constexpr test::PassedJob kPassed = {.offer = kOffer, .pay = kPay, .name = "CHS_T", .slot = kAutomaticSlot};
 
 int CountPoliceNear(CVector2D place, float range) {
     int count = 0;
@@ -55,10 +41,10 @@ int CountPoliceNear(CVector2D place, float range) {
 void TakeTheCar(test::GameFixture& game, test::PlayDriver& driver) {
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
-    ASSERT_TRUE(HasBlipAt(kOffer));
+    ASSERT_TRUE(test::HasContactBlipAt(kOffer));
     ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
     ASSERT_TRUE(game.StepUntil([] { return CScriptEngine::MissionRunning; }, kFps));
-    EXPECT_FALSE(HasBlipAt(kOffer));
+    EXPECT_FALSE(test::HasContactBlipAt(kOffer));
     EXPECT_EQ(GetCurrentPlayerPed()->wanted.level, 0);
 
     ASSERT_TRUE(test::RunPlayerTo(game, kBesideCar, 0.8f, kWalkFrames));
@@ -70,10 +56,10 @@ void TakeTheCar(test::GameFixture& game, test::PlayDriver& driver) {
 
 void ExpectFailed(test::GameFixture& game) {
     ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 10 * kFps));
-    EXPECT_TRUE(ShowsBig("M_FAIL"));
+    EXPECT_TRUE(test::ShowsBigMessage("M_FAIL"));
     EXPECT_EQ(gStats.missionsPassed, 0);
     EXPECT_EQ(gStats.missionAttempts, 1);
-    EXPECT_TRUE(game.StepUntil([] { return HasBlipAt(kOffer); }, 20 * kFps));
+    EXPECT_TRUE(game.StepUntil([] { return test::HasContactBlipAt(kOffer); }, 20 * kFps));
 }
 
 TEST(Play, TheChaseBringsThePoliceAndPaysWhenThePaintShopLosesThemAndStaysPassedInTheNextRun) {
@@ -88,28 +74,12 @@ TEST(Play, TheChaseBringsThePoliceAndPaysWhenThePaintShopLosesThemAndStaysPassed
         EXPECT_GT(CountPoliceNear(kInsideRespray, 150.0f), 0);
         ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 15 * kFps));
         EXPECT_EQ(GetCurrentPlayerPed()->wanted.level, 0);
-        EXPECT_TRUE(ShowsBig("M_PASS"));
-        EXPECT_EQ(CScreenMessages::bigMessages[0][0].numbers[0], kPay);
         // The job pays the paint shop.
-        EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
-        EXPECT_EQ(gStats.missionsPassed, 1);
-        EXPECT_EQ(gStats.progressMade, 1.0f);
+        test::ExpectJustPassed(user, kPassed);
         EXPECT_EQ(gStats.resprays, 1);
-        EXPECT_STREQ(gStats.lastMissionPassed, "CHS_T");
-        EXPECT_FALSE(user.Read(SaveGame_MakeSlotFileName(kAutomaticSlot).value()).empty());
     }));
 
-    test::GameFixture game({.userFolder = user.Path(), .pixels = false});
-    ASSERT_TRUE(game.LoadGame(kAutomaticSlot));
-    game.Step(kFps);
-    EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
-    // The statistics keep the progress and the last mission passed, which names the save.
-    EXPECT_EQ(gStats.progressMade, 1.0f);
-    EXPECT_STREQ(gStats.lastMissionPassed, "CHS_T");
-    EXPECT_FALSE(HasBlipAt(kOffer));
-    ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
-    game.Step(kFps);
-    EXPECT_FALSE(CScriptEngine::MissionRunning);
+    test::ExpectPassedAfterALoad(user, kPassed);
 }
 
 TEST(Play, TheChaseFailsWhenThePoliceArrestThePlayer) {

@@ -3,13 +3,10 @@
 #include "audio/music/MusicManager.h"
 #include "control/camera/Camera.h"
 #include "frontend/Stats.h"
-#include "frontend/hud/Radar.h"
-#include "frontend/hud/ScreenMessages.h"
-#include "frontend/text/Text.h"
 #include "gameplay/MissionHudCounters.h"
-#include "host/save/SaveGame.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "play/JobOffers.h"
 #include "script/ScriptEngine.h"
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
@@ -18,8 +15,6 @@
 #include "vehicles/Vehicle.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -30,25 +25,16 @@ constexpr int32_t kClockMs = 35'000;
 constexpr int32_t kAutomaticSlot = 8; ///< Where a fresh game saves by itself.
 constexpr int kFps = test::GameFixture::kFramesPerSecond;
 constexpr int kWalkFrames = 30 * kFps;
-
-bool HasBlipAt(CVector2D place) {
-    return std::any_of(CRadar::blips.begin(), CRadar::blips.end(), [&](const CRadarBlip& blip) {
-        return blip.inUse && blip.kind == BlipKind::ContactPoint && (CVector2D(blip.x, blip.y) - place).Length() < 1.0f;
-    });
-}
-
-bool ShowsBig(const char* key) {
-    return CScreenMessages::bigMessages[0][0].text == CText::LookupGlobal(key);
-}
+constexpr test::PassedJob kPassed = {.offer = kOffer, .pay = kPay, .name = "DLV_T", .slot = kAutomaticSlot};
 
 void StartAndWalkIn(test::GameFixture& game) {
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
-    ASSERT_TRUE(HasBlipAt(kOffer));
+    ASSERT_TRUE(test::HasContactBlipAt(kOffer));
     ASSERT_FALSE(CScriptEngine::MissionRunning);
     ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
     ASSERT_TRUE(game.StepUntil([] { return CScriptEngine::MissionRunning; }, kFps));
-    EXPECT_FALSE(HasBlipAt(kOffer));
+    EXPECT_FALSE(test::HasContactBlipAt(kOffer));
 }
 
 /// Into the car that the job brings; the clock starts with that.
@@ -71,13 +57,13 @@ void DriveToTheQuay(test::PlayDriver& driver) {
 
 void ExpectFailed(test::GameFixture& game) {
     ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 5 * kFps));
-    EXPECT_TRUE(ShowsBig("M_FAIL"));
+    EXPECT_TRUE(test::ShowsBigMessage("M_FAIL"));
     EXPECT_EQ(GetCurrentPlayerInfo().money, 0);
     EXPECT_EQ(gStats.missionsPassed, 0);
     EXPECT_EQ(gStats.missionAttempts, 1);
     EXPECT_EQ(CMissionHudCounters::clockVariable, 0u);
     // The job is offered again.
-    EXPECT_TRUE(game.StepUntil([] { return HasBlipAt(kOffer); }, kFps));
+    EXPECT_TRUE(game.StepUntil([] { return test::HasContactBlipAt(kOffer); }, kFps));
 }
 
 TEST(Play, TheDeliveryPaysWhenTheCarReachesTheQuayInTimeAndStaysPassedInTheNextRun) {
@@ -89,32 +75,15 @@ TEST(Play, TheDeliveryPaysWhenTheCarReachesTheQuayInTimeAndStaysPassedInTheNextR
         TakeTheCar(game, driver);
         DriveToTheQuay(driver);
         ASSERT_TRUE(game.StepUntil([] { return !CScriptEngine::MissionRunning; }, 2 * kFps));
-        EXPECT_TRUE(ShowsBig("M_PASS"));
-        EXPECT_EQ(CScreenMessages::bigMessages[0][0].numbers[0], kPay);
+        test::ExpectJustPassed(user, kPassed);
         EXPECT_TRUE(game.StepUntil([] { return CMusicManager::IsPlayingTrack(MusicTrack::kMissionComplete); }, kFps));
-        EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
-        EXPECT_EQ(gStats.missionsPassed, 1);
-        EXPECT_EQ(gStats.progressMade, 1.0f);
         EXPECT_FLOAT_EQ(gStats.GetPercentageProgress(), 100.0f / 3.0f) << "one of the town's three jobs";
-        EXPECT_STREQ(gStats.lastMissionPassed, "DLV_T");
         EXPECT_EQ(CMissionHudCounters::clockVariable, 0u);
-        EXPECT_FALSE(user.Read(SaveGame_MakeSlotFileName(kAutomaticSlot).value()).empty());
         game.Step(kFps);
-        EXPECT_FALSE(HasBlipAt(kOffer));
+        EXPECT_FALSE(test::HasContactBlipAt(kOffer));
     }));
 
-    test::GameFixture game({.userFolder = user.Path(), .pixels = false});
-    ASSERT_TRUE(game.LoadGame(kAutomaticSlot));
-    game.Step(kFps);
-    EXPECT_EQ(GetCurrentPlayerInfo().money, kPay);
-    // The statistics keep the progress and the last mission passed, which names the save.
-    EXPECT_EQ(gStats.progressMade, 1.0f);
-    EXPECT_STREQ(gStats.lastMissionPassed, "DLV_T");
-    EXPECT_FALSE(HasBlipAt(kOffer));
-    // Its marker is gone: walking there starts nothing.
-    ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.8f, kWalkFrames));
-    game.Step(kFps);
-    EXPECT_FALSE(CScriptEngine::MissionRunning);
+    test::ExpectPassedAfterALoad(user, kPassed);
 }
 
 TEST(Play, TheDeliveryFailsWhenTheClockRunsOut) {
