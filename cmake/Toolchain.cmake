@@ -3,6 +3,7 @@
 option(HALDEN_WARNINGS_AS_ERRORS "Fail the build on any warning" OFF)
 option(HALDEN_PRECOMPILE_HEADERS "Precompile the common standard headers" ON)
 set(HALDEN_SANITIZERS "" CACHE STRING "Comma-separated list for -fsanitize")
+option(HALDEN_FUZZERS "Build the fuzz targets (needs clang and the sanitizers)" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
