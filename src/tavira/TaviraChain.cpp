@@ -143,7 +143,9 @@ void Tavira::onPasswordRequestFailed(int code) {
     } else if (isRefusedReset(code)) {
         show("PasswordRequestFailedKey", TaviraHandler::errorCodeToKey(code), this);
     } else {
-        show("PasswordRequestSentKey", "PasswordRequestSentDesKey", this);
+        // Closed, it leads where a sent request's alert leads, so that nothing tells a known address from another.
+        auto* page = dynamic_cast<hal::AlertBox::AlertBoxDelegate*>(screens[TAVIRA_SCREEN_FORGOTTEN_PASSWORD].get());
+        show("PasswordRequestSentKey", "PasswordRequestSentDesKey", page != nullptr ? page : this);
     }
     showLoadingGrid(false);
 }
