@@ -12,10 +12,10 @@ namespace {
 
 constexpr float kDimmedAlpha = 0.5f;
 
-bool gSignInAllowed = true;
-bool gSignUpAllowed = true;
-hal::Timer gSignInCooldownTimer;
-hal::Timer gSignUpCooldownTimer;
+bool signInAllowed = true;
+bool signUpAllowed = true;
+hal::Timer signInCooldownTimer;
+hal::Timer signUpCooldownTimer;
 
 /// Sets the target and runs the timer for this page.
 void startCooldown(hal::Timer& timer, bool& allowed, hal::Timer::TimerDelegate* page) {
@@ -37,7 +37,7 @@ std::string remainingSecondsText(const hal::Timer& timer) {
 } // namespace
 
 void TaviraSignIn::takeOverCooldowns() {
-    for (hal::Timer* timer : {&gSignInCooldownTimer, &gSignUpCooldownTimer}) {
+    for (hal::Timer* timer : {&signInCooldownTimer, &signUpCooldownTimer}) {
         if (timer->isRunning()) {
             timer->delegate = this;
         }
@@ -45,7 +45,7 @@ void TaviraSignIn::takeOverCooldowns() {
 }
 
 void TaviraSignIn::letGoOfCooldowns() {
-    for (hal::Timer* timer : {&gSignInCooldownTimer, &gSignUpCooldownTimer}) {
+    for (hal::Timer* timer : {&signInCooldownTimer, &signUpCooldownTimer}) {
         if (timer->delegate == this) {
             timer->delegate = nullptr;
         }
@@ -61,47 +61,47 @@ void TaviraSignIn::update(float dt) {
 }
 
 void TaviraSignIn::updateSignInTimer(float dt) {
-    if (gSignInCooldownTimer.isRunning()) {
-        gSignInCooldownTimer.update(dt);
+    if (signInCooldownTimer.isRunning()) {
+        signInCooldownTimer.update(dt);
     }
 }
 
 void TaviraSignIn::updateSignUpTimer(float dt) {
-    if (gSignUpCooldownTimer.isRunning()) {
-        gSignUpCooldownTimer.update(dt);
+    if (signUpCooldownTimer.isRunning()) {
+        signUpCooldownTimer.update(dt);
     }
 }
 
 bool TaviraSignIn::isSignInTimerRunning() {
-    return gSignInCooldownTimer.isRunning();
+    return signInCooldownTimer.isRunning();
 }
 
 bool TaviraSignIn::isSignUpTimerRunning() {
-    return gSignUpCooldownTimer.isRunning();
+    return signUpCooldownTimer.isRunning();
 }
 
 bool TaviraSignIn::isSignInAllowed() {
-    return gSignInAllowed;
+    return signInAllowed;
 }
 
 bool TaviraSignIn::isSignUpAllowed() {
-    return gSignUpAllowed;
+    return signUpAllowed;
 }
 
 void TaviraSignIn::startSignInCooldown() {
-    startCooldown(gSignInCooldownTimer, gSignInAllowed, this);
+    startCooldown(signInCooldownTimer, signInAllowed, this);
 }
 
 void TaviraSignIn::startSignUpCooldown() {
     signUpButton->setAlpha(kDimmedAlpha);
     TaviraAccountDetails::setSubmitEnabled(false);
-    startCooldown(gSignUpCooldownTimer, gSignUpAllowed, this);
+    startCooldown(signUpCooldownTimer, signUpAllowed, this);
 }
 
 void TaviraSignIn::timerProgress(hal::Timer& timer) {
-    if (&timer == &gSignInCooldownTimer) {
+    if (&timer == &signInCooldownTimer) {
         signInButton->setText(remainingSecondsText(timer));
-    } else if (&timer == &gSignUpCooldownTimer) {
+    } else if (&timer == &signUpCooldownTimer) {
         const std::string caption = remainingSecondsText(timer);
         signUpButton->setText(caption);
         TaviraAccountDetails::setSubmitCaption(caption);
@@ -109,17 +109,17 @@ void TaviraSignIn::timerProgress(hal::Timer& timer) {
 }
 
 void TaviraSignIn::timerFinished(hal::Timer& timer) {
-    if (&timer == &gSignInCooldownTimer) {
+    if (&timer == &signInCooldownTimer) {
         timer.reset();
         signInButton->setAlpha(1.0f);
         signInButton->setText(hal::Localisation::getStringForKey("SignInSignInButtonKey"));
-        gSignInAllowed = true;
-    } else if (&timer == &gSignUpCooldownTimer) {
+        signInAllowed = true;
+    } else if (&timer == &signUpCooldownTimer) {
         timer.reset();
         TaviraAccountDetails::setSubmitCaption(hal::Localisation::getStringForKey("SignSubmitKey"));
         TaviraAccountDetails::setSubmitEnabled(true);
         signUpButton->setAlpha(1.0f);
         signUpButton->setText(hal::Localisation::getStringForKey("SignInSignOutButtonKey"));
-        gSignUpAllowed = true;
+        signUpAllowed = true;
     }
 }
