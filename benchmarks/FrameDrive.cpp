@@ -25,8 +25,8 @@
 namespace {
 
 // Frames of the replay, counted from launch as it counts them: the car reaches the road, and it stops again.
-constexpr uint64_t kOnTheRoad = 640;
-constexpr uint64_t kStopped = 1160;
+constexpr uint64_t kOnTheRoad = 670;
+constexpr uint64_t kStopped = 1190;
 /// After the player's level changes the streamer catches up; such frames are left out.
 constexpr uint64_t kLevelChangeFrames = 30;
 
