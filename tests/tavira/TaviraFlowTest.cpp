@@ -3,9 +3,11 @@
 
 #include "tavira/Tavira.h"
 
+#include "desktop/Http.h"
 #include "desktop/Keychain.h"
 #include "desktop/views/NativeView.h"
 #include "desktop/views/ViewWindow.h"
+#include "support/AccountServiceFixture.h"
 #include "support/FakeHalPlatform.h"
 #include "support/Paths.h"
 #include "tavira/TaviraDelegate.h"
@@ -77,9 +79,17 @@ public:
 
     void Tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
+            Desktop::HttpClient::Get().Pump();
             clock->now += 100;
             hal::Main::update(kTick);
         }
+    }
+    /// Ticks until `done`, giving a loopback service in another process time to answer.
+    bool TickUntil(const std::function<bool()>& done) {
+        return test::AccountServiceFixture::PumpUntil(done, [this] {
+            clock->now += 100;
+            hal::Main::update(kTick);
+        });
     }
     /// Until every slide has ended.
     void Settle() {
@@ -312,6 +322,32 @@ TEST(TaviraFlow, TheLoadingOverlayIsNotTakenAwayOverARunningGame) {
     flow.showLoadingGrid(false);
     EXPECT_NE(window.TopController(), game.get());
     iosSetHostWindow(nullptr);
+}
+
+TEST(TaviraFlow, AGoodSignInReachesTheHostOnceAndTheCloudCheckAfterTheConfigurationReload) {
+    test::AccountServiceFixture service;
+    ASSERT_TRUE(service.Ready()) << "the loopback account service did not start";
+    FlowRun run;
+    run.Settle();
+    struct Created final : TvCreateAccountDelegate {
+        void createAccountFailed(int32_t code) override { result = code; }
+        void createAccountSucceeded() override { result = 1; }
+        int32_t result = 0;
+    } created;
+    TaviraServices& services = TaviraServices::instance();
+    services.createAccount("ida@example.net", "secret-pw-1", "ida", "05/17/1990", "GB", 0, &created);
+    ASSERT_TRUE(run.TickUntil([&] { return created.result != 0; }));
+    ASSERT_EQ(created.result, 1);
+
+    services.signIn("ida", "secret-pw-1", &run.flow());
+    ASSERT_TRUE(run.TickUntil([&] { return run.host.signedInCalls > 0; }));
+    EXPECT_TRUE(services.signedIn);
+    // The cloud configuration has no request of its own: its reload ends at once, and the store then asks whether
+    // the player's cloud file exists.
+    ASSERT_TRUE(run.TickUntil([&] { return service.RequestLog().find("savedata.json") != std::string::npos; }));
+    run.Tick(20);
+    EXPECT_EQ(run.host.signedInCalls, 1);
+    EXPECT_EQ(services.nickname, "ida");
 }
 
 TEST(TaviraFlow, ALanguageWithoutATableFallsBackToEnglishButIsKept) {
