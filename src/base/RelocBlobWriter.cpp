@@ -197,7 +197,8 @@ private:
 };
 
 void cRelocBlobWriter::AddObject(const void* address, size_t size, size_t alignment, bool late) {
-    if (address == nullptr || size == 0) {
+    // One that lies inside another is already in the image; a second copy would split the pointers to it.
+    if (address == nullptr || size == 0 || FindRange(address, size) != ranges.end()) {
         return;
     }
     if (ranges.try_emplace(address, Range{size, std::max<size_t>(alignment, 1), ranges.size(), late}).second) {

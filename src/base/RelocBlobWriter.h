@@ -22,8 +22,9 @@ public:
 
     static std::unique_ptr<cRelocBlobWriter> Create() { return std::make_unique<cRelocBlobWriter>(); }
 
-    /// The first object added is the root. A late object lies behind the part that is kept after loading. Null, empty
-    /// and already added objects are ignored.
+    /// The first object added is the root. A late object lies behind the part that is kept after loading. Null and
+    /// empty objects are ignored, and so are those that lie wholly inside one already added, such as a record in a
+    /// pool's storage: pointers to them lead into that one.
     void AddObject(const void* address, size_t size, size_t alignment, bool late = false);
 
     /// Adds an object that exists only for the image, and keeps it alive as long as the writer.

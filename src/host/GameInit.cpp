@@ -173,7 +173,7 @@ bool CGame::StartUpStage2() {
 }
 
 bool Game_Reinit() {
-    gDataMode = {};
+    gDataMode = gStartUpDataMode;
     return Game_Init();
 }
 

@@ -10,3 +10,7 @@ struct GameDataMode {
 };
 
 inline GameDataMode gDataMode;
+
+/// What the game's re-initialisation sets the flags to. Nothing in the game changes it, so the game always reads the
+/// text files; a test of the snapshot path sets it before the game starts.
+inline GameDataMode gStartUpDataMode;

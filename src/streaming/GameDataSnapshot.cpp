@@ -10,10 +10,12 @@
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/Ped.h"
 #include "peds/population/PedPopulation.h"
+#include "platform/FileAccess.h"
 #include "platform/Inflate.h"
 #include "render/renderer/AttributeZones.h"
 #include "render/renderer/OccluderSet.h"
 #include "render/scene/SceneElementGroup.h"
+#include "render/scene/SceneTexture.h"
 #include "streaming/DataMode.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/SceneImage.h"
@@ -23,10 +25,13 @@
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/PedModelInfo.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/HandlingTable.h"
 #include "world/Pools.h"
+#include "world/collision/BuiltinModels.h"
+#include "world/collision/CollisionModel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +122,29 @@ void HandOutWorld(GameDataSnapshotRoot& root) {
     CWorldGrid::Initialise(root.worldGrid);
 }
 
+/// The slots of the dictionaries that do not stream point at the names of their textures, behind their byte count;
+/// each becomes a dictionary again, whose textures find their pixels by name as they always do. A record that leads
+/// out of the image leaves its slot empty.
+void RebuildResidentDictionaries(CTexDictionaryPool::Store* store, std::span<const uint8_t> image) {
+    if (store == nullptr) {
+        return;
+    }
+    const auto* imageEnd = image.data() + image.size();
+    for (CTexDictionaryPool::Slot& slot : store->slots) {
+        const auto* record = reinterpret_cast<const uint8_t*>(slot.dictionary);
+        slot.dictionary = nullptr;
+        if (record == nullptr || record < image.data() ||
+            imageEnd - record < static_cast<ptrdiff_t>(sizeof(uint32_t))) {
+            continue;
+        }
+        uint32_t size = 0;
+        std::memcpy(&size, record, sizeof(size));
+        if (size <= static_cast<size_t>(imageEnd - record) - sizeof(size)) {
+            slot.dictionary = SceneTexDict::CreateFromImageRecord({record + sizeof(size), size});
+        }
+    }
+}
+
 void HandOutModelTables(GameDataSnapshotRoot& root) {
     CModelInfoStore::SetEffectStore(root.numEffects, root.effects);
     CModelIndices::Adopt(root.modelIndices);
@@ -163,13 +191,30 @@ void RestoreModelScenes(std::span<CBaseModelInfo* const> models) {
     CTexDictionaryPool::PopCurrent();
 }
 
+/// The arrays of the collision models that came with the image lie in it, so the models must never free them.
+void MarkImageCollisionModels(std::span<CBaseModelInfo* const> models) {
+    for (CBaseModelInfo* model : models) {
+        CCollisionModel* shape = model != nullptr ? model->GetColModel() : nullptr;
+        if (shape != nullptr && !IsBuiltinCollisionModel(shape)) {
+            shape->MarkLoadedFromImage();
+        }
+        CPedModelInfo* ped = model != nullptr ? model->AsPed() : nullptr;
+        if (ped != nullptr && ped->hitColModel != nullptr) {
+            ped->hitColModel->MarkLoadedFromImage();
+        }
+    }
+}
+
 void HandOutGameTables(GameDataSnapshotRoot& root) {
     gHandlingTable = root.handling;
     if (root.surfaceGrip != nullptr) {
         CSurfaceGripTable::table = *root.surfaceGrip;
     }
+    // Start-up prepares its own time cycle only when it reads the text files, so without one the image's copy serves.
     if (root.timeCycle != nullptr && gTimeCycle != nullptr) {
         *gTimeCycle = *root.timeCycle;
+    } else if (root.timeCycle != nullptr) {
+        gTimeCycle = root.timeCycle;
     }
     CPedPopulation::pedGroups = root.pedGroups;
     if (root.particles != nullptr) {
@@ -177,23 +222,30 @@ void HandOutGameTables(GameDataSnapshotRoot& root) {
     }
     CParticleTypeTable::Init(gParticleTypeTable);
     CWeaponData::Load(root.weapons);
+    // The readers that stand in for missing tables name their files from the root, as the level start leaves it.
+    CFileAccess::SelectDir("");
     CWorldMarkers::LoadModels(root.worldMarkerModels);
     Cutscene_LoadDirectory(root.cutscenes);
-    RestoreModelScenes({root.models, static_cast<size_t>(std::clamp(root.numModels, 0, CModelInfoStore::kNumModels))});
+    const std::span<CBaseModelInfo* const> models(
+        root.models, static_cast<size_t>(std::clamp(root.numModels, 0, CModelInfoStore::kNumModels)));
+    MarkImageCollisionModels(models);
+    RestoreModelScenes(models);
     CModelInfoStore::AdoptTable(root.numModels, root.models);
     if (root.fontImage != nullptr && root.fontImageSize > 0) {
         CTextPrinter::UseSnapshotFonts({root.fontImage, static_cast<size_t>(root.fontImageSize)});
     }
 }
 
-void HandOut(GameDataSnapshotRoot& root) {
+void HandOut(GameDataSnapshotRoot& root, std::span<const uint8_t> image) {
     HandOutWorld(root);
+    RebuildResidentDictionaries(root.texDictionaries, image);
     HandOutModelTables(root);
     HandOutPedTables(root);
     HandOutGameTables(root);
 }
 
 void FinishAdoption() {
+    CFileAccess::SelectDir("");
     if (!gDataMode.buildingData) {
         CResourceStreamer::ReinitialiseFromSnapshot();
     }
@@ -214,12 +266,13 @@ int LoadGameDataSnapshot() {
     if (size == 0) {
         return 0;
     }
-    const RelocBlobId expected{RelocBlobTag("ZRKG"), kSnapshotVersion};
+    RegisterBuiltinCollisionModels();
+    const RelocBlobId expected{RelocBlobTag(kSnapshotTag), kSnapshotVersion};
     auto* root = static_cast<GameDataSnapshotRoot*>(RelocBlob_Fixup(block.first(size), expected));
     if (root == nullptr || !HasEssentialTables(*root)) {
         return 0;
     }
-    HandOut(*root);
+    HandOut(*root, block.first(size));
     FinishAdoption();
     return 1;
 }

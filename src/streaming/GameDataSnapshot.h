@@ -45,6 +45,7 @@ struct WeaponTables;
 
 constexpr std::string_view kCompressedSnapshotFile = "CHK/PS2/GAME.DTZ";
 constexpr std::string_view kSnapshotFile = "CHK/PS2/GAME.DAT";
+constexpr std::string_view kSnapshotTag = "ZRKG";
 constexpr size_t kSnapshotBlockSize = 6'144'000; ///< Bytes; the image and everything in it live in one block.
 constexpr uint32_t kSnapshotVersion = 1;
 
@@ -96,3 +97,8 @@ struct GameDataSnapshotRoot {
 /// 1 when the snapshot was read, accepted and handed out; 0 when it is missing, does not fit its block or is
 /// rejected, and then nothing has been handed out.
 int LoadGameDataSnapshot();
+
+/// Writes the level as its data files built it into both snapshot files in the bundle, the plain one and the deflated
+/// one. It first takes out everything that moves or streams, so the level is not fit to play on afterwards. False,
+/// logged, when an image cannot be made, does not fit the snapshot block or cannot be written.
+bool WriteGameDataSnapshot();

@@ -49,12 +49,13 @@ CFixedPool<Base>* NewPool(int32_t capacity) {
     return new CFixedPool<Base>(capacity, std::max({sizeof(Base), sizeof(Kinds)...}));
 }
 
+/// A pool that came with a game-data snapshot stays: it lives as long as the run, and the level uses it again.
 template <typename T>
 void DropPool(CFixedPool<T>*& pool, bool owned = true) {
     if (owned) {
         delete pool;
+        pool = nullptr;
     }
-    pool = nullptr;
 }
 
 } // namespace

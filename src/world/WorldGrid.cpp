@@ -6,6 +6,7 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "peds/population/PedPopulation.h"
+#include "streaming/DataMode.h"
 #include "streaming/cutscene/Cutscene.h"
 #include "vehicles/Vehicle.h"
 #include "world/Building.h"
@@ -75,6 +76,9 @@ void CWorldGrid::Initialise(Data* adopted) {
     cutsceneOnly = false;
     lineOptions = {};
     movingList = {};
+    if (adopted == nullptr && !gDataMode.loadFromTextFiles) {
+        return; // The sectors and level lists came with the game-data snapshot, filled.
+    }
 
     ownData.sectors.fill({});
     ownData.levelLists.fill({});

@@ -114,6 +114,31 @@ TEST(RelocBlob, LaysObjectsOutByAlignment) {
     EXPECT_EQ(writer.GetRunningSize(), 15u);
 }
 
+// A record of a pool goes in with the pool's storage; adding it again on its own must not make a second copy, or the
+// pointers to it and the pool would part ways after loading.
+TEST(RelocBlob, AnObjectInsideAnotherIsOneWithIt) {
+    struct Slots {
+        std::array<Tile, 3> tiles;
+        Tile* chosen = nullptr;
+    };
+    Slots slots;
+    slots.tiles[1].side = 5;
+    slots.chosen = &slots.tiles[1];
+    cRelocBlobWriter writer;
+    writer.AddObject(&slots, sizeof(slots), alignof(Slots));
+    writer.AddObject(&slots.tiles[1], sizeof(Tile), alignof(Tile));
+    writer.AddVtableFixup(&slots.tiles[1], kTilePrototype);
+    writer.AddPointer(&slots.chosen);
+    EXPECT_EQ(writer.GetRunningSize(), sizeof(Slots));
+
+    std::vector<uint8_t> image = writer.WriteToMemory(kTag);
+    auto* loaded = static_cast<Slots*>(RelocBlob_Fixup(image));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->chosen, &loaded->tiles[1]);
+    loaded->tiles[1].side = 6;
+    EXPECT_EQ(loaded->chosen->Area(), 36);
+}
+
 TEST(RelocBlob, ABadImageIsRejectedUntouched) {
     const std::vector<uint8_t> good = WriteGraph();
     RelocBlobHeader header;

@@ -53,6 +53,10 @@ void CAttributeZones::Init(std::span<const CAttributeZone> stored) {
     cameraOverChannel = false;
 }
 
+std::span<const CAttributeZone> CAttributeZones::GetZones() {
+    return zones;
+}
+
 void CAttributeZones::AddZone(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int flags,
                               int extra) {
     constexpr auto narrow = SaturatingCast<int16_t, float>;

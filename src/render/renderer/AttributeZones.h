@@ -41,6 +41,8 @@ public:
 
     /// Starts with no zones, or with a copy of those of a game-data snapshot.
     static void Init(std::span<const CAttributeZone> stored = {});
+    /// The zones as the level files left them, for a game-data snapshot.
+    static std::span<const CAttributeZone> GetZones();
     static void AddZone(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int flags, int extra);
     static void Update();
 

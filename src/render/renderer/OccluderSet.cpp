@@ -253,6 +253,10 @@ void COccluderSet::Init(std::span<const COccluder> stored) {
     std::ranges::for_each(stored, Append);
 }
 
+std::span<const COccluder> COccluderSet::GetAll() {
+    return occluders;
+}
+
 void COccluderSet::Add(float x, float y, float z, float lengthB, float lengthA, float height, float degrees) {
     constexpr auto narrow = SaturatingCast<int16_t, float>;
     Append({narrow(std::abs(lengthA)), narrow(std::abs(lengthB)), narrow(std::abs(height)), narrow(x), narrow(y),

@@ -27,6 +27,8 @@ public:
 
     /// Starts with no occluders, or with a copy of those of a game-data snapshot.
     static void Init(std::span<const COccluder> stored = {});
+    /// The boxes as the level files left them, for a game-data snapshot.
+    static std::span<const COccluder> GetAll();
     /// The position is that of the box's centre.
     static void Add(float x, float y, float z, float lengthB, float lengthA, float height, float degrees);
     static void UpdateActive();

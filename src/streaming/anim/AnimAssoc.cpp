@@ -1,12 +1,15 @@
 #include "streaming/anim/AnimAssoc.h"
 
+#include "base/RelocBlobWriter.h"
 #include "render/scene/SceneElementGroup.h"
 #include "streaming/anim/AnimNodeState.h"
 #include "streaming/anim/Animation.h"
 #include "streaming/anim/DeferredFree.h"
 #include "streaming/anim/ElementGroupAnimData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 CAnimAssoc::CAnimAssoc(const CAnimAssoc& source)
@@ -115,5 +118,27 @@ void CAnimAssoc::SetDeleteCallback(AssocCallback function, void* data) {
 void CAnimAssoc::FireCallback() {
     if (std::exchange(callbackKind, AssocCallbackKind::None) != AssocCallbackKind::None && callback != nullptr) {
         callback(this, callbackData);
+    }
+}
+
+void CAnimAssoc::AddTemplateToImage(cRelocBlobWriter& writer) {
+    writer.AddPointer(&animation);
+    for (const void* playing : {reinterpret_cast<const void*>(callback), static_cast<const void*>(callbackData),
+                                static_cast<const void*>(next), static_cast<const void*>(list)}) {
+        writer.AddStandIn(playing, nullptr);
+    }
+    for (const void* slot : {static_cast<const void*>(&callback), static_cast<const void*>(&callbackData),
+                             static_cast<const void*>(&next), static_cast<const void*>(&list)}) {
+        writer.AddPointer(slot);
+    }
+    const auto count = static_cast<size_t>(std::max(numNodes, 0));
+    if (count == 0) {
+        writer.AddStandIn(nodeStates, nullptr);
+    }
+    writer.AddObject(nodeStates, sizeof(CAnimNodeState) * count, alignof(CAnimNodeState));
+    writer.AddPointer(&nodeStates);
+    for (CAnimNodeState& node : std::span(nodeStates, nodeStates != nullptr ? count : 0)) {
+        writer.AddPointer(&node.track);
+        writer.AddPointer(&node.assoc);
     }
 }

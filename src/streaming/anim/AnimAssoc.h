@@ -8,6 +8,7 @@
 class CAnimAssoc;
 class CElementGroupAnimData;
 class SceneElementGroup;
+class cRelocBlobWriter;
 struct CAnimation;
 struct CAnimNodeState;
 
@@ -62,6 +63,10 @@ public:
     /// Takes the same fraction of its own duration as `other` has reached of its.
     void SyncTime(const CAnimAssoc* other);
     void Start(float time = 0.0f);
+
+    /// For a template that goes into a relocatable image with its animation: adds its node states and its pointers,
+    /// and leaves out what only a playing copy has.
+    void AddTemplateToImage(cRelocBlobWriter& writer);
 
     /// Called once: when the clock reaches the end, or when the association is freed after fading out before that.
     void SetFinishCallback(AssocCallback function, void* data);

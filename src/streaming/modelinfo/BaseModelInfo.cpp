@@ -26,7 +26,12 @@ void CBaseModelInfo::Shutdown() {
 void CBaseModelInfo::WriteToBlob(cRelocBlobWriter& writer) {
     FreeName();
     AddToBlob(writer);
-    if (colModel != nullptr && !IsBuiltinCollisionModel(colModel)) {
+    // The built-in shapes live outside every image, which refers to them by their registration.
+    if (IsBuiltinCollisionModel(colModel)) {
+        writer.AddRegisteredObjectRef(&colModel);
+        return;
+    }
+    if (colModel != nullptr) {
         colModel->WriteImage(writer, true);
     }
     writer.AddPointer(&colModel);

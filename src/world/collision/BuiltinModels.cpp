@@ -1,6 +1,7 @@
 #include "world/collision/BuiltinModels.h"
 
 #include "base/Convert.h"
+#include "base/RelocBlob.h"
 #include "gameplay/weapons/WeaponType.h"
 #include "world/collision/CollisionTests.h"
 
@@ -114,4 +115,14 @@ bool IsBuiltinCollisionModel(const CCollisionModel* model) {
     const auto isIt = [model](const CCollisionModel& builtin) { return &builtin == model; };
     return isIt(CCollisionModel::Empty()) || std::ranges::any_of(Models().shared, isIt) ||
            std::ranges::any_of(Models().cutscene, isIt);
+}
+
+void RegisterBuiltinCollisionModels() {
+    cRegisteredObjects::Add(&CCollisionModel::Empty());
+    for (const CCollisionModel& model : Models().shared) {
+        cRegisteredObjects::Add(&model);
+    }
+    for (const CCollisionModel& model : Models().cutscene) {
+        cRegisteredObjects::Add(&model);
+    }
 }

@@ -30,3 +30,7 @@ CCollisionModel& GetBuiltinCollisionModel(BuiltinCollision which);
 CCollisionModel& GetCutsceneCollisionModel(int index);
 /// Whether the model is one of the above or the empty model, which nobody may free or refill.
 bool IsBuiltinCollisionModel(const CCollisionModel* model);
+/// Makes the built-in models known to relocatable images, which refer to them rather than hold copies. The writer of an
+/// image and its loader both call this at the same point of start-up, so that each model has the same place in the
+/// order.
+void RegisterBuiltinCollisionModels();

@@ -9,6 +9,7 @@
 #include "peds/player/PlayerInfo.h"
 #include "script/ScriptEngine.h"
 #include "streaming/DataFileLoader.h"
+#include "streaming/DataMode.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "world/ZoneTable.h"
@@ -74,6 +75,9 @@ bool IsNeededOn(const CCollisionArea& area, int level) {
 } // namespace
 
 void CCollisionAreaStore::Init() {
+    if (!gDataMode.loadFromTextFiles && areas != &ownAreas) {
+        return; // The areas came with the game-data snapshot, which no level file follows.
+    }
     areas = &ownAreas;
     ownAreas = {};
     islandNearPlayer = kLevelIndustrial;
