@@ -120,8 +120,8 @@ void TaviraAccountDetails::addHeadings() {
     subtitleLabel->setTextColour(screens::kOrange);
     const float size = hal::getScaledFontSize(*this, kSubtitleSize);
     subtitleLabel->setTextSize(size);
-    subtitleLabel->setAutoResize(true);
     subtitleLabel->disallowWrapping();
+    subtitleLabel->setAutoResize(true);
     screens::shrinkToFit(*subtitleLabel, size);
 }
 
@@ -138,6 +138,8 @@ SmartPointer<hal::Label> TaviraAccountDetails::addCaption(const char* key, bool 
                             {hal::RULE_BELOW, gap, below}});
     }
     caption->setTextSize(hal::getScaledFontSize(*this, kCaptionSize));
+    // Captions keep to one line: a label measured before it has a width would break after every character.
+    caption->disallowWrapping();
     caption->setAutoResize(true);
     return caption;
 }
@@ -157,7 +159,6 @@ void TaviraAccountDetails::addFields() {
     constexpr bool kLeft = false;
     constexpr bool kRight = true;
     nicknameLabel = addCaption("SignUpNicknameKey", kLeft, subtitleLabel.get(), 4.0f);
-    nicknameLabel->disallowWrapping();
     nicknameInput = new hal::TextInput();
     nicknameInput->setWatermarkText(text("EnterChoseNicknameKey"));
     addFieldRules(*nicknameInput, kLeft, nicknameLabel.get());
@@ -169,7 +170,6 @@ void TaviraAccountDetails::addFields() {
     nicknameInput->setMaxLength(kNicknameMaxLength);
 
     emailLabel = addCaption("SignUpEmailKey", kRight, subtitleLabel.get(), 4.0f);
-    emailLabel->disallowWrapping();
     emailInput = new hal::TextInput();
     emailInput->setWatermarkText(text("EnterChosenEmailKey"));
     addFieldRules(*emailInput, kRight, emailLabel.get());

@@ -67,8 +67,8 @@ void TaviraForgottenPassword::addEmailField() {
     addRules(*emailLabel, {{hal::RULE_ALIGN_PARENT_LEFT, 0.0f},
                            {hal::RULE_BELOW, 3.0f, titleLabel.get()},
                            {hal::RULE_SHIFT_RIGHT_PERCENT, 5.0f}});
-    emailLabel->setAutoResize(true);
     emailLabel->disallowWrapping();
+    emailLabel->setAutoResize(true);
 
     fieldImage = screens::catalogueImage(screens::CATALOGUE_RESET_FIELD);
     emailInput = new hal::TextInput();

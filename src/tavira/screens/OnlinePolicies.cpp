@@ -72,8 +72,8 @@ void TaviraOnlinePolicies::addSubtitle() {
     const float size = hal::getScaledFontSize(*this, kSubtitleSize);
     subtitleLabel->setTextSize(size);
     subtitleLabel->setTextColour(screens::kOrange);
-    subtitleLabel->setAutoResize(true);
     subtitleLabel->disallowWrapping();
+    subtitleLabel->setAutoResize(true);
     screens::shrinkToFit(*subtitleLabel, size);
 }
 

@@ -66,6 +66,8 @@ TaviraPolicyScreen::TaviraPolicyScreen() : TaviraScreen(true, 0) {
     addDocumentText();
     addCloseButton();
     layout(true);
+    // The document wraps at the width its scroll view has now that the page is laid out.
+    policyLabel->setSize(documentScroll->getSize(), false);
 }
 
 TaviraPolicyScreen::~TaviraPolicyScreen() {
@@ -94,8 +96,8 @@ void TaviraPolicyScreen::addSubtitle(const std::string& heading) {
     subtitleLabel->setTextSize(size);
     subtitleLabel->setText(heading);
     subtitleLabel->setTextColour(screens::kOrange);
-    subtitleLabel->setAutoResize(true);
     subtitleLabel->disallowWrapping();
+    subtitleLabel->setAutoResize(true);
     screens::shrinkToFit(*subtitleLabel, size);
 }
 
@@ -107,6 +109,7 @@ void TaviraPolicyScreen::addDocumentText() {
                                {hal::RULE_ALIGN_PARENT_RIGHT, 5.0f},
                                {hal::RULE_BELOW, 1.0f, subtitleLabel.get()}});
     addContentView(documentScroll);
+    documentScroll->layout(true);
 
     policyLabel = new hal::Label();
     const float size = hal::getScaledFontSize(*this, kDocumentSize);
@@ -189,6 +192,7 @@ void TaviraPolicyScreen::legalDocReceived(const std::string& type, const std::st
     const float size = hal::getScaledFontSize(*this, kDocumentSize);
     policyLabel->setText(shown);
     policyLabel->setFontStyle(hal::FONT_STYLE_BODY, size);
+    policyLabel->setSize(documentScroll->getSize(), false);
     policyLabel->setSize(policyLabel->getActualSize(), false);
     documentScroll->setContentSize({documentScroll->getSize().width, policyLabel->getSize().height + kScrollMargin});
     policyLabel->applyFrame();
