@@ -1,5 +1,8 @@
 #include "tavira/hal/ios/NavigationController.h"
 
+#include "platform/Paths.h"
+#include "support/Paths.h"
+#include "tavira/Tavira.h"
 #include "tavira/TaviraDelegate.h"
 #include "tavira/hal/common/Geometry.h"
 #include "tavira/hal/common/HalMain.h"
@@ -19,10 +22,9 @@ namespace {
 struct CountingDelegate final : TaviraDelegate {
     void signedIn() override {}
     void signInFailed() override {}
-    void startMainGame() override { ++entries; }
+    void startMainGame() override {}
     void startGui(std::string_view) override {}
     bool isGuiActive() const override { return true; }
-    int entries = 0;
 };
 
 /// The bring-up fills process-wide slots, among them the debug object that stops the process on an assertion; the
@@ -42,6 +44,8 @@ TEST(NavigationController, TheFirstBringUpRegistersThePlatformOnceAndLaterOnesOn
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("XDG_RUNTIME_DIR");
     const EmptiedSlots emptied;
+    // The service's pictures come from the bundle.
+    Platform::SetRootFolders(test::SampleBundleDir().string() + "/", "");
     iosNavigationController navigation;
     CountingDelegate delegate;
     testing::internal::CaptureStderr();
@@ -54,11 +58,18 @@ TEST(NavigationController, TheFirstBringUpRegistersThePlatformOnceAndLaterOnesOn
     ASSERT_TRUE(SecureDataHolder::Get());
     EXPECT_THAT(hal::Main::getResourcePath(), testing::EndsWith("/Tavira"));
 
+    Tavira* const flow = Tavira::instance();
+    ASSERT_NE(flow, nullptr);
+
+    // A later bring-up only shows the account screens again.
+    testing::internal::CaptureStderr();
     navigation.initGame(delegate, 1280, 720);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Already loaded app!"));
     EXPECT_EQ(ViewFactoryHolder::GetFactory().get(), factory);
     EXPECT_EQ(hal::screenSize, hal::Size(667.0f, 375.0f));
-    EXPECT_EQ(delegate.entries, 2);
+    EXPECT_EQ(Tavira::instance(), flow);
     EXPECT_NE(DebugHolder::Get(), nullptr);
+    Platform::SetRootFolders("", "");
 }
 
 TEST(NavigationController, TheFirstOneMadeIsTheMainOneUntilItGoes) {
