@@ -1,8 +1,10 @@
 // The game-data snapshot refuses every file that it cannot take whole, and hands out nothing then.
 
+#include "base/ByteWriter.h"
 #include "base/RelocBlobWriter.h"
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
+#include "render/scene/SceneTexture.h"
 #include "streaming/DataMode.h"
 #include "streaming/GameDataSnapshot.h"
 #include "streaming/ModelIndices.h"
@@ -13,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "support/ModelFixture.h"
 #include "support/TempBundle.h"
+#include "world/collision/BuiltinModels.h"
 #include "world/collision/CollisionAreaStore.h"
 #include "world/collision/SurfaceGripTable.h"
 #include "world/objects/ObjectData.h"
@@ -147,6 +150,68 @@ TEST_F(SnapshotLoad, AnAcceptedImageHandsItsTablesAndLiveModelsToTheStores) {
     const GameDataMode saved = gDataMode;
     gDataMode.loadFromTextFiles = false;
     EXPECT_EXIT(LoadAndCheck(), testing::ExitedWithCode(0), "");
+    gDataMode = saved;
+}
+
+constexpr int kResidentSlot = 6;
+constexpr int kPropModel = 302;
+
+/// An image whose model refers to a built-in shape, and whose shared dictionary, which has no file to stream from,
+/// comes as the names of its textures behind their byte count, laid out here by hand.
+std::vector<uint8_t> SnapshotWithSharedParts() {
+    RegisterBuiltinCollisionModels();
+    cRelocBlobWriter writer;
+    GameDataSnapshotRoot* root = writer.AddCopy(GameDataSnapshotRoot{.numModels = kPropModel + 1});
+    root->models = writer.AddArray(std::vector<CBaseModelInfo*>(kPropModel + 1), alignof(CBaseModelInfo*));
+    root->modelIndices = writer.AddCopy(ModelIndexTable{});
+    root->texDictionaries = writer.AddCopy(CTexDictionaryPool::Store{});
+    root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
+    root->objectData = writer.AddCopy(CObjectData::Table{});
+
+    CSimpleModelInfo* prop = CModelInfoStore::AddSimpleModel(kPropModel);
+    prop->SetColModel(&GetBuiltinCollisionModel(BuiltinCollision::Prop), false);
+    prop->WriteToBlob(writer);
+    root->models[kPropModel] = prop;
+
+    ByteWriter names;
+    names.WriteU32(32 + 4 + 2 * 2 * 32); // The name, the count, and two names for each texture.
+    names.WriteFixedString("shared", 32);
+    names.WriteU32(2);
+    for (const char* texture : {"kerb", "brick"}) {
+        names.WriteFixedString(texture, 32);
+        names.WriteFixedString("", 32);
+    }
+    const uint8_t* record = writer.AddArray(names.Take(), 8);
+    CTexDictionaryPool::Slot& slot = root->texDictionaries->slots[kResidentSlot];
+    slot.inUse = true;
+    slot.dictionary = reinterpret_cast<SceneTexDict*>(const_cast<uint8_t*>(record));
+    for (const void* field :
+         {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
+          static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
+          static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->models[kPropModel]),
+          static_cast<const void*>(&slot.dictionary)}) {
+        writer.AddPointer(field);
+    }
+    return writer.WriteToMemory(kTag, kSnapshotVersion);
+}
+
+[[noreturn]] void LoadAndCheckSharedParts() {
+    const bool adopted = LoadGameDataSnapshot() == 1;
+    const CBaseModelInfo* prop = CModelInfoStore::Get(kPropModel);
+    const bool sameShape = prop != nullptr && prop->GetColModel() == &GetBuiltinCollisionModel(BuiltinCollision::Prop);
+    const SceneTexDict* shared = CTexDictionaryPool::GetDictionary(kResidentSlot);
+    const bool rebuilt = shared != nullptr && shared->FindTexture("kerb") != nullptr &&
+                         shared->FindTexture("brick") != nullptr && shared->FindTexture("slate") == nullptr;
+    std::exit(adopted && sameShape && rebuilt ? 0 : 1);
+}
+
+TEST_F(SnapshotLoad, BuiltInShapesAreReferredToAndTheSharedDictionaryIsBuiltAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const test::TempBundle bundle;
+    WriteFile(bundle.Path() / kSnapshotFile, SnapshotWithSharedParts());
+    const GameDataMode saved = gDataMode;
+    gDataMode.loadFromTextFiles = false;
+    EXPECT_EXIT(LoadAndCheckSharedParts(), testing::ExitedWithCode(0), "");
     gDataMode = saved;
 }
 
