@@ -12,11 +12,16 @@
 #include "host/GameViewController.h"
 #include "host/HostBridge.h"
 #include "host/Movies.h"
+#include "platform/Paths.h"
 #include "tavira/hal/common/HalMain.h"
 #include "tavira/hal/ios/LinkAccountHolder.h"
 
+#include <filesystem>
+
 namespace {
 
+/// The account screens' image catalogue, inside the bundle.
+constexpr const char* kAccountCatalogue = "Tavira/json/taviraAssets.json";
 constexpr std::string_view kUrlPrefix = "razererovivureravor://";
 constexpr std::string_view kLinkStatusKey = "linkstatus=";
 
@@ -62,6 +67,15 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::Launch() {
     attribution = {HALDEN_ATTRIBUTION_TOKEN, "production"};
+    // The account screens come first, and cannot run without their catalogue.
+    const std::filesystem::path catalogue = std::filesystem::path(Platform::GetBundlePath()) / kAccountCatalogue;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(catalogue, error)) {
+        LogError("%s: is not a bundle of this game: it has no %s", Platform::GetBundlePath().c_str(),
+                 kAccountCatalogue);
+        failed = true;
+        return;
+    }
     StartTaviraGui();
 }
 
