@@ -155,51 +155,36 @@ void TaviraAccountDetails::addFieldRules(hal::Label& field, bool rightColumn, ha
                      {hal::RULE_BELOW, 0.2f, caption}});
 }
 
+template <typename Field>
+SmartPointer<Field> TaviraAccountDetails::addField(const char* placeholderKey, bool rightColumn, hal::View* caption) {
+    SmartPointer<Field> field(new Field());
+    field->setWatermarkText(text(placeholderKey));
+    addFieldRules(*field, rightColumn, caption);
+    if (fieldImage) {
+        field->setBackgroundImage(fieldImage);
+    }
+    addContentView(field);
+    field->layout(true);
+    return field;
+}
+
 void TaviraAccountDetails::addFields() {
     constexpr bool kLeft = false;
     constexpr bool kRight = true;
     nicknameLabel = addCaption("SignUpNicknameKey", kLeft, subtitleLabel.get(), 4.0f);
-    nicknameInput = new hal::TextInput();
-    nicknameInput->setWatermarkText(text("EnterChoseNicknameKey"));
-    addFieldRules(*nicknameInput, kLeft, nicknameLabel.get());
-    if (fieldImage) {
-        nicknameInput->setBackgroundImage(fieldImage);
-    }
-    addContentView(nicknameInput);
-    nicknameInput->layout(true);
+    nicknameInput = addField<hal::TextInput>("EnterChoseNicknameKey", kLeft, nicknameLabel.get());
     nicknameInput->setMaxLength(kNicknameMaxLength);
 
     emailLabel = addCaption("SignUpEmailKey", kRight, subtitleLabel.get(), 4.0f);
-    emailInput = new hal::TextInput();
-    emailInput->setWatermarkText(text("EnterChosenEmailKey"));
-    addFieldRules(*emailInput, kRight, emailLabel.get());
-    if (fieldImage) {
-        emailInput->setBackgroundImage(fieldImage);
-    }
-    addContentView(emailInput);
-    emailInput->layout(true);
+    emailInput = addField<hal::TextInput>("EnterChosenEmailKey", kRight, emailLabel.get());
     nicknameInput->setNextFocusView(emailInput);
 
     passwordLabel = addCaption("EnterPasswordKey", kLeft, emailInput.get(), 2.0f);
-    passwordInput = new hal::PasswordInput();
-    passwordInput->setWatermarkText(text("EnterChosenPasswordKey"));
-    addFieldRules(*passwordInput, kLeft, passwordLabel.get());
-    if (fieldImage) {
-        passwordInput->setBackgroundImage(fieldImage);
-    }
-    addContentView(passwordInput);
-    passwordInput->layout(true);
+    passwordInput = addField<hal::PasswordInput>("EnterChosenPasswordKey", kLeft, passwordLabel.get());
     emailInput->setNextFocusView(passwordInput);
 
     confirmLabel = addCaption("SignUpConfirmPasswordKey", kRight, emailInput.get(), 2.0f);
-    confirmInput = new hal::PasswordInput();
-    confirmInput->setWatermarkText(text("EnterChosenPasswordKey"));
-    addFieldRules(*confirmInput, kRight, confirmLabel.get());
-    if (fieldImage) {
-        confirmInput->setBackgroundImage(fieldImage);
-    }
-    addContentView(confirmInput);
-    confirmInput->layout(true);
+    confirmInput = addField<hal::PasswordInput>("EnterChosenPasswordKey", kRight, confirmLabel.get());
     passwordInput->setNextFocusView(confirmInput);
 }
 

@@ -62,6 +62,9 @@ private:
     void addHeadings();
     hal::SmartPointer<hal::Label> addCaption(const char* key, bool rightColumn, hal::View* below, float gap);
     void addFieldRules(hal::Label& field, bool rightColumn, hal::View* caption);
+    /// An entry field on the background of the text fields, under its caption.
+    template <typename Field>
+    hal::SmartPointer<Field> addField(const char* placeholderKey, bool rightColumn, hal::View* caption);
     void addFields();
     void addNewsletter();
     void addButtons();
