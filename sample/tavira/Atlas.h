@@ -24,9 +24,9 @@ public:
 private:
     struct Placement {
         int index = -1;
-        int x = 0; ///< The frame's corner, border included. Pixels.
+        int x = 0; ///< The corner of the picture's place, gutter included. Pixels.
         int y = 0;
-        int width = 0; ///< The picture itself, border not included.
+        int width = 0; ///< The picture itself, gutter not included.
         int height = 0;
     };
 
