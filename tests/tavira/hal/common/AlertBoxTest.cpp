@@ -126,6 +126,25 @@ TEST(AlertBoxTest, DuplicatesAreDroppedAndTheNextAlertIsBuiltInTheUpdateThatDism
     EXPECT_TRUE(scene.box->isShowing());
 }
 
+TEST(AlertBoxTest, AForgottenReceiverHearsNeitherTheShownAlertNorAQueuedOne) {
+    NativeHalPlatform platform;
+    AlertScene scene(platform);
+    scene.showScreen();
+    scene.box->queueAlert(scene.alert("T", "shown"));
+    scene.box->queueAlert(scene.alert("T", "queued"));
+    scene.box->update(kTick);
+    scene.box->update(kTick);
+    scene.box->forgetReceiver(&scene.recorder);
+    for (int alert = 0; alert < 2; ++alert) {
+        ASSERT_TRUE(scene.box->getAcceptButton());
+        scene.tapAccept();
+        scene.box->update(kTick);
+        scene.box->update(kTick);
+    }
+    EXPECT_TRUE(scene.recorder.results.empty());
+    EXPECT_FALSE(scene.box->isShowing());
+}
+
 TEST(AlertBoxTest, TheQueueTakesSixteenAndDropsTheRestWithoutStopping) {
     NativeHalPlatform platform;
     AlertScene scene(platform);

@@ -118,5 +118,21 @@ TEST(TransitionManagerTest, TheNinthTransitionIsReportedAndNeverRun) {
     EXPECT_EQ(counter.finished, TransitionManager::kSlots);
 }
 
+TEST(TransitionManagerTest, ADelegateThatIsForgottenHearsNothingWhileTheOthersDo) {
+    FakeHalPlatform platform;
+    FinishCounter gone;
+    FinishCounter kept;
+    new Transition(viewAt(0.0f, 0.0f), viewAt(100.0f, 0.0f), TRANSITION_PUSH_HORIZONTAL, &gone, false);
+    new ScreenTransition(nullptr, 0, &gone, 0.1f);
+    new ScreenTransition(nullptr, 0, &kept, 0.1f);
+    TransitionManager::instance().forgetDelegate(&gone);
+    for (int i = 0; i < 3; ++i) {
+        TransitionManager::instance().update(0.1f);
+    }
+    EXPECT_EQ(gone.finished, 0);
+    EXPECT_EQ(kept.finished, 1);
+    EXPECT_EQ(TransitionManager::instance().runningCount(), 0);
+}
+
 } // namespace
 } // namespace hal
