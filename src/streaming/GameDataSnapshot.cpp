@@ -28,6 +28,7 @@
 #include "streaming/modelinfo/PedModelInfo.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
+#include "traffic/RoadGraph.h"
 #include "vehicles/HandlingTable.h"
 #include "world/Pools.h"
 #include "world/collision/BuiltinModels.h"
@@ -110,6 +111,9 @@ bool HasEssentialTables(const GameDataSnapshotRoot& root) {
 }
 
 void HandOutWorld(GameDataSnapshotRoot& root) {
+    if (root.roadGraph != nullptr) {
+        CRoadGraph::Adopt(*root.roadGraph);
+    }
     CPools::BuildingPool = root.buildingPool;
     CPools::TreadablePool = root.treadablePool;
     CPools::DummyPool = root.dummyPool;

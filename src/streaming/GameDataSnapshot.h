@@ -23,6 +23,7 @@
 #include <string_view>
 
 struct CAttributeZone;
+struct CRoadGraphData;
 class CBuilding;
 class CDummy;
 class CTreadable;
@@ -50,9 +51,10 @@ constexpr size_t kSnapshotBlockSize = 6'144'000; ///< Bytes; the image and every
 constexpr uint32_t kSnapshotVersion = 1;
 
 /// What the image starts with. Its fields are handed out in their order, each to the store that owns it; a null table
-/// leaves its store to start empty or from its own file, as it does without an image. The road graph and the ferry,
-/// train and flight paths are not carried: their stores own run-time containers, so they read their own files.
+/// leaves its store to start empty or from its own file, as it does without an image. The ferry, train and flight
+/// paths are not carried: their stores own run-time containers, so they read their own files.
 struct GameDataSnapshotRoot {
+    CRoadGraphData* roadGraph = nullptr; ///< Copied into the graph's own arrays.
     CFixedPool<CBuilding>* buildingPool = nullptr;
     CFixedPool<CTreadable>* treadablePool = nullptr;
     CFixedPool<CDummy>* dummyPool = nullptr;

@@ -26,11 +26,13 @@
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
+#include "traffic/RoadGraph.h"
 #include "vehicles/HandlingTable.h"
 #include "world/Building.h"
 #include "world/Dummy.h"
 #include "world/Pools.h"
 #include "world/collision/BuiltinModels.h"
+#include "world/objects/Object.h"
 
 #include <zlib.h>
 
@@ -60,10 +62,21 @@ T* AddCopies(std::span<const T> values, cRelocBlobWriter& writer) {
                : writer.AddArray(std::vector<T>(values.begin(), values.end()), std::max(alignof(T), kRecordAlignment));
 }
 
+/// The map's objects that the player's nearness made of their dummies become those dummies again, where the
+/// placements put them.
+void ReturnMapObjectsToDummies() {
+    for (CObject* object : *CPools::ObjectPool) {
+        if (object->ownerKind == ObjectOwnerKind::World) {
+            CPedPopulation::ConvertObjectToDummy(object);
+        }
+    }
+}
+
 /// Takes out every mover, every map instance and every streamed resource, so that what stays is what the data files
 /// built and the resident files brought.
 void ReduceToLevelData() {
     CResourceStreamer::FlushRequests();
+    ReturnMapObjectsToDummies();
     CWorldGrid::DestroyAllMovers();
     CResourceStreamer::DestroyAllInstances();
     for (int resource = 0; resource < kNumResources; ++resource) {
@@ -145,6 +158,8 @@ CWorldGrid::Data* AddWorldGrid(cRelocBlobWriter& writer) {
 }
 
 void WriteWorld(GameDataSnapshotRoot& root, cRelocBlobWriter& writer) {
+    root.roadGraph = &CRoadGraph::Data();
+    AddPlain(root.roadGraph, writer);
     root.buildingPool = CPools::BuildingPool;
     root.treadablePool = CPools::TreadablePool;
     root.dummyPool = CPools::DummyPool;
@@ -334,12 +349,12 @@ void WriteGameTables(GameDataSnapshotRoot& root, cRelocBlobWriter& writer) {
 /// The root's own pointer fields, each to an object added above or null.
 void AddRootPointers(GameDataSnapshotRoot& root, cRelocBlobWriter& writer) {
     const void* const slots[] = {
-        &root.buildingPool,    &root.treadablePool,  &root.dummyPool,          &root.sectorLinkPool, &root.listNodePool,
-        &root.carClassLists,   &root.zones,          &root.worldGrid,          &root.effects,        &root.modelIndices,
-        &root.texDictionaries, &root.collisionAreas, &root.objectData,         &root.carColours,     &root.animations,
-        &root.resources,       &root.fightMoves,     &root.vehicleAnimOffsets, &root.pedTypes,       &root.pedStats,
-        &root.attributeZones,  &root.occluders,      &root.handling,           &root.surfaceGrip,    &root.timeCycle,
-        &root.pedGroups,       &root.models,
+        &root.roadGraph,    &root.buildingPool,    &root.treadablePool,  &root.dummyPool,          &root.sectorLinkPool,
+        &root.listNodePool, &root.carClassLists,   &root.zones,          &root.worldGrid,          &root.effects,
+        &root.modelIndices, &root.texDictionaries, &root.collisionAreas, &root.objectData,         &root.carColours,
+        &root.animations,   &root.resources,       &root.fightMoves,     &root.vehicleAnimOffsets, &root.pedTypes,
+        &root.pedStats,     &root.attributeZones,  &root.occluders,      &root.handling,           &root.surfaceGrip,
+        &root.timeCycle,    &root.pedGroups,       &root.models,
     };
     for (const void* slot : slots) {
         writer.AddPointer(slot);

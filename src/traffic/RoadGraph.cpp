@@ -134,6 +134,10 @@ CRoadGraphData& CRoadGraph::Data() {
     return *gGraph;
 }
 
+void CRoadGraph::Adopt(const CRoadGraphData& built) {
+    Data() = built; // Copied, so that the arrays stay where node pointers expect them.
+}
+
 void CRoadGraph::Init() {
     // The arrays are reused from level to level, so that node pointers kept elsewhere never dangle.
     CRoadGraphData& graph = Data();

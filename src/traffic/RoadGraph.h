@@ -158,6 +158,8 @@ public:
     static void Init();
     static void AllocSegmentDefs(int numModels);
     static void BuildRuntimeGraph();
+    /// Takes over a graph that another run built, as a game-data snapshot brings it.
+    static void Adopt(const CRoadGraphData& built);
 
     // The lines of a path segment arrive in order, at positions 0 to 11. The first two store the segment of a model,
     // whose number is in range; the others add a segment in world space.

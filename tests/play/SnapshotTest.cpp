@@ -34,7 +34,7 @@ namespace {
 constexpr int kSettleFrames = 20;           ///< After the fade, so that the streets have streamed in.
 constexpr float kPositionTolerance = 0.05f; ///< World units.
 constexpr int kChannelTolerance = 24;       ///< Of 255, for the light of another moment.
-constexpr double kSameShare = 0.8;          ///< Of the pixels; the passers-by differ.
+constexpr double kSameShare = 0.95;         ///< Of the pixels; a passer-by may differ.
 
 /// The sample bundle behind links, so that the snapshot files land in a folder of the test's own.
 std::filesystem::path LinkBundle(const test::TempDir& folder) {
