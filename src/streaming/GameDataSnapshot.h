@@ -101,6 +101,7 @@ struct GameDataSnapshotRoot {
 int LoadGameDataSnapshot();
 
 /// Writes the level as its data files built it into both snapshot files in the bundle, the plain one and the deflated
-/// one. It first takes out everything that moves or streams, so the level is not fit to play on afterwards. False,
-/// logged, when an image cannot be made, does not fit the snapshot block or cannot be written.
+/// one. It first takes out everything that moves or streams, so the level is not fit to play on afterwards. The models
+/// that do not stream go in with their strips, so they must have been read with SceneMeshSet::keepPackedData set.
+/// False, logged, when an image cannot be made, does not fit the snapshot block or cannot be written.
 bool WriteGameDataSnapshot();
