@@ -175,7 +175,7 @@ void TaviraServices::userStorageGet(const std::string& path, TvUserStorageGetDel
 void TaviraServices::userStorageUpload(const std::string& path, const std::string& contentType,
                                        const std::vector<uint8_t>& data, TvUserStorageUploadDelegate* delegate) {
     auto& request = gRequests.storageUpload;
-    if (!HAL_ASSERT_MSG(delegate != nullptr, "delegate")) {
+    if (!HAL_ASSERT(delegate)) {
         return;
     }
     if (request.pending) {

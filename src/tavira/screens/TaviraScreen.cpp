@@ -59,7 +59,7 @@ float TaviraScreen::textSizeOf(int sizeClass) {
 
 void TaviraScreen::setupLabel(const hal::SmartPointer<hal::Label>& label, const std::string& text, int sizeClass,
                               const hal::Colour& colour) {
-    if (!HAL_ASSERT_MSG(label, "label")) {
+    if (!HAL_ASSERT(label)) {
         return;
     }
     label->setText(text);
@@ -70,13 +70,13 @@ void TaviraScreen::setupLabel(const hal::SmartPointer<hal::Label>& label, const 
 
 void TaviraScreen::setupButton(const hal::SmartPointer<hal::Button>& button, const std::string& text,
                                hal::Button::ButtonTappedDelegate* tapDelegate,
-                               const hal::SmartPointer<hal::Image>& normal,
+                               const hal::SmartPointer<hal::Image>& up,
                                const hal::SmartPointer<hal::Image>& pressed, const hal::Colour& colour) {
-    const bool hasImage = HAL_ASSERT_MSG(normal, "up");
-    if (!HAL_ASSERT_MSG(button, "button") || !hasImage) {
+    const bool hasImage = HAL_ASSERT(up);
+    if (!HAL_ASSERT(button) || !hasImage) {
         return;
     }
-    button->setBackgroundImages(normal, pressed);
+    button->setBackgroundImages(up, pressed);
     button->setText(text);
     button->setTextColour(colour);
     button->setTextSize(kButtonTextSize);
