@@ -24,6 +24,7 @@
 #include "streaming/cutscene/Cutscene.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelEffect.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/PedModelInfo.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
@@ -149,10 +150,34 @@ void RebuildResidentDictionaries(CTexDictionaryPool::Store* store, std::span<con
     }
 }
 
-void HandOutModelTables(GameDataSnapshotRoot& root) {
+/// The lights' textures are stored as their names; they are the shared particle dictionary's, built again by now. A
+/// name that runs out of the image finds nothing.
+void RestoreLightTextures(std::span<CModelEffect> effects, std::span<const uint8_t> image) {
+    const SceneTexDict* particles = CTexDictionaryPool::GetDictionary(CTexDictionaryPool::FindSlot("particle"));
+    const auto find = [&](SceneTexture*& slot) {
+        const auto* name = reinterpret_cast<const char*>(slot);
+        const auto* end = reinterpret_cast<const char*>(image.data() + image.size());
+        slot = nullptr;
+        if (name == nullptr || particles == nullptr || name < reinterpret_cast<const char*>(image.data()) ||
+            name >= end) {
+            return;
+        }
+        const size_t length = strnlen(name, static_cast<size_t>(end - name));
+        if (name + length < end) {
+            slot = particles->FindTexture({name, length});
+        }
+    };
+    for (CModelEffect& effect : effects) {
+        find(effect.light.coronaTexture);
+        find(effect.light.shadowTexture);
+    }
+}
+
+void HandOutModelTables(GameDataSnapshotRoot& root, std::span<const uint8_t> image) {
     CModelInfoStore::SetEffectStore(root.numEffects, root.effects);
     CModelIndices::Adopt(root.modelIndices);
     CTexDictionaryPool::SetStore(root.savedDictionary, root.texDictionaries);
+    RestoreLightTextures(CModelInfoStore::GetEffectStore(), image);
     CCollisionAreaStore::SetStore(root.collisionAreas);
     CObjectData::Adopt(root.objectData);
     CVehicleModelInfo::InitColourBlock(root.carColours);
@@ -243,7 +268,7 @@ void HandOutGameTables(GameDataSnapshotRoot& root) {
 void HandOut(GameDataSnapshotRoot& root, std::span<const uint8_t> image) {
     HandOutWorld(root);
     RebuildResidentDictionaries(root.texDictionaries, image);
-    HandOutModelTables(root);
+    HandOutModelTables(root, image);
     HandOutPedTables(root);
     HandOutGameTables(root);
 }

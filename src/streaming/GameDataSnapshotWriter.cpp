@@ -180,11 +180,20 @@ void WriteWorld(GameDataSnapshotRoot& root, cRelocBlobWriter& writer) {
 
 // The model tables. Slots of dictionaries keep their names; the dictionaries come back as their files stream in.
 
+/// A light's texture is one of the shared particle dictionary's, so the image names it and the loader finds it again.
+void AddLightTexture(SceneTexture* const& slot, cRelocBlobWriter& writer) {
+    if (slot != nullptr && writer.FindStandIn(slot) == nullptr) {
+        const std::string& name = slot->name;
+        writer.AddStandIn(slot, AddCopies(std::span(name.c_str(), name.size() + 1), writer));
+    }
+    writer.AddPointer(&slot);
+}
+
 CModelEffect* AddEffects(cRelocBlobWriter& writer) {
     CModelEffect* effects = AddCopies<CModelEffect>(CModelInfoStore::GetEffectStore(), writer);
     for (CModelEffect& effect : std::span(effects, effects != nullptr ? CModelInfoStore::GetEffectStore().size() : 0)) {
-        LeaveOut(effect.light.coronaTexture, &effect.light.coronaTexture, writer);
-        LeaveOut(effect.light.shadowTexture, &effect.light.shadowTexture, writer);
+        AddLightTexture(effect.light.coronaTexture, writer);
+        AddLightTexture(effect.light.shadowTexture, writer);
     }
     return effects;
 }

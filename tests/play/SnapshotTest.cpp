@@ -13,6 +13,7 @@
 #include "sample/writers/WadWriter.h"
 #include "streaming/DataMode.h"
 #include "streaming/GameDataSnapshot.h"
+#include "streaming/modelinfo/ModelEffect.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/GameFixture.h"
 #include "support/Paths.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,20 +112,23 @@ double ShareOfSamePixels(const std::filesystem::path& first, const std::filesyst
 struct LevelCounts {
     int32_t buildings = 0;
     size_t models = 0;
+    size_t coronas = 0; ///< Lights whose glow has its texture.
 };
 
 LevelCounts CountLevel() {
-    return {CPools::BuildingPool != nullptr ? CPools::BuildingPool->CountUsed() : 0,
-            CModelInfoStore::GetTable().size()};
+    const std::span<const CModelEffect> effects = CModelInfoStore::GetEffectStore();
+    return {CPools::BuildingPool != nullptr ? CPools::BuildingPool->CountUsed() : 0, CModelInfoStore::GetTable().size(),
+            static_cast<size_t>(std::ranges::count_if(
+                effects, [](const CModelEffect& effect) { return effect.light.coronaTexture != nullptr; }))};
 }
 
 void WriteCounts(const std::filesystem::path& path, const LevelCounts& counts) {
-    std::ofstream(path) << counts.buildings << ' ' << counts.models;
+    std::ofstream(path) << counts.buildings << ' ' << counts.models << ' ' << counts.coronas;
 }
 
 LevelCounts ReadCounts(const std::filesystem::path& path) {
     LevelCounts counts;
-    std::ifstream(path) >> counts.buildings >> counts.models;
+    std::ifstream(path) >> counts.buildings >> counts.models >> counts.coronas;
     return counts;
 }
 
@@ -159,6 +164,8 @@ protected:
             EXPECT_FALSE(gDataMode.loadFromTextFiles) << "the snapshot was not taken";
             const LevelCounts before = ReadCounts(File("text.counts"));
             EXPECT_EQ(CountLevel().buildings, before.buildings);
+            EXPECT_GT(before.coronas, 0u);
+            EXPECT_EQ(CountLevel().coronas, before.coronas);
             const CVector stood = ReadPosition(File("text.position"));
             EXPECT_NEAR(seen.position.x, stood.x, kPositionTolerance);
             EXPECT_NEAR(seen.position.y, stood.y, kPositionTolerance);
