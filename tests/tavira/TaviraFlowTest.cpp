@@ -43,13 +43,14 @@ public:
     void signedIn() override { ++signedInCalls; }
     void signInFailed() override { ++signInFailedCalls; }
     void startMainGame() override { ++startMainGameCalls; }
-    void startGui(std::string_view) override {}
+    void startGui(std::string_view language) override { guiLanguages.emplace_back(language); }
     bool isGuiActive() const override { return guiActive; }
 
     int signedInCalls = 0;
     int signInFailedCalls = 0;
     int startMainGameCalls = 0;
     bool guiActive = true;
+    std::vector<std::string> guiLanguages;
 };
 
 /// The service started once for the process, as the host starts it; each test runs in a process of its own.
@@ -348,6 +349,25 @@ TEST(TaviraFlow, AGoodSignInReachesTheHostOnceAndTheCloudCheckAfterTheConfigurat
     run.Tick(20);
     EXPECT_EQ(run.host.signedInCalls, 1);
     EXPECT_EQ(services.nickname, "ida");
+}
+
+TEST(TaviraFlow, ALostConnectionSignsOutAndAsksTheHostForTheScreensInTheGamesLanguage) {
+    FlowRun run;
+    run.Settle();
+    Tavira& flow = run.flow();
+    TaviraServices::instance().signedIn = true;
+    flow.startMainGame();
+    EXPECT_EQ(run.host.startMainGameCalls, 1);
+
+    flow.returnToGui(true, "de");
+    EXPECT_FALSE(TaviraServices::instance().signedIn);
+    EXPECT_FALSE(flow.isTransitionFinished()); // the next transition-in runs
+    EXPECT_EQ(run.host.guiLanguages, std::vector<std::string>{"de"});
+
+    TaviraServices::instance().signedIn = true;
+    flow.returnToGui(false, "fr");
+    EXPECT_TRUE(TaviraServices::instance().signedIn);
+    TaviraServices::instance().signedIn = false;
 }
 
 TEST(TaviraFlow, ALanguageWithoutATableFallsBackToEnglishButIsKept) {
