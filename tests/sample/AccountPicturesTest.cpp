@@ -88,6 +88,14 @@ TEST_F(AccountPictures, EveryPictureTheScreensAskForIsCutFromInsideItsAtlas) {
         EXPECT_GT(cut.height, 0.0) << used[i];
         EXPECT_LE(cut.x + cut.width, raw->systemImage()->Width()) << used[i];
         EXPECT_LE(cut.y + cut.height, raw->systemImage()->Height()) << used[i];
+        // Where the cut-out sits in the picture's full area, which clips it: no part may be lost, and the pieces of
+        // the message frame must meet.
+        const Desktop::ViewPoint offset = record->getOffset();
+        const Desktop::ViewSize size = record->getSize();
+        EXPECT_GE(offset.x, 0.0) << used[i];
+        EXPECT_GE(offset.y, 0.0) << used[i];
+        EXPECT_LE(offset.x + cut.width, size.width) << used[i];
+        EXPECT_LE(offset.y + cut.height, size.height) << used[i];
     }
 
     // The catalogue ends where the screens' indices end.
