@@ -101,6 +101,8 @@ void Tavira::onScreenLoaded() {
     gInstance = this;
     addView(contentView);
     createScreens();
+    // A slide that was running reports to a page that has just gone, so its end would never clear the flag.
+    transitionBusy = false;
     showScreen(TAVIRA_SCREEN_SIGN_IN, true, this);
     relayout();
     if (!signInScreen()->autoSignIn(true)) {

@@ -156,6 +156,17 @@ TEST(TaviraFlow, AStartRegistersTheTitleDataAndASecondOneRebuildsEveryScreen) {
         EXPECT_EQ(before[id]->getRefCount(), 1) << id;
     }
     EXPECT_EQ(flow->getCurrentScreenId(), TAVIRA_SCREEN_SIGN_IN);
+
+    // Rebuilt during a slide that reports to a page, the flow still shows the new sign-in page.
+    auto* signIn = dynamic_cast<hal::TransitionDelegate*>(flow->getScreen(TAVIRA_SCREEN_SIGN_IN));
+    ASSERT_NE(signIn, nullptr);
+    flow->showScreen(TAVIRA_SCREEN_SIGN_UP, true, signIn);
+    hal::Main::main(&run.host);
+    run.Settle();
+    EXPECT_EQ(flow->getCurrentScreenId(), TAVIRA_SCREEN_SIGN_IN);
+    flow->showScreen(TAVIRA_SCREEN_FORGOTTEN_PASSWORD, true, flow);
+    run.Settle();
+    EXPECT_EQ(flow->getCurrentScreenId(), TAVIRA_SCREEN_FORGOTTEN_PASSWORD);
 }
 
 TEST(TaviraFlow, TheBackKeyStepsBackAndSwitchesDuringASlideOrToTheEmptyIdChangeNothing) {
