@@ -6,17 +6,22 @@
 //     halden_fuzz_seeds <bundle folder> <output folder>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/Support.h"
 #include "platform/FileSystem.h"
+#include "platform/Inflate.h"
 #include "platform/WadArchive.h"
 #include "platform/WadStreamReader.h"
+#include "render/world/LevelContents.h"
 #include "sample/writers/WadWriter.h"
 #include "streaming/ImageDirectory.h"
 
@@ -27,6 +32,8 @@ using Files = std::map<std::string, std::vector<uint8_t>>;
 /// Seeds of the archive target hold a few of the smallest entries, so that mutations stay cheap.
 constexpr size_t kEntriesPerArchiveSeed = 4;
 constexpr size_t kArchiveSeeds = 3;
+/// Of each kind of texture file, the smallest few.
+constexpr size_t kTextureSeedsPerKind = 8;
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -97,12 +104,18 @@ Files SplitImageArchives(const Files& files) {
     return members;
 }
 
-void WriteArchiveSeeds(const Files& files, const std::filesystem::path& folder) {
+std::vector<const Files::value_type*> SortBySize(const Files& files) {
     std::vector<const Files::value_type*> bySize;
     for (const auto& file : files) {
         bySize.push_back(&file);
     }
-    std::sort(bySize.begin(), bySize.end(), [](auto* a, auto* b) { return a->second.size() < b->second.size(); });
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [](auto* a, auto* b) { return a->second.size() < b->second.size(); });
+    return bySize;
+}
+
+void WriteArchiveSeeds(const Files& files, const std::filesystem::path& folder) {
+    const std::vector<const Files::value_type*> bySize = SortBySize(files);
     for (size_t seed = 0; seed < kArchiveSeeds; ++seed) {
         sample::WadWriter writer;
         std::string paths;
@@ -115,6 +128,63 @@ void WriteArchiveSeeds(const Files& files, const std::filesystem::path& folder) 
         const sample::Bytes archive = writer.Build();
         input.insert(input.end(), archive.begin(), archive.end());
         WriteFile(folder / ("archive" + std::to_string(seed)), input);
+    }
+}
+
+/// The texture target reads which kind of file follows from the first byte.
+void WriteTextureSeeds(const Files& files, const std::filesystem::path& folder) {
+    constexpr std::array<std::pair<std::string_view, uint8_t>, 3> kKinds = {{{".png", 0}, {".pvr", 1}, {".txd", 3}}};
+    for (const auto& [extension, selector] : kKinds) {
+        size_t written = 0;
+        for (const auto* file : SortBySize(files)) {
+            std::string lower = file->first;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (lower.ends_with(extension) && written < kTextureSeedsPerKind) {
+                std::vector<uint8_t> input = {selector};
+                input.insert(input.end(), file->second.begin(), file->second.end());
+                WriteFile(folder / ("texture" + std::to_string(selector) + "_" + std::to_string(written++)), input);
+            }
+        }
+    }
+}
+
+/// The level geometry target reads the inflated directory behind its size, and then its first chunk. The directory and
+/// the chunk with its header in front also go to `images`, as relocatable images of their own.
+void WriteLevelSeeds(const Files& files, const std::filesystem::path& folder, const std::filesystem::path& images) {
+    std::vector<uint8_t> inflated(kWorldDirectoryCapacity);
+    for (const auto& [name, bytes] : files) {
+        const auto image = files.find(name.substr(0, name.size() - 4) + ".img");
+        size_t size = 0;
+        if (!name.ends_with(".lvz") || image == files.end() ||
+            InflateBuffer(inflated, bytes, &size) != kInflateSuccess) {
+            continue;
+        }
+        std::vector<uint8_t> input = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                                      static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
+        input.insert(input.end(), inflated.begin(), inflated.begin() + static_cast<ptrdiff_t>(size));
+        // The chunk's place is read from a relocated copy, which the seed itself must not be.
+        std::vector<uint8_t> copy(inflated.begin(), inflated.begin() + static_cast<ptrdiff_t>(size));
+        const std::optional<WorldLevel> level =
+            RelocBlob_Fixup(copy, {.tag = kWorldBlockTag}) != nullptr
+                ? WorldLevel::Read(std::span<const uint8_t>(copy).subspan(sizeof(RelocBlobHeader)))
+                : std::nullopt;
+        std::string flat = name;
+        std::replace(flat.begin(), flat.end(), '/', '_');
+        WriteFile(images / (flat + ".directory"), {input.begin() + sizeof(uint32_t), input.end()});
+        if (level && level->GetChunk(0) != nullptr) {
+            const WorldChunkRef& first = *level->GetChunk(0);
+            const size_t start = first.GetImageOffset();
+            const size_t end = std::min(image->second.size(), start + first.GetStoredSize());
+            if (start < end) {
+                const auto* header = reinterpret_cast<const uint8_t*>(&first.header);
+                std::vector<uint8_t> chunk(header, header + sizeof(first.header));
+                chunk.insert(chunk.end(), image->second.begin() + static_cast<ptrdiff_t>(start),
+                             image->second.begin() + static_cast<ptrdiff_t>(end));
+                WriteFile(images / (flat + ".chunk"), chunk);
+                input.insert(input.end(), chunk.begin() + sizeof(first.header), chunk.end());
+            }
+        }
+        WriteFile(folder / flat, input);
     }
 }
 
@@ -132,11 +202,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::filesystem::remove_all(output);
-    for (const Files& set : {files, SplitImageArchives(files)}) {
-        for (const auto& [name, bytes] : set) {
-            WriteFile(output / "files" / name, bytes);
-        }
+    Files everything = SplitImageArchives(files);
+    everything.insert(files.begin(), files.end());
+    for (const auto& [name, bytes] : everything) {
+        WriteFile(output / "files" / name, bytes);
     }
     WriteArchiveSeeds(files, output / "made" / "archives");
+    WriteTextureSeeds(everything, output / "made" / "textures");
+    WriteLevelSeeds(files, output / "made" / "levels", output / "made" / "images");
     return 0;
 }

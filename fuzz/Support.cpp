@@ -16,7 +16,8 @@ int64_t MemoryFile::Read(void* buffer, int64_t count) {
     if (count < 0) {
         return -1;
     }
-    if (position >= bytes.size()) {
+    // An empty read may come with a null buffer, which memcpy must not see.
+    if (count == 0 || position >= bytes.size()) {
         return 0;
     }
     const uint64_t available = std::min<uint64_t>(static_cast<uint64_t>(count), bytes.size() - position);
