@@ -2,6 +2,7 @@
 #include "host/AppDelegate.h"
 #include "support/AccountScreens.h"
 #include "support/GameFixture.h"
+#include "tavira/hal/ios/ViewController.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,9 @@ void SkipWithoutService(const std::string& language) {
     };
     step(kLastSplashFrame);
     EXPECT_FALSE(test::FindSkipButton()) << language << ": the sign-in screen shows before 0.5 s";
+    const auto* splash = dynamic_cast<const iosSplashViewController*>(iosHostWindow()->TopController());
+    EXPECT_TRUE(splash != nullptr && splash->splashImage)
+        << language << ": no splash picture before the sign-in screen";
     step(test::GameFixture::kFramesPerSecond - kLastSplashFrame);
     ASSERT_TRUE(game.Application().TaviraGuiActive()) << language;
     const std::optional<Desktop::ViewRect> skip = test::FindSkipButton();

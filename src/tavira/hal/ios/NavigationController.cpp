@@ -71,6 +71,17 @@ std::string bundleFolder() {
     return folder;
 }
 
+/// The window's first view: the studio's mark on black with a spinner, until the service's first screen replaces it.
+void showBootSplash() {
+    Desktop::ViewWindow* views = iosHostWindow();
+    if (views == nullptr) {
+        return;
+    }
+    auto splash = std::make_shared<iosSplashViewController>();
+    splash->constructForBootScreen();
+    views->PushController(splash);
+}
+
 iosNavigationController* gMainNavigationController = nullptr;
 
 } // namespace
@@ -105,6 +116,7 @@ void iosNavigationController::initGame(TaviraDelegate& delegate, int width, int 
     hal::Main::setAppVersion(kAppVersion);
     // The agent text that a new web view sends.
     hal::Main::setUserAgent(Desktop::NativeWebView::kDefaultUserAgent);
+    showBootSplash();
     hal::Main::main(&delegate);
     timerRunning = true;
 }
