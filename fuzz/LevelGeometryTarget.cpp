@@ -1,7 +1,7 @@
-// A level of the city's geometry: its directory and one of its cells. The input is the directory's size (a 32-bit
-// little-endian word), the directory as inflated from its compressed file, and then the cell's chunk as the image
-// archive stores it. The inflating itself is zlib's, which is left out: mutations would hardly ever get past its
-// checksum.
+// A level of the city's geometry: its directory, one of its cells and the meshes in them. The input is the directory's
+// size (a 32-bit little-endian word), the directory as inflated from its compressed file, and then the cell's chunk as
+// the image archive stores it. The inflating itself is zlib's, which is left out: mutations would hardly ever get past
+// its checksum.
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +10,9 @@
 #include <span>
 
 #include "base/ByteReader.h"
+#include "base/Convert.h"
 #include "base/RelocBlob.h"
+#include "render/scene/PackedMesh.h"
 #include "render/world/LevelContents.h"
 
 namespace {
@@ -23,10 +25,22 @@ RelocBlobPtr CopyToBlock(std::span<const uint8_t> bytes) {
     return block;
 }
 
+/// The first strip of each part of a mesh, with all its vertices, as the mesh build unpacks them.
+void ReadMesh(WorldResourceData data) {
+    const std::optional<WorldMeshData> mesh = WorldMeshData::Read(data);
+    for (const WorldMeshData::SubMesh& subMesh : mesh ? mesh->subMeshes : std::vector<WorldMeshData::SubMesh>()) {
+        const std::optional<PackedStrip> strip =
+            PackedStrip::Parse(subMesh.strips, ToUnderlying(PackedMeshKind::Coloured));
+        for (uint32_t vertex = 0; strip && vertex < strip->GetVertexCount(); ++vertex) {
+            strip->GetVertex(vertex);
+        }
+    }
+}
+
 void ReadMeshes(std::span<const WorldResourceData> resources) {
     for (const WorldResourceData& data : resources) {
         if (!data.empty()) {
-            WorldMeshData::Read(data);
+            ReadMesh(data);
         }
     }
 }
@@ -41,11 +55,12 @@ void ReadCell(const WorldLevel& level, std::span<const uint8_t> stored) {
     if (RelocBlob_FixupDetached(reference->header, block) == nullptr) {
         return;
     }
-    const std::optional<WorldPiece> piece =
-        WorldPiece::ReadCell(block.first(std::min(block.size(), reference->GetKeptSize())), level);
-    if (piece) {
-        for (const WorldPiece::Resource& resource : piece->resources) {
-            ReadMeshes({&resource.data, 1});
+    // The same chunk is also read as a dependent one, which has resources alone.
+    const std::span<uint8_t> kept = block.first(std::min(block.size(), reference->GetKeptSize()));
+    for (const std::optional<WorldPiece>& piece :
+         {WorldPiece::ReadDependent(kept, level), WorldPiece::ReadCell(kept, level)}) {
+        for (const WorldPiece::Resource& resource : piece ? piece->resources : std::vector<WorldPiece::Resource>()) {
+            ReadMesh(resource.data);
         }
     }
 }

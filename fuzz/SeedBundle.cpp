@@ -171,18 +171,24 @@ void WriteLevelSeeds(const Files& files, const std::filesystem::path& folder, co
         std::string flat = name;
         std::replace(flat.begin(), flat.end(), '/', '_');
         WriteFile(images / (flat + ".directory"), {input.begin() + sizeof(uint32_t), input.end()});
-        if (level && level->GetChunk(0) != nullptr) {
-            const WorldChunkRef& first = *level->GetChunk(0);
-            const size_t start = first.GetImageOffset();
-            const size_t end = std::min(image->second.size(), start + first.GetStoredSize());
+        const auto storedImage = [&](const WorldChunkRef& reference) {
+            const auto* header = reinterpret_cast<const uint8_t*>(&reference.header);
+            std::vector<uint8_t> stored(header, header + sizeof(reference.header));
+            const size_t start = reference.GetImageOffset();
+            const size_t end = std::min(image->second.size(), start + reference.GetStoredSize());
             if (start < end) {
-                const auto* header = reinterpret_cast<const uint8_t*>(&first.header);
-                std::vector<uint8_t> chunk(header, header + sizeof(first.header));
-                chunk.insert(chunk.end(), image->second.begin() + static_cast<ptrdiff_t>(start),
-                             image->second.begin() + static_cast<ptrdiff_t>(end));
-                WriteFile(images / (flat + ".chunk"), chunk);
-                input.insert(input.end(), chunk.begin() + sizeof(first.header), chunk.end());
+                stored.insert(stored.end(), image->second.begin() + static_cast<ptrdiff_t>(start),
+                              image->second.begin() + static_cast<ptrdiff_t>(end));
             }
+            return stored;
+        };
+        if (level && !level->radarTiles.empty()) {
+            WriteFile(images / (flat + ".radar"), storedImage(level->radarTiles.front()));
+        }
+        if (level && level->GetChunk(0) != nullptr) {
+            const std::vector<uint8_t> chunk = storedImage(*level->GetChunk(0));
+            WriteFile(images / (flat + ".chunk"), chunk);
+            input.insert(input.end(), chunk.begin() + sizeof(RelocBlobHeader), chunk.end());
         }
         WriteFile(folder / flat, input);
     }
