@@ -69,8 +69,7 @@ void TaviraScreen::setupLabel(const hal::SmartPointer<hal::Label>& label, const 
 }
 
 void TaviraScreen::setupButton(const hal::SmartPointer<hal::Button>& button, const std::string& text,
-                               hal::Button::ButtonTappedDelegate* tapDelegate,
-                               const hal::SmartPointer<hal::Image>& up,
+                               hal::Button::ButtonTappedDelegate* tapDelegate, const hal::SmartPointer<hal::Image>& up,
                                const hal::SmartPointer<hal::Image>& pressed, const hal::Colour& colour) {
     const bool hasImage = HAL_ASSERT(up);
     if (!HAL_ASSERT(button) || !hasImage) {
