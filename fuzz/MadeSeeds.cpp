@@ -1,9 +1,12 @@
 // Writes the seeds that no bundle holds: a save and a settings file as the game writes them from its state at start,
 // the account service's catalogue beside a few JSON texts of the kinds it reads, and replies of the kinds the back end
-// reads, into "made/" of the unpacked bundle.
+// reads, into "made/" of the unpacked bundle. Also cuts the level's placement files, too long to fuzz whole, into a
+// short seed of each section.
 //
 //     halden_fuzz_made_seeds <bundle folder> <unpacked folder>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "base/ByteWriter.h"
+#include "effects/GameClock.h"
 #include "effects/TimeCycle.h"
 #include "frontend/Stats.h"
 #include "frontend/menus/FrontEnd.h"
@@ -43,6 +47,9 @@ constexpr std::string_view kReplySeeds[] = {
     "Tue, 29 Dec 2026 05:00:00 GMT",
 };
 
+/// Lines of each section kept in its placement seed; enough for a road segment's header and nodes several times over.
+constexpr size_t kLinesPerSection = 64;
+
 void WriteFile(const std::filesystem::path& path, std::string_view text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -64,6 +71,7 @@ void WriteTexts(const std::filesystem::path& folder, const std::string_view (&te
 std::optional<std::vector<uint8_t>> WriteSave() {
     static CTimeCycle cycle;
     gTimeCycle = &cycle;
+    CGameClock::Reset(CGameClock::kDefaultMsPerMinute);
     ByteWriter garages;
     ByteWriter player;
     ByteWriter stats;
@@ -80,6 +88,42 @@ void CopyCatalogues(const std::filesystem::path& bundle, const std::filesystem::
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+bool IsPlacementFile(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return extension == ".ipl";
+}
+
+/// Each section of the file, from its keyword line to its "end", with no more than its first lines.
+void WriteSectionSeeds(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::ifstream in(file, std::ios::binary);
+    std::string section;
+    size_t lines = 0;
+    size_t written = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (section.empty()) {
+            section = line.empty() ? "" : line + "\n";
+            lines = 0;
+        } else if (line.starts_with("end")) {
+            WriteFile(folder / (file.filename().string() + "-" + std::to_string(written++)), section + line + "\n");
+            section.clear();
+        } else if (lines++ < kLinesPerSection) {
+            section += line + "\n";
+        }
+    }
+}
+
+void WritePlacementSeeds(const std::filesystem::path& unpacked, const std::filesystem::path& folder) {
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked / "files", missing)) {
+        if (entry.is_regular_file() && IsPlacementFile(entry.path())) {
+            std::filesystem::create_directories(folder);
+            WriteSectionSeeds(entry.path(), folder);
+        }
     }
 }
 
@@ -106,5 +150,6 @@ int main(int argc, char** argv) {
     WriteTexts(made / "json", kJsonSeeds);
     CopyCatalogues(argv[1], made / "json");
     WriteTexts(made / "replies", kReplySeeds);
+    WritePlacementSeeds(argv[2], made / "placements");
     return 0;
 }

@@ -24,7 +24,9 @@ constexpr const char* kAttributes[] = {"Code", "CodeEx", "Name", "Path", "Id", "
 constexpr size_t kTextMax = 255;
 constexpr size_t kShortMax = 3;
 constexpr int kEntriesWalked = 64;
-constexpr const char* kSecret = "fuzz title secret";
+/// A title secret of the right form (66 bytes in Base64), so that replies get as far as their digests.
+constexpr const char* kSecret =
+    "BwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyAhIiMkJSYnKCkqKywtLi8wMTIzNDU2Nzg5Ojs8PT4/QEFCQ0RFRkdI";
 
 void ScanElements(const char* reply) {
     std::vector<char> text(kTextMax + 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "effects/TimeCycle.h"
 #include "fuzz/Support.h"
 #include "host/save/SaveGame.h"
 #include "world/Pools.h"
@@ -17,6 +18,9 @@ constexpr int32_t kSlot = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string fileName = [] {
+        // A save is loaded into a running game, which has its pools and its time cycle.
+        static CTimeCycle cycle;
+        gTimeCycle = &cycle;
         CPools::Initialise();
         SaveGame_InitNames();
         return SaveGame_MakeSlotFileName(kSlot).value_or("");

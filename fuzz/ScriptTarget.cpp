@@ -1,12 +1,14 @@
 // A compiled script as the game loads it: the main part with its tables, each of the first missions into the mission
 // area, and then the operands that a thread reads from the start of each, of every kind in turn, until the thread
-// leaves script memory or its locals.
+// leaves script memory or its locals. Last the input is read once more, as the script block of a save, against the
+// script it made.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "base/ByteReader.h"
 #include "fuzz/Support.h"
 #include "peds/player/PlayerInfo.h"
 #include "script/OperandReader.h"
@@ -91,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ReadOperandsFrom(CScriptEngine::MainPartSize);
             }
         }
+        ByteReader saved(data, size);
+        CScriptEngine::LoadState(saved);
     }
     CScriptEngine::Shutdown();
     return 0;
