@@ -17,7 +17,6 @@
 namespace {
 
 constexpr float kDimmedAlpha = 0.5f;
-constexpr int32_t kNoNetworkCode = -2;
 
 void playNavigationSound() {
     hal::Audio::playSound("FRONT_END", "NAV_UP", 1.0f);
@@ -173,6 +172,8 @@ void TaviraSignIn::countriesFailed(int32_t) {
         TaviraServices::instance().getCountries(this);
         return;
     }
+    // The remembered tap waits for the alert to close and is then dropped; it asks for no further list.
+    waitingForCountries = false;
     screens::showAlert("FailedToGetCountriesTitle", "FailedToGetCountriesDescription", this);
 }
 
@@ -191,7 +192,7 @@ void TaviraSignIn::signIn() {
     signInButton->setAlpha(kDimmedAlpha);
     startSignInCooldown();
     if (!tvIsNetworkReachable()) {
-        cloudConfigReloaded(kNoNetworkCode);
+        cloudConfigReloaded(TaviraServices::kConnectionFailureCode);
         return;
     }
     TvSaveData::instance().setDelegate(&TaviraHandler::instance());

@@ -35,8 +35,6 @@ constexpr int32_t kLastDay = 31;
 constexpr int32_t kLastMonth = 12;
 constexpr int32_t kCentredText = 0;
 
-enum LabelSizeClass : int { LABEL_CLASS_CAPTION = 1, LABEL_CLASS_HEADING = 2 };
-
 // The age check's verdicts (see the facade).
 enum AgeCheckFailure : int32_t {
     AGE_CHECK_OUT_OF_RANGE = 1,
@@ -125,7 +123,7 @@ TaviraSignUp::~TaviraSignUp() {
 
 void TaviraSignUp::buildHeadings() {
     titleLabel = new hal::Label();
-    setupLabel(titleLabel, text("DOBTitleKey"), LABEL_CLASS_CAPTION, screens::kOrange);
+    setupLabel(titleLabel, text("DOBTitleKey"), TAVIRA_TEXT_MEDIUM, screens::kOrange);
     titleLabel->setTextSize(hal::getScaledFontSize(*this, kTitleSize));
     addRules(*titleLabel, {{hal::RULE_ALIGN_PARENT_LEFT, 0.0f},
                            {hal::RULE_SHIFT_RIGHT_PERCENT, 5.0f},
@@ -134,7 +132,7 @@ void TaviraSignUp::buildHeadings() {
     titleLabel->disallowWrapping();
 
     subtitleLabel = new hal::Label();
-    setupLabel(subtitleLabel, text("DOBSubTitleKey"), LABEL_CLASS_HEADING, hal::namedColour::white);
+    setupLabel(subtitleLabel, text("DOBSubTitleKey"), TAVIRA_TEXT_LARGE, hal::namedColour::white);
     subtitleLabel->setTextSize(hal::getScaledFontSize(*this, kBodySize));
     addRules(*subtitleLabel, {{hal::RULE_ALIGN_PARENT_LEFT, 0.0f},
                               {hal::RULE_SHIFT_RIGHT_PERCENT, 5.0f},
@@ -144,7 +142,7 @@ void TaviraSignUp::buildHeadings() {
     subtitleLabel->disallowWrapping();
 
     countriesLabel = new hal::Label();
-    setupLabel(countriesLabel, text("DOBCountriesKey"), LABEL_CLASS_HEADING, hal::namedColour::white);
+    setupLabel(countriesLabel, text("DOBCountriesKey"), TAVIRA_TEXT_LARGE, hal::namedColour::white);
     countriesLabel->setTextSize(hal::getScaledFontSize(*this, kBodySize));
     addRules(*countriesLabel, {{hal::RULE_CENTRE_IN_PARENT, 0.0f},
                                {hal::RULE_BELOW, 3.0f, titleLabel.get()},

@@ -184,6 +184,27 @@ TEST(TaviraSignIn, CountryFailuresAreRetriedOnceThenReported) {
     EXPECT_FALSE(TaviraServices::instance().isGetCountriesPending());
 }
 
+// A second tap that waits for the page's own country request ends with that request's alert: while the alert is
+// open the page asks for no further list.
+TEST(TaviraSignInCountries, ATapWaitingForTheListAsksNoMoreOnceTheFailureIsShown) {
+    test::AccountServiceFixture service; // serves no country list
+    ASSERT_TRUE(service.Ready()) << "the loopback account service did not start";
+    test::AccountScreens screens;
+    ASSERT_TRUE(screens.TickUntil(
+        [&] { return screens.SignUp().countriesRetried && !TaviraServices::instance().isGetCountriesPending(); }));
+    ASSERT_EQ(Count(service.RequestLog(), "/countries/"), 2u) << "the sign-up page's own request and its retry";
+
+    TaviraSignIn& page = screens.SignIn();
+    screens.Tap(*page.getSignInButton());
+    ASSERT_TRUE(TaviraServices::instance().isGetCountriesPending()) << "the page asks for the list itself";
+    screens.Tap(*page.getSignUpButton());
+    ASSERT_TRUE(screens.WaitForAlert(200));
+    EXPECT_EQ(screens.AlertTitle(), test::AccountScreens::Text("FailedToGetCountriesTitle"));
+    screens.TickUntil([] { return false; }, 40);
+    EXPECT_EQ(Count(service.RequestLog(), "/countries/"), 4u) << "the sign-in page's request and its one retry";
+    EXPECT_TRUE(screens.Showing(TAVIRA_SCREEN_SIGN_IN));
+}
+
 class TaviraSignInService : public testing::Test {
 protected:
     void SetUp() override {
