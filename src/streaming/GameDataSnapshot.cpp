@@ -76,9 +76,18 @@ size_t ReadWhole(std::string_view name, std::span<uint8_t> block, bool atEnd) {
     return read;
 }
 
+/// The deflated file is read only in image-data mode, and then only while the plain one is not asked for.
+bool ReadsDeflatedFile() {
+    return gDataMode.imageData && !gDataMode.uncompressedSnapshot;
+}
+
+std::string_view SnapshotFileName() {
+    return ReadsDeflatedFile() ? kCompressedSnapshotFile : kSnapshotFile;
+}
+
 /// Leaves the image at the start of the block; its size, or 0.
 size_t ReadImage(std::span<uint8_t> block) {
-    if (!gDataMode.imageData || gDataMode.uncompressedSnapshot) {
+    if (!ReadsDeflatedFile()) {
         return ReadWhole(kSnapshotFile, block, false);
     }
     const size_t deflated = ReadWhole(kCompressedSnapshotFile, block, true);
@@ -98,15 +107,17 @@ size_t ReadImage(std::span<uint8_t> block) {
     return inflated;
 }
 
-/// The stores that have no empty state of their own to fall back on; an image without one of them is refused.
+/// The stores that have no empty state of their own to fall back on; an image without one of them is refused. The
+/// time cycle is one: start-up prepares its own only when it reads the text files.
 bool HasEssentialTables(const GameDataSnapshotRoot& root) {
-    const bool complete = root.models != nullptr && root.numModels > 0 &&
-                          root.numModels <= CModelInfoStore::kNumModels && root.modelIndices != nullptr &&
-                          root.texDictionaries != nullptr && root.collisionAreas != nullptr &&
-                          root.objectData != nullptr && (root.effects != nullptr || root.numEffects == 0);
+    const bool complete =
+        root.models != nullptr && root.numModels > 0 && root.numModels <= CModelInfoStore::kNumModels &&
+        root.modelIndices != nullptr && root.texDictionaries != nullptr && root.collisionAreas != nullptr &&
+        root.objectData != nullptr && root.timeCycle != nullptr && (root.effects != nullptr || root.numEffects == 0);
     if (!complete) {
-        LogError("%.*s: the snapshot lacks the model, dictionary, collision area or object tables",
-                 static_cast<int>(kSnapshotFile.size()), kSnapshotFile.data());
+        const std::string_view file = SnapshotFileName();
+        LogError("%.*s: the snapshot lacks the model, dictionary, collision area, object or time-cycle tables",
+                 static_cast<int>(file.size()), file.data());
     }
     return complete;
 }
@@ -240,9 +251,9 @@ void HandOutGameTables(GameDataSnapshotRoot& root) {
         CSurfaceGripTable::table = *root.surfaceGrip;
     }
     // Start-up prepares its own time cycle only when it reads the text files, so without one the image's copy serves.
-    if (root.timeCycle != nullptr && gTimeCycle != nullptr) {
+    if (gTimeCycle != nullptr) {
         *gTimeCycle = *root.timeCycle;
-    } else if (root.timeCycle != nullptr) {
+    } else {
         gTimeCycle = root.timeCycle;
     }
     CPedPopulation::pedGroups = root.pedGroups;

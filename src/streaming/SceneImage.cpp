@@ -232,6 +232,12 @@ bool IsRestored(const SceneElement* element) {
     return element->meshSet != nullptr;
 }
 
+/// A group's frame is a record until the group is restored. Its elements are restored with it; a group without any
+/// has no visibility test until then, as images keep none.
+bool IsRestored(const SceneElementGroup* group) {
+    return group->firstElement != nullptr ? IsRestored(group->firstElement) : group->visibilityCallback != nullptr;
+}
+
 bool AlwaysVisible(SceneElementGroup* /*group*/) {
     return true;
 }
@@ -415,7 +421,7 @@ void SnapshotRestoreTextures(SceneElementGroup* group) {
     if (group == nullptr) {
         return;
     }
-    if (group->firstElement != nullptr && !IsRestored(group->firstElement)) {
+    if (!IsRestored(group)) {
         group->frame = BuildFrameOf(reinterpret_cast<SceneFrameImage*>(group->frame));
         RestoreVisibility(group);
     }

@@ -112,4 +112,31 @@ TEST_F(SnapshotScene, AGroupComesBackWithItsTreeGeometryAndTexturesByName) {
     }));
 }
 
+// A group of frames alone, such as a hierarchy that only places things, must get its tree back all the same.
+TEST_F(SnapshotScene, AGroupWithoutElementsGetsItsFramesBack) {
+    EXPECT_TRUE(test::RunInChildProcess([] {
+        SceneElementGroup* group = test::NewGroup();
+        group->frame->name = "gate";
+        for (const char* name : {"hinge", "latch"}) {
+            SceneFrame* child = SceneFrame::Create();
+            child->name = name;
+            group->frame->AddChild(child);
+        }
+        const std::vector<std::string> namesBefore = FrameNames(group->frame);
+        cRelocBlobWriter writer;
+        RelocWrite_ElementGroup(group, writer);
+        std::vector<uint8_t> image = writer.WriteToMemory(kTag);
+        SceneElementGroup::Destroy(group);
+
+        auto* loaded = static_cast<SceneElementGroup*>(RelocBlob_Fixup(image, {kTag}));
+        ASSERT_NE(loaded, nullptr);
+        SnapshotRestoreTextures(loaded);
+        SnapshotRestoreTextures(loaded);
+        ASSERT_NE(loaded->frame, nullptr);
+        EXPECT_EQ(FrameNames(loaded->frame), namesBefore);
+        EXPECT_EQ(loaded->GetFirstElement(), nullptr);
+        EXPECT_TRUE(loaded->visibilityCallback(loaded));
+    }));
+}
+
 } // namespace

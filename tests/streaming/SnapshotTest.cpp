@@ -2,6 +2,7 @@
 
 #include "base/ByteWriter.h"
 #include "base/RelocBlobWriter.h"
+#include "effects/TimeCycle.h"
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneTexture.h"
@@ -97,6 +98,7 @@ std::vector<uint8_t> SmallSnapshot() {
     root->texDictionaries = writer.AddCopy(CTexDictionaryPool::Store{});
     root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
     root->objectData = writer.AddCopy(CObjectData::Table{});
+    root->timeCycle = writer.AddCopy(CTimeCycle{});
     CSurfaceGripTable::Table grip{};
     grip[1][2] = 0.625f;
     root->surfaceGrip = writer.AddCopy(grip);
@@ -117,7 +119,7 @@ std::vector<uint8_t> SmallSnapshot() {
          {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
           static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
           static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->surfaceGrip),
-          static_cast<const void*>(&root->models[kSimpleModel]),
+          static_cast<const void*>(&root->timeCycle), static_cast<const void*>(&root->models[kSimpleModel]),
           static_cast<const void*>(&root->models[kGroupModel])}) {
         writer.AddPointer(slot);
     }
@@ -167,6 +169,7 @@ std::vector<uint8_t> SnapshotWithSharedParts() {
     root->texDictionaries = writer.AddCopy(CTexDictionaryPool::Store{});
     root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
     root->objectData = writer.AddCopy(CObjectData::Table{});
+    root->timeCycle = writer.AddCopy(CTimeCycle{});
 
     CSimpleModelInfo* prop = CModelInfoStore::AddSimpleModel(kPropModel);
     prop->SetColModel(&GetBuiltinCollisionModel(BuiltinCollision::Prop), false);
@@ -189,7 +192,7 @@ std::vector<uint8_t> SnapshotWithSharedParts() {
          {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
           static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
           static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->models[kPropModel]),
-          static_cast<const void*>(&slot.dictionary)}) {
+          static_cast<const void*>(&root->timeCycle), static_cast<const void*>(&slot.dictionary)}) {
         writer.AddPointer(field);
     }
     return writer.WriteToMemory(kTag, kSnapshotVersion);
@@ -215,20 +218,86 @@ TEST_F(SnapshotLoad, BuiltInShapesAreReferredToAndTheSharedDictionaryIsBuiltAgai
     gDataMode = saved;
 }
 
-TEST(Snapshot, TheCompressedFileIsReadOnlyInImageDataModeAndMustInflateWhole) {
+/// Every table that no snapshot may lack but the time cycle, which a start-up that reads no text file has no other of.
+std::vector<uint8_t> SnapshotWithoutTimeCycle() {
+    cRelocBlobWriter writer;
+    GameDataSnapshotRoot* root = writer.AddCopy(GameDataSnapshotRoot{.numModels = 1});
+    root->models = writer.AddArray(std::vector<CBaseModelInfo*>(1), alignof(CBaseModelInfo*));
+    root->modelIndices = writer.AddCopy(ModelIndexTable{});
+    root->texDictionaries = writer.AddCopy(CTexDictionaryPool::Store{});
+    root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
+    root->objectData = writer.AddCopy(CObjectData::Table{});
+    for (const void* field :
+         {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
+          static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
+          static_cast<const void*>(&root->objectData)}) {
+        writer.AddPointer(field);
+    }
+    return writer.WriteToMemory(kTag, kSnapshotVersion);
+}
+
+[[noreturn]] void LoadWithoutTimeCycle() {
+    const LogCapture log;
+    const size_t modelsBefore = CModelInfoStore::GetTable().size();
+    const bool refused = LoadGameDataSnapshot() == 0 && CModelInfoStore::GetTable().size() == modelsBefore &&
+                         log.lines.size() == 1 && log.lines[0].find("time-cycle") != std::string::npos;
+    std::exit(refused ? 0 : 1);
+}
+
+// Taken, it would leave the sky, the lights and the shadows with no time cycle to read.
+TEST_F(SnapshotLoad, AnImageWithoutItsTimeCycleIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const test::TempBundle bundle;
+    WriteFile(bundle.Path() / kSnapshotFile, SnapshotWithoutTimeCycle());
+    const GameDataMode saved = gDataMode;
+    gDataMode.loadFromTextFiles = false;
+    EXPECT_EXIT(LoadWithoutTimeCycle(), testing::ExitedWithCode(0), "");
+    gDataMode = saved;
+}
+
+struct DeflatedCase {
+    const char* what = "";
+    bool imageData = false;
+    bool uncompressedSnapshot = false;
+    bool cut = false;
+    const char* line = nullptr; ///< Words of the one line that the load ends with; null when the file is not read.
+};
+
+// Only in image-data mode, and unless the plain file is asked for, is the deflated file read; only a whole one gets as
+// far as its tables, of which the image that it holds has none.
+TEST(Snapshot, TheCompressedFileIsReadOnlyInImageDataModeAndMustInflateWhole) {
     const std::vector<uint8_t> image = ImageOf(kTag, kSnapshotVersion);
     std::vector<uint8_t> deflated(compressBound(image.size()));
     uLongf deflatedSize = deflated.size();
     ASSERT_EQ(compress(deflated.data(), &deflatedSize, image.data(), image.size()), Z_OK);
-    deflated.resize(deflatedSize / 2);
-    WriteFile(bundle.Path() / kCompressedSnapshotFile, deflated);
-    GameDataMode saved = gDataMode;
-    gDataMode.imageData = true;
-    const LogCapture log;
-    EXPECT_EQ(LoadGameDataSnapshot(), 0);
-    EXPECT_FALSE(log.lines.empty());
-    gDataMode = saved;
+    deflated.resize(deflatedSize);
+    const DeflatedCase cases[] = {
+        {.what = "image data", .imageData = true, .line = "GAME.DTZ: the snapshot lacks"},
+        {.what = "image data, cut", .imageData = true, .cut = true, .line = "GAME.DTZ: the snapshot does not inflate"},
+        {.what = "plain data"},
+        {.what = "image data, plain file asked for", .imageData = true, .uncompressedSnapshot = true},
+    };
+    for (const DeflatedCase& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const test::TempBundle bundle;
+        WriteFile(bundle.Path() / kCompressedSnapshotFile,
+                  entry.cut ? std::vector<uint8_t>(deflated.begin(), deflated.begin() + deflated.size() / 2)
+                            : deflated);
+        const GameDataMode saved = gDataMode;
+        gDataMode.imageData = entry.imageData;
+        gDataMode.uncompressedSnapshot = entry.uncompressedSnapshot;
+        const LogCapture log;
+        EXPECT_EQ(LoadGameDataSnapshot(), 0);
+        gDataMode = saved;
+        if (entry.line == nullptr) {
+            for (const std::string& line : log.lines) {
+                EXPECT_EQ(line.find("snapshot"), std::string::npos) << line;
+            }
+            continue;
+        }
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(entry.line), std::string::npos) << log.lines[0];
+    }
 }
 
 } // namespace
