@@ -91,7 +91,7 @@ float FarLimit(const CVehicle& vehicle) {
 
 /// True when the vehicle was removed.
 bool CullFar(CVehicle& vehicle) {
-    if (!MayBeCleared(vehicle) || CCarCranes::IsVehicleHeld(vehicle)) {
+    if (!MayBeCleared(vehicle) || CCarCranes::IsCarOnCrane(vehicle)) {
         return false;
     }
     if (vehicle.vehicleFlags.Test(VehicleFlag::FadingOut) &&
@@ -181,7 +181,7 @@ void CTrafficManager::KeepPoolSlotsFree() {
     float farthestDistance = -1.0f;
     for (int slot = pool.GetCapacity() - 1; slot >= 1; --slot) {
         CVehicle* vehicle = pool.GetAt(slot);
-        if (vehicle == nullptr || !MayBeCleared(*vehicle) || CCarCranes::IsVehicleHeld(*vehicle)) {
+        if (vehicle == nullptr || !MayBeCleared(*vehicle) || CCarCranes::IsCarOnCrane(*vehicle)) {
             continue;
         }
         const float distance = Distance(vehicle->GetPosition(), gCamera.GetPosition());

@@ -1,5 +1,6 @@
 #include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
+#include "gameplay/CarCranes.h"
 #include "support/CarFixture.h"
 #include "traffic/TrafficManager.h"
 #include "world/Pools.h"
@@ -88,6 +89,28 @@ TEST_F(TrafficRemovalTest, ANearlyFullPoolLosesItsFarthestRemovableCar) {
     CTrafficManager::KeepPoolSlotsFree();
     EXPECT_EQ(CPools::GetVehicleFromHandle(handle), nullptr);
     EXPECT_EQ(CPools::VehiclePool->CountFree(), leaveFree);
+}
+
+// A crane that is still lowering its magnet onto a car has chosen it already: the car must not vanish under it.
+TEST_F(TrafficRemovalTest, TheCarThatACraneHasChosenKeepsItsSlot) {
+    const int capacity = CPools::VehiclePool->GetCapacity();
+    const int leaveFree = 8;
+    for (int i = 0; i < capacity - 1 - leaveFree; ++i) {
+        AddRandomCar({static_cast<float>(i % 10) * 8.0f, static_cast<float>(i / 10) * 8.0f, 1.0f});
+    }
+    CAutomobile* chosen = AddRandomCar({500.0f, 0.0f, 1.0f});
+    const int32_t handle = CPools::GetVehicleHandle(chosen);
+    CCarCrane& crane = CCarCranes::cranes[0];
+    crane.car = chosen;
+    crane.state = eCraneState::LoweringOntoCar;
+    CCarCranes::numCranes = 1;
+    gCamera.m_renderPosition = {0.0f, 0.0f, 0.0f};
+    CFrameTimer::frameCounter = 10;
+    CTrafficManager::KeepPoolSlotsFree();
+    EXPECT_NE(CPools::GetVehicleFromHandle(handle), nullptr);
+    EXPECT_EQ(CPools::VehiclePool->CountFree(), leaveFree) << "the next farthest car goes instead";
+    crane = CCarCrane();
+    CCarCranes::numCranes = 0;
 }
 
 TEST_F(TrafficRemovalTest, TheNoRestAreaIsTheBridgeRectangle) {
