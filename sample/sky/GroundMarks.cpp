@@ -127,7 +127,7 @@ constexpr std::array<MarkPicture, 12> kMarkPictures = {{
     {"outline2_64", Tone::Cover, Outline2},
     {"outline3_64", Tone::Cover, Outline3},
     {"bloodpool_64", Tone::Cover, BloodPool},
-    {"walk_dont", Tone::Shade, Footprints},
+    {"walk_dont", Tone::Light, Footprints}, // The walk sign is drawn additively.
     {"lamp_shad_64", Tone::Shade, PoleShadow},
 }};
 

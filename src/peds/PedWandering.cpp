@@ -3,11 +3,11 @@
 #include "base/MathUtil.h"
 #include "peds/PedBehaviour.h"
 #include "peds/PedStats.h"
+#include "peds/population/PedPopulation.h"
 #include "streaming/anim/AnimAssoc.h"
 #include "streaming/anim/ElementGroupAnimData.h"
 #include "traffic/RoadGraph.h"
 #include "vehicles/Vehicle.h"
-#include "world/WorldGrid.h"
 
 namespace {
 
@@ -27,15 +27,6 @@ bool BlocksDoorway(const CPed& ped) {
            Distance(CPed::GetVehicleDoorPosition(vehicle, ped.doorId, &ped), ped.GetPosition()) < kDoorwayRadius;
 }
 
-bool IsPaved(const CRoadGraphNode& node) {
-    const CVector position = node.GetPosition();
-    CCollisionContact contact;
-    CEntity* ground = nullptr;
-    return CWorldGrid::ProbeVertical(position + CVector(0.0f, 0.0f, 2.0f), position.z - 2.0f, contact, ground,
-                                     {.buildings = true}) &&
-           IsAnyOf(contact.surfaceB, SurfaceKind::Road, SurfaceKind::Pavement);
-}
-
 /// Now and then it takes a side street.
 int ChooseDirection(const CPed& ped) {
     const uint32_t whim = (3 * CFrameTimer::frameCounter + ped.randomSeed) % 100;
@@ -51,7 +42,7 @@ PathChoice ChoosePath(CPed& ped) {
         PathChoice choice;
         CRoadGraph::ChooseLinkByDirection(RoadNetwork::Peds, ped.GetPosition(), ped.wander.previousNode, choice.node,
                                           (first + turn) % kNumWanderDirections, choice.direction);
-        if (choice.node == nullptr || (skates && !IsPaved(*choice.node))) {
+        if (choice.node == nullptr || (skates && !CPedPopulation::IsOnWalkableSurface(choice.node->GetPosition()))) {
             continue;
         }
         if (turn != kHalfTurn) {

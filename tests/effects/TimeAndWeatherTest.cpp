@@ -49,6 +49,7 @@ protected:
     }
 
     TimeAndWeather() { CWeatherCycle::Init(); }
+    ~TimeAndWeather() override { gTimeCycle = previousCycle; }
 
     bool Load(const std::string& file) {
         bundle.WriteText("Data/TIMECYC.DAT", file);
@@ -61,6 +62,7 @@ protected:
         cycle.Interpolate();
     }
 
+    CTimeCycle* const previousCycle = gTimeCycle; ///< The fixture's cycle must not outlive it as the game's.
     test::TempBundle bundle;
     CTimeCycle cycle;
 };

@@ -184,11 +184,6 @@ void DrawBand() {
     CWorldSprite::FlushBatch();
 }
 
-bool AreaHasSky() {
-    constexpr int32_t kOpenAirAreas[] = {0, 1, 2, 4};
-    return std::ranges::count(kOpenAirAreas, gCurrentArea) > 0;
-}
-
 } // namespace
 
 void CCloudLayer::Init() {
@@ -220,7 +215,7 @@ void CCloudLayer::Update() {
 
 void CCloudLayer::Render() {
     sunNearCloud = false;
-    if (!enabled || !AreaHasSky()) {
+    if (!enabled || !Game_AreaHasClouds()) {
         return;
     }
     BeginEffectStates({.blend = EffectBlend::Additive, .depthTest = false});

@@ -93,8 +93,7 @@ struct Cell {
 };
 
 bool IsDrawn() {
-    constexpr int32_t kLastAreaWithWater = 2;
-    return gWater && CWaterSurface::GetMap() && gCurrentArea >= 0 && gCurrentArea <= kLastAreaWithWater;
+    return gWater && CWaterSurface::GetMap() && Game_AreaHasWater();
 }
 
 float ViewDistance() {

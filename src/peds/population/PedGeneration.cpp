@@ -41,7 +41,6 @@ constexpr float kCoupleChance = 0.95f;
 constexpr float kGangRingPush = 30.0f;
 constexpr float kSpawnLift = 0.7f;
 constexpr float kOnScreenTestRadius = 2.0f;
-constexpr float kSurfaceProbeReach = 2.0f;
 constexpr int32_t kGeneratedRounds = 25001;
 constexpr float kGangCircleChance = 0.333f;
 
@@ -182,18 +181,6 @@ bool IsModelReady(const Choice& choice) {
     return model != nullptr && model->GetRenderObject() != nullptr;
 }
 
-bool IsOnWalkableKind(SurfaceKind kind) {
-    return kind == SurfaceKind::Road || kind == SurfaceKind::Pavement;
-}
-
-bool HasWalkableSurfaceNear(const CVector& point) {
-    CCollisionContact contact;
-    CEntity* entity = nullptr;
-    const CVector top{point.x, point.y, point.z + kSurfaceProbeReach};
-    return CWorldGrid::ProbeVertical(top, point.z - kSurfaceProbeReach, contact, entity, {.buildings = true}) &&
-           IsOnWalkableKind(contact.surfaceB);
-}
-
 bool IsSkaterModel(int model) {
     const CPedModelInfo* info = CModelInfoStore::GetPed(model);
     return info != nullptr && info->statsIndex == PedStatIndex::Skater;
@@ -227,7 +214,7 @@ bool PlaceSingle(const Choice& choice, CVector point, const CVector& focus) {
         return false;
     }
     if (choice.type != ePedType::Cop && IsSkaterModel(choice.model)) {
-        if (!HasWalkableSurfaceNear(point)) {
+        if (!CPedPopulation::IsOnWalkableSurface(point)) {
             return false;
         }
     } else if (gCamera.SphereInView(point, kOnScreenTestRadius) &&
