@@ -107,16 +107,18 @@ size_t ReadImage(std::span<uint8_t> block) {
     return inflated;
 }
 
-/// The stores that have no empty state of their own to fall back on; an image without one of them is refused. The
-/// time cycle is one: start-up prepares its own only when it reads the text files.
+/// The stores that have no empty state of their own to fall back on; an image without one of them is refused. Start-up
+/// makes the level's pools and the time cycle only when it reads the text files.
 bool HasEssentialTables(const GameDataSnapshotRoot& root) {
+    const bool pools = root.buildingPool != nullptr && root.treadablePool != nullptr && root.dummyPool != nullptr &&
+                       root.sectorLinkPool != nullptr && root.listNodePool != nullptr;
     const bool complete =
-        root.models != nullptr && root.numModels > 0 && root.numModels <= CModelInfoStore::kNumModels &&
+        pools && root.models != nullptr && root.numModels > 0 && root.numModels <= CModelInfoStore::kNumModels &&
         root.modelIndices != nullptr && root.texDictionaries != nullptr && root.collisionAreas != nullptr &&
         root.objectData != nullptr && root.timeCycle != nullptr && (root.effects != nullptr || root.numEffects == 0);
     if (!complete) {
         const std::string_view file = SnapshotFileName();
-        LogError("%.*s: the snapshot lacks the model, dictionary, collision area, object or time-cycle tables",
+        LogError("%.*s: the snapshot lacks a pool or table that only the text files would make otherwise",
                  static_cast<int>(file.size()), file.data());
     }
     return complete;

@@ -16,6 +16,10 @@
 #include "support/LogCapture.h"
 #include "support/ModelFixture.h"
 #include "support/TempBundle.h"
+#include "world/Building.h"
+#include "world/Dummy.h"
+#include "world/EntityList.h"
+#include "world/Sector.h"
 #include "world/collision/BuiltinModels.h"
 #include "world/collision/CollisionAreaStore.h"
 #include "world/collision/SurfaceGripTable.h"
@@ -27,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +91,34 @@ TEST(Snapshot, AFileThatIsMissingCutWrongOrTooBigIsRefusedAndNothingIsAdopted) {
 constexpr int kSimpleModel = 300;
 constexpr int kGroupModel = 301;
 
+/// Empty pools of map entities and of the links between them and the sectors, as every snapshot brings them.
+void AddLevelPools(GameDataSnapshotRoot& root, cRelocBlobWriter& writer) {
+    constexpr int32_t kSlots = 2;
+    static CFixedPool<CBuilding> buildings(kSlots);
+    static CFixedPool<CTreadable> treadables(kSlots);
+    static CFixedPool<CDummy> dummies(kSlots);
+    static CFixedPool<CSectorEntry> sectorLinks(kSlots);
+    static CFixedPool<CEntityListNode> listNodes(kSlots);
+    root.buildingPool = &buildings;
+    root.treadablePool = &treadables;
+    root.dummyPool = &dummies;
+    root.sectorLinkPool = &sectorLinks;
+    root.listNodePool = &listNodes;
+    for (CFixedPoolBase* pool :
+         std::initializer_list<CFixedPoolBase*>{&buildings, &treadables, &dummies, &sectorLinks, &listNodes}) {
+        pool->AddToImage(writer);
+    }
+}
+
+void AddLevelPoolPointers(GameDataSnapshotRoot& root, cRelocBlobWriter& writer) {
+    for (const void* field :
+         {static_cast<const void*>(&root.buildingPool), static_cast<const void*>(&root.treadablePool),
+          static_cast<const void*>(&root.dummyPool), static_cast<const void*>(&root.sectorLinkPool),
+          static_cast<const void*>(&root.listNodePool)}) {
+        writer.AddPointer(field);
+    }
+}
+
 /// A small image with the tables that no snapshot may lack, two others that show how the rest arrive, and two models
 /// with scene objects of their own.
 std::vector<uint8_t> SmallSnapshot() {
@@ -99,6 +132,7 @@ std::vector<uint8_t> SmallSnapshot() {
     root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
     root->objectData = writer.AddCopy(CObjectData::Table{});
     root->timeCycle = writer.AddCopy(CTimeCycle{});
+    AddLevelPools(*root, writer);
     CSurfaceGripTable::Table grip{};
     grip[1][2] = 0.625f;
     root->surfaceGrip = writer.AddCopy(grip);
@@ -123,6 +157,7 @@ std::vector<uint8_t> SmallSnapshot() {
           static_cast<const void*>(&root->models[kGroupModel])}) {
         writer.AddPointer(slot);
     }
+    AddLevelPoolPointers(*root, writer);
     return writer.WriteToMemory(kTag, kSnapshotVersion);
 }
 
@@ -170,6 +205,7 @@ std::vector<uint8_t> SnapshotWithSharedParts() {
     root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
     root->objectData = writer.AddCopy(CObjectData::Table{});
     root->timeCycle = writer.AddCopy(CTimeCycle{});
+    AddLevelPools(*root, writer);
 
     CSimpleModelInfo* prop = CModelInfoStore::AddSimpleModel(kPropModel);
     prop->SetColModel(&GetBuiltinCollisionModel(BuiltinCollision::Prop), false);
@@ -195,6 +231,7 @@ std::vector<uint8_t> SnapshotWithSharedParts() {
           static_cast<const void*>(&root->timeCycle), static_cast<const void*>(&slot.dictionary)}) {
         writer.AddPointer(field);
     }
+    AddLevelPoolPointers(*root, writer);
     return writer.WriteToMemory(kTag, kSnapshotVersion);
 }
 
@@ -218,8 +255,10 @@ TEST_F(SnapshotLoad, BuiltInShapesAreReferredToAndTheSharedDictionaryIsBuiltAgai
     gDataMode = saved;
 }
 
-/// Every table that no snapshot may lack but the time cycle, which a start-up that reads no text file has no other of.
-std::vector<uint8_t> SnapshotWithoutTimeCycle() {
+using RootEdit = std::function<void(GameDataSnapshotRoot&)>;
+
+/// Every table that no snapshot may lack, then one of them taken out again.
+std::vector<uint8_t> SnapshotWithout(const RootEdit& takeOut) {
     cRelocBlobWriter writer;
     GameDataSnapshotRoot* root = writer.AddCopy(GameDataSnapshotRoot{.numModels = 1});
     root->models = writer.AddArray(std::vector<CBaseModelInfo*>(1), alignof(CBaseModelInfo*));
@@ -227,31 +266,57 @@ std::vector<uint8_t> SnapshotWithoutTimeCycle() {
     root->texDictionaries = writer.AddCopy(CTexDictionaryPool::Store{});
     root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
     root->objectData = writer.AddCopy(CObjectData::Table{});
+    root->timeCycle = writer.AddCopy(CTimeCycle{});
+    AddLevelPools(*root, writer);
+    takeOut(*root);
     for (const void* field :
          {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
           static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
-          static_cast<const void*>(&root->objectData)}) {
+          static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->timeCycle)}) {
         writer.AddPointer(field);
     }
+    AddLevelPoolPointers(*root, writer);
     return writer.WriteToMemory(kTag, kSnapshotVersion);
 }
 
-[[noreturn]] void LoadWithoutTimeCycle() {
+[[noreturn]] void LoadAndExpectRefusal() {
     const LogCapture log;
     const size_t modelsBefore = CModelInfoStore::GetTable().size();
     const bool refused = LoadGameDataSnapshot() == 0 && CModelInfoStore::GetTable().size() == modelsBefore &&
-                         log.lines.size() == 1 && log.lines[0].find("time-cycle") != std::string::npos;
+                         log.lines.size() == 1 && log.lines[0].find("lacks") != std::string::npos;
     std::exit(refused ? 0 : 1);
 }
 
-// Taken, it would leave the sky, the lights and the shadows with no time cycle to read.
-TEST_F(SnapshotLoad, AnImageWithoutItsTimeCycleIsRefused) {
+struct MissingTable {
+    const char* what = "";
+    RootEdit takeOut;
+    bool accepted = false;
+};
+
+// A start-up that reads no text file makes none of these, and the level would crash on the first that it looks for.
+TEST_F(SnapshotLoad, AnImageWithoutAPoolOrItsTimeCycleIsRefused) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const test::TempBundle bundle;
-    WriteFile(bundle.Path() / kSnapshotFile, SnapshotWithoutTimeCycle());
+    const MissingTable cases[] = {
+        {"nothing", [](GameDataSnapshotRoot&) {}, true},
+        {"time cycle", [](GameDataSnapshotRoot& root) { root.timeCycle = nullptr; }},
+        {"building pool", [](GameDataSnapshotRoot& root) { root.buildingPool = nullptr; }},
+        {"treadable pool", [](GameDataSnapshotRoot& root) { root.treadablePool = nullptr; }},
+        {"dummy pool", [](GameDataSnapshotRoot& root) { root.dummyPool = nullptr; }},
+        {"sector link pool", [](GameDataSnapshotRoot& root) { root.sectorLinkPool = nullptr; }},
+        {"list node pool", [](GameDataSnapshotRoot& root) { root.listNodePool = nullptr; }},
+    };
     const GameDataMode saved = gDataMode;
     gDataMode.loadFromTextFiles = false;
-    EXPECT_EXIT(LoadWithoutTimeCycle(), testing::ExitedWithCode(0), "");
+    for (const MissingTable& missing : cases) {
+        SCOPED_TRACE(missing.what);
+        const test::TempBundle bundle;
+        WriteFile(bundle.Path() / kSnapshotFile, SnapshotWithout(missing.takeOut));
+        if (missing.accepted) {
+            EXPECT_EXIT(std::exit(LoadGameDataSnapshot() == 1 ? 0 : 1), testing::ExitedWithCode(0), "");
+        } else {
+            EXPECT_EXIT(LoadAndExpectRefusal(), testing::ExitedWithCode(0), "");
+        }
+    }
     gDataMode = saved;
 }
 
