@@ -42,10 +42,10 @@ void CreatePlayer(ScriptIndex<kNumPlayers> index, GroundPoint point, int32_t& re
     CPlayerPed::Create(index);
     if (CPlayerPed* ped = gPlayers[index].ped) {
         ped->createdBy = ePedCreationType::Mission;
-        CWorldGrid::RemoveEntity(ped);
+        CPlayerPed::RemoveFromWorld(index);
         ped->SetPosition(RaiseOntoBase(*ped, point));
         RemoveEntitiesOverlapping(ped->GetPosition(), *ped);
-        CWorldGrid::AddEntity(ped);
+        CPlayerPed::AddToWorld(index);
     }
 }
 
