@@ -1,5 +1,6 @@
 // Handing the contents of model and texture files to the models that they belong to.
 
+#include "base/Log.h"
 #include "base/StringUtil.h"
 #include "render/renderer/RenderVisibility.h"
 #include "render/scene/SceneElementGroup.h"
@@ -30,6 +31,11 @@ struct FrameName {
 
 SceneElementGroup* ReadNextGroup(SceneStream& stream) {
     return stream.FindChunk(SceneChunkType::ElementGroup) ? stream.ReadElementGroup() : nullptr;
+}
+
+/// A file that opens but gives nothing would otherwise fail without a word; damage that its readers find they report.
+void ReportNothingFound(const SceneStream& stream, const char* what) {
+    LogError("%s: holds no whole %s", stream.GetName().c_str(), what);
 }
 
 void MoveElementToModel(SceneElement* element, SceneElementGroup& group, CSimpleModelInfo* model) {
@@ -73,14 +79,29 @@ void CDataFileLoader::AttachModelFileElement(SceneElement* element, SceneElement
 
 void CDataFileLoader::LoadHierarchyFile(std::string_view fileName) {
     const std::unique_ptr<SceneStream> stream = SceneStream::Open(fileName);
-    while (SceneElementGroup* group = stream != nullptr ? ReadNextGroup(*stream) : nullptr) {
+    if (stream == nullptr) {
+        return;
+    }
+    bool any = false;
+    while (SceneElementGroup* group = ReadNextGroup(*stream)) {
         GiveGroupToModel(group, CModelInfoStore::GetElementGroup(FindModelOfFrame(group->frame)));
+        any = true;
+    }
+    if (!any) {
+        ReportNothingFound(*stream, "model");
     }
 }
 
 SceneElementGroup* CDataFileLoader::LoadElementGroupFile(std::string_view fileName) {
     const std::unique_ptr<SceneStream> stream = SceneStream::Open(fileName);
-    return stream != nullptr ? ReadNextGroup(*stream) : nullptr;
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    if (!stream->FindChunk(SceneChunkType::ElementGroup)) {
+        ReportNothingFound(*stream, "model");
+        return nullptr;
+    }
+    return stream->ReadElementGroup();
 }
 
 bool CDataFileLoader::LoadSimpleModel(SceneStream& stream, int modelIndex) {
@@ -105,6 +126,9 @@ bool CDataFileLoader::LoadElementGroupModel(SceneStream& stream, int modelIndex)
 SceneTexDict* CDataFileLoader::LoadTexDictionaryFile(std::string_view fileName) {
     const std::unique_ptr<SceneStream> stream = SceneStream::Open(fileName);
     const bool found = stream != nullptr && stream->FindChunk(SceneChunkType::TexDict);
+    if (stream != nullptr && !found) {
+        ReportNothingFound(*stream, "texture dictionary");
+    }
     SceneTexDict* dictionary = found ? stream->ReadTexDict() : nullptr;
     return dictionary != nullptr ? dictionary : SceneTexDict::Create();
 }

@@ -147,6 +147,16 @@ void ChangeDictionary(CBaseModelInfo& info, std::string_view name) {
     }
 }
 
+/// A damaged directory leaves models without their files, and the first fault would show far from here, so the
+/// directory itself is named.
+void ReportDamage(std::string_view path, int64_t size) {
+    if (size == 0) {
+        LogError("%s: lists no files", std::string(path).c_str());
+    } else if (size % static_cast<int64_t>(kImageEntrySize) != 0) {
+        LogError("%s: the last entry is cut short", std::string(path).c_str());
+    }
+}
+
 int SpecialCharacterModel(int index) {
     const bool inRange = index >= 0 && index <= FixedModel::LastSpecialCharacter - FixedModel::FirstSpecialCharacter;
     return inRange ? FixedModel::FirstSpecialCharacter + index : kNoModel;
@@ -156,8 +166,12 @@ int SpecialCharacterModel(int index) {
 
 void CResourceStreamer::ReadDirectory(std::string_view path) {
     const FilePtr file(CFileAccess::Open(path, "rb"));
+    if (file == nullptr) {
+        return;
+    }
+    ReportDamage(path, file->GetSize());
     CImageEntry entry;
-    while (file != nullptr && ReadImageEntry(*file, entry)) {
+    while (ReadImageEntry(*file, entry)) {
         if (entry.size > kMaxFileSectors) {
             LogError("%s: '%s' is too large", std::string(path).c_str(), entry.name);
             continue;

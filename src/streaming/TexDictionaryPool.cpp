@@ -1,5 +1,6 @@
 #include "streaming/TexDictionaryPool.h"
 
+#include "base/Log.h"
 #include "base/StringUtil.h"
 #include "platform/FileAccess.h"
 #include "render/scene/SceneStream.h"
@@ -45,7 +46,12 @@ void ReplaceDictionary(Slot& slot, SceneTexDict* dictionary) {
 }
 
 bool ReadDictionary(Slot& slot, SceneStream& stream) {
-    SceneTexDict* dictionary = stream.FindChunk(SceneChunkType::TexDict) ? stream.ReadTexDict() : nullptr;
+    // A dictionary that is found but damaged is reported by its reader.
+    if (!stream.FindChunk(SceneChunkType::TexDict)) {
+        LogError("%s: holds no whole texture dictionary", stream.GetName().c_str());
+        return false;
+    }
+    SceneTexDict* dictionary = stream.ReadTexDict();
     if (dictionary == nullptr) {
         return false;
     }

@@ -208,6 +208,23 @@ TEST_F(DataFileLoaderThreadTest, LevelFileTrimsItsArgumentsAndNeedsNoPlacements)
     EXPECT_TRUE(CResourceStreamer::IsInitialised());
 }
 
+// A model or dictionary file that opens but holds nothing whole is named, since the models it leaves bare fail later.
+TEST_F(DataFileLoaderThreadTest, ModelAndDictionaryFilesWithNothingWholeInThemAreNamed) {
+    sample::Bytes cut = BoxModelFile("crate");
+    cut.resize(cut.size() / 2);
+    folder.Write("cut.dff", cut);
+    folder.WriteText("empty.dff", "");
+    folder.WriteText("empty.txd", "");
+    const LogCapture log;
+    EXPECT_EQ(CDataFileLoader::LoadElementGroupFile("cut.dff"), nullptr);
+    CDataFileLoader::LoadHierarchyFile("empty.dff");
+    SceneTexDict* standIn = CDataFileLoader::LoadTexDictionaryFile("empty.txd");
+    EXPECT_NE(standIn, nullptr); // An empty dictionary stands in, as for a file that does not open.
+    SceneTexDict::Destroy(standIn);
+    EXPECT_THAT(log.lines, ElementsAre("cut.dff: holds no whole model", "empty.dff: holds no whole model",
+                                       "empty.txd: holds no whole texture dictionary"));
+}
+
 TEST_F(DataFileLoaderThreadTest, ElementsGoToTheLevelOfDetailThatTheirNameGives) {
     const int wheel = level.definitions.Add(ObjectDefinition{{level.NewMapModel(), "big_lid"}, {20.0f, 70.0f}});
     sample::Model file("parts");

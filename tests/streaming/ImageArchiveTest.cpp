@@ -1,6 +1,7 @@
 #include "sample/writers/ImageArchiveWriter.h"
 #include "streaming/CdStream.h"
 #include "streaming/ImageDirectory.h"
+#include "streaming/ResourceStreamer.h"
 #include "support/LogCapture.h"
 #include "support/TempBundle.h"
 
@@ -39,6 +40,27 @@ TEST(ImageDirectory, FindsTheFirstWholeNameWhateverItsCase) {
     EXPECT_FALSE(small.ReadDirFile("missing.dir"));
     EXPECT_FALSE(small.ReadDirFile("a.dir"));
     EXPECT_EQ(small.GetEntries().size(), 2);
+}
+
+// The model archive's directory is read into the resource table; a damaged one is named at once, since the first
+// model it leaves without a file may be needed far from here. Names of no resource kind keep the table out of it.
+TEST(StreamerDirectory, NamesAnEmptyOrCutShortDirectory) {
+    const test::TempBundle bundle;
+    const std::string entry = HandLaidEntry("\x02\0\0\0\x03\0\0\0", "notes.txt");
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {entry + entry, {}},
+        {"", {"m.dir: lists no files"}},
+        {entry + entry.substr(0, 20), {"m.dir: the last entry is cut short"}},
+    };
+    for (const auto& [bytes, lines] : cases) {
+        bundle.WriteText("m.dir", bytes);
+        LogCapture log;
+        CResourceStreamer::ReadDirectory("m.dir");
+        EXPECT_EQ(log.lines, lines) << bytes.size() << " bytes";
+    }
 }
 
 TEST(ImageArchiveWriter, FilesStartOnSectors) {

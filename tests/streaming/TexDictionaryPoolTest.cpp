@@ -5,6 +5,8 @@
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 using Pool = CTexDictionaryPool;
@@ -58,15 +60,22 @@ TEST_F(TexDictionaryPool, LoadsFilesAndKeepsTheSlotWhenThatFails) {
     bundle.Write("Models/HUD.TXD", sample::WriteTexDictionary({{"heart"}}));
     bundle.Write("MEM_CARD/hud.txd", sample::WriteTexDictionary({{"star"}}));
     bundle.WriteText("Models/bad.txd", "not a dictionary");
+    sample::Bytes cut = sample::WriteTexDictionary({{"heart"}});
+    cut.resize(cut.size() / 2);
+    bundle.Write("Models/cut.txd", cut);
     const int slot = Pool::AddSlot("hud");
 
     EXPECT_TRUE(Pool::LoadFromStream(slot, nullptr));
     EXPECT_TRUE(Pool::GetDictionary(slot)->FindTexture("star"));
     EXPECT_TRUE(Pool::LoadDictionaryFile(slot, "Models/HUD.TXD"));
     EXPECT_FALSE(Pool::LoadDictionaryFile(slot, "Models/bad.txd"));
+    EXPECT_FALSE(Pool::LoadDictionaryFile(slot, "Models/cut.txd"));
     EXPECT_FALSE(Pool::LoadDictionaryFile(slot, "Models/absent.txd"));
     EXPECT_EQ(Pool::GetDictionary(slot)->name, "hud");
     EXPECT_TRUE(Pool::GetDictionary(slot)->FindTexture("heart"));
+    // A file that opens but holds no whole dictionary says so; one that does not open is reported where it is opened.
+    EXPECT_THAT(log.lines, testing::IsSupersetOf({"Models/bad.txd: holds no whole texture dictionary",
+                                                  "Models/cut.txd: holds no whole texture dictionary"}));
 }
 
 TEST_F(TexDictionaryPool, OnlyRadarTilesKeepTheirCountWhenInstalled) {

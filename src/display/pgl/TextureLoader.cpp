@@ -117,7 +117,12 @@ bool ParsePvr(pglTextureJobSlot& slot) {
 bool LoadFace(pglTextureJobSlot& slot, int32_t face, bool fallbacks) {
     const bool isPvr = slot.record->kind == pglTextureKind::Pvr;
     const std::string path = FacePath(*slot.record, face);
-    if (!ReadFile(path, slot.fileData) && fallbacks) {
+    const bool opened = ReadFile(path, slot.fileData);
+    // It then counts as a file that gave nothing; synchronous loads of missing files are lookups that may fail quietly.
+    if (opened && slot.fileData.empty()) {
+        LogError("%s: the texture file is empty or cannot be read", path.c_str());
+    }
+    if (!opened && fallbacks) {
         LogError("%s: texture not found", path.c_str());
         ReadFile(isPvr ? kMissingPvrPath : kMissingPngPath, slot.fileData);
     }

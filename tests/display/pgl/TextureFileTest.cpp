@@ -6,6 +6,9 @@
 #include "sample/writers/PngWriter.h"
 #include "sample/writers/PvrWriter.h"
 #include "support/GlLayerTest.h"
+#include "support/LogCapture.h"
+
+#include <gmock/gmock.h>
 
 #include <thread>
 
@@ -96,6 +99,22 @@ TEST_F(TextureFileThread, DamagedFilesUploadNothingButFinish) {
         EXPECT_TRUE(record->IsUploaded()) << extension;
         EXPECT_EQ(record->name, 0u) << extension;
     }
+}
+
+TEST_F(TextureFileThread, AnEmptyFileIsNamedAndTakenForOneThatGaveNothing) {
+    bundle.WriteText("Art/blank.png", "");
+    bundle.WriteText("Art/blank.pvr", "");
+    bundle.WriteText("Art/bare.png", "");
+    const LogCapture log;
+    Texture* png = Request("blank", ".png");
+    Texture* pvr = Request("blank", ".pvr");
+    EXPECT_EQ(Load("bare", ".png"), nullptr);
+    PumpFrame();
+    EXPECT_EQ(Sample(png), kMagenta);
+    EXPECT_EQ(Sample(pvr), kGrey);
+    EXPECT_THAT(log.lines, testing::UnorderedElementsAre("Art/blank.png: the texture file is empty or cannot be read",
+                                                         "Art/blank.pvr: the texture file is empty or cannot be read",
+                                                         "Art/bare.png: the texture file is empty or cannot be read"));
 }
 
 TEST_F(TextureFileThread, AReleasedTextureIsTakenBackForTwoFramesAndThenDeleted) {
