@@ -17,11 +17,14 @@
 #include "tavira/hal/ios/LinkAccountHolder.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 /// The account screens' image catalogue, inside the bundle.
 constexpr const char* kAccountCatalogue = "Tavira/json/taviraAssets.json";
+constexpr const char* kJsonBlanks = " \t\r\n";
 constexpr std::string_view kUrlPrefix = "razererovivureravor://";
 constexpr std::string_view kLinkStatusKey = "linkstatus=";
 
@@ -40,6 +43,34 @@ std::string FindLinkStatus(std::string_view url) {
         }
     }
     return {};
+}
+
+/// The catalogue is one JSON array. The account screens stop the run at any picture it lacks, so one that was cut
+/// short is refused before they start: its brackets, counted outside strings, do not close at its end.
+bool IsWholeCatalogue(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const size_t start = text.find_first_not_of(kJsonBlanks);
+    if (start == std::string::npos || text[start] != '[') {
+        return false;
+    }
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            inString = escaped || c != '"';
+            escaped = !escaped && c == '\\';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            return text.find_first_not_of(kJsonBlanks, i + 1) == std::string::npos;
+        }
+    }
+    return false;
 }
 
 void CompleteLink(const char* result, const char* completion) {
@@ -73,6 +104,11 @@ void AppDelegate::Launch() {
     if (!std::filesystem::is_regular_file(catalogue, error)) {
         LogError("%s: is not a bundle of this game: it has no %s", Platform::GetBundlePath().c_str(),
                  kAccountCatalogue);
+        failed = true;
+        return;
+    }
+    if (!IsWholeCatalogue(catalogue)) {
+        LogError("%s: is empty or cut short", catalogue.c_str());
         failed = true;
         return;
     }

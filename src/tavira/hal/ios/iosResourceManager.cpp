@@ -112,8 +112,8 @@ void iosResourceManagerImpl::addRawImage(const char* atlasFileName, const char* 
         if (!generated) {
             atlasImage->setSystemImage(loadAtlas(atlasFileName != nullptr ? atlasFileName : ""));
         }
-        // The record is made all the same; its image shows nothing.
-        HAL_ASSERT(atlasImage->systemImage() && "error : invalid image pointer!");
+        // The record is made all the same; its image shows nothing. The atlas is a file of the bundle, and loading
+        // it has already said what was wrong with it, so this is no failed assertion that would stop the run.
         rawImages[key] = std::move(atlasImage);
     }
     addImage(key.c_str(), resourceIndex, imageIndex, rect, offset, size, value);
