@@ -14,10 +14,11 @@ Outcomes:
   CRASH        killed by a signal
   SANITIZER    an address, leak or undefined-behaviour report
   HANG         the time limit passed
+  not run      the damaged copy could not be made
 
   scripts/damaged-bundle.py --game build/asan/halden --bundle build/asan/bundle [--only REGEX] [--jobs 2]
 
-The status is 1 when any case crashed, hung or drew a sanitizer report.
+The status is 1 when any case crashed, hung, drew a sanitizer report or could not be run.
 """
 
 import argparse
@@ -58,6 +59,7 @@ SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SU
 # make at exit; the game's own leaks still count.
 LEAK_SUPPRESSIONS = "leak:swrast_dri.so\nleak:libgallium\nleak:libGLX_mesa\nleak:libEGL_mesa\nleak:libfontconfig\n"
 FAULTS = ("CRASH", "SANITIZER", "HANG")
+NOT_RUN = "not run"  # The case could not be set up.
 
 
 def scramble(data: bytes) -> bytes:
@@ -171,6 +173,10 @@ def classify(status, stderr: str, timed_out: bool):
     return ("clear stop" if len(lines) == 1 else "noisy stop"), first
 
 
+def safe_name(label: str) -> str:
+    return re.sub(r"[^A-Za-z0-9.]+", "_", label).strip("_")
+
+
 def run_case(args, archive: dict, index: int, unit, damage: str):
     label, files = unit
     case_dir = args.work / f"case{index}"
@@ -182,9 +188,9 @@ def run_case(args, archive: dict, index: int, unit, damage: str):
                "--frames", str(args.frames)]
     if args.replay:
         command += ["--replay", str(args.replay)]
-    if damage == CONTROL:
-        # Drawn for real, so that its last frame shows where the replay leads.
-        command += ["--screenshot", str(args.work / "intact.png")]
+    if damage == CONTROL or args.pictures:
+        # Drawn for real, so that the last frame shows where the replay led.
+        command += ["--screenshot", str(args.work / "pictures" / f"{safe_name(label)}.{damage}.png")]
     else:
         environment["GALLIUM_NOOP"] = "1"
     timed_out = False
@@ -197,7 +203,7 @@ def run_case(args, archive: dict, index: int, unit, damage: str):
             _, stderr = game.communicate()
             timed_out = True
     outcome, line = classify(game.returncode, stderr, timed_out)
-    (args.work / "logs" / f"{re.sub(r'[^A-Za-z0-9.]+', '_', label)}.{damage}.log").write_text(stderr)
+    (args.work / "logs" / f"{safe_name(label)}.{damage}.log").write_text(stderr)
     shutil.rmtree(case_dir, ignore_errors=True)
     return outcome, line
 
@@ -261,6 +267,8 @@ def main():
     parser.add_argument("--together", default=r"^(?!Tavira/).*\.(png|pvr|mp3|glsl)$",
                         help="a regular expression for files of one reader that are damaged a folder at a time")
     parser.add_argument("--damage", default=",".join(DAMAGES), help="comma-separated: missing, empty, half")
+    parser.add_argument("--pictures", action="store_true",
+                        help="draw every run for real and keep its last frame (slower)")
     parser.add_argument("--table", type=Path, help="also write the table to this file")
     args = parser.parse_args()
     args.game = args.game.resolve()
@@ -278,11 +286,12 @@ def main():
     args.work.mkdir(parents=True, exist_ok=True)
     (args.work / "leaks.supp").write_text(LEAK_SUPPRESSIONS)
     (args.work / "logs").mkdir(exist_ok=True)
+    (args.work / "pictures").mkdir(exist_ok=True)
 
     outcome, line = run_case(args, archive, 0, ("bundle", []), CONTROL)
     if outcome != "runs on" or line:
         sys.exit(f"The intact bundle does not play cleanly ({outcome}: {line}); see {args.work / 'logs'}")
-    print(f"The intact bundle plays cleanly; its last frame is {args.work / 'intact.png'}", file=sys.stderr)
+    print(f"The intact bundle plays cleanly; its last frame is in {args.work / 'pictures'}", file=sys.stderr)
 
     cases = [(unit, damage) for unit in units for damage in damages]
     results = {}
@@ -290,7 +299,10 @@ def main():
         futures = {pool.submit(run_case, args, archive, index, *case): case for index, case in enumerate(cases, 1)}
         for future in concurrent.futures.as_completed(futures):
             (label, _), damage = futures[future]
-            results[(label, damage)] = future.result()
+            try:
+                results[(label, damage)] = future.result()
+            except OSError as error:
+                results[(label, damage)] = (NOT_RUN, str(error))
             print(f"[{len(results)}/{len(cases)}] {label} {damage}: {results[(label, damage)][0]}", file=sys.stderr,
                   flush=True)
 
@@ -299,7 +311,7 @@ def main():
     if args.table:
         with open(args.table, "w") as out:
             print_table(labels, damages, results, out)
-    return 1 if any(outcome in FAULTS for outcome, _ in results.values()) else 0
+    return 1 if any(outcome in FAULTS or outcome == NOT_RUN for outcome, _ in results.values()) else 0
 
 
 if __name__ == "__main__":
