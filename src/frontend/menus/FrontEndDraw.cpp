@@ -5,6 +5,7 @@
 #include "control/Input.h"
 #include "control/touch/TouchscreenControls.h"
 #include "frontend/menus/MapView.h"
+#include "frontend/menus/MenuDrawing.h"
 #include "frontend/menus/MenuState.h"
 #include "frontend/menus/Options.h"
 #include "frontend/text/ScreenSprite.h"
@@ -18,10 +19,10 @@
 #include <cmath>
 #include <string>
 
+using namespace MenuDrawing;
+
 namespace {
 
-constexpr RgbaColour kMenuRed{153, 0, 0, 255};
-constexpr RgbaColour kWhite{255, 255, 255, 255};
 constexpr RgbaColour kBlack{0, 0, 0, 255};
 constexpr float kNoTitleRowsY = 40.0f;
 constexpr float kTitleRowsY = 74.0f;
@@ -36,28 +37,6 @@ const char* const kIconNames[static_cast<size_t>(MenuIcon::Count)] = {
     "menu_ResumeGame",   "menu_StartGame", "menu_Stats",           "menu_Help",  "menu_Quit",   "menu_Menu",
     "menu_Shopping",     "menu_vorlan",
 };
-
-const TextChar* Text(std::string_view key) {
-    return CText::LookupGlobal(key);
-}
-
-RgbaColour WithAlpha(RgbaColour colour, int32_t alpha) {
-    colour.alpha = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
-    return colour;
-}
-
-const CScreenSprite* MenuSpriteAt(const CFrontEnd& frontEnd, int32_t index) {
-    return index >= 0 && index < static_cast<int32_t>(CFrontEnd::kNumMenuSprites) ? frontEnd.menuSprites[index].get()
-                                                                                  : nullptr;
-}
-
-void DrawSprite(const CFrontEnd& frontEnd, int32_t index, const CRect2D& rect, RgbaColour colour) {
-    if (const CScreenSprite* sprite = MenuSpriteAt(frontEnd, index)) {
-        sprite->DrawRect(rect, colour);
-    } else {
-        CScreenSprite::DrawSolidRect(rect, colour);
-    }
-}
 
 void SetListTextState() {
     CTextPrinter::SetBackgroundOff();

@@ -167,10 +167,6 @@ bool RunLegalTimer(bool& confirm) {
     return true;
 }
 
-int32_t SlotOf(const CMenuEntry& entry) {
-    return entry.param - 2;
-}
-
 bool IsSlotEmpty(int32_t slot) {
     return SaveGame_GetSlotState(slot) == SaveSlotState::Empty;
 }
@@ -225,11 +221,10 @@ void PlayConfirmationSound(const CFrontEnd& frontEnd, const CMenuEntry& entry) {
     }
     bool refused = false;
     if (frontEnd.currentPage == MenuPage::SaveList && entry.IsSaveSlot()) {
-        refused = IsCloudSlot(SlotOf(entry)) && !CloudUsable();
-    } else if (frontEnd.currentPage == MenuPage::DeleteList && entry.IsSaveSlot()) {
-        refused = IsSlotEmpty(SlotOf(entry));
-    } else if (entry.action == eMenuAction::ChooseLoadSlot) {
-        refused = IsSlotEmpty(SlotOf(entry));
+        refused = IsCloudSlot(entry.SaveSlot()) && !CloudUsable();
+    } else if ((frontEnd.currentPage == MenuPage::DeleteList && entry.IsSaveSlot()) ||
+               entry.action == eMenuAction::ChooseLoadSlot) {
+        refused = IsSlotEmpty(entry.SaveSlot());
     }
     FrontEnd_PlaySound(refused ? FrontEndSound::Refused : FrontEndSound::Select);
 }
@@ -282,10 +277,10 @@ void RunOpenPage(CFrontEnd& frontEnd, const CMenuEntry& entry) {
     }
     if (entry.IsSaveSlot() &&
         (frontEnd.currentPage == MenuPage::DeleteList || frontEnd.currentPage == MenuPage::SaveList)) {
-        if (frontEnd.currentPage == MenuPage::DeleteList && IsSlotEmpty(SlotOf(entry))) {
+        if (frontEnd.currentPage == MenuPage::DeleteList && IsSlotEmpty(entry.SaveSlot())) {
             return;
         }
-        frontEnd.chosenSlot = SlotOf(entry);
+        frontEnd.chosenSlot = entry.SaveSlot();
     }
     OpenTarget(frontEnd, entry.target);
 }
@@ -381,8 +376,8 @@ void RunAction(CFrontEnd& frontEnd, const CMenuEntry& entry) {
     case eMenuAction::RadioStation:
         return StepRadioStation(frontEnd, 1);
     case eMenuAction::ChooseLoadSlot:
-        if (SaveGame_GetSlotState(SlotOf(entry)) == SaveSlotState::Valid) {
-            gOptions.lastSaveSlot = frontEnd.chosenSlot = SlotOf(entry);
+        if (SaveGame_GetSlotState(entry.SaveSlot()) == SaveSlotState::Valid) {
+            gOptions.lastSaveSlot = frontEnd.chosenSlot = entry.SaveSlot();
             OpenTarget(frontEnd, entry.target);
         }
         return;
@@ -438,7 +433,8 @@ void Confirm(CFrontEnd& frontEnd) {
     const CMenuEntry entry = *selected;
     PlayConfirmationSound(frontEnd, entry);
     RunImmediateActions(frontEnd, entry);
-    if (entry.target == MenuPage::SaveConfirm && entry.IsSaveSlot() && IsCloudSlot(SlotOf(entry)) && !CloudUsable()) {
+    if (entry.target == MenuPage::SaveConfirm && entry.IsSaveSlot() && IsCloudSlot(entry.SaveSlot()) &&
+        !CloudUsable()) {
         return;
     }
     if (entry.target == MenuPage::NewGameConfirm && frontEnd.mainMenuMode) {

@@ -2,6 +2,7 @@
 
 #include "base/Convert.h"
 #include "control/Input.h"
+#include "frontend/menus/MenuDrawing.h"
 #include "frontend/menus/MenuState.h"
 #include "frontend/menus/Options.h"
 #include "frontend/text/ScreenSprite.h"
@@ -15,37 +16,15 @@
 
 // The rows of a list page: their layout, labels and values, the selection bar, the sliders and the touch tests.
 
+using namespace MenuDrawing;
+
 namespace {
 
-constexpr RgbaColour kMenuRed{153, 0, 0, 255};
-constexpr RgbaColour kWhite{255, 255, 255, 255};
 constexpr int32_t kLastRowEntry = 109;
 constexpr float kSliderX = 500.0f;
 constexpr float kSliderWidth = 128.0f;
 constexpr float kValueX = 618.0f;
 constexpr float kRadioStripHeight = 50.0f;
-
-const TextChar* Text(std::string_view key) {
-    return CText::LookupGlobal(key);
-}
-
-RgbaColour WithAlpha(RgbaColour colour, int32_t alpha) {
-    colour.alpha = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
-    return colour;
-}
-
-const CScreenSprite* MenuSpriteAt(const CFrontEnd& frontEnd, int32_t index) {
-    return index >= 0 && index < static_cast<int32_t>(CFrontEnd::kNumMenuSprites) ? frontEnd.menuSprites[index].get()
-                                                                                  : nullptr;
-}
-
-void DrawSprite(const CFrontEnd& frontEnd, int32_t index, const CRect2D& rect, RgbaColour colour) {
-    if (const CScreenSprite* sprite = MenuSpriteAt(frontEnd, index)) {
-        sprite->DrawRect(rect, colour);
-    } else {
-        CScreenSprite::DrawSolidRect(rect, colour);
-    }
-}
 
 } // namespace
 
@@ -111,7 +90,7 @@ std::u16string RowLabel(const CFrontEnd& frontEnd, const CMenuEntry& entry) {
     if (!entry.IsSaveSlot()) {
         return Text(entry.text.View());
     }
-    const int32_t slot = entry.param - 2;
+    const int32_t slot = entry.SaveSlot();
     if (SaveGame_GetSlotState(slot) == SaveSlotState::Empty) {
         if (!IsCloudSlot(slot)) {
             return Text("FEM_MTY");
@@ -229,8 +208,8 @@ RowsResult DrawRowsOf(CFrontEnd& frontEnd, const CMenuPage& page, float y, const
         if (selected) {
             DrawSelectionBar(rowY - 6.0f, layout.line, alpha);
         }
-        const bool cloud = entry.IsSaveSlot() && IsCloudSlot(entry.param - 2);
-        const bool automatic = entry.IsSaveSlot() && entry.param - 2 == kAutoSaveSlot;
+        const bool cloud = entry.IsSaveSlot() && IsCloudSlot(entry.SaveSlot());
+        const bool automatic = entry.IsSaveSlot() && entry.SaveSlot() == kAutoSaveSlot;
         const std::u16string label = RowLabel(frontEnd, entry);
         CTextPrinter::SetFontStyle(FontStyle::Display);
         CTextPrinter::SetScale(layout.scale.x, layout.scale.y);

@@ -1,5 +1,7 @@
 #include "frontend/menus/MenuPages.h"
 
+#include "host/save/SaveGame.h"
+
 #include <cstdio>
 #include <initializer_list>
 
@@ -34,6 +36,23 @@ CMenuPage Page(int32_t /*number*/, const char* title, eMenuPageKind kind, int32_
 /// The entry that chooses a game type, counted from 0.
 constexpr eMenuAction GameTypeAction(int32_t type) {
     return static_cast<eMenuAction>(static_cast<int32_t>(eMenuAction::GameTypeFirst) + type);
+}
+
+const CMenuEntry kBackEntry{eMenuAction::OpenPage, "FEDS_TB", 0, 0};
+
+/// Fills a page with the save slots, each doing `action` and opening page `target`: the automatic save first where
+/// the page offers it, then the player's own slots, the two mirrored in the cloud, and the way back.
+CMenuPage SlotPage(CMenuPage page, eMenuAction action, int32_t target, bool withAutoSave) {
+    size_t index = 0;
+    if (withAutoSave) {
+        page.entries[index++] = {action, "FEM_MTY", kAutoSaveSlot + CMenuEntry::kSaveSlotParam, target};
+    }
+    for (int32_t slot = 0; slot < kAutoSaveSlot; ++slot) {
+        const char* text = IsCloudSlot(slot) ? "FEM_CSE" : "FEM_MTY";
+        page.entries[index++] = {action, text, slot + CMenuEntry::kSaveSlotParam, target};
+    }
+    page.entries[index] = kBackEntry;
+    return page;
 }
 
 // Line by line: number, title, kind, parents in the title and the pause menu, the entries selected there on return,
@@ -81,28 +100,8 @@ std::array<CMenuPage, MenuPage::Count> MakePages() {
               {LanguageRussian, "FEL_RUS", 0, 7},
               {LanguageJapanese, "FEL_JPN", 0, 7},
               {OpenPage, "FEDS_TB", 0, 0}}),
-        Page(8, "GMLOAD", eMenuPageKind::List, 2, 2, 1, 1, 3, 0,
-             {{ChooseLoadSlot, "FEM_MTY", 10, 11},
-              {ChooseLoadSlot, "FEM_MTY", 2, 11},
-              {ChooseLoadSlot, "FEM_MTY", 3, 11},
-              {ChooseLoadSlot, "FEM_MTY", 4, 11},
-              {ChooseLoadSlot, "FEM_MTY", 5, 11},
-              {ChooseLoadSlot, "FEM_MTY", 6, 11},
-              {ChooseLoadSlot, "FEM_MTY", 7, 11},
-              {ChooseLoadSlot, "FEM_CSE", 8, 11},
-              {ChooseLoadSlot, "FEM_CSE", 9, 11},
-              {OpenPage, "FEDS_TB", 0, 0}}),
-        Page(9, "FES_DGA", eMenuPageKind::List, 2, 2, 2, 2, 2, 0,
-             {{OpenPage, "FEM_MTY", 10, 12},
-              {OpenPage, "FEM_MTY", 2, 12},
-              {OpenPage, "FEM_MTY", 3, 12},
-              {OpenPage, "FEM_MTY", 4, 12},
-              {OpenPage, "FEM_MTY", 5, 12},
-              {OpenPage, "FEM_MTY", 6, 12},
-              {OpenPage, "FEM_MTY", 7, 12},
-              {OpenPage, "FEM_CSE", 8, 12},
-              {OpenPage, "FEM_CSE", 9, 12},
-              {OpenPage, "FEDS_TB", 0, 0}}),
+        SlotPage(Page(8, "GMLOAD", eMenuPageKind::List, 2, 2, 1, 1, 3, 0, {}), ChooseLoadSlot, 11, true),
+        SlotPage(Page(9, "FES_DGA", eMenuPageKind::List, 2, 2, 2, 2, 2, 0, {}), OpenPage, 12, true),
         Page(10, "FES_NGA", eMenuPageKind::List, 2, 2, 0, 0, 1, 0,
              {{TextLine, "FESZ_QR", 0, 0}, {OpenPage, "FEM_NO", 0, 2}, {NewGame, "FEM_YES", 0, 10}}),
         Page(11, "GMLOAD", eMenuPageKind::List, 8, 8, 0, 0, 4, 0,
@@ -139,16 +138,7 @@ std::array<CMenuPage, MenuPage::Count> MakePages() {
         Page(24, "FET_SG", eMenuPageKind::List, -1, -1, 0, 0, 0, 0,
              {{TextLine, "FES_SCG", 0, 0}, {RescanSlots, "GMSAVE", 0, 26}, {CloseMenu, "FESZ_CA", 0, 0}}),
         Page(25, "FES_NOC", eMenuPageKind::List, -1, -1, 0, 0, 0, 0, {{CloseMenu, "FESZ_CA", 0, 0}}),
-        Page(26, "FET_SG", eMenuPageKind::List, -1, -1, 0, 0, 1, 0,
-             {{OpenPage, "FEM_MTY", 2, 27},
-              {OpenPage, "FEM_MTY", 3, 27},
-              {OpenPage, "FEM_MTY", 4, 27},
-              {OpenPage, "FEM_MTY", 5, 27},
-              {OpenPage, "FEM_MTY", 6, 27},
-              {OpenPage, "FEM_MTY", 7, 27},
-              {OpenPage, "FEM_CSE", 8, 27},
-              {OpenPage, "FEM_CSE", 9, 27},
-              {OpenPage, "FEDS_TB", 0, 0}}),
+        SlotPage(Page(26, "FET_SG", eMenuPageKind::List, -1, -1, 0, 0, 1, 0, {}), OpenPage, 27, false),
         Page(27, "FET_SG", eMenuPageKind::List, 26, 26, 0, 0, 2, 0,
              {{TextLine, "FESZ_QO", 0, 0}, {OpenPage, "FEM_NO", 0, 26}, {OpenPage, "FEM_YES", 0, 43}}),
         Page(28, "MM_MARK", eMenuPageKind::List, 0, 0, 0, 0, 0, 0,
@@ -393,8 +383,6 @@ std::array<std::array<char, 8>, kNumVehicleRows> MakeVehicleKeys() {
     }
     return keys;
 }
-
-const CMenuEntry kBackEntry{eMenuAction::OpenPage, "FEDS_TB", 0, 0};
 
 void FillMissionJumpPage(CMenuPage& page) {
     const std::array<MissionRow, kNumMissionRows> rows = MakeMissionList();

@@ -150,13 +150,19 @@ enum class eMenuAction : int32_t {
 };
 
 struct CMenuEntry {
+    /// What a slot entry's parameter adds to the slot's number; the nine slots follow.
+    static constexpr int32_t kSaveSlotParam = 2;
+    static constexpr int32_t kNumSlotParams = 9;
+
     eMenuAction action = eMenuAction::End;
     MenuKey text;
-    int32_t param = 0;  ///< A save slot + 2, a cheat, a mission or a model.
+    int32_t param = 0;  ///< A save slot + `kSaveSlotParam`, a cheat, a mission or a model.
     int32_t target = 0; ///< Page to open; 0 none.
 
     bool IsBack() const { return action == eMenuAction::OpenPage && target == 0; }
-    bool IsSaveSlot() const { return param >= 2 && param <= 10; }
+    bool IsSaveSlot() const { return param >= kSaveSlotParam && param < kSaveSlotParam + kNumSlotParams; }
+    /// Meaningful only where `IsSaveSlot`.
+    int32_t SaveSlot() const { return param - kSaveSlotParam; }
 };
 
 struct CMenuPage {
