@@ -38,8 +38,6 @@ constexpr float kSpawnRadius = 140.0f;
 constexpr float kDiagonal = 0.707f;
 constexpr float kRoomRadius = 10.0f;
 constexpr int8_t kDispatchSpeed = 25;
-constexpr float kProbeTop = 1000.0f;
-constexpr float kProbeBottom = -1000.0f;
 
 int CountInPool(int model) {
     int count = 0;
@@ -137,19 +135,9 @@ bool SetOnGround(CVehicle& vehicle, const RoadSpawnPoint& spawn) {
     const CVector a = CRoadGraph::NodePosition(spawn.node);
     const CVector b = CRoadGraph::NodePosition(spawn.neighbour);
     const CVector test(spawn.position.x, spawn.position.y, a.z + (b.z - a.z) * spawn.fraction);
-    CWorldFilter filter;
-    filter.buildings = true;
-    CCollisionContact above;
-    CCollisionContact below;
-    CEntity* hit = nullptr;
-    const bool up = CWorldGrid::ProbeVertical(test, kProbeTop, above, hit, filter);
-    const bool down = CWorldGrid::ProbeVertical(test, kProbeBottom, below, hit, filter);
-    if (!up && !down) {
+    float ground = 0.0f;
+    if (!traffic::NearestGroundHeight(test, ground)) {
         return false;
-    }
-    float ground = down ? below.point.z : above.point.z;
-    if (up && down && std::abs(above.point.z - test.z) < std::abs(below.point.z - test.z)) {
-        ground = above.point.z;
     }
     vehicle.SetPosition({test.x, test.y, ground + vehicle.HeightAboveBase()});
     return true;

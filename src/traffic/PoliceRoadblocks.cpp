@@ -10,6 +10,7 @@
 #include "render/renderer/RenderVisibility.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/TrafficSpawnSupport.h"
@@ -44,17 +45,6 @@ constexpr float kGroundProbeLift = 2.0f;
 constexpr uint32_t kBarrierLifeMs = 600000;
 constexpr uint32_t kOfficerTimerMs = 10000;
 
-enum PoliceModel : int {
-    kStreetCopModel = 1,
-    kTacticalCopModel = 2,
-    kAgentModel = 3,
-    kSoldierModel = 4,
-    kAgentCar = 148,
-    kPoliceCar = 157,
-    kTacticalVan = 158,
-    kArmyTruck = 163,
-};
-
 const CWantedState* Wanted() {
     const CPlayerPed* player = GetCurrentPlayerPed();
     return player != nullptr ? &player->wanted : nullptr;
@@ -70,14 +60,14 @@ bool IsTouched(const CVector& centre, float radius) {
 
 int BlockCarModel() {
     const CWantedState* wanted = Wanted();
-    int model = kPoliceCar;
+    int model = FixedModel::PoliceCar;
     if (wanted != nullptr) {
-        model = wanted->IsLevel6()   ? kArmyTruck
-                : wanted->IsLevel5() ? kAgentCar
-                : wanted->IsLevel4() ? kTacticalVan
-                                     : kPoliceCar;
+        model = wanted->IsLevel6()   ? FixedModel::ArmyTruck
+                : wanted->IsLevel5() ? FixedModel::AgentCar
+                : wanted->IsLevel4() ? FixedModel::TacticalVan
+                                     : FixedModel::PoliceCar;
     }
-    return traffic::IsModelLoaded(model) ? model : kPoliceCar;
+    return traffic::IsModelLoaded(model) ? model : FixedModel::PoliceCar;
 }
 
 CVector TurnAboutZ(const CVector& v, float angle) {
@@ -262,16 +252,16 @@ void UpdateScriptBlock(uint32_t phase) {
 /// The officers' kind and model for a block car of this model.
 CopKind OfficerKind(int carModel, int& pedModel) {
     CopKind kind = CopKind::Street;
-    pedModel = kStreetCopModel;
-    if (carModel == kArmyTruck) {
+    pedModel = FixedModel::StreetCop;
+    if (carModel == FixedModel::ArmyTruck) {
         kind = CopKind::Soldier;
-        pedModel = kSoldierModel;
-    } else if (carModel == kTacticalVan) {
+        pedModel = FixedModel::Soldier;
+    } else if (carModel == FixedModel::TacticalVan) {
         kind = CopKind::Tactical;
-        pedModel = kTacticalCopModel;
-    } else if (carModel == kAgentCar) {
+        pedModel = FixedModel::TacticalCop;
+    } else if (carModel == FixedModel::AgentCar) {
         kind = CopKind::Agent;
-        pedModel = kAgentModel;
+        pedModel = FixedModel::FederalAgent;
     }
     if (!traffic::IsModelLoaded(pedModel)) {
         kind = CopKind::Street;
@@ -359,9 +349,9 @@ bool CPoliceRoadblocks::PlaceOfficers(CVehicle& car, int side) {
         {{{1.5f, 1.8f}, {1.5f, -1.8f}}},
         {{{-1.5f, 0.0f}, {1.5f, 0.0f}}},
     }};
-    const float standard = traffic::ModelBoundRadius(kPoliceCar);
+    const float standard = traffic::ModelBoundRadius(FixedModel::PoliceCar);
     const float scale = standard > 0.0f ? traffic::ModelBoundRadius(car.modelIndex) / standard : 1.0f;
-    int pedModel = kStreetCopModel;
+    int pedModel = FixedModel::StreetCop;
     const CopKind kind = OfficerKind(car.modelIndex, pedModel);
     for (const CVector2D& offset : kOffsets[std::clamp(side, 0, 2)]) {
         PlaceOfficer(car, offset * scale, kind, side);

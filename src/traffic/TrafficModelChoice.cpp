@@ -6,6 +6,7 @@
 #include "peds/player/PlayerPed.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/anim/AnimStore.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "traffic/TrafficManager.h"
@@ -15,20 +16,6 @@
 #include "world/collision/CollisionModel.h"
 
 namespace {
-
-// The police vehicles and the models of their officers.
-enum PoliceModel : int {
-    kStreetCopModel = 1,
-    kTacticalCopModel = 2,
-    kAgentModel = 3,
-    kSoldierModel = 4,
-    kAgentCar = 148,
-    kPoliceCar = 157,
-    kTacticalVan = 158,
-    kArmyJeep = 162,
-    kArmyTruck = 163,
-    kPoliceBoat = 196,
-};
 
 constexpr int kPickRange = 1000; ///< The zone's thresholds are out of this.
 constexpr int kModelTries = 10;
@@ -100,18 +87,19 @@ int traffic::VanAnimFile() {
 int CTrafficManager::PickPoliceModel() {
     const CWantedState* wanted = Wanted();
     if (wanted == nullptr) {
-        return kPoliceCar;
+        return FixedModel::PoliceCar;
     }
-    if (wanted->IsLevel4() && IsLoaded(kTacticalVan) && IsLoaded(kTacticalCopModel)) {
-        return Random_Next() < kTwoThirds ? kPoliceCar : kTacticalVan;
+    if (wanted->IsLevel4() && IsLoaded(FixedModel::TacticalVan) && IsLoaded(FixedModel::TacticalCop)) {
+        return Random_Next() < kTwoThirds ? FixedModel::PoliceCar : FixedModel::TacticalVan;
     }
-    if (wanted->IsLevel5() && IsLoaded(kAgentCar) && IsLoaded(kAgentModel)) {
-        return kAgentCar;
+    if (wanted->IsLevel5() && IsLoaded(FixedModel::AgentCar) && IsLoaded(FixedModel::FederalAgent)) {
+        return FixedModel::AgentCar;
     }
-    if (wanted->IsLevel6() && IsLoaded(kArmyJeep) && IsLoaded(kArmyTruck) && IsLoaded(kSoldierModel)) {
-        return (Random_Next() & 1) != 0 ? kArmyTruck : kArmyJeep;
+    if (wanted->IsLevel6() && IsLoaded(FixedModel::Tank) && IsLoaded(FixedModel::ArmyTruck) &&
+        IsLoaded(FixedModel::Soldier)) {
+        return (Random_Next() & 1) != 0 ? FixedModel::ArmyTruck : FixedModel::Tank;
     }
-    return kPoliceCar;
+    return FixedModel::PoliceCar;
 }
 
 int CTrafficManager::PickSpawnModel(const CPopulationInfo& population, eSpawnClass& spawnClass) {
@@ -133,19 +121,19 @@ void CTrafficManager::CreateServiceCrew(CVehicle& vehicle) {
     vehicle.stateFlags.Set(VehicleStateFlag::CrewCreated);
     const CWantedState* wanted = Wanted();
     switch (vehicle.modelIndex) {
-    case kPoliceCar:
-    case kArmyJeep:
-    case kArmyTruck:
+    case FixedModel::PoliceCar:
+    case FixedModel::Tank:
+    case FixedModel::ArmyTruck:
         vehicle.CreateDriver();
         if (wanted != nullptr && wanted->level >= 2) {
             vehicle.CreatePassenger(kPassengerSeat);
         }
         break;
-    case kAgentCar:
-    case kTacticalVan:
+    case FixedModel::AgentCar:
+    case FixedModel::TacticalVan:
         SeatCrew(vehicle, {kPassengerSeat, kRearSeat, kOtherRearSeat});
         break;
-    case kPoliceBoat:
+    case FixedModel::PoliceBoat:
         vehicle.CreateDriver();
         break;
     default:

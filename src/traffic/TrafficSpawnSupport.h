@@ -1,8 +1,10 @@
 #pragma once
 
-// What the traffic's spawning, dispatch and road blocks share about the models they make.
+// What the traffic's spawning, dispatch and road blocks share about the models they make and where they stand.
 
 #include "traffic/DrivingAI.h"
+
+struct CVector;
 
 #include <algorithm>
 #include <cstdint>
@@ -21,5 +23,8 @@ bool IsModelUsable(int model);
 float ModelBoundRadius(int model);
 /// The animation file of vans, or -1 when there is none.
 int VanAnimFile();
+
+/// Of the building surface nearest to `point` straight above or below it; false when there is none.
+bool NearestGroundHeight(const CVector& point, float& ground);
 
 } // namespace traffic

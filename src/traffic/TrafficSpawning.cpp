@@ -14,6 +14,7 @@
 #include "peds/population/PedPopulation.h"
 #include "render/renderer/RenderVisibility.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "traffic/DrivingSupport.h"
@@ -67,7 +68,6 @@ constexpr int kAggressiveCar = 3;
 constexpr int kAggressiveCruiseBonus = 10;
 constexpr float kAccidentChance = 0.995f;
 constexpr float kAccidentAhead = 6.0f;
-constexpr int kPoliceBoatModel = 196;
 constexpr int kSirenCarModel = 154;
 constexpr int kMaxPoliceRetries = 4;
 constexpr uint32_t kPoliceGapLevel3 = 5000;
@@ -168,11 +168,11 @@ int ChooseModel(const CPopulationInfo& population, eSpawnClass& spawnClass) {
 int ChooseBoatModel(const CPopulationInfo& population, eSpawnClass& spawnClass) {
     if (spawnClass == eSpawnClass::Police) {
         spawnClass = eSpawnClass::PoliceBoat;
-        if (!IsLoaded(kPoliceBoatModel)) {
-            CResourceStreamer::RequestResource(kPoliceBoatModel, {ResourceFlag::Wanted});
+        if (!IsLoaded(FixedModel::PoliceBoat)) {
+            CResourceStreamer::RequestResource(FixedModel::PoliceBoat, {ResourceFlag::Wanted});
             return -1;
         }
-        return kPoliceBoatModel;
+        return FixedModel::PoliceBoat;
     }
     constexpr int kTries = 10;
     for (int attempt = 0; attempt < kTries; ++attempt) {
@@ -321,19 +321,9 @@ bool SetHeight(CVehicle& vehicle, const CVector& curvePoint) {
         vehicle.SetPosition({test.x, test.y, level});
         return true;
     }
-    CWorldFilter filter;
-    filter.buildings = true;
-    CCollisionContact above;
-    CCollisionContact below;
-    CEntity* hit = nullptr;
-    const bool up = CWorldGrid::ProbeVertical(test, kProbeTop, above, hit, filter);
-    const bool down = CWorldGrid::ProbeVertical(test, kProbeBottom, below, hit, filter);
-    if (!up && !down) {
+    float ground = 0.0f;
+    if (!traffic::NearestGroundHeight(test, ground)) {
         return false;
-    }
-    float ground = down ? below.point.z : above.point.z;
-    if (up && down && std::abs(above.point.z - test.z) < std::abs(below.point.z - test.z)) {
-        ground = above.point.z;
     }
     if (std::abs(ground - test.z) > kMaxGroundGap) {
         return false;
@@ -438,6 +428,24 @@ void Discard(CVehicle* vehicle) {
 }
 
 } // namespace
+
+bool traffic::NearestGroundHeight(const CVector& point, float& ground) {
+    CWorldFilter filter;
+    filter.buildings = true;
+    CCollisionContact above;
+    CCollisionContact below;
+    CEntity* hit = nullptr;
+    const bool up = CWorldGrid::ProbeVertical(point, kProbeTop, above, hit, filter);
+    const bool down = CWorldGrid::ProbeVertical(point, kProbeBottom, below, hit, filter);
+    if (!up && !down) {
+        return false;
+    }
+    ground = down ? below.point.z : above.point.z;
+    if (up && down && std::abs(above.point.z - point.z) < std::abs(below.point.z - point.z)) {
+        ground = above.point.z;
+    }
+    return true;
+}
 
 void CTrafficManager::SpawnTrafficCar() {
     const CVector focus = GetPlayerFocusPoint(kCurrentPlayerIndex);
