@@ -5,6 +5,8 @@
 #include "base/MathUtil.h"
 #include "base/StringUtil.h"
 #include "platform/FileAccess.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/VehicleModelInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,4 +252,9 @@ CBoatHandlingData& CHandlingTable::GetBoatRecord(int id) {
 
 CFlyingHandlingData& CHandlingTable::GetFlyingRecord(int id) {
     return RecordOrFirst(flyingRecords, id - kFirstFlyingId);
+}
+
+CHandlingData* HandlingOfModel(int model) {
+    const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(model);
+    return info != nullptr && gHandlingTable != nullptr ? &gHandlingTable->records[info->handlingId] : nullptr;
 }

@@ -36,3 +36,6 @@ struct CHandlingTable {
 
 /// Null until a level has been started.
 inline CHandlingTable* gHandlingTable = nullptr;
+
+/// The record of a vehicle model's handling id; null for a model that is no vehicle and before a level has started.
+CHandlingData* HandlingOfModel(int model);

@@ -15,7 +15,6 @@
 #include "peds/player/PlayerInfo.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneMatrix.h"
-#include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/ElementGroupModelInfo.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -231,14 +230,7 @@ void KeepModel(CFerry& ferry) {
     if (ferry.isFar) {
         return;
     }
-    if (!CResourceStreamer::IsLoaded(FixedModel::Ferry)) {
-        if (ferry.GetPosition().z * GetCurrentPlayerPosition().z >= 0.0f) {
-            CResourceStreamer::RequestResource(FixedModel::Ferry, {ResourceFlag::Wanted});
-        }
-    } else if (ferry.renderObject == nullptr) {
-        ferry.modelIndex = -1;
-        ferry.SetModelIndex(FixedModel::Ferry);
-    }
+    KeepFixedModel(ferry, FixedModel::Ferry);
 }
 
 void WakeAndMark(CFerry& ferry) {

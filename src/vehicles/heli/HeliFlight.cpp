@@ -293,10 +293,7 @@ void HoldRopes(CHeli& heli) {
 } // namespace
 
 CHeli::CHeli(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Heli, creation) {
-    const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(model);
-    if (info != nullptr && gHandlingTable != nullptr) {
-        handling = &gHandlingTable->records[info->handlingId];
-    }
+    handling = HandlingOfModel(model);
     SetModelIndex(model);
     mass = kMass;
     turnMass = kMass;

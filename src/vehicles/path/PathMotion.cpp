@@ -4,6 +4,8 @@
 #include "base/Matrix.h"
 #include "base/Rect2D.h"
 #include "frontend/menus/FrontEnd.h"
+#include "peds/player/PlayerInfo.h"
+#include "streaming/ResourceStreamer.h"
 #include "vehicles/Vehicle.h"
 #include "world/Sector.h"
 #include "world/WorldGrid.h"
@@ -64,4 +66,15 @@ void FinishPlacedStep(CVehicle& vehicle) {
     }
     vehicle.flags.Clear({EntityFlag::Stuck, EntityFlag::ControlPostponed});
     vehicle.flags.Set(EntityFlag::Moved);
+}
+
+void KeepFixedModel(CVehicle& vehicle, int model) {
+    if (!CResourceStreamer::IsLoaded(model)) {
+        if (vehicle.GetPosition().z * GetCurrentPlayerPosition().z >= 0.0f) {
+            CResourceStreamer::RequestResource(model, {ResourceFlag::Wanted});
+        }
+    } else if (vehicle.renderObject == nullptr) {
+        vehicle.modelIndex = -1;
+        vehicle.SetModelIndex(model);
+    }
 }

@@ -17,3 +17,7 @@ void MarkEntitiesAhead(CVehicle& self, const CVector2D& point, bool wake);
 
 /// The end of every step that places a vehicle by hand: render frame, sectors and the moved mark.
 void FinishPlacedStep(CVehicle& vehicle);
+
+/// For a ferry or train near enough to be drawn: asks for its fixed `model` while it and the player are on the same
+/// side of height 0, and instances the model on the vehicle once it has loaded.
+void KeepFixedModel(CVehicle& vehicle, int model);

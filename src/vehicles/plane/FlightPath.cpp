@@ -234,10 +234,7 @@ bool CPlane::TestShotHitsPlane(const CVector& point) {
 }
 
 CPlane::CPlane(int model, eVehicleCreationType creation) : CVehicle(eVehicleType::Plane, creation) {
-    const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(model);
-    if (info != nullptr && gHandlingTable != nullptr) {
-        handling = &gHandlingTable->records[info->handlingId];
-    }
+    handling = HandlingOfModel(model);
     SetModelIndex(model);
     mass = kMass;
     turnMass = kMass;

@@ -17,7 +17,6 @@
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
 #include "render/scene/SceneFrame.h"
-#include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/ElementGroupModelInfo.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -213,14 +212,7 @@ void KeepModel(CTrain& carriage) {
         }
         return;
     }
-    if (!CResourceStreamer::IsLoaded(FixedModel::Train)) {
-        if (carriage.GetPosition().z * GetCurrentPlayerPosition().z >= 0.0f) {
-            CResourceStreamer::RequestResource(FixedModel::Train, {ResourceFlag::Wanted});
-        }
-    } else if (carriage.renderObject == nullptr) {
-        carriage.modelIndex = -1;
-        carriage.SetModelIndex(FixedModel::Train);
-    }
+    KeepFixedModel(carriage, FixedModel::Train);
 }
 
 void PushAhead(CTrain& carriage) {
@@ -281,10 +273,7 @@ CTrain::CTrain(int model, eVehicleCreationType creation) : CVehicle(eVehicleType
     doors[0].posMax = kDoorSlide;
     doors[1].posMin = 0.0f;
     doors[1].posMax = -kDoorSlide;
-    const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(model);
-    if (info != nullptr && gHandlingTable != nullptr) {
-        handling = &gHandlingTable->records[info->handlingId];
-    }
+    handling = HandlingOfModel(model);
     SetModelIndex(model);
     mass = kMass;
     turnMass = kMass;
