@@ -12,6 +12,7 @@
 #include "world/collision/CollisionContact.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace particles {
 
@@ -225,22 +226,12 @@ void CParticlePool::Reset() {
 }
 
 float CParticlePool::GetLiveLimit(eParticleType type) {
-    switch (type) {
-    case eParticleType::EngineSteam:
-    case eParticleType::EngineSmoke:
-    case eParticleType::EngineSmokeThick:
-    case eParticleType::FireSmoke:
-    case eParticleType::CollisionDust:
-    case eParticleType::ExhaustFumes:
-    case eParticleType::TyreSmoke:
-    case eParticleType::BurnoutSmoke:
-        break;
-    default:
+    if (!IsSmokeOfVehicles(type)) {
         return kNoLimit;
     }
-    constexpr float kLimits[] = {5.0f, 50.0f, 100.0f};
+    constexpr float kLimits[] = {5.0f, 50.0f, 100.0f}; // at each detail level
     const int32_t level = gGraphicsSettings.detailLevel;
-    return level >= 0 && level < 3 ? kLimits[level] : kNoLimit;
+    return level >= 0 && level < std::ssize(kLimits) ? kLimits[level] : kNoLimit;
 }
 
 CParticleInstance* CParticlePool::AddParticleFull(eParticleType type, const CVector& position, const CVector& velocity,

@@ -28,6 +28,24 @@ extern PoolState gPool;
 
 /// A random entry of the spread table.
 float RandomSpread();
+
+/// The smoke and dust of vehicles and fires: the detail level caps how many of them live, and they grow the more
+/// the closer the camera follows a vehicle.
+constexpr bool IsSmokeOfVehicles(eParticleType type) {
+    switch (type) {
+    case eParticleType::EngineSteam:
+    case eParticleType::EngineSmoke:
+    case eParticleType::EngineSmokeThick:
+    case eParticleType::FireSmoke:
+    case eParticleType::CollisionDust:
+    case eParticleType::ExhaustFumes:
+    case eParticleType::TyreSmoke:
+    case eParticleType::BurnoutSmoke:
+        return true;
+    default:
+        return false;
+    }
+}
 /// Frees a live particle; `previous` is the one before it in the live list, or null.
 void Kill(CParticleInstance* particle, CParticleInstance* previous, CParticleSystemInfo& system);
 

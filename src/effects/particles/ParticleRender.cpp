@@ -53,22 +53,6 @@ float Jitter() {
     return 0.1f + 0.9f * Random_Float();
 }
 
-bool IsSmokeOfVehicles(eParticleType type) {
-    switch (type) {
-    case eParticleType::EngineSteam:
-    case eParticleType::EngineSmoke:
-    case eParticleType::EngineSmokeThick:
-    case eParticleType::FireSmoke:
-    case eParticleType::CollisionDust:
-    case eParticleType::ExhaustFumes:
-    case eParticleType::TyreSmoke:
-    case eParticleType::BurnoutSmoke:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsRain(eParticleType type) {
     return type == eParticleType::Raindrop || type == eParticleType::ThinRaindrop ||
            type == eParticleType::ScreenRaindrop;
