@@ -55,20 +55,20 @@ public:
     // The script's side. A garage index outside the records in use does nothing and answers false or -1.
     static int32_t AddGarage(const CVector& corner1, float x2, float y2, float x3, float y3, float top,
                              eGarageType type);
-    static void SetTargetCar(int32_t garage, int32_t vehicleHandle);
-    static bool IsCarKept(int32_t garage);
-    static void ChangeType(int32_t garage, int32_t type);
-    static bool TakeResprayDone(int32_t garage);
-    static void Open(int32_t garage);
-    static void Close(int32_t garage);
-    static bool IsOpen(int32_t garage);
-    static bool IsClosed(int32_t garage);
-    static void SetSwingDoor(int32_t garage);
-    static bool HasCollectedModel(int32_t garage, int32_t number);
-    static void SetIgnorePlayer(int32_t garage);
-    static bool IsVehicleInside(int32_t garage, const CVehicle& vehicle);
+    static void SetTargetCar(int32_t index, int32_t vehicleHandle);
+    static bool IsCarKept(int32_t index);
+    static void ChangeType(int32_t index, int32_t type);
+    static bool TakeResprayDone(int32_t index);
+    static void Open(int32_t index);
+    static void Close(int32_t index);
+    static bool IsOpen(int32_t index);
+    static bool IsClosed(int32_t index);
+    static void SetSwingDoor(int32_t index);
+    static bool HasCollectedModel(int32_t index, int32_t number);
+    static void SetIgnorePlayer(int32_t index);
+    static bool IsVehicleInside(int32_t index, const CVehicle& vehicle);
     static bool IsCrushedCar(int32_t vehicleHandle);
-    static void SetOutOfService(int32_t garage, bool outOfService);
+    static void SetOutOfService(int32_t index, bool outOfService);
     /// Null for an index outside the records in use.
     static CGarage* Get(int32_t garage);
 

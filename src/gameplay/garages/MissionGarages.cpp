@@ -55,9 +55,8 @@ const CEntity* PlayerEntity() {
 
 /// The end of a closing on the target car: `keep` leaves it in the garage, otherwise it goes.
 void FinishDelivery(CGarage& garage, bool keep) {
-    if (garage.closeEmpty) {
-        garage.state = eGarageState::Closed;
-    } else if (CVehicle* target = garage.targetCar) {
+    CVehicle* target = garage.closeEmpty ? nullptr : garage.targetCar.Get();
+    if (target != nullptr) {
         garage.state = eGarageState::CarKept;
         garage.targetCar = nullptr;
         if (keep) {
