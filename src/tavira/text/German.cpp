@@ -1,10 +1,11 @@
 #include "tavira/text/TextTable.h"
 #include "tavira/text/TvText.h"
+#include "tavira/text/VehicleNameRows.h"
 
 namespace {
 
 // clang-format off
-constexpr TvTextRow kRows[] = {
+constexpr TvTextRow kRowsBeforeVehicleNames[] = {
     // Errors, signing in and the date of birth
     {"InvalidArgEmail", "Ungültige E-Mail-Adresse."},
     {"InvalidArgNickname", "Ungültiger Nickname."},
@@ -578,94 +579,9 @@ constexpr TvTextRow kRows[] = {
     {"WICKET_PIPE2", "Gebläuter Auspuff"},
     {"FEN_PIPE1", "Schwarzer Auspuff"},
     {"FEN_PIPE2", "Dreifach-Auspuff"},
+};
 
-    // Vehicle names
-    {"AldrenAvensKey", "Aldren Avens"},
-    {"AldrenFenKey", "Aldren Fen"},
-    {"AldrenLinnetKey", "Aldren Linnet"},
-    {"AldrenMarl", "Aldren Marl"},
-    {"AldrenMeadowKey", "Aldren Meadow"},
-    {"AldrenPippinKey", "Aldren Pippin"},
-    {"AldrenRowanKey", "Aldren Rowan"},
-    {"AldrenSorrel", "Aldren Sorrel"},
-    {"AldrenSorrelGTKey", "Aldren Sorrel GT"},
-    {"AldrenTeaselKey", "Aldren Teasel"},
-    {"AldrenTernKey", "Aldren Tern"},
-    {"AldrenTernEstateKey", "Aldren Tern Estate"},
-    {"AldrenVetchKey", "Aldren Vetch"},
-    {"Showroom", "Arvane Whin"},
-    {"AldrenWicketKey", "Aldren Wicket"},
-    {"AldrenYarrowKey", "Aldren Yarrow"},
-    {"AldrenYarrowSportKey", "Aldren Yarrow Sport"},
-    {"ArvaneLumenKey", "Arvane Lumen"},
-    {"VoltaKey", "Arvane Volta"},
-    {"BVWKontorKey", "BVW Kontor"},
-    {"BVWLotseKey", "BVW Lotse"},
-    {"BVWPegelKey", "BVW Pegel"},
-    {"BellamyMatinsKey", "Bellamy Matins"},
-    {"BriscoDroverKey", "Brisco Drover"},
-    {"BriscoDroverXLKey", "Brisco Drover XL"},
-    {"BriscoMattockKey", "Brisco Mattock"},
-    {"PloughKey", "Brisco Plough"},
-    {"BriscoStockmanKey", "Brisco Stockman"},
-    {"BriscoWainKey", "Brisco Wain"},
-    {"CallowayEnsignKey", "Calloway Ensign"},
-    {"CallowayEnsignCoupeKey", "Calloway Ensign Coupe"},
-    {"PurserKey", "Calloway Purser"},
-    {"CallowayYeomanKey", "Calloway Yeoman"},
-    {"CallowayYeomanCabrioKey", "Calloway Yeoman Cabrio"},
-    {"CindralAureoleKey", "Cindral Aureole"},
-    {"CindralHalcyonKey", "Cindral Halcyon"},
-    {"ZephyrineKey", "Cindral Zephyrine"},
-    {"CorvaneRiptideKey", "Corvane Riptide"},
-    {"CorvaneUndertowKey", "Corvane Undertow"},
-    {"CorvaneUndertowSSKey", "Corvane Undertow SS"},
-    {"DovrinGannetKey", "Dovrin Gannet"},
-    {"DovrinGannetRSKey", "Dovrin Gannet RS"},
-    {"DovPetrelKey", "Dovrin Petrel"},
-    {"DovrinSkuaSportKey", "Dovrin Skua Sport"},
-    {"DunmarrCobKey", "Dunmarr Cob"},
-    {"DunmarrShireKey", "Dunmarr Shire"},
-    {"ElstoAbbotKey", "Elstow Abbot"},
-    {"ElstowDeaconKey", "Elstow Deacon"},
-    {"ElstowVergerKey", "Elstow Verger"},
-    {"ElstowVergerClassicKey", "Elstow Verger Classic"},
-    {"EskerMoraineKey", "Esker Moraine"},
-    {"EskerMoraineTrailKey", "Esker Moraine Trail"},
-    {"EskerTorTourerKey", "Esker Tor Tourer"},
-    {"FarrantHobbyKey", "Farrant Hobby"},
-    {"FyrrantKestrelKey", "Farrant Kestrel"},
-    {"FarrantKestrel400Key", "Farrant Kestrel 400"},
-    {"FarrantMerletKey", "Farrant Merlet"},
-    {"FennimoreParlourKey", "Fennimore Parlour"},
-    {"FennimoreSalonRoyaleKey", "Fennimore Salon Royale"},
-    {"GarrowHaulerKey", "Garrow Hauler"},
-    {"GArrowTipperKey", "Garrow Tipper"},
-    {"GessnerAlmKey", "Gessner Alm"},
-    {"GessnerGratKey", "Gessner Grat"},
-    {"GessnerGratS4Key", "Gessner Grat S4"},
-    {"HalvardFjellEstateKey", "Halvard Fjell Estate"},
-    {"AldrenSkarvKey", "Halvard Skarv"},
-    {"HalvardViddeKey", "Halvard Vidde"},
-    {"HarborTractorKey", "Harbor Tractor"},
-    {"HoshidaNamiKey", "Hoshida Nami"},
-    {"HoshidaNami600Key", "Hoshida Nami 600"},
-    {"HoshidaSoraKey", "Hoshida Sora"},
-    {"IbarraBrisa1Key", "Ibarra Brisa"},
-    {"IbarraGalernaKey", "Ibarra Galerna"},
-    {"IbarraGalerna2Key", "Ibarra Galerna"},
-    {"IbarraGalernaSpiderKey", "Ibarra Galerna Spider"},
-    {"IsenbrandAmbossKey", "Isenbrand Amboss"},
-    {"IsenbrandEsseKey", "Isenbrand Esse"},
-    {"JessopErrandKey", "Jessop Errand"},
-    {"ParcelJessopKey", "Jessop Parcel"},
-    {"JorvikKnarrKey", "Jorvik Knarr"},
-    {"JorvikSnekkeKey", "Jorvik Snekke"},
-    {"KRMDune-9Key", "KRM Dune-9"},
-    {"KrmScrubKey", "KRM Scrub"},
-    {"KRMScrub250Key", "KRM Scrub 250"},
-    {"KanemiHayateKey", "Kanemi Hayate"},
-    {"KanemiKaedeKey", "Kanemi Kaede"},
+constexpr TvTextRow kRowsAfterVehicleNames[] = {
     {"PoliceSedanKey", "Streifenwagen"},
     {"PolicePatrolKey", "Streifenwagen"},
     {"Police3Key", "Streifenwagen"},
@@ -1058,6 +974,7 @@ constexpr TvTextRow kRows[] = {
     {"AutoSignInKey", "Automatisch anmelden"},
 };
 // clang-format on
+constexpr auto kRows = TvText_JoinRows(kRowsBeforeVehicleNames, kTvVehicleNameRows, kRowsAfterVehicleNames);
 static_assert(std::size(kRows) == kTvTextRowCount);
 
 TvTextTable TvText_de = TvText_MakeTable(kRows);
