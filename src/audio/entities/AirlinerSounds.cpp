@@ -43,18 +43,9 @@ void Loop(const VehicleAudioParams& params, int32_t sample, int32_t counter, uin
     }
     r.distance = params.distance;
     r.position = params.vehicle->GetPosition();
+    SetLooping(r, counter, 1, 4.0f, maxDistance, release);
     r.sampleId = sample;
-    r.bank = 0;
-    r.counter = counter;
-    r.priority = 1;
     r.frequency = hz;
-    r.maxDistance = maxDistance;
-    r.dopplerFactor = 4.0f;
-    r.is2D = false;
-    r.loopCount = 0;
-    r.restart = false;
-    r.releaseFrames = release;
-    r.reflect = false;
     QueueAttenuated(static_cast<uint8_t>(std::clamp(emitting, 0, 127)));
 }
 

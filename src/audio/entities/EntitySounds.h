@@ -7,6 +7,7 @@
 #include "base/Vector.h"
 
 class CPed;
+struct CSoundRequest;
 class CVehicle;
 struct CGearBox;
 
@@ -101,6 +102,9 @@ bool VehicleWithin(VehicleAudioParams& params, float radius);
 bool QueueAttenuated(uint8_t emittingVolume);
 /// The frame's random number picked by the low bits of the current entity index.
 uint32_t EntityRandom();
+/// Makes `r` a positional loop from bank 0 that plays until it is no longer asked for; the sample, position and
+/// volume are the caller's.
+void SetLooping(CSoundRequest& r, int32_t counter, int32_t priority, float doppler, float maxDistance, int32_t release);
 
 // The vehicle services of the running sounds, called in the order of the vehicle's kind.
 void ProcessComputerEngine(VehicleAudioParams& params);

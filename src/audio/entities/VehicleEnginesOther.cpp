@@ -31,17 +31,9 @@ bool IsPlayersVehicle(const CVehicle* vehicle) {
 
 void Looping(CSoundRequest& r, int32_t sample, int32_t bank, int32_t counter, int32_t priority, float doppler,
              float maxDistance, int32_t release) {
+    SetLooping(r, counter, priority, doppler, maxDistance, release);
     r.sampleId = sample;
     r.bank = static_cast<uint8_t>(bank);
-    r.counter = counter;
-    r.priority = priority;
-    r.dopplerFactor = doppler;
-    r.maxDistance = maxDistance;
-    r.loopCount = 0;
-    r.releaseFrames = release;
-    r.restart = false;
-    r.reflect = false;
-    r.is2D = false;
 }
 
 float StepTowards(float from, float to, float step) {

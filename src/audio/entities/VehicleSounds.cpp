@@ -102,20 +102,6 @@ uint8_t PreviousDriveWheelsDown(const CVehicle& vehicle) {
     return 0;
 }
 
-void SetLooping(CSoundRequest& r, int32_t counter, int32_t priority, float doppler, float maxDistance,
-                int32_t release) {
-    r.counter = counter;
-    r.priority = priority;
-    r.dopplerFactor = doppler;
-    r.maxDistance = maxDistance;
-    r.loopCount = 0;
-    r.releaseFrames = release;
-    r.restart = false;
-    r.reflect = false;
-    r.is2D = false;
-    r.bank = 0;
-}
-
 void SetOnce(CSoundRequest& r, int32_t counter, int32_t priority, float doppler, float maxDistance, bool reflect) {
     r.counter = counter;
     r.priority = priority;
@@ -708,6 +694,20 @@ bool QueueAttenuated(uint8_t emittingVolume) {
 
 uint32_t EntityRandom() {
     return gAudioManager.random[static_cast<size_t>(gAudioManager.request.entityIndex & 3)];
+}
+
+void SetLooping(CSoundRequest& r, int32_t counter, int32_t priority, float doppler, float maxDistance,
+                int32_t release) {
+    r.counter = counter;
+    r.priority = priority;
+    r.dopplerFactor = doppler;
+    r.maxDistance = maxDistance;
+    r.loopCount = 0;
+    r.releaseFrames = release;
+    r.restart = false;
+    r.reflect = false;
+    r.is2D = false;
+    r.bank = 0;
 }
 
 } // namespace EntitySounds
