@@ -18,12 +18,14 @@ namespace {
 constexpr int32_t kCloudConfigXml = 0;
 constexpr const char* kPlatformKey = "PlatformID";
 
+/// The service answered with a web page of its own: the request was blocked on the way.
+constexpr int32_t kUnexpectedPageCode = -200;
+constexpr int32_t kTooManyRequestsCode = -34;
+
 /// Codes that the password reset shows as failures; every other error reads as sent, so that the screen does not
 /// tell whether an address has an account.
 bool isRefusedReset(int code) {
-    constexpr int kBlocked = -200;
-    constexpr int kTooManyRequests = -34;
-    return code == kBlocked || code == kTooManyRequests;
+    return code == kUnexpectedPageCode || code == kTooManyRequestsCode;
 }
 
 void show(const char* titleKey, const std::string& messageKey, hal::AlertBox::AlertBoxDelegate* receiver) {
@@ -127,7 +129,7 @@ void Tavira::onLinkedStatusFailed(int code) {
     if (getCurrentScreenId() == TAVIRA_SCREEN_ONLINE_POLICIES) {
         showScreen(TAVIRA_SCREEN_SIGN_IN, true, this);
     }
-    const char* message = code == -200                                     ? "UnexpectedHTMLPageReturned"
+    const char* message = code == kUnexpectedPageCode                      ? "UnexpectedHTMLPageReturned"
                           : code == TaviraServices::kConnectionFailureCode ? "WIFIDown"
                                                                            : "UnknownError";
     show("ConnectionFailure", message, this);

@@ -39,6 +39,7 @@ DEFAULT_FAULTS = {
     "shortLast": False,  # end a sealed reply with a block too short for its digest
     "status": 0,  # answer every service call with this HTTP status instead
     "drop": False,  # close the connection without an answer
+    "stall": 0,  # hold a posted request this many seconds, then close the connection without an answer
     "secsUntilExpiration": 3600,  # null leaves the element out
     "vorlanId": "",  # the id that the next accounts get (empty: a fresh safe one)
     "authToken": "",  # the token that the next token requests get (empty: a fresh one)
@@ -383,6 +384,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                  "contentTypes": self.headers.get_all("Content-Type") or []}
         if faults["drop"]:
             self.service.log(entry)
+            self.close_connection = True
+            return
+        if faults["stall"]:
+            self.service.log(dict(entry, stalled=True))
+            time.sleep(faults["stall"])
             self.close_connection = True
             return
         if self.path.startswith(SERVICE_PREFIX):

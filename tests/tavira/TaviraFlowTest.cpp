@@ -147,7 +147,11 @@ TEST(TaviraFlow, AStartRegistersTheTitleDataAndASecondOneRebuildsEveryScreen) {
     }
     EXPECT_EQ(before[TAVIRA_SCREEN_EMPTY], nullptr);
 
+    // A later start only shows the screens again: a player who comes back signed in stays signed in.
+    TaviraServices::instance().signedIn = true;
     hal::Main::main(&run.host);
+    EXPECT_TRUE(TaviraServices::instance().signedIn);
+    TaviraServices::instance().signedIn = false;
     run.Settle();
     EXPECT_EQ(Tavira::instance(), flow);
     for (int id = 0; id < TAVIRA_SCREEN_EMPTY; ++id) {
