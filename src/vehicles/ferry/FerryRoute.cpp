@@ -340,6 +340,8 @@ void CFerry::SetCollisionMode(uint8_t mode) {
         }
         CBaseModelInfo* info = CModelInfoStore::Get(ferry->modelIndex);
         if (mode == 1) {
+            // Give up ownership first, so that the switch keeps the ferry's own model alive for its return.
+            info->SetColModel(ferry->ownColModel, false);
             info->SetColModel(&CCollisionModel::Empty(), false);
         } else {
             info->SetColModel(ferry->ownColModel, true);

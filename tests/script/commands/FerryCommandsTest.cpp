@@ -1,9 +1,11 @@
 #include "base/MathUtil.h"
 #include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/CarFixture.h"
 #include "support/ScriptRunner.h"
 #include "vehicles/Ferry.h"
 #include "world/WorldGrid.h"
+#include "world/collision/CollisionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,20 @@ TEST_F(FerryCommandsTest, AFerryThatDoesNotExistAnswersFalseAndIsLeftAlone) {
 
     Run("GetFerryHeading 1 answer");
     EXPECT_EQ(script.Int("answer"), -7) << "the result keeps its value";
+}
+
+TEST_F(FerryCommandsTest, SwitchingCollisionOffAndOnKeepsTheFerrysOwnModel) {
+    CBaseModelInfo* info = CModelInfoStore::Get(FixedModel::Ferry);
+    auto* own = new CCollisionModel;
+    own->boundingSphere.radius = 25.0f;
+    info->SetColModel(own, true);
+    ferry->ownColModel = own;
+
+    Run("SetFerryCollisionMode 1");
+    EXPECT_EQ(info->GetColModel(), &CCollisionModel::Empty());
+    Run("SetFerryCollisionMode 0");
+    ASSERT_EQ(info->GetColModel(), own);
+    EXPECT_EQ(own->boundingSphere.radius, 25.0f) << "the model lived through the switch";
 }
 
 } // namespace
