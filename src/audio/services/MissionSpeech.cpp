@@ -67,6 +67,18 @@ bool ValidSlot(int32_t slot) {
     return slot >= 0 && slot < kMissionSpeechSlots;
 }
 
+/// A slot that holds `sample`, waiting to load, and is neither asked to start nor started.
+void ResetSlot(MissionSpeechSlot& line, int32_t sample) {
+    line.sample = sample;
+    line.loadState = Loading;
+    line.playState = NotStarted;
+    line.confirmed = false;
+    line.startRequested = false;
+    line.noPosition = true;
+    line.failed = false;
+    line.fakeFrames = 0;
+}
+
 int32_t ChannelOf(int32_t slot) {
     return CAudioManager::kFirstSpeechChannel + slot;
 }
@@ -143,15 +155,7 @@ void CAudioManager::ClearSpeechSlot(int32_t slot) {
         return;
     }
     LetTouchControlsEndCall();
-    MissionSpeechSlot& line = missionSpeech[static_cast<size_t>(slot)];
-    line.sample = kNoSample;
-    line.loadState = Loading;
-    line.playState = NotStarted;
-    line.confirmed = false;
-    line.startRequested = false;
-    line.noPosition = true;
-    line.failed = false;
-    line.fakeFrames = 0;
+    ResetSlot(missionSpeech[static_cast<size_t>(slot)], kNoSample);
 }
 
 void CAudioManager::LoadMissionSpeech(int32_t slot, std::string_view key) {
@@ -162,15 +166,7 @@ void CAudioManager::LoadMissionSpeech(int32_t slot, std::string_view key) {
     if (sample == kNoSample) {
         return;
     }
-    MissionSpeechSlot& line = missionSpeech[static_cast<size_t>(slot)];
-    line.sample = sample;
-    line.loadState = Loading;
-    line.playState = NotStarted;
-    line.confirmed = false;
-    line.startRequested = false;
-    line.noPosition = true;
-    line.failed = false;
-    line.fakeFrames = 0;
+    ResetSlot(missionSpeech[static_cast<size_t>(slot)], sample);
 }
 
 uint8_t CAudioManager::GetMissionSpeechState(int32_t slot) {
