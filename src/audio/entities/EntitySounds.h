@@ -100,8 +100,6 @@ namespace EntitySounds {
 bool VehicleWithin(VehicleAudioParams& params, float radius);
 /// Sets the request's volume from the emitting volume and queues it; false when it came out silent.
 bool QueueAttenuated(uint8_t emittingVolume);
-/// The frame's random number picked by the low bits of the current entity index.
-uint32_t EntityRandom();
 /// Makes `r` a positional loop from bank 0 that plays until it is no longer asked for; the sample, position and
 /// volume are the caller's.
 void SetLooping(CSoundRequest& r, int32_t counter, int32_t priority, float doppler, float maxDistance, int32_t release);

@@ -692,10 +692,6 @@ bool QueueAttenuated(uint8_t emittingVolume) {
     return true;
 }
 
-uint32_t EntityRandom() {
-    return gAudioManager.random[static_cast<size_t>(gAudioManager.request.entityIndex & 3)];
-}
-
 void SetLooping(CSoundRequest& r, int32_t counter, int32_t priority, float doppler, float maxDistance,
                 int32_t release) {
     r.counter = counter;

@@ -324,11 +324,3 @@ int CEffectEmitters::CountIn(EmitterList list) {
     }
     return count;
 }
-
-int CEffectEmitters::CountSounding() {
-    int count = 0;
-    for (const EmitterAudioSlot& slot : gEmitters.audio) {
-        count += slot.id != kFreeAudio ? 1 : 0;
-    }
-    return count;
-}

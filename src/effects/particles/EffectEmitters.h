@@ -86,6 +86,4 @@ public:
     static void RemoveInBox(const CVector& corner1, const CVector& corner2);
 
     static int CountIn(EmitterList list);
-    /// The spouts that have a sound.
-    static int CountSounding();
 };

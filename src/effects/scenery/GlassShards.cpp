@@ -430,7 +430,3 @@ bool CGlassShards::FirstPiece(PieceView& view) {
 uint32_t CGlassShards::StartTimeOf(int index) {
     return index >= 0 && index < kMaxPieces ? gGlass.pieces[static_cast<size_t>(index)].startTime : 0;
 }
-
-int CGlassShards::CountWindows() {
-    return gGlass.windowCount;
-}

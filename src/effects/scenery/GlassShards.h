@@ -51,5 +51,4 @@ public:
     };
     static bool FirstPiece(PieceView& view);
     static uint32_t StartTimeOf(int index);
-    static int CountWindows();
 };
