@@ -51,20 +51,6 @@ void PlaceOnSurface(std::vector<FerryRoutePoint>& points) {
     }
 }
 
-float Measure(std::vector<FerryRoutePoint>& points) {
-    float travelled = 0.0f;
-    for (size_t k = 0; k < points.size(); ++k) {
-        if (k > 0) {
-            travelled += (points[k].position - points[k - 1].position).Length2D();
-        }
-        points[k].distanceFromStart = travelled;
-    }
-    if (points.size() > 1) {
-        travelled += (points.front().position - points.back().position).Length2D();
-    }
-    return travelled;
-}
-
 /// The first two points where the route turns back in x; point 0 where there is none.
 std::array<size_t, 2> FindStops(const std::vector<FerryRoutePoint>& points) {
     std::array<size_t, 2> stops{};
@@ -135,7 +121,7 @@ std::unique_ptr<FerryRoute> LoadRoute() {
         route->points.push_back({point.position, 0.0f});
     }
     PlaceOnSurface(route->points);
-    route->loopLength = Measure(route->points);
+    route->loopLength = MeasurePoints(route->points, &FerryRoutePoint::distanceFromStart, true);
     route->pointCount = static_cast<int16_t>(route->points.size());
     if (!route->BuildSchedule()) {
         const std::string name(kRouteFile);

@@ -36,17 +36,7 @@ bool ScanLine(std::string_view line, const char* format, Values*... values) {
 } // namespace
 
 float MeasurePath(std::vector<PathPoint>& points, bool closed) {
-    float travelled = 0.0f;
-    for (size_t k = 0; k < points.size(); ++k) {
-        if (k > 0) {
-            travelled += (points[k].position - points[k - 1].position).Length2D();
-        }
-        points[k].distance = travelled;
-    }
-    if (closed && points.size() > 1) {
-        travelled += (points.front().position - points.back().position).Length2D();
-    }
-    return travelled;
+    return MeasurePoints(points, &PathPoint::distance, closed);
 }
 
 std::optional<PathPoints> ReadPathPoints(std::string_view text, bool closed) {

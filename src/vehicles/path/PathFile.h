@@ -33,5 +33,21 @@ std::optional<PathPoints> ReadPathPoints(std::string_view text, bool closed);
 /// Sets each point's distance from point 0 and returns the length of the path, back to point 0 for a loop.
 float MeasurePath(std::vector<PathPoint>& points, bool closed);
 
+/// The same for any kind of point with a `position`: the distance goes into its member `distance`.
+template <class Point>
+float MeasurePoints(std::vector<Point>& points, float Point::*distance, bool closed) {
+    float travelled = 0.0f;
+    for (size_t k = 0; k < points.size(); ++k) {
+        if (k > 0) {
+            travelled += (points[k].position - points[k - 1].position).Length2D();
+        }
+        points[k].*distance = travelled;
+    }
+    if (closed && points.size() > 1) {
+        travelled += (points.front().position - points.back().position).Length2D();
+    }
+    return travelled;
+}
+
 /// Reads a path file that must hold all its points. Empty, with one line on stderr, when it cannot be used.
 std::optional<PathPoints> LoadPathPoints(std::string_view name, bool closed);

@@ -71,20 +71,6 @@ void ShiftToSide(std::vector<TrainTrackPoint>& points, int side) {
     }
 }
 
-float Measure(std::vector<TrainTrackPoint>& points) {
-    float travelled = 0.0f;
-    for (size_t k = 0; k < points.size(); ++k) {
-        if (k > 0) {
-            travelled += (points[k].position - points[k - 1].position).Length2D();
-        }
-        points[k].distanceFromStart = travelled;
-    }
-    if (points.size() > 1) {
-        travelled += (points.front().position - points.back().position).Length2D();
-    }
-    return travelled;
-}
-
 void SetOnRails(std::vector<TrainTrackPoint>& points) {
     const CWorldFilter filter{.buildings = true, .dummies = true};
     for (TrainTrackPoint& point : points) {
@@ -254,7 +240,7 @@ std::unique_ptr<TrainTrack> CTrain::BuildTrack(std::vector<TrainTrackPoint> poin
     }
     auto track = std::make_unique<TrainTrack>();
     ShiftToSide(points, side);
-    track->loopLength = Measure(points);
+    track->loopLength = MeasurePoints(points, &TrainTrackPoint::distanceFromStart, true);
     SetOnRails(points);
     track->pointCount = static_cast<int16_t>(points.size());
     track->points = std::move(points);
