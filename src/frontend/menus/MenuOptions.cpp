@@ -38,6 +38,35 @@ constexpr float kMaxViewDistance = 2.1f;
 constexpr int16_t kVibrationStrength = 300;
 constexpr uint8_t kVibrationMs = 150;
 constexpr uint32_t kVibrationStopMs = 500;
+
+/// A slider over a fraction up to 1: the setting it moves, how far one unit of stepping moves it, and its least value.
+struct FractionSlider {
+    eMenuAction action = eMenuAction::End;
+    float GameOptions::*value = nullptr;
+    float perStep = 0.0f;
+    float least = 0.0f;
+};
+
+constexpr FractionSlider kFractionSliders[] = {
+    {eMenuAction::MshSlider, &GameOptions::mshSlider, 0.2f, 0.0f},
+    {eMenuAction::CameraPitchSlider, &GameOptions::cameraPitch, 0.05f, 0.0f},
+    {eMenuAction::DdSlider, &GameOptions::ddSlider, 0.05f, 0.0f},
+    {eMenuAction::EnaSlider, &GameOptions::enaSlider, 0.05f, 0.0f},
+    {eMenuAction::LookSensitivity, &GameOptions::lookSensitivity, 0.05f, 0.0f},
+    {eMenuAction::SpareSlider, &GameOptions::spareSlider, 0.05f, 0.1f},
+};
+
+/// False when the action moves no fraction slider.
+bool StepFractionSlider(eMenuAction action, float amount) {
+    for (const FractionSlider& slider : kFractionSliders) {
+        if (slider.action == action) {
+            float& value = gOptions.*slider.value;
+            value = std::clamp(value + slider.perStep * amount, slider.least, 1.0f);
+            return true;
+        }
+    }
+    return false;
+}
 constexpr int32_t kMinColourSum = 100;
 constexpr int32_t kMaxColourSum = 650;
 constexpr int32_t kNumPadConfigurations = 4;
@@ -285,26 +314,11 @@ void FrontEnd_StepSlider(CFrontEnd& frontEnd, float amount) {
         CSoundFrontEnd::SetEffectsMasterVolume(static_cast<uint8_t>(gOptions.effectsVolume));
         FrontEnd_PlaySound(FrontEndSound::Move);
         break;
-    case eMenuAction::MshSlider:
-        gOptions.mshSlider = std::clamp(gOptions.mshSlider + 0.2f * amount, 0.0f, 1.0f);
-        break;
-    case eMenuAction::CameraPitchSlider:
-        gOptions.cameraPitch = std::clamp(gOptions.cameraPitch + 0.05f * amount, 0.0f, 1.0f);
-        break;
-    case eMenuAction::DdSlider:
-        gOptions.ddSlider = std::clamp(gOptions.ddSlider + 0.05f * amount, 0.0f, 1.0f);
-        break;
-    case eMenuAction::EnaSlider:
-        gOptions.enaSlider = std::clamp(gOptions.enaSlider + 0.05f * amount, 0.0f, 1.0f);
-        break;
-    case eMenuAction::LookSensitivity:
-        gOptions.lookSensitivity = std::clamp(gOptions.lookSensitivity + 0.05f * amount, 0.0f, 1.0f);
-        break;
-    case eMenuAction::SpareSlider:
-        gOptions.spareSlider = std::clamp(gOptions.spareSlider + 0.05f * amount, 0.1f, 1.0f);
-        break;
     default:
-        return;
+        if (!StepFractionSlider(entry->action, amount)) {
+            return;
+        }
+        break;
     }
     frontEnd.sliderMoved = true;
 }
