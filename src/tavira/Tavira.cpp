@@ -33,8 +33,6 @@ constexpr int32_t kSharedImageIndices[TAVIRA_IMAGE_COUNT] = {24, 26, -1, 6, 23, 
 constexpr int kTransitionInKind = 0;
 constexpr float kTransitionInSeconds = 0.5f;
 
-enum PolicyKind : int { POLICY_PRIVACY = 0, POLICY_TERMS = 1 };
-
 hal::SmartPointer<TaviraScreen> makeScreen(int id) {
     switch (id) {
     case TAVIRA_SCREEN_SIGN_IN:

@@ -45,6 +45,9 @@ enum TaviraSharedImage : int32_t {
 
 /// The account service's one screen: it holds the account screens, slides from one to the next, and turns the
 /// results of the sign-in chain into alerts, other screens or the hand-over to the game.
+/// The two legal documents that the policies page opens.
+enum PolicyKind : int { POLICY_PRIVACY = 0, POLICY_TERMS = 1 };
+
 class Tavira : public hal::Screen,
                public TvAuthDelegate,
                public TvAccountInfoDelegate,
@@ -88,7 +91,7 @@ public:
     /// Null outside the table.
     const hal::SmartPointer<hal::Image>& getSharedImage(TaviraSharedImage position) const;
     const hal::SmartPointer<hal::View>& getContentView() const { return contentView; }
-    /// 0 the privacy policy, 1 the terms of service.
+    /// Takes a PolicyKind.
     void showPolicy(int kind);
     void relayoutPolicyScreen();
     void onPasswordRequestFailed(int code);

@@ -23,8 +23,6 @@ constexpr float kSubtitleSize = 48.0f;
 constexpr float kButtonCaptionSize = 22.0f;
 constexpr float kAgreeTextSize = 20.0f;
 
-enum PolicyKind : int { POLICY_PRIVACY = 0, POLICY_TERMS = 1 };
-
 const std::string& text(const char* key) {
     return hal::Localisation::getStringForKey(key);
 }
