@@ -39,6 +39,20 @@ float RandomAngle() {
     return static_cast<float>(Random_Next() & 0xFF) * kByteToRadians;
 }
 
+/// Moves `point` one scatter step in a random direction and puts it just above the ground there; false, with the
+/// point moved but its height kept, where there is no ground.
+bool ScatterOntoGround(CVector& point) {
+    point.x += kScatterStep * std::sin(RandomAngle());
+    point.y += kScatterStep * std::cos(RandomAngle());
+    bool found = false;
+    const float ground = CWorldGrid::GroundHeightBelow(point, &found);
+    if (!found) {
+        return false;
+    }
+    point.z = ground + kAboveGround;
+    return true;
+}
+
 bool CandidateIsClear(const CVector& point, int attempt) {
     if (attempt > kLastCarefulTry) {
         return true;
@@ -92,14 +106,9 @@ void CPickupSystem::DropMoney(const CVector& position, int amount) {
     const int share = amount / count;
     CVector point = position;
     for (int i = 0; i < count; ++i) {
-        point.x += kScatterStep * std::sin(RandomAngle());
-        point.y += kScatterStep * std::cos(RandomAngle());
-        bool found = false;
-        const float ground = CWorldGrid::GroundHeightBelow(point, &found);
-        if (!found) {
+        if (!ScatterOntoGround(point)) {
             continue;
         }
-        point.z = ground + kAboveGround;
         GeneratePickup(point, model, static_cast<uint8_t>(ePickupType::Cash),
                        static_cast<uint32_t>(share + (Random_Next() & 3)), 0, false, nullptr);
     }
@@ -118,14 +127,9 @@ void CPickupSystem::DropPedMoney(CPed& ped) {
 CVector CPickupSystem::FindDropPosition(const CPed& ped) {
     for (int attempt = 0; attempt < kNumDropTries; ++attempt) {
         CVector point = ped.GetPosition();
-        point.x += kScatterStep * std::sin(RandomAngle());
-        point.y += kScatterStep * std::cos(RandomAngle());
-        bool found = false;
-        const float ground = CWorldGrid::GroundHeightBelow(point, &found);
-        if (!found) {
+        if (!ScatterOntoGround(point)) {
             continue;
         }
-        point.z = ground + kAboveGround;
         if (!CandidateIsClear(point, attempt) || !SegmentIsClear(ped, point, attempt)) {
             continue;
         }
