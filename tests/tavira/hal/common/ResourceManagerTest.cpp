@@ -191,8 +191,9 @@ TEST(PlatformResourceManager, AnAtlasOnlyInJpegLoadsFromThatFile) {
     ASSERT_NE(platform.getRawImage("street"), nullptr);
     ASSERT_TRUE(platform.getRawImage("street")->systemImage());
     EXPECT_EQ(platform.getRawImage("street")->systemImage()->Width(), 960);
-    // A missing atlas is reported, and its record is still made.
-    EXPECT_THAT(log, testing::HasSubstr("invalid image pointer"));
+    // A missing atlas is reported by its loader, and its record is still made.
+    EXPECT_THAT(log, testing::HasSubstr("missing"));
+    EXPECT_THAT(log, testing::HasSubstr("cannot open the picture"));
     EXPECT_TRUE(platform.getImage(35, 5));
 }
 
