@@ -193,6 +193,8 @@ def run_case(args, archive: dict, index: int, unit, damage: str):
         command += ["--screenshot", str(args.work / "pictures" / f"{safe_name(label)}.{damage}.png")]
     else:
         environment["GALLIUM_NOOP"] = "1"
+        # With its own thread, the driver that draws nothing crashes when a buffer is mapped.
+        environment["GALLIUM_THREAD"] = "0"
     timed_out = False
     with subprocess.Popen(command, cwd=case_dir, env=environment, stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE, text=True, errors="replace", start_new_session=True) as game:
