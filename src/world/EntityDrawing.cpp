@@ -130,9 +130,13 @@ void CastBallShadow(const CEntity& ball) {
                                       .depth = 20.0f});
 }
 
+/// The shadow pass runs the before-draw steps too, but the glass is drawn once, after both passes: registered in
+/// each, a pane would lay its reflection on twice as thick.
 void HandOverWindow(CObject& window) {
     if (!CModelInfoStore::GetSimple(window.modelIndex)->flags.Test(SimpleModelFlag::ModelledWindowGlass)) {
-        CGlassShards::RegisterWindowForDraw(window);
+        if (!gShadowPassActive) {
+            CGlassShards::RegisterWindowForDraw(window);
+        }
         window.flags.Clear(EntityFlag::Visible);
     }
 }

@@ -1,13 +1,16 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "effects/GameClock.h"
 #include "effects/scenery/GlassShards.h"
+#include "effects/scenery/GlassState.h"
 #include "effects/scenery/ScrollingBoards.h"
 #include "effects/scenery/SplineMover.h"
 #include "effects/scenery/WindBlownLitter.h"
 #include "effects/scenery/WorldMovers.h"
 #include "effects/sky/WeatherCycle.h"
 #include "render/renderer/AttributeZones.h"
+#include "render/renderer/ShadowMap.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "support/PhysicsWorld.h"
@@ -128,6 +131,20 @@ TEST_F(Glass, ExplosionsCrackFarPanesAndSmashNearOnesEvenAtThePaneItself) {
     ASSERT_EQ(CGlassShards::CountPieces(), 5);
     ASSERT_TRUE(CGlassShards::FirstPiece(piece));
     EXPECT_TRUE(std::isfinite(piece.velocity.x) && std::isfinite(piece.velocity.y) && std::isfinite(piece.velocity.z));
+}
+
+// The shadow pass and the picture both run the before-draw steps, and the glass is drawn once after them: the pane
+// is handed over once, or its reflection is laid on twice and comes out nearly opaque.
+TEST_F(Glass, APaneIsHandedToTheGlassOnceAFrameThoughTheShadowPassAlsoPreparesIt) {
+    CObject* pane = AddPane({0.0f, 10.0f, 1.0f});
+    {
+        const ScopedValue<bool> shadowPass{gShadowPassActive, true};
+        pane->BeforeDraw();
+    }
+    EXPECT_FALSE(pane->flags.Test(EntityFlag::Visible));
+    pane->BeforeDraw();
+    ASSERT_EQ(glass::gGlass.windowCount, 1);
+    EXPECT_EQ(glass::gGlass.windows[0], pane);
 }
 
 TEST_F(Glass, ALightImpulseOnlyCracksAndASecondBlowWithinASecondDoesNothing) {
