@@ -12,6 +12,7 @@
 #include "fuzz/Support.h"
 #include "platform/Paths.h"
 #include "tavira/hal/common/HalMain.h"
+#include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/ResourceManager.h"
 #include "tavira/hal/common/Variant.h"
 #include "tavira/tvbackend/SaveData.h"
@@ -46,8 +47,10 @@ void ReadCatalogue(const uint8_t* data, size_t size) {
                             std::string(kCatalogueExtension),
                         {data, size});
     hal::Main::setResourcePath(Platform::GetBundlePath());
-    hal::ResourceManager::instance().addResourceFile(std::string(kCatalogueFolder), std::string(kCatalogueName),
-                                                     std::string(kCatalogueExtension), kCatalogueIndex);
+    // A manager of its own for each input: the shared one keeps every list that a later load replaces.
+    hal::ResourceManager manager;
+    manager.addResourceFile(std::string(kCatalogueFolder), std::string(kCatalogueName),
+                            std::string(kCatalogueExtension), kCatalogueIndex);
 }
 
 void ReadBackEndJson(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "base/ByteReader.h"
@@ -23,45 +24,30 @@ constexpr int32_t kMissionsTried = 4;
 constexpr int kReadsPerThread = 256;
 constexpr size_t kArgsPerList = 8;
 
-void ReadOperand(OperandReader& reader, int kind) {
-    switch (kind) {
-    case 0: {
-        std::array<int32_t, kArgsPerList> values = {};
-        reader.thread.ReadArgs(values);
-        break;
-    }
-    case 1:
-        reader.ReadGroundPoint();
-        break;
-    case 2:
-        reader.ReadNamedModel();
-        break;
-    case 3:
-        reader.ReadText();
-        break;
-    case 4:
-        reader.ReadGlobalOffset();
-        break;
-    case 5:
-        reader.ReadEntity<CPed>();
-        break;
-    case 6:
-        reader.ReadEntity<CVehicle>();
-        break;
-    case 7:
-        reader.ReadEntity<CPlayerInfo>();
-        break;
-    case 8:
-        reader.thread.PeekOperandIdentity();
-        break;
-    default:
-        if (int32_t* variable = reader.ReadVariable()) {
-            ++*variable;
-        }
-        break;
+void ReadArgList(OperandReader& reader) {
+    std::array<int32_t, kArgsPerList> values = {};
+    reader.thread.ReadArgs(values);
+}
+
+void StepVariable(OperandReader& reader) {
+    if (int32_t* variable = reader.ReadVariable()) {
+        ++*variable;
     }
 }
-constexpr int kOperandKinds = 10;
+
+/// Every kind of operand that commands read, taken in turn.
+constexpr void (*kOperandReads[])(OperandReader&) = {
+    ReadArgList,
+    [](OperandReader& reader) { reader.ReadGroundPoint(); },
+    [](OperandReader& reader) { reader.ReadNamedModel(); },
+    [](OperandReader& reader) { reader.ReadText(); },
+    [](OperandReader& reader) { reader.ReadGlobalOffset(); },
+    [](OperandReader& reader) { reader.ReadEntity<CPed>(); },
+    [](OperandReader& reader) { reader.ReadEntity<CVehicle>(); },
+    [](OperandReader& reader) { reader.ReadEntity<CPlayerInfo>(); },
+    [](OperandReader& reader) { reader.thread.PeekOperandIdentity(); },
+    StepVariable,
+};
 
 void ReadOperandsFrom(uint32_t offset) {
     CScriptThread* thread = CScriptEngine::StartThread(offset);
@@ -70,7 +56,7 @@ void ReadOperandsFrom(uint32_t offset) {
     }
     for (int step = 0; step < kReadsPerThread && thread->IsActive; ++step) {
         OperandReader reader(*thread, 0);
-        ReadOperand(reader, step % kOperandKinds);
+        kOperandReads[static_cast<size_t>(step) % std::size(kOperandReads)](reader);
     }
     if (thread->IsActive) {
         thread->End();

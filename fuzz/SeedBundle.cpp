@@ -133,8 +133,11 @@ void WriteArchiveSeeds(const Files& files, const std::filesystem::path& folder) 
 
 /// The texture target reads which kind of file follows from the first byte.
 void WriteTextureSeeds(const Files& files, const std::filesystem::path& folder) {
-    constexpr std::array<std::pair<std::string_view, uint8_t>, 3> kKinds = {{{".png", 0}, {".pvr", 1}, {".txd", 3}}};
-    for (const auto& [extension, selector] : kKinds) {
+    using fuzz::TextureFile;
+    constexpr std::array<std::pair<std::string_view, TextureFile>, 3> kKinds = {
+        {{".png", TextureFile::Png}, {".pvr", TextureFile::Pvr}, {".txd", TextureFile::Dictionary}}};
+    for (const auto& [extension, kind] : kKinds) {
+        const auto selector = static_cast<uint8_t>(kind);
         size_t written = 0;
         for (const auto* file : SortBySize(files)) {
             std::string lower = file->first;

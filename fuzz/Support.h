@@ -13,6 +13,10 @@
 
 namespace fuzz {
 
+/// The first byte of a texture target's input, which says what kind of file follows.
+enum class TextureFile : uint8_t { Png = 0, Pvr = 1, PvrCube = 2, Dictionary = 3 };
+constexpr size_t kNumTextureFiles = 4;
+
 /// A read-only file over a copy of the input.
 class MemoryFile final : public IFile {
 public:

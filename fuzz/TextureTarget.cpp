@@ -16,9 +16,6 @@
 
 namespace {
 
-enum class TextureFile : uint8_t { Png = 0, Pvr = 1, PvrCube = 2, Dictionary = 3 };
-constexpr size_t kNumTextureFiles = 4;
-
 struct TextureFileKind {
     std::string_view path; ///< For a cube map, the path of its faces without their number.
     pglTextureKind kind = pglTextureKind::Unknown;
@@ -64,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    const auto which = static_cast<TextureFile>(data[0] % kNumTextureFiles);
+    const auto which = static_cast<fuzz::TextureFile>(data[0] % fuzz::kNumTextureFiles);
     const std::span<const uint8_t> file(data + 1, size - 1);
-    if (which == TextureFile::Dictionary) {
+    if (which == fuzz::TextureFile::Dictionary) {
         ReadDictionary(file);
     } else {
         LoadPicture(kPictures[static_cast<size_t>(which)], file);
