@@ -4,10 +4,10 @@
 
 #include "traffic/DrivingAI.h"
 
-struct CVector;
-
 #include <algorithm>
 #include <cstdint>
+
+struct CVector;
 
 namespace traffic {
 

@@ -1,49 +1,50 @@
-#include <cstddef>
-
 #include "audio/entities/PedCommentTable.h"
+
+#include <cstddef>
 
 namespace PedComments {
 namespace {
 
 // Run layouts that many members share.
-constexpr std::array<CommentRun, 10> kLayoutA = {{{156, 0, 3},
-                                                  {157, 3, 4},
-                                                  {145, 7, 2},
-                                                  {142, 9, 2},
-                                                  {146, 11, 2},
-                                                  {138, 13, 3},
-                                                  {119, 16, 2},
-                                                  {123, 18, 3},
-                                                  {155, 21, 1}}};
-constexpr std::array<CommentRun, 10> kLayoutB = {{{156, 0, 3},
-                                                  {157, 3, 3},
-                                                  {145, 6, 2},
-                                                  {142, 8, 2},
-                                                  {146, 10, 2},
-                                                  {138, 12, 3},
-                                                  {119, 15, 2},
-                                                  {123, 17, 3},
-                                                  {155, 20, 1}}};
-constexpr std::array<CommentRun, 10> kLayoutC = {{{156, 0, 3},
-                                                  {157, 3, 2},
-                                                  {144, 5, 2},
-                                                  {142, 7, 2},
-                                                  {146, 9, 2},
-                                                  {138, 11, 2},
-                                                  {119, 13, 2},
-                                                  {123, 15, 2},
-                                                  {121, 17, 2},
-                                                  {118, 19, 5}}};
-constexpr std::array<CommentRun, 10> kLayoutD = {{{156, 0, 3},
-                                                  {157, 3, 3},
-                                                  {144, 6, 2},
-                                                  {142, 8, 2},
-                                                  {146, 10, 2},
-                                                  {138, 12, 2},
-                                                  {119, 14, 2},
-                                                  {123, 16, 2},
-                                                  {121, 18, 2},
-                                                  {118, 20, 5}}};
+using CommentRuns = decltype(CommentMember::runs);
+constexpr CommentRuns kLayoutA = {{{156, 0, 3},
+                                   {157, 3, 4},
+                                   {145, 7, 2},
+                                   {142, 9, 2},
+                                   {146, 11, 2},
+                                   {138, 13, 3},
+                                   {119, 16, 2},
+                                   {123, 18, 3},
+                                   {155, 21, 1}}};
+constexpr CommentRuns kLayoutB = {{{156, 0, 3},
+                                   {157, 3, 3},
+                                   {145, 6, 2},
+                                   {142, 8, 2},
+                                   {146, 10, 2},
+                                   {138, 12, 3},
+                                   {119, 15, 2},
+                                   {123, 17, 3},
+                                   {155, 20, 1}}};
+constexpr CommentRuns kLayoutC = {{{156, 0, 3},
+                                   {157, 3, 2},
+                                   {144, 5, 2},
+                                   {142, 7, 2},
+                                   {146, 9, 2},
+                                   {138, 11, 2},
+                                   {119, 13, 2},
+                                   {123, 15, 2},
+                                   {121, 17, 2},
+                                   {118, 19, 5}}};
+constexpr CommentRuns kLayoutD = {{{156, 0, 3},
+                                   {157, 3, 3},
+                                   {144, 6, 2},
+                                   {142, 8, 2},
+                                   {146, 10, 2},
+                                   {138, 12, 2},
+                                   {119, 14, 2},
+                                   {123, 16, 2},
+                                   {121, 18, 2},
+                                   {118, 20, 5}}};
 
 // First sample, runs (type, offset, variants) or a shared layout, silent types that forget the last comment, silent
 // types that keep it, fallback.
