@@ -28,7 +28,7 @@ void MountGameArchive() {
     if (FileMount* mount = FileSystem_MountWad(std::move(file), "")) {
         mount->archivePath = path;
     } else {
-        LogError("%s: not a sound archive; only loose files are read", path.c_str());
+        LogError("%s: is damaged or no game archive; only loose files are read", path.c_str());
     }
 }
 

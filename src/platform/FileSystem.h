@@ -30,7 +30,7 @@ void FileSystem_Initialise(const PlatformInitParams& params);
 /// Drops all mounts and search paths. Files that are still open stay readable.
 void FileSystem_Shutdown();
 
-/// Mounts a scrambled archive on top of the others. Null when it is not a sound archive.
+/// Mounts a scrambled archive on top of the others. Null when it is damaged or no archive.
 FileMount* FileSystem_MountWad(FilePtr file, std::string_view prefix);
 
 /// Opens a game file for reading, whatever the case and the separators of its name. Null, with

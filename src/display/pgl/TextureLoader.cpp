@@ -118,7 +118,8 @@ bool LoadFace(pglTextureJobSlot& slot, int32_t face, bool fallbacks) {
     const bool isPvr = slot.record->kind == pglTextureKind::Pvr;
     const std::string path = FacePath(*slot.record, face);
     const bool opened = ReadFile(path, slot.fileData);
-    // It then counts as a file that gave nothing; synchronous loads of missing files are lookups that may fail quietly.
+    // An empty file is named even by a synchronous load, whose missing files are lookups that may fail quietly; it
+    // then counts as a file that gave nothing.
     if (opened && slot.fileData.empty()) {
         LogError("%s: the texture file is empty or cannot be read", path.c_str());
     }

@@ -112,8 +112,8 @@ void iosResourceManagerImpl::addRawImage(const char* atlasFileName, const char* 
         if (!generated) {
             atlasImage->setSystemImage(loadAtlas(atlasFileName != nullptr ? atlasFileName : ""));
         }
-        // The record is made all the same; its image shows nothing. The atlas is a file of the bundle, and loading
-        // it has already said what was wrong with it, so this is no failed assertion that would stop the run.
+        // The record is made all the same, and its image shows nothing: an unusable atlas is a fault of the bundle,
+        // which its loader has already named, and the account screens run on without it.
         rawImages[key] = std::move(atlasImage);
     }
     addImage(key.c_str(), resourceIndex, imageIndex, rect, offset, size, value);
