@@ -2,19 +2,26 @@
 #include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "desktop/Screenshot.h"
+#include "display/RenderState.h"
 #include "effects/WorldSprite.h"
 #include "effects/marks/GroundShadows.h"
 #include "effects/marks/LightPanels.h"
 #include "effects/marks/SwingTrails.h"
 #include "effects/scenery/GlassShards.h"
+#include "effects/scenery/GlassState.h"
 #include "effects/scenery/ScrollingBoards.h"
 #include "effects/sky/CoronaList.h"
+#include "effects/water/WaterJets.h"
 #include "frontend/text/DrawSettings.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneRenderState.h"
 #include "render/world/WorldRender.h"
 #include "streaming/TexDictionaryPool.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
+#include "support/TestWorld.h"
 #include "support/TextFixture.h"
+#include "world/objects/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +58,12 @@ protected:
         gCamera.m_renderCamera = nullptr;
     }
 
-    Desktop::Picture Draw(void (*render)() = nullptr) {
+    /// `leftBefore` is the cull mode that the draws before leave; the world's own draws cull nothing.
+    Desktop::Picture Draw(void (*render)() = nullptr, Display::ECullMode leftBefore = Display::ECullMode::None) {
         screen.Begin2D();
         gWorldViewMatrix = gSceneViewMatrix;
         SetDefaultRenderStates();
+        Display::SetCullMode(leftBefore);
         if (render != nullptr) {
             render();
         } else {
@@ -95,7 +104,58 @@ int CountLit(const Desktop::Picture& picture) {
 /// 6 units ahead of the eye, in the middle of the view.
 constexpr CVector kAhead{234.8f, -659.0f, 40.0f};
 
+/// An upright pane 2 units wide and 1.2 high, 6 units ahead, square to the view. Its reflection is drawn with plain
+/// white in place of the sample's picture, so that its colour can be worked out.
+class PaneDrawing : public SceneryDrawing {
+protected:
+    PaneDrawing() {
+        CModelInfoStore::GetSimple(paneModel)->flags.Set(SimpleModelFlag::WindowGlass);
+        glass::gGlass.envMap.Release();
+    }
+
+    CObject* AddPane(float heading) {
+        CObject* pane = test::TestWorld::Place(new CObject, paneModel, kAhead, heading);
+        pane->flags.Set(EntityFlag::Collidable);
+        return pane;
+    }
+
+    test::TestWorld world;
+    const int paneModel = world.AddModel(sample::CollisionShape().AddQuad(
+        {0.0f, -1.0f, -0.6f}, {0.0f, 1.0f, -0.6f}, {0.0f, 1.0f, 0.6f}, {0.0f, -1.0f, 0.6f}, SurfaceKind::Glass));
+};
+
 } // namespace
+
+// The pane's shapes hold both windings so that it shows from either side; whatever cull mode the draws before it
+// left, each pixel takes the reflection once. Colour 120 and alpha 50 on the effects' scale of 127 over the dark
+// blue (0, 0, 64): 255 x 120/127 x 50/127 = 94.9 in red and green, and 94.9 + 64 x 77/127 = 133.7 in blue. Laid on
+// twice it would be 152 in red.
+TEST_F(PaneDrawing, AnIntactPaneLaysItsReflectionOnOnceFromEitherSide) {
+    struct Case {
+        float heading;
+        Display::ECullMode leftBefore;
+    };
+    constexpr float kTurned = 3.14159265f;
+    const Case cases[] = {{0.0f, Display::ECullMode::None},
+                          {kTurned, Display::ECullMode::None},
+                          {0.0f, Display::ECullMode::Front},
+                          {kTurned, Display::ECullMode::Back}};
+    for (const Case& c : cases) {
+        CObject* pane = AddPane(c.heading);
+        CGlassShards::RegisterWindowForDraw(*pane);
+        static Display::ECullMode after = Display::ECullMode::NotSent;
+        const auto render = [] {
+            CGlassShards::Render();
+            after = Display::GetStateKey().cullMode;
+        };
+        const Desktop::Pixel centre = Draw(render, c.leftBefore).At(320, 224);
+        EXPECT_NEAR(centre[0], 95, 2) << c.heading;
+        EXPECT_NEAR(centre[1], 95, 2) << c.heading;
+        EXPECT_NEAR(centre[2], 134, 2) << c.heading;
+        EXPECT_EQ(after, c.leftBefore) << "the glass puts the cull mode back";
+        CWorldGrid::DestroyEntity(pane);
+    }
+}
 
 TEST_F(SceneryDrawing, ThePiecesOfAFreshlyBrokenPaneShowTheirMilkyLayerAtOnce) {
     // A pane of 2 by 1.2 facing the eye, broken all at once: the glints start dark and brighten over half a second,
@@ -156,6 +216,59 @@ TEST_F(SceneryDrawing, TheSmallEffectsOfTheFrameDrawWhereTheyAreHandedIn) {
         EXPECT_GT(CountLit(Draw(drawn.render)), 500) << drawn.name;
         if (drawn.oneFrame) {
             EXPECT_EQ(CountLit(Draw(drawn.render)), 0) << drawn.name;
+        }
+    }
+}
+
+// These hold each triangle in both windings, to be seen from either side: whatever cull mode the draws before them
+// left, they come out the same, laid on once.
+TEST_F(SceneryDrawing, TwoSidedEffectsLookTheSameWhateverCullModeTheDrawsBeforeLeft) {
+    struct Case {
+        const char* name;
+        void (*handIn)();
+        void (*render)();
+    };
+    const Case cases[] = {
+        {"swing trail",
+         [] {
+             CSwingTrails::Clear();
+             CSwingTrails::AddPoints(9, 200, 200, 200, kAhead + CVector(0.0f, -1.0f, -0.5f),
+                                     kAhead + CVector(0.0f, -1.0f, 0.5f));
+             CSwingTrails::Update();
+             CSwingTrails::AddPoints(9, 200, 200, 200, kAhead + CVector(0.0f, 1.0f, -0.5f),
+                                     kAhead + CVector(0.0f, 1.0f, 0.5f));
+         },
+         CSwingTrails::Render},
+        {"shot trace",
+         [] {
+             CFrameTimer::gameTime = 60000;
+             CShotTraces::Clear();
+             CShotTraces::Add(SceneryDrawing::kEye + CVector(-2.0f, -2.0f, 0.0f),
+                              SceneryDrawing::kEye + CVector(-2.0f, 2.0f, 0.0f), 2000, 220, 1.0f);
+             CFrameTimer::gameTime += 150;
+         },
+         CShotTraces::Render},
+        {"water jet",
+         [] {
+             static const int engine = 0;
+             CWaterJets::Init();
+             WaterJet& jet = CWaterJets::jets[0];
+             jet.owner = reinterpret_cast<const CVehicle*>(&engine);
+             for (int age = 0; age < 4; ++age) {
+                 const float y = -1.5f + static_cast<float>(age);
+                 jet.points[static_cast<size_t>((WaterJet::kNumPoints - age) % WaterJet::kNumPoints)] = {
+                     SceneryDrawing::kEye + CVector(-3.0f, y, 0.0f), {}, true};
+             }
+         },
+         CWaterJets::RenderAll},
+    };
+    const ScopedValue<float> still{CFrameTimer::timeStep, 0.0f}; // The jet's water would flow on between pictures.
+    for (const Case& drawn : cases) {
+        drawn.handIn();
+        const Desktop::Picture uncull = Draw(drawn.render, Display::ECullMode::None);
+        EXPECT_GT(CountLit(uncull), 100) << drawn.name;
+        for (const Display::ECullMode left : {Display::ECullMode::Back, Display::ECullMode::Front}) {
+            EXPECT_TRUE(Draw(drawn.render, left).pixels == uncull.pixels) << drawn.name;
         }
     }
 }

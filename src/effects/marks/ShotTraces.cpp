@@ -242,6 +242,7 @@ void CShotTraces::Render() {
         return;
     }
     UseWorldEffectShader(false);
+    const SceneFacingCull facingOnly; // Each fin holds both windings.
     bool any = false;
     for (const CShotTrace& trace : gTraces) {
         if (trace.active) {

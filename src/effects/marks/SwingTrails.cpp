@@ -157,6 +157,7 @@ void CSwingTrails::Update() {
 
 void CSwingTrails::Render() {
     UseWorldEffectShader(false);
+    const SceneFacingCull facingOnly; // Each segment holds both windings.
     bool any = false;
     for (const CSwingTrail& trail : gTrails) {
         if (trail.owner == 0) {

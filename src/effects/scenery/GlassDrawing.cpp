@@ -126,12 +126,13 @@ void RenderPiece(const CGlassPiece& piece) {
     const auto grey = static_cast<uint8_t>(GlintIntensity(piece) >> 1);
     const RgbaColour glint(grey, grey, grey, grey);
     constexpr std::array<CVector2D, 3> kGlintUvs = {{{0.5f, 0.5f}, {0.5f, 0.6f}, {0.6f, 0.6f}}};
-    constexpr std::array<uint16_t, 3> kOne = {0, 1, 2};
+    // Back faces are culled here: a tumbling piece shows whichever side it turns to the camera.
+    constexpr std::array<uint16_t, 6> kPieceBothSides = {0, 1, 2, 0, 2, 1};
     std::array<SceneVertex3D, 3> vertices{};
     for (size_t k = 0; k < 3; ++k) {
         vertices[k] = {kGlintUvs[k].x, kGlintUvs[k].y, glint, points[k].x, points[k].y, points[k].z};
     }
-    AddShape(BatchId::Glints, vertices, kOne);
+    AddShape(BatchId::Glints, vertices, kPieceBothSides);
     if (!piece.layer) {
         return;
     }
@@ -144,7 +145,7 @@ void RenderPiece(const CGlassPiece& piece) {
         const float scale = 4.0f * piece.textureScale;
         vertices[k] = {corners[k].u * scale, corners[k].v * scale, layer, points[k].x, points[k].y, points[k].z};
     }
-    AddShape(BatchId::Layer, vertices, kOne);
+    AddShape(BatchId::Layer, vertices, kPieceBothSides);
 }
 
 void RenderWindow(const CObject& window) {
@@ -202,6 +203,8 @@ void CGlassShards::Render() {
         batch.vertexCount = 0;
         batch.indexCount = 0;
     }
+    // Every shape holds both windings, so that only the side facing the camera is laid on.
+    const SceneFacingCull facingOnly;
     BeginEffectStates({.blend = EffectBlend::Additive, .depthWrite = false});
     if (gTimeCycle != nullptr) {
         RgbaColour fog = gTimeCycle->GetFogColour();

@@ -181,6 +181,7 @@ void RenderJet(const WaterJet& jet) {
     BeginEffectStates({});
     BindEffectTexture(CParticlePool::GetHoseTexture());
     CWorldSprite::UseProjectedShader();
+    const SceneFacingCull facingOnly; // Each segment holds both windings.
     for (int age = 0; age + 1 < WaterJet::kNumPoints; ++age) {
         if (PointOfAge(jet, age).valid && PointOfAge(jet, age + 1).valid) {
             DrawSegment(jet, age);

@@ -231,3 +231,11 @@ void End() {
 }
 
 } // namespace SceneImmediate3D
+
+SceneFacingCull::SceneFacingCull() : saved(Display::GetStateKey().cullMode) {
+    Display::SetCullMode(Display::ECullMode::Back);
+}
+
+SceneFacingCull::~SceneFacingCull() {
+    Display::SetCullMode(saved);
+}

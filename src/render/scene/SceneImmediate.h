@@ -10,6 +10,10 @@
 
 struct SceneMatrix;
 
+namespace Display {
+enum class ECullMode : int32_t;
+}
+
 struct SceneVertex2D {
     uint16_t u = 0; ///< 0 to 65,535 across the texture.
     uint16_t v = 0;
@@ -65,3 +69,17 @@ bool DrawIndexed(ScenePrimitive type, std::span<const uint16_t> indices);
 bool DrawLineStrip();
 void End();
 } // namespace SceneImmediate3D
+
+/// While it lives, triangles that face away from the camera are not drawn, and the cull mode it found comes back
+/// after. For index lists that hold every triangle in both windings: the sheet is then laid on once from either side
+/// instead of twice.
+class SceneFacingCull {
+public:
+    SceneFacingCull();
+    ~SceneFacingCull();
+    SceneFacingCull(const SceneFacingCull&) = delete;
+    SceneFacingCull& operator=(const SceneFacingCull&) = delete;
+
+private:
+    Display::ECullMode saved{}; ///< Put back when it goes.
+};
