@@ -1,10 +1,12 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "display/DrawCalls.h"
 #include "effects/GameClock.h"
 #include "effects/TimeCycle.h"
 #include "effects/WorldSprite.h"
 #include "effects/sky/CloudLayer.h"
+#include "effects/sky/CoronaEntry.h"
 #include "effects/sky/CoronaList.h"
 #include "effects/sky/DynamicLights.h"
 #include "effects/sky/SkyBackground.h"
@@ -13,6 +15,7 @@
 #include "frontend/text/DrawSettings.h"
 #include "render/renderer/AttributeZones.h"
 #include "render/renderer/DynamicGridMesh.h"
+#include "render/renderer/ShadowMap.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneRenderState.h"
 #include "render/world/WorldRender.h"
@@ -22,6 +25,8 @@
 #include "support/TestWorld.h"
 #include "support/TextFixture.h"
 #include "world/Building.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -207,6 +212,25 @@ TEST_F(SkyDrawing, ALampShinesAtNightMirrorsInTheWetAndFadesBehindAWall) {
     world.AddBlock({-5.0f, 10.0f, 0.0f}, {5.0f, 11.0f, 20.0f});
     DrawFrames(3, shine);
     EXPECT_EQ(CCoronaList::GetIntensity(OwnerKeyOf(lamp)), 255 - 3 * 15);
+}
+
+// With shadows on, the shadow pass runs the before-draw steps of the entities as well as the picture does, and the
+// lights are gathered afresh only once a frame: a lamp must still give one light and one corona.
+TEST_F(SkyDrawing, ALampGivesOneLightAndOneCoronaThoughTheShadowPassAlsoPreparesIt) {
+    CBuilding* lamp = AddStreetLamp({0.0f, 20.0f, 6.0f});
+    const auto bothPasses = [lamp] {
+        {
+            const ScopedValue<bool> shadowPass{gShadowPassActive, true};
+            lamp->BeforeDraw();
+        }
+        lamp->BeforeDraw();
+    };
+    SetSky(23, WeatherType::Sunny);
+    DrawFrames(18, bothPasses);
+    EXPECT_EQ(CDynamicLights::GetLights().size(), 1u);
+    const auto owned = [lamp](const CCoronaEntry& corona) { return corona.ownerId == OwnerKeyOf(lamp); };
+    EXPECT_EQ(std::ranges::count_if(gCoronas, owned), 1);
+    EXPECT_EQ(CCoronaList::GetIntensity(OwnerKeyOf(lamp)), 255);
 }
 
 TEST_F(SkyDrawing, RainBrightensThePictureUnlessTheSkyIsCovered) {

@@ -10,6 +10,7 @@
 #include "effects/sky/WeatherCycle.h"
 #include "host/GraphicsSettings.h"
 #include "render/renderer/SceneLights.h"
+#include "render/renderer/ShadowMap.h"
 #include "streaming/cutscene/Cutscene.h"
 #include "world/WorldGrid.h"
 
@@ -134,6 +135,11 @@ float GlowDensity(LightGlow glow) {
 
 void CDynamicLights::AddLight(LightType type, const CVector& position, const CVector& direction, float range,
                               const CVector& colour, LightGlow glow, bool castsShadows) {
+    // The shadow pass prepares the entities too, and the list is emptied once a frame: a lamp handed in there as well
+    // would light everything, and glow in the fog, twice.
+    if (gShadowPassActive) {
+        return;
+    }
     const float distance = Distance(position, gCamera.GetPosition());
     if (distance < kReach && count < kMaxLights) {
         const float fade = std::min(4.0f - distance / 5.5f, 1.0f);

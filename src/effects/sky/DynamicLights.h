@@ -29,7 +29,7 @@ public:
 
     /// At the start of every frame.
     static void Clear() { count = 0; }
-    /// `colour` is red, green and blue, each 0 to 1.
+    /// `colour` is red, green and blue, each 0 to 1. Ignored while the shadow map is drawn.
     static void AddLight(LightType type, const CVector& position, const CVector& direction, float range,
                          const CVector& colour, LightGlow glow, bool castsShadows);
     static std::span<const CDynamicLight> GetLights() { return std::span(lights).first(count); }
