@@ -242,6 +242,7 @@ void Game_Tick(float seconds) {
     FrontEnd_UpdateRenderScale(gFrontEnd);
     LoadingImage_ClearRequest();
     WatchNetwork(seconds);
+    SaveGame_UpdateCloud();
     if (!gFrontEnd.startGame && !gSaveLoadPending) {
         Input_Update(true);
         Game_RunStateMachine(seconds);

@@ -61,8 +61,8 @@ void Account_StartCloudSync() {
     gOnlineService->RequestManifest(Platform::GetMachineName());
 }
 
-void CloudSave_Upload(std::span<const uint8_t> file, int32_t cloudSlot) {
-    gOnlineService->Upload(file, cloudSlot);
+bool CloudSave_Upload(std::span<const uint8_t> file, int32_t cloudSlot) {
+    return gOnlineService->Upload(file, cloudSlot);
 }
 
 void CloudSave_Download(int32_t cloudSlot) {

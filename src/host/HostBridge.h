@@ -30,7 +30,7 @@ void Account_OnSignedIn();
 void Account_StartCloudSync();
 
 // Cloud slots are 0 and 1.
-/// The bytes must stay until the transfer has ended.
-void CloudSave_Upload(std::span<const uint8_t> file, int32_t cloudSlot);
+/// The bytes must stay until the transfer has ended. False when the service is busy and did not take them.
+bool CloudSave_Upload(std::span<const uint8_t> file, int32_t cloudSlot);
 void CloudSave_Download(int32_t cloudSlot);
 void CloudSave_SetDelegate(TvServices::TvServicesCloudDelegate* delegate);

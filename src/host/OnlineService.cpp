@@ -36,7 +36,9 @@ public:
         cloudsaveRequestManifest();
     }
 
-    void Upload(std::span<const uint8_t> file, int32_t cloudSlot) override { cloudsaveUploadSlot(file, cloudSlot); }
+    bool Upload(std::span<const uint8_t> file, int32_t cloudSlot) override {
+        return cloudsaveUploadSlot(file, cloudSlot);
+    }
     void Download(int32_t cloudSlot) override { cloudsaveDownloadSlot(cloudSlot); }
 
     void SendEvent(const std::string& category, const std::string& action, const EventDetail& detail) override {

@@ -30,7 +30,8 @@ public:
     virtual void SetCloudDelegate(TvServices::TvServicesCloudDelegate* delegate) = 0;
     /// An empty id leaves the one that was set before.
     virtual void RequestManifest(const std::string& hardwareId) = 0;
-    virtual void Upload(std::span<const uint8_t> file, int32_t cloudSlot) = 0;
+    /// False when the service is busy with another transfer and did not take the file.
+    virtual bool Upload(std::span<const uint8_t> file, int32_t cloudSlot) = 0;
     virtual void Download(int32_t cloudSlot) = 0;
 
     virtual void SendEvent(const std::string& category, const std::string& action, const EventDetail& detail) = 0;

@@ -1,6 +1,6 @@
 // Cloud saves in the whole game against the loopback account service. A save made in a cloud slot in one run comes
 // back, after signing in, to a run with an empty user folder; a service that drops or stalls its answers costs no
-// local save and does not hold the game up.
+// local save and does not hold the game up; a save made while the service is busy goes up once it is free.
 
 #include "tavira/tvbackend/CloudSave.h"
 #include "desktop/InputEvent.h"
@@ -24,10 +24,12 @@
 #include "tavira/hal/ios/iosViewFactory.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 #include "tavira/screens/SignIn.h"
+#include "tavira/tvbackend/Util.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,9 @@ constexpr int32_t kCloudSlot = kFirstCloudSlot;
 constexpr int32_t kLocalSlot = 0;
 constexpr int32_t kSavedMoney = 4321;
 constexpr int32_t kLaterMoney = 77;
+constexpr int32_t kNewestMoney = 909;
+/// Long enough to save while the service waits, short enough for the failed request to end within the test.
+constexpr int kHoldSeconds = 3;
 constexpr const char* kEmail = "skipper@example.net";
 constexpr const char* kPassword = "salt and tar 9";
 /// Far longer than the scenario takes: the upload is still waiting when the game has gone on.
@@ -134,16 +140,17 @@ void StartSignedIn(test::GameFixture& game, bool newAccount) {
     SignIn(game);
 }
 
-/// Saves from inside a tick, as the save pages do, once the cloud module has finished what it was doing: it takes one
-/// transfer at a time.
-bool SaveToSlot(test::GameFixture& game, int32_t slot) {
-    if (!WaitFor(game, [] { return !cloudsaveIsBusy(); })) {
-        return false;
-    }
+/// Saves from inside a tick, as the save pages do.
+bool SaveNow(test::GameFixture& game, int32_t slot) {
     bool saved = false;
     gAfterNextFrame = [&] { saved = SaveGame_SaveToSlot(slot); };
     game.Step();
     return saved;
+}
+
+/// Saves once the cloud module has finished what it was doing: it takes one transfer at a time.
+bool SaveToSlot(test::GameFixture& game, int32_t slot) {
+    return WaitFor(game, [] { return !cloudsaveIsBusy(); }) && SaveNow(game, slot);
 }
 
 /// The sign-in page waits for the country list before it signs in.
@@ -156,13 +163,38 @@ bool StartService(const test::AccountServiceFixture& service) {
     return true;
 }
 
-int UploadsSeen(const test::AccountServiceFixture& service) {
+int CountInLog(const test::AccountServiceFixture& service, const std::string& text) {
     const std::string log = service.RequestLog();
     int count = 0;
-    for (size_t at = log.find("file:save0.save:"); at != std::string::npos; at = log.find("file:save0.save:", at + 1)) {
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
         ++count;
     }
     return count;
+}
+
+/// Uploads of the first cloud slot that the server took in whole; a stalled one never gets so far.
+int UploadsSeen(const test::AccountServiceFixture& service) {
+    return CountInLog(service, "file:save0.save:");
+}
+
+/// Whether the server has read an upload of exactly the slot's file as it is now: an upload's boundary is the SHA-1 of
+/// its bytes. A held request is logged without its fields.
+bool ServerReadTheSlotFile(const test::AccountServiceFixture& service, const test::TempDir& user) {
+    const std::vector<uint8_t> file = user.Read(SaveGame_MakeSlotFileName(kCloudSlot).value());
+    std::array<char, 41> digest{};
+    tvSha1Hex(file.data(), file.size(), digest);
+    const std::string read = std::string("boundary=----") + digest.data() + R"("], "fields")";
+    return service.RequestLog().find(read) != std::string::npos;
+}
+
+/// Starts a request that the server holds for a while and then drops; the later ones go through.
+void HoldRequest(test::GameFixture& game, const test::AccountServiceFixture& service,
+                 const std::function<void()>& start) {
+    const int held = CountInLog(service, "\"stalled\"");
+    service.SetFaults(R"({"stall": )" + std::to_string(kHoldSeconds) + "}");
+    start();
+    ASSERT_TRUE(WaitFor(game, [&] { return CountInLog(service, "\"stalled\"") > held; }));
+    service.SetFaults("{}");
 }
 
 TEST(Play, ACloudSaveComesBackToAnEmptyUserFolderAfterSigningIn) {
@@ -227,6 +259,44 @@ TEST(Play, AServiceThatDropsOrStallsCostsNoLocalSaveAndHoldsNothingUp) {
     ASSERT_TRUE(game.LoadGame(kLocalSlot));
     game.Step(30);
     EXPECT_EQ(GetCurrentPlayerInfo().money, kSavedMoney);
+}
+
+TEST(Play, ASaveMadeWhileTheCloudIsBusyGoesUpWithoutAnotherSave) {
+    test::AccountServiceFixture service;
+    ASSERT_TRUE(StartService(service)) << "the loopback account service did not start";
+    const test::TempDir firstUser;
+    ASSERT_TRUE(test::RunInChildProcess([&] {
+        test::GameFixture game(SignedInGame(firstUser));
+        StartSignedIn(game, true);
+        game.StartNewGame();
+        ASSERT_TRUE(WaitFor(game, [] { return !cloudsaveIsBusy(); }));
+
+        // A manifest holds the service.
+        HoldRequest(game, service, [] { Account_StartCloudSync(); });
+        GetCurrentPlayerInfo().money = kSavedMoney;
+        ASSERT_TRUE(cloudsaveIsBusy());
+        ASSERT_TRUE(SaveNow(game, kCloudSlot));
+        ASSERT_TRUE(WaitFor(game, [&] { return ServerReadTheSlotFile(service, firstUser) && !cloudsaveIsBusy(); }))
+            << "the save made during the manifest does not reach the cloud";
+
+        // An upload that the server holds and then drops (which the HTTP client may send once more), and a newer save
+        // made meanwhile.
+        GetCurrentPlayerInfo().money = kLaterMoney;
+        HoldRequest(game, service, [&] { ASSERT_TRUE(SaveNow(game, kCloudSlot)); });
+        GetCurrentPlayerInfo().money = kNewestMoney;
+        ASSERT_TRUE(cloudsaveIsBusy());
+        ASSERT_TRUE(SaveNow(game, kCloudSlot));
+        ASSERT_TRUE(WaitFor(game, [&] { return ServerReadTheSlotFile(service, firstUser) && !cloudsaveIsBusy(); }))
+            << "the save made during the stalled upload does not reach the cloud";
+    }));
+
+    const test::TempDir secondUser;
+    test::GameFixture game(SignedInGame(secondUser));
+    StartSignedIn(game, false);
+    ASSERT_TRUE(WaitFor(game, [] { return SaveGame_GetSlotState(kCloudSlot) == SaveSlotState::Valid; }));
+    ASSERT_TRUE(game.LoadGame(kCloudSlot));
+    game.Step(30);
+    EXPECT_EQ(GetCurrentPlayerInfo().money, kNewestMoney);
 }
 
 } // namespace

@@ -30,7 +30,13 @@ public:
 
     void SetCloudDelegate(TvServices::TvServicesCloudDelegate* delegate) override { cloud = delegate; }
     void RequestManifest(const std::string& /*hardwareId*/) override { ++manifestRequests; }
-    void Upload(std::span<const uint8_t> file, int32_t cloudSlot) override { uploads.push_back({cloudSlot, file}); }
+    bool Upload(std::span<const uint8_t> file, int32_t cloudSlot) override {
+        if (busy) {
+            return false;
+        }
+        uploads.push_back({cloudSlot, file});
+        return true;
+    }
     void Download(int32_t cloudSlot) override { downloads.push_back(cloudSlot); }
 
     void SendEvent(const std::string& /*category*/, const std::string& action, const EventDetail& detail) override {
@@ -45,6 +51,7 @@ public:
 
     std::optional<std::string> accountId; ///< Signed in while there is one.
     bool reachable = true;
+    bool busy = false; ///< Refuses uploads, as the service does during another transfer.
 
     TvServices::TvServicesCloudDelegate* cloud = nullptr;
     int manifestRequests = 0;

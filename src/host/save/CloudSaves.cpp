@@ -44,8 +44,14 @@ void SaveGame_InitCloud() {
     }
 }
 
+void SaveGame_UpdateCloud() {
+    gPcSave.OfferWaitingUploads();
+}
+
+// A file kept for one account must not go up to the next one's cloud.
 void C_PcSave::Reset() {
     copies = {};
+    waiting = {};
 }
 
 int32_t C_PcSave::GetNextVersion(int32_t cloudSlot) const {
@@ -53,13 +59,33 @@ int32_t C_PcSave::GetNextVersion(int32_t cloudSlot) const {
 }
 
 void C_PcSave::Upload(int32_t cloudSlot, std::vector<uint8_t> file) {
-    if (Account_IsSignedIn() && Account_IsNetworkReachable()) {
-        CloudSave_Upload(uploads[cloudSlot].emplace_back(std::move(file)), cloudSlot);
+    if (!Account_IsSignedIn() || !Account_IsNetworkReachable()) {
+        return;
+    }
+    // A moved vector keeps its bytes where they are, so the service's pointer stays good.
+    if (CloudSave_Upload(file, cloudSlot)) {
+        handedOver[cloudSlot] = std::move(file);
+        waiting[cloudSlot].reset();
+    } else {
+        waiting[cloudSlot] = std::move(file);
     }
 }
 
+void C_PcSave::OfferWaitingUploads() {
+    if (!Account_IsSignedIn() || !Account_IsNetworkReachable()) {
+        return;
+    }
+    for (int32_t cloudSlot = 0; cloudSlot < kNumCloudSlots; ++cloudSlot) {
+        if (std::optional<std::vector<uint8_t>> file = std::exchange(waiting[cloudSlot], std::nullopt)) {
+            Upload(cloudSlot, std::move(*file));
+        }
+    }
+}
+
+// A save still waiting to go up is the player's newest; the cloud's copy must not replace it.
 bool C_PcSave::IsNewerInCloud(int32_t cloudSlot) const {
-    return copies[cloudSlot].present && GetLocalCloudVersion(cloudSlot) < copies[cloudSlot].version;
+    return copies[cloudSlot].present && !waiting[cloudSlot] &&
+           GetLocalCloudVersion(cloudSlot) < copies[cloudSlot].version;
 }
 
 void C_PcSave::OnSyncChoice(bool firstPresent, bool secondPresent, int32_t firstVersion, int32_t secondVersion) {
@@ -78,9 +104,7 @@ void C_PcSave::OnTransferDone(int32_t cloudSlot, int32_t newVersion) {
         return;
     }
     copies[cloudSlot] = {.present = true, .version = newVersion};
-    if (!uploads[cloudSlot].empty()) {
-        uploads[cloudSlot].pop_front();
-    }
+    handedOver[cloudSlot] = {};
 }
 
 void C_PcSave::OnDownloadComplete(std::span<const uint8_t> file, int32_t cloudSlot) {

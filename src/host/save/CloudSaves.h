@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <vector>
 
 /// Keeps the two cloud slots' files in step with the cloud. Slots are 0 and 1 here.
@@ -16,8 +16,10 @@ public:
 
     /// The version that the next save into the slot gets.
     int32_t GetNextVersion(int32_t cloudSlot) const;
-    /// Does nothing while signed out or offline.
+    /// Does nothing while signed out or offline. A file that the busy service refuses waits for a later tick.
     void Upload(int32_t cloudSlot, std::vector<uint8_t> file);
+    /// Hands the service each file it refused before, once it takes one again. Once a tick.
+    void OfferWaitingUploads();
 
     void OnSyncChoice(bool firstPresent, bool secondPresent, int32_t firstVersion, int32_t secondVersion) override;
     void OnTransferDone(int32_t cloudSlot, int32_t newVersion) override;
@@ -33,8 +35,11 @@ private:
     bool IsNewerInCloud(int32_t cloudSlot) const;
 
     std::array<CloudCopy, kNumCloudSlots> copies{};
-    /// The files handed to the service, oldest first. It reports only successes, so a failed one is let go late.
-    std::array<std::deque<std::vector<uint8_t>>, kNumCloudSlots> uploads;
+    /// The file the service was last given for each slot. It reads the bytes until that upload ends, and reports only
+    /// successes, so a failed one is let go when the next one is taken.
+    std::array<std::vector<uint8_t>, kNumCloudSlots> handedOver{};
+    /// The newest save of each slot that the service refused while it was busy; it is newer than any cloud copy.
+    std::array<std::optional<std::vector<uint8_t>>, kNumCloudSlots> waiting{};
 };
 
 extern C_PcSave gPcSave;

@@ -55,3 +55,5 @@ SaveError SaveGame_GetLastError();
 
 /// After signing in: forgets what was known of the cloud, and asks again.
 void SaveGame_InitCloud();
+/// Once a tick: offers the cloud again the saves it refused while busy.
+void SaveGame_UpdateCloud();
