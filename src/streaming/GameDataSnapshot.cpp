@@ -286,9 +286,19 @@ void HandOut(GameDataSnapshotRoot& root, std::span<const uint8_t> image) {
     HandOutGameTables(root);
 }
 
+/// The adopted table's files are placed again by the directory of the archive that is there now: in image-data mode
+/// that holds the images of the files, which lie elsewhere than the files themselves did.
+void ForgetArchivePlaces() {
+    for (CResourceSlot& slot : CResourceStreamer::GetTable().slots) {
+        slot.position = 0;
+        slot.size = 0;
+    }
+}
+
 void FinishAdoption() {
     CFileAccess::SelectDir("");
     if (!gDataMode.buildingData) {
+        ForgetArchivePlaces();
         CResourceStreamer::ReinitialiseFromSnapshot();
     }
     if (CBaseModelInfo* van = CModelInfoStore::Get(FixedModel::PlainVan)) {

@@ -105,3 +105,6 @@ int LoadGameDataSnapshot();
 /// that do not stream go in with their strips, so they must have been read with SceneMeshSet::keepPackedData set.
 /// False, logged, when an image cannot be made, does not fit the snapshot block or cannot be written.
 bool WriteGameDataSnapshot();
+
+/// Writes a file of the bundle whole, with its folder. False, logged, when it cannot be written whole.
+bool WriteBundleFile(std::string_view path, std::span<const uint8_t> bytes);

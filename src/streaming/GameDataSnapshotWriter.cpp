@@ -21,6 +21,7 @@
 #include "streaming/ResourceStreamer.h"
 #include "streaming/ResourceTable.h"
 #include "streaming/anim/AnimAssoc.h"
+#include "streaming/anim/AnimImage.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/anim/AnimStoreTables.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
@@ -288,21 +289,11 @@ void AddOwnedArray(T* const& slot, size_t bytes, size_t alignment, cRelocBlobWri
     writer.AddPointer(&slot);
 }
 
-void AddAnimation(CAnimation& animation, cRelocBlobWriter& writer) {
-    const auto numTracks = static_cast<size_t>(std::max<int16_t>(animation.numTracks, 0));
-    AddOwnedArray(animation.tracks, sizeof(CAnimTrack) * numTracks, alignof(CAnimTrack), writer);
-    for (CAnimTrack& track : std::span(animation.tracks, animation.tracks != nullptr ? numTracks : 0)) {
-        const size_t keyBytes = sizeof(uint16_t) * static_cast<size_t>(std::max<int16_t>(track.numKeys, 0)) *
-                                static_cast<size_t>(track.KeySize());
-        AddOwnedArray(track.keys, keyBytes, alignof(uint16_t), writer);
-    }
-}
-
 CAnimStoreTables* AddAnimations(cRelocBlobWriter& writer) {
     CAnimStoreTables& tables = CAnimStore::GetTables();
     AddPlain(&tables, writer);
     for (CAnimation& animation : std::span(tables.animations).first(static_cast<size_t>(tables.numAnimations))) {
-        AddAnimation(animation, writer);
+        RelocWrite_AnimationTracks(animation, writer);
     }
     for (CAnimFileRecord& file : tables.files) {
         LeaveOut(file.dataBlock, &file.dataBlock, writer); // Its tracks and keys are written one by one.
@@ -370,7 +361,9 @@ void AddRootPointers(GameDataSnapshotRoot& root, cRelocBlobWriter& writer) {
     }
 }
 
-bool WriteBytes(std::string_view path, std::span<const uint8_t> bytes) {
+} // namespace
+
+bool WriteBundleFile(std::string_view path, std::span<const uint8_t> bytes) {
     const std::filesystem::path folder = std::filesystem::path(Platform::GetBundlePath()) / path;
     std::error_code ignored; // A folder that cannot be made shows when the file is opened.
     std::filesystem::create_directories(folder.parent_path(), ignored);
@@ -388,6 +381,8 @@ bool WriteBytes(std::string_view path, std::span<const uint8_t> bytes) {
     return written;
 }
 
+namespace {
+
 bool WriteDeflated(std::string_view path, std::span<const uint8_t> image) {
     std::vector<uint8_t> deflated(compressBound(static_cast<uLong>(image.size())));
     uLongf size = deflated.size();
@@ -395,7 +390,7 @@ bool WriteDeflated(std::string_view path, std::span<const uint8_t> image) {
         LogError("%.*s: the snapshot does not deflate", static_cast<int>(path.size()), path.data());
         return false;
     }
-    return WriteBytes(path, std::span(deflated).first(size));
+    return WriteBundleFile(path, std::span(deflated).first(size));
 }
 
 } // namespace
@@ -419,5 +414,5 @@ bool WriteGameDataSnapshot() {
                  static_cast<int>(kSnapshotFile.size()), kSnapshotFile.data(), image.size(), kSnapshotBlockSize);
         return false;
     }
-    return WriteBytes(kSnapshotFile, image) && WriteDeflated(kCompressedSnapshotFile, image);
+    return WriteBundleFile(kSnapshotFile, image) && WriteDeflated(kCompressedSnapshotFile, image);
 }

@@ -66,19 +66,45 @@ private:
             return CCollisionAreaStore::LoadAreaFile(area, data);
         }
         const auto* models = static_cast<CAreaModelRecord*>(RelocBlob_Fixup(data, {RelocBlobTag("col2")}));
-        if (models != nullptr) {
-            CCollisionAreaStore::LoadAreaModels(area, models, buffer.release());
+        if (models == nullptr || !IsListEnded(models)) {
+            return false;
         }
-        return models != nullptr;
+        CCollisionAreaStore::LoadAreaModels(area, models, buffer.release());
+        return true;
     }
 
+    /// The list of an area's models must end within the image.
+    bool IsListEnded(const CAreaModelRecord* models) const {
+        const size_t offset = reinterpret_cast<const uint8_t*>(models) - data.data();
+        const size_t room = (KeptSize() - std::min(KeptSize(), offset)) / sizeof(CAreaModelRecord);
+        if (std::ranges::none_of(std::span(models, room), [](const CAreaModelRecord& record) {
+                return record.modelIndex == CAreaModelRecord{}.modelIndex;
+            })) {
+            LogError("%s: the list of collision models runs out of its image", DescribeResource(resource).c_str());
+            return false;
+        }
+        return true;
+    }
+
+    size_t KeptSize() const {
+        RelocBlobHeader header;
+        std::memcpy(&header, data.data(), sizeof(header));
+        return std::min<size_t>(header.keptSize, data.size());
+    }
+
+    /// An image holds one animation for each slot of the file, and says how many in its version.
     bool ConvertAnimations() {
         if (gDataMode.imageData) {
-            const auto* animations = static_cast<CAnimation*>(RelocBlob_Fixup(data, {RelocBlobTag("anim")}));
+            const int fileIndex = resource - kFirstAnimResource;
+            const CAnimFileRecord* file = CAnimStore::GetFile(fileIndex);
+            const RelocBlobId expected{RelocBlobTag("anim"),
+                                       static_cast<uint32_t>(file != nullptr ? file->numAnimations : 0)};
+            const auto* animations =
+                file != nullptr ? static_cast<CAnimation*>(RelocBlob_Fixup(data, expected)) : nullptr;
             if (animations == nullptr) {
                 return false;
             }
-            CAnimStore::InstallFromImage(resource - kFirstAnimResource, animations, buffer.release());
+            CAnimStore::InstallFromImage(fileIndex, animations, buffer.release());
         } else if (!CAnimStore::LoadFile(*stream)) {
             return false;
         }
@@ -243,7 +269,8 @@ bool CResourceStreamer::InstallModelBlob(std::span<uint8_t> blob, int model) {
     }
     // A model of an image may have its key and no name.
     const uint32_t nameKey = info->nameKey;
-    info->RestoreAfterLoad(record, std::string(info->GetName()));
+    const char* name = info->GetName();
+    info->RestoreAfterLoad(record, name != nullptr ? name : "");
     info->nameKey = nameKey;
     AdoptElements(*info, model);
     ForgetOutsidePointers(blob);

@@ -11,8 +11,12 @@
 #include "platform/FileSystem.h"
 #include "render/scene/SceneMeshSet.h"
 #include "sample/writers/WadWriter.h"
+#include "streaming/CdStream.h"
 #include "streaming/DataMode.h"
 #include "streaming/GameDataSnapshot.h"
+#include "streaming/ImageDirectory.h"
+#include "streaming/ResourceImageWriter.h"
+#include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/ModelEffect.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/GameFixture.h"
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +42,9 @@ constexpr int kSettleFrames = 20;           ///< After the fade, so that the str
 constexpr float kPositionTolerance = 0.05f; ///< World units.
 constexpr int kChannelTolerance = 24;       ///< Of 255, for the light of another moment.
 constexpr double kSameShare = 0.95;         ///< Of the pixels; a passer-by may differ.
+/// The streamed resources as images, beside the snapshot; the image-data run mounts them as the model archive.
+constexpr std::string_view kImageArchive = "CHK/PS2/IMAGES.IMG";
+constexpr std::string_view kModelArchive = "Models/zrk3.img";
 
 /// The sample bundle behind links, so that the snapshot files land in a folder of the test's own.
 std::filesystem::path LinkBundle(const test::TempDir& folder) {
@@ -48,16 +56,37 @@ std::filesystem::path LinkBundle(const test::TempDir& folder) {
     return bundle;
 }
 
+sample::Bytes ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 /// Mounts an archive over the bundle's in which the level file names nothing: from here on, a run that built its
-/// level from the text files would find no definition and place nothing.
-void HideLevelFiles(const std::filesystem::path& folder) {
+/// level from the text files would find no definition and place nothing. With `imageArchive` the model archive and its
+/// directory are replaced by that archive of images.
+void HideLevelFiles(const std::filesystem::path& folder, const std::filesystem::path& imageArchive = {}) {
     sample::WadWriter writer;
     writer.Add(kLevelFileName, sample::Bytes{'#', '\n'});
+    if (!imageArchive.empty()) {
+        writer.Add(kModelArchive, ReadBytes(imageArchive));
+        writer.Add(GetImageDirectoryPath(kModelArchive), ReadBytes(GetImageDirectoryPath(imageArchive.string())));
+    }
     const sample::Bytes archive = writer.Build();
     const std::filesystem::path path = folder / "hidden.wad";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
     ASSERT_NE(FileSystem_MountWad(Platform::File::Open(path.string(), Platform::FileMode::Read), ""), nullptr);
+}
+
+/// Start-up opened the model archive before the test could mount its own over the bundle's; the streamer turns to
+/// the mounted one as start-up would have, placing the files by its directory.
+void StreamFromMountedArchive() {
+    CdStream_Init(kCdStreamChannelCount);
+    for (CResourceSlot& slot : CResourceStreamer::GetTable().slots) {
+        slot.position = 0;
+        slot.size = 0;
+    }
+    CResourceStreamer::ReinitialiseFromSnapshot();
 }
 
 struct Sighting {
@@ -139,28 +168,38 @@ protected:
     test::GameSettings Settings() const { return {.bundle = bundle}; }
     std::filesystem::path File(std::string_view name) const { return folder.Path() / name; }
 
-    /// The run that builds the level from the text files, then writes it out.
+    /// The run that builds the level from the text files, then writes out its streamed resources as images and the
+    /// level itself.
     void WriteFromTextFiles() {
         ASSERT_TRUE(test::RunInChildProcess([this] {
             test::GameFixture game(Settings());
-            SceneMeshSet::keepPackedData = true; // The resident models go into the image with their strips.
+            SceneMeshSet::keepPackedData = true; // Models go into images with their strips.
             const Sighting seen = StartAndLook(game, File("text.png"));
             WritePosition(File("text.position"), seen.position);
             WriteCounts(File("text.counts"), CountLevel());
+            EXPECT_TRUE(WriteResourceImages(kImageArchive));
             EXPECT_TRUE(WriteGameDataSnapshot());
         }));
         ASSERT_TRUE(std::filesystem::exists(bundle / kSnapshotFile));
         ASSERT_TRUE(std::filesystem::exists(bundle / kCompressedSnapshotFile));
+        ASSERT_TRUE(std::filesystem::exists(bundle / kImageArchive));
     }
 
     /// A run that starts from the snapshot with the level's text files hidden, and must stand where the first one
-    /// stood and see what it saw.
-    void PlayFromPlainSnapshot() {
-        ASSERT_TRUE(test::RunInChildProcess([this] {
-            gStartUpDataMode = {.loadFromTextFiles = false, .useSnapshot = true};
+    /// stood and see what it saw. The deflated file is read in image-data mode, in which every streamed resource
+    /// comes as an image, so that run streams from the archive of images.
+    void PlayFromSnapshot(const GameDataMode& mode, std::string_view screenshot) {
+        SCOPED_TRACE(screenshot);
+        ASSERT_TRUE(test::RunInChildProcess([&] {
+            gStartUpDataMode = mode;
             test::GameFixture game(Settings());
-            HideLevelFiles(folder.Path());
-            const Sighting seen = StartAndLook(game, File("plain.png"));
+            if (mode.imageData) {
+                HideLevelFiles(folder.Path(), bundle / kImageArchive);
+                StreamFromMountedArchive();
+            } else {
+                HideLevelFiles(folder.Path());
+            }
+            const Sighting seen = StartAndLook(game, File(screenshot));
             EXPECT_FALSE(gDataMode.loadFromTextFiles) << "the snapshot was not taken";
             const LevelCounts before = ReadCounts(File("text.counts"));
             EXPECT_EQ(CountLevel().buildings, before.buildings);
@@ -171,21 +210,7 @@ protected:
             EXPECT_NEAR(seen.position.y, stood.y, kPositionTolerance);
             EXPECT_NEAR(seen.position.z, stood.z, kPositionTolerance);
         }));
-        EXPECT_GE(ShareOfSamePixels(File("text.png"), File("plain.png")), kSameShare);
-    }
-
-    /// The deflated file is read in image-data mode, in which the streamer also takes its models as images; the
-    /// sample bundle's archive holds files, so this run only starts up and shows that the level was adopted whole.
-    void StartFromDeflatedSnapshot() {
-        EXPECT_TRUE(test::RunInChildProcess([this] {
-            gStartUpDataMode = {.loadFromTextFiles = false, .useSnapshot = true, .imageData = true};
-            test::GameFixture game(Settings());
-            game.Step(kSettleFrames);
-            EXPECT_FALSE(gDataMode.loadFromTextFiles) << "the snapshot was not taken";
-            const LevelCounts before = ReadCounts(File("text.counts"));
-            EXPECT_EQ(CountLevel().buildings, before.buildings);
-            EXPECT_EQ(CountLevel().models, before.models);
-        }));
+        EXPECT_GE(ShareOfSamePixels(File("text.png"), File(screenshot)), kSameShare);
     }
 
     test::TempDir folder;
@@ -194,8 +219,8 @@ protected:
 
 TEST_F(SnapshotPlay, ALevelWrittenOutStartsANewRunPlainAndDeflated) {
     ASSERT_NO_FATAL_FAILURE(WriteFromTextFiles());
-    PlayFromPlainSnapshot();
-    StartFromDeflatedSnapshot();
+    PlayFromSnapshot({.loadFromTextFiles = false, .useSnapshot = true}, "plain.png");
+    PlayFromSnapshot({.loadFromTextFiles = false, .useSnapshot = true, .imageData = true}, "deflated.png");
 }
 
 /// A snapshot image with one model slot and nothing else, under this tag and version.

@@ -1,0 +1,174 @@
+// Writing the streamed resources as images. Each one is loaded the usual way, from its file, and then written from the
+// objects that the loaders made, so the image holds exactly what a run that reads files would have built.
+
+#include "streaming/ResourceImageWriter.h"
+
+#include "base/ByteWriter.h"
+#include "base/Log.h"
+#include "base/RelocBlobWriter.h"
+#include "base/StringUtil.h"
+#include "streaming/GameDataSnapshot.h"
+#include "streaming/ImageDirectory.h"
+#include "streaming/ResourceStreamer.h"
+#include "streaming/SceneImage.h"
+#include "streaming/TexDictionaryPool.h"
+#include "streaming/anim/AnimImage.h"
+#include "streaming/anim/AnimStore.h"
+#include "streaming/modelinfo/BaseModelInfo.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "world/collision/CollisionAreaStore.h"
+#include "world/collision/CollisionModel.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// One file of the new archive.
+struct ImageFile {
+    std::string name; ///< With the extension by which the directory reader knows an image.
+    std::vector<uint8_t> bytes;
+};
+
+std::string ModelFileName(int model) {
+    const CBaseModelInfo* info = CModelInfoStore::Get(model);
+    return info != nullptr && info->GetName() != nullptr ? std::string(info->GetName()) + ".mdl" : std::string();
+}
+
+std::string FileNameOf(int resource) {
+    switch (KindOfResource(resource)) {
+    case ResourceKind::Model:
+        return ModelFileName(resource);
+    case ResourceKind::TexDictionary:
+        return std::string(CTexDictionaryPool::GetName(resource - kFirstTexDictResource)) + ".tex";
+    case ResourceKind::Collision:
+        return std::string(CCollisionAreaStore::GetAreaName(resource - kFirstCollisionResource)) + ".col";
+    case ResourceKind::Animation:
+        break;
+    }
+    const CAnimFileRecord* file = CAnimStore::GetFile(resource - kFirstAnimResource);
+    return file != nullptr ? std::string(file->name) + ".anim" : std::string();
+}
+
+std::vector<uint8_t> WriteModel(int model, cRelocBlobWriter& writer) {
+    CBaseModelInfo* info = CModelInfoStore::Get(model);
+    // The record that the model takes back is the root, so it must be the first object written.
+    const bool written = info != nullptr && info->WriteRenderObjectToBlob(writer) != nullptr;
+    return written ? writer.WriteToMemory(RelocBlobTag("mdl")) : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> WriteDictionary(int slot, cRelocBlobWriter& writer) {
+    const SceneTexDict* dictionary = CTexDictionaryPool::GetDictionary(slot);
+    if (dictionary == nullptr) {
+        return {};
+    }
+    RelocWrite_TexDictionary(*dictionary, writer);
+    return writer.WriteToMemory(RelocBlobTag("tex"));
+}
+
+/// The area's models, each with the number of its model, ended by an entry of model -1.
+std::vector<uint8_t> WriteCollisionArea(int area, cRelocBlobWriter& writer) {
+    std::vector<CAreaModelRecord> records;
+    const std::span<CBaseModelInfo*> models = CModelInfoStore::GetTable();
+    for (size_t index = 0; index < models.size(); ++index) {
+        CCollisionModel* shape = models[index] != nullptr ? models[index]->GetColModel() : nullptr;
+        if (shape != nullptr && shape->areaSlot == area) {
+            records.push_back({static_cast<int32_t>(index), shape});
+        }
+    }
+    records.emplace_back();
+    CAreaModelRecord* list = writer.AddArray(records, alignof(CAreaModelRecord));
+    for (CAreaModelRecord& record : std::span(list, records.size())) {
+        if (record.model != nullptr) {
+            record.model->WriteImage(writer, true);
+            writer.AddPointer(&record.model);
+        }
+    }
+    return writer.WriteToMemory(RelocBlobTag("col2"));
+}
+
+/// The image's version is the number of animations, which the streamer checks against the file's range.
+std::vector<uint8_t> WriteAnimations(int fileIndex, cRelocBlobWriter& writer) {
+    const CAnimFileRecord* file = CAnimStore::GetFile(fileIndex);
+    const bool written = file != nullptr && RelocWrite_AnimFile(*file, writer) != nullptr;
+    return written ? writer.WriteToMemory(RelocBlobTag("anim"), static_cast<uint32_t>(file->numAnimations))
+                   : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> WriteImage(int resource) {
+    cRelocBlobWriter writer;
+    switch (KindOfResource(resource)) {
+    case ResourceKind::Model:
+        return WriteModel(resource, writer);
+    case ResourceKind::TexDictionary:
+        return WriteDictionary(resource - kFirstTexDictResource, writer);
+    case ResourceKind::Collision:
+        return WriteCollisionArea(resource - kFirstCollisionResource, writer);
+    case ResourceKind::Animation:
+        break;
+    }
+    return WriteAnimations(resource - kFirstAnimResource, writer);
+}
+
+/// The image of one resource, which is loaded for it when it is not there yet and then removed again. Empty, logged,
+/// when it does not load or makes no image.
+ImageFile WriteResource(int resource) {
+    const bool wasLoaded = CResourceStreamer::IsLoaded(resource);
+    if (!wasLoaded) {
+        CResourceStreamer::RequestResource(resource, {ResourceFlag::KeptByGame});
+        CResourceStreamer::LoadAllRequested(false);
+    }
+    ImageFile file{FileNameOf(resource), {}};
+    if (CResourceStreamer::IsLoaded(resource)) {
+        file.bytes = WriteImage(resource);
+    }
+    if (!wasLoaded) {
+        // Without its keep flag a vehicle model's entry in the ring can be taken by the next one.
+        CResourceStreamer::ClearKeptByGame(resource);
+        CResourceStreamer::RemoveResource(resource);
+    }
+    if (file.bytes.empty() || file.name.size() >= kImageEntryNameSize) {
+        LogError("Resource %d '%s' is left out of the image archive: %s", resource, file.name.c_str(),
+                 file.bytes.empty() ? "it does not load as an image" : "its name is too long");
+        file.bytes.clear();
+    }
+    return file;
+}
+
+/// The resources that the archive's directory placed, in the order in which they lie in it.
+std::vector<int> PlacedResources() {
+    std::vector<int> placed;
+    for (int resource = 0; resource < kNumResources; ++resource) {
+        if (CResourceStreamer::GetSlot(resource).size > 0) {
+            placed.push_back(resource);
+        }
+    }
+    std::ranges::stable_sort(placed, {}, [](int resource) { return CResourceStreamer::GetSlot(resource).position; });
+    return placed;
+}
+
+/// Every file starts on a sector and is padded with zeros to whole ones.
+void AddToArchive(const ImageFile& file, ByteWriter& archive, ByteWriter& directory) {
+    const size_t start = archive.Size();
+    archive.WriteBytes(file.bytes);
+    archive.Align(kImageSectorSize);
+    directory.WriteU32(static_cast<uint32_t>(start / kImageSectorSize));
+    directory.WriteU32(static_cast<uint32_t>((archive.Size() - start) / kImageSectorSize));
+    directory.WriteFixedString(file.name, kImageEntryNameSize);
+}
+
+} // namespace
+
+bool WriteResourceImages(std::string_view archivePath) {
+    ByteWriter archive;
+    ByteWriter directory;
+    for (const int resource : PlacedResources()) {
+        const ImageFile file = WriteResource(resource);
+        if (!file.bytes.empty()) {
+            AddToArchive(file, archive, directory);
+        }
+    }
+    return WriteBundleFile(archivePath, archive.Bytes()) &&
+           WriteBundleFile(GetImageDirectoryPath(archivePath), directory.Bytes());
+}

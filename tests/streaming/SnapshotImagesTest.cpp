@@ -1,0 +1,148 @@
+// The streamed files of a level written out as images, and streamed back from them in image-data mode.
+
+#include "base/ScopedValue.h"
+#include "platform/File.h"
+#include "platform/FileAccess.h"
+#include "render/scene/SceneMeshSet.h"
+#include "sample/writers/AnimationWriter.h"
+#include "sample/writers/CollisionWriter.h"
+#include "streaming/CdStream.h"
+#include "streaming/DataMode.h"
+#include "streaming/ImageDirectory.h"
+#include "streaming/ResourceImageWriter.h"
+#include "streaming/ResourceStreamer.h"
+#include "streaming/TexDictionaryPool.h"
+#include "streaming/anim/AnimStore.h"
+#include "streaming/anim/Animation.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
+#include "support/LevelFixture.h"
+#include "world/collision/CollisionAreaStore.h"
+#include "world/collision/CollisionModel.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Streamer = CResourceStreamer;
+using sample::CollisionShape;
+using sample::CollisionWriter;
+
+constexpr std::string_view kImageArchive = "Models/images.img";
+constexpr ResourceFlags kKept = {ResourceFlag::KeptByGame};
+
+/// Two animations of one track each: a turn in two keys, and a stillness in one.
+std::vector<sample::Animation> Gestures() {
+    CQuat turned;
+    turned.SetFromAxisAngle({0.0f, 0.0f, 1.0f}, 1.0f);
+    return {{"nod", {{"head", {{0.0f, {}}, {0.5f, turned}}}}}, {"stand", {{"head", {{0.0f, {}}}}}}};
+}
+
+std::vector<std::string> EntryNames() {
+    std::vector<std::string> names;
+    const FilePtr file(CFileAccess::Open(GetImageDirectoryPath(kImageArchive), "rb"));
+    for (CImageEntry entry; file != nullptr && ReadImageEntry(*file, entry);) {
+        names.emplace_back(entry.name);
+    }
+    return names;
+}
+
+class SnapshotImagesThreadTest : public test::LevelFixture {
+protected:
+    void SetUp() override {
+        // Models go into images with their strips.
+        keepStrips.emplace(SceneMeshSet::keepPackedData, true);
+        kiosk = AddProp("kiosk", "street");
+        AddDictionary("street");
+        // Animation files are read only once the default pedestrian is in memory.
+        level.definitions.Add(sample::ObjectDefinition{{FixedModel::DefaultCivilian, "anybody"}});
+        level.AddStreamedAnimations("gestures", sample::WriteAnimationFile("gestures", Gestures()));
+        const CollisionShape roof = CollisionShape().AddBox({-1, -1, 0}, {1, 1, 2}).AddSphere({0, 0, 3}, 0.5f);
+        level.AddStreamedCollision("docks", CollisionWriter().Add("kiosk", roof).GetBytes());
+        LoadLevel();
+        Streamer::RequestResource(FixedModel::DefaultCivilian, kKept);
+        ASSERT_TRUE(Streamer::LoadAllRequested(false));
+    }
+
+    /// Everything unloaded, and the streamer reading the archive of images with its places.
+    static void StreamFromImages() {
+        for (int resource = 0; resource < kNumResources; ++resource) {
+            if (resource != FixedModel::DefaultCivilian && Streamer::GetSlot(resource).size > 0) {
+                Streamer::RemoveResource(resource);
+            }
+        }
+        CdStream_Init(kCdStreamChannelCount);
+        ASSERT_TRUE(CdStream_AddImage(kImageArchive));
+        for (CResourceSlot& slot : Streamer::GetTable().slots) {
+            slot.position = 0;
+            slot.size = 0;
+        }
+        Streamer::ReadDirectory(GetImageDirectoryPath(kImageArchive));
+    }
+
+    static int Resource(int first, int slot) { return slot >= 0 ? first + slot : kNoResource; }
+
+    std::optional<ScopedValue<bool>> keepStrips;
+    int kiosk = 0;
+};
+
+TEST_F(SnapshotImagesThreadTest, EveryStreamedFileComesBackFromItsImage) {
+    const int docks = Resource(kFirstCollisionResource, CCollisionAreaStore::FindArea("docks"));
+    const int gestures = Resource(kFirstAnimResource, CAnimStore::GetFileIndex("gestures"));
+    const int street = Resource(kFirstTexDictResource, CTexDictionaryPool::FindSlot("street"));
+    // As its file gives it; a loaded resource is written as it is.
+    Streamer::RequestResource(gestures, kKept);
+    ASSERT_TRUE(Streamer::LoadAllRequested(false));
+    const CQuat nodFromFile =
+        CAnimStore::FindAnimInFile("nod", CAnimStore::FindFile("gestures"))->tracks[0].KeyRotation(1);
+    ASSERT_TRUE(WriteResourceImages(kImageArchive));
+    std::vector<std::string> names = EntryNames();
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"docks.col", "gestures.anim", "kiosk.mdl", "street.tex"}));
+    EXPECT_FALSE(Streamer::IsLoaded(kiosk)) << "what was loaded for writing is removed again";
+
+    const ScopedValue imageMode(gDataMode.imageData, true);
+    ASSERT_NO_FATAL_FAILURE(StreamFromImages());
+    for (const int resource : {kiosk, docks, gestures}) {
+        Streamer::RequestResource(resource, kKept);
+    }
+    ASSERT_TRUE(Streamer::LoadAllRequested(false));
+    for (const int resource : {kiosk, docks, gestures, street}) {
+        EXPECT_TRUE(Streamer::IsLoaded(resource)) << resource;
+    }
+
+    const CSimpleModelInfo* model = CModelInfoStore::GetSimple(kiosk);
+    ASSERT_NE(model->elements[0], nullptr);
+    EXPECT_EQ(model->elements[0]->modelIndex, kiosk);
+    const CCollisionModel* shape = model->GetColModel();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->boxes.size(), 1u);
+    ASSERT_EQ(shape->spheres.size(), 1u);
+    EXPECT_FLOAT_EQ(shape->spheres[0].radius, 0.5f);
+    EXPECT_FLOAT_EQ(shape->spheres[0].centre.z, 3.0f);
+
+    const std::span<const CAnimation> animations = CAnimStore::GetAnimations(*CAnimStore::FindFile("gestures"));
+    ASSERT_EQ(animations.size(), 2u);
+    EXPECT_STREQ(animations[0].name, "nod");
+    ASSERT_EQ(animations[0].numTracks, 1);
+    ASSERT_EQ(animations[0].tracks[0].numKeys, 2);
+    const CQuat nod = animations[0].tracks[0].KeyRotation(1);
+    EXPECT_GT(std::abs(nod.z), 0.4f) << "the second key turns";
+    EXPECT_EQ(nod.z, nodFromFile.z);
+    EXPECT_EQ(nod.w, nodFromFile.w);
+    EXPECT_NEAR(animations[0].tracks[0].KeyTime(1), 0.5f, 1e-3f);
+    EXPECT_STREQ(animations[1].name, "stand");
+    EXPECT_EQ(animations[1].tracks[0].numKeys, 1);
+
+    // What lives in the images goes with them, before the run leaves image-data mode.
+    for (const int resource : {kiosk, docks, gestures, street}) {
+        Streamer::RemoveResource(resource);
+    }
+}
+
+} // namespace
