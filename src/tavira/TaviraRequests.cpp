@@ -96,7 +96,7 @@ void KeptBytes::release() {
     length = 0;
 }
 
-void CreateAccountRequest::releaseTexts() {
+void CreateAccountRequest::releaseKept() {
     email.release();
     password.release();
     nickname.release();
@@ -104,52 +104,72 @@ void CreateAccountRequest::releaseTexts() {
     countryCode.release();
 }
 
+void SignInRequest::releaseKept() {
+    login.release();
+    password.release();
+}
+
+void ResetPasswordRequest::releaseKept() {
+    email.release();
+}
+
+void LegalDocRequest::releaseKept() {
+    type.release();
+    language.release();
+}
+
+void ValidateAgeRequest::releaseKept() {
+    countryCode.release();
+    date.release();
+}
+
+void StorageGetRequest::releaseKept() {
+    path.release();
+}
+
+void StorageUploadRequest::releaseKept() {
+    path.release();
+    contentType.release();
+    data.release();
+}
+
+void StorageExistsRequest::releaseKept() {
+    path.release();
+}
+
+void Requests::forEach(const auto& apply) {
+    apply(createAccount);
+    apply(signIn);
+    apply(resetPassword);
+    apply(accountInfo);
+    apply(legalDoc);
+    apply(storageGet);
+    apply(storageUpload);
+    apply(storageExists);
+    apply(countries);
+    apply(linkedStatus);
+    apply(validateAge);
+    apply(cloudConfig);
+}
+
 void Requests::closeAll() {
-    createAccount.close();
-    createAccount.releaseTexts();
-    signIn.close();
-    signIn.login.release();
-    signIn.password.release();
-    resetPassword.close();
-    resetPassword.email.release();
-    accountInfo.close();
-    legalDoc.close();
-    legalDoc.type.release();
-    legalDoc.language.release();
-    storageGet.close();
-    storageGet.path.release();
-    storageUpload.close();
-    storageUpload.path.release();
-    storageUpload.contentType.release();
-    storageUpload.data.release();
-    storageExists.close();
-    storageExists.path.release();
-    countries.close();
-    linkedStatus.close();
-    validateAge.close();
-    validateAge.countryCode.release();
-    validateAge.date.release();
-    cloudConfig.close();
+    forEach([](auto& request) {
+        request.close();
+        request.releaseKept();
+    });
 }
 
 void Requests::withdrawReceiver(const void* gone) {
-    const auto forget = [gone](auto& request) {
-        if (request.withdraws(gone)) {
-            request.withdraw();
+    forEach([gone](auto& request) {
+        if (!request.withdraws(gone)) {
+            return;
         }
-    };
-    forget(createAccount);
-    forget(signIn);
-    forget(resetPassword);
-    forget(accountInfo);
-    forget(legalDoc);
-    forget(storageGet);
-    forget(storageUpload);
-    forget(storageExists);
-    forget(countries);
-    forget(linkedStatus);
-    forget(validateAge);
-    forget(cloudConfig);
+        // A request that never started is dropped here, and its copies (a password among them) with it.
+        if (!request.started) {
+            request.releaseKept();
+        }
+        request.withdraw();
+    });
 }
 
 int32_t reachableCode(int32_t moduleError) {
@@ -167,7 +187,7 @@ void stepCreateAccount() {
         if (accountCreate(request.email.get(), request.password.get(), request.nickname.get(),
                           request.dateOfBirth.get(), request.newsletter, request.countryCode.get()) != 0) {
             request.started = true;
-            request.releaseTexts();
+            request.releaseKept();
         }
         return;
     }
@@ -193,8 +213,7 @@ void stepSignIn() {
         accountFreeTicket();
         accountSetCredentials(request.login.get(), request.password.get());
         request.started = true;
-        request.login.release();
-        request.password.release();
+        request.releaseKept();
         return;
     }
     bool failed = false;
@@ -226,7 +245,7 @@ void stepResetPassword() {
     if (!request.started) {
         if (accountRequestResetPassword(request.email.get()) != 0) {
             request.started = true;
-            request.email.release();
+            request.releaseKept();
         }
         return;
     }
@@ -271,8 +290,7 @@ void stepLegalDoc(float dt) {
     if (!request.started) {
         if (legalDocStart(request.type.get(), request.language.get()) != 0) {
             request.started = true;
-            request.type.release();
-            request.language.release();
+            request.releaseKept();
         }
         return;
     }
@@ -302,7 +320,7 @@ void stepStorageGet() {
     if (!request.started) {
         if (!memberFilesTaken() && memberFileGet(request.path.get()) != 0) {
             request.started = true;
-            request.path.release();
+            request.releaseKept();
         }
         return;
     }
@@ -334,9 +352,7 @@ void stepStorageUpload() {
         if (!memberFilesTaken() && memberFileUpload(request.path.get(), request.contentType.get(), request.data.get(),
                                                     request.data.size()) != 0) {
             request.started = true;
-            request.path.release();
-            request.contentType.release();
-            request.data.release();
+            request.releaseKept();
         }
         return;
     }
@@ -361,7 +377,7 @@ void stepStorageExists() {
     if (!request.started) {
         if (!memberFilesTaken() && memberFileExists(request.path.get()) != 0) {
             request.started = true;
-            request.path.release();
+            request.releaseKept();
         }
         return;
     }
@@ -448,8 +464,7 @@ void stepValidateAge() {
     if (!request.started) {
         if (ageStart(request.countryCode.get(), request.date.get()) != 0) {
             request.started = true;
-            request.countryCode.release();
-            request.date.release();
+            request.releaseKept();
         }
         return;
     }

@@ -71,6 +71,8 @@ struct Request {
         }
     }
     bool withdraws(const void* gone) const { return pending && static_cast<const void*>(receiver) == gone; }
+    /// Frees the copies of the arguments; the kinds that keep some hide this.
+    void releaseKept() {}
 };
 
 struct CreateAccountRequest : Request<TvCreateAccountDelegate> {
@@ -80,41 +82,48 @@ struct CreateAccountRequest : Request<TvCreateAccountDelegate> {
     KeptText dateOfBirth;
     KeptText countryCode;
     int32_t newsletter = 0;
-    void releaseTexts();
+    void releaseKept();
 };
 
 struct SignInRequest : Request<TvAuthDelegate> {
     KeptText login;
     KeptText password;
+    void releaseKept();
 };
 
 struct ResetPasswordRequest : Request<TvResetPasswordDelegate> {
     KeptText email;
+    void releaseKept();
 };
 
 struct LegalDocRequest : Request<TvLegalDocDelegate> {
     KeptText type;
     KeptText language;
     float deadline = 0.0f; ///< Seconds left before a reply counts as late.
+    void releaseKept();
 };
 
 struct ValidateAgeRequest : Request<TvValidateAgeDelegate> {
     KeptText countryCode;
     KeptText date;
+    void releaseKept();
 };
 
 struct StorageGetRequest : Request<TvUserStorageGetDelegate> {
     KeptText path;
+    void releaseKept();
 };
 
 struct StorageUploadRequest : Request<TvUserStorageUploadDelegate> {
     KeptText path;
     KeptText contentType;
     KeptBytes data;
+    void releaseKept();
 };
 
 struct StorageExistsRequest : Request<TvUserStorageDoesFileExistDelegate> {
     KeptText path;
+    void releaseKept();
 };
 
 struct Requests {
@@ -133,7 +142,12 @@ struct Requests {
 
     /// Every kind idle, no result calls, kept copies freed.
     void closeAll();
+    /// An unstarted request of the receiver goes at once, and the copies of its arguments with it.
     void withdrawReceiver(const void* gone);
+
+private:
+    /// Calls `apply` with the record of every kind.
+    void forEach(const auto& apply);
 };
 
 extern Requests gRequests;

@@ -3,6 +3,7 @@
 #include "tavira/TaviraServices.h"
 
 #include "support/AccountServiceFixture.h"
+#include "tavira/TaviraRequests.h"
 #include "tavira/tvbackend/BackEnd.h"
 #include "tavira/tvbackend/LegalDoc.h"
 
@@ -185,6 +186,33 @@ TEST_F(TaviraServicesOffline, AReceiverThatGoesAwayHearsNothingAndItsKindIsFreed
     services.validateAge("GB", "1990/05/17", &next);
     ASSERT_TRUE(TickUntil([&] { return next.calls.size() == 2; }));
     EXPECT_THAT(next.calls, testing::UnorderedElementsAre("doc-failed -6", "age-failed 4"));
+}
+
+TEST_F(TaviraServicesOffline, ARequestWithdrawnBeforeItStartsLetsGoOfItsTexts) {
+    TaviraServices& services = TaviraServices::instance();
+    {
+        Receiver gone;
+        services.createAccount("ida@example.net", "secret-pw-1", "ida", "05/17/1990", "GB", 0, &gone);
+        services.signIn("ida", "secret-pw-2", &gone);
+        services.resetPassword("ida@example.net", &gone);
+        services.requestLegalDoc("pp", "en", &gone);
+        services.validateAge("GB", "1990/05/17", &gone);
+        services.userStorageGet("a.json", &gone);
+        services.userStorageUpload("b.json", "application/json", {'{', '}'}, &gone);
+        services.userStorageDoesFileExist("c.json", &gone);
+    }
+    const tavira::Requests& kept = tavira::gRequests;
+    const tavira::KeptText* texts[] = {
+        &kept.createAccount.email,       &kept.createAccount.password,    &kept.createAccount.nickname,
+        &kept.createAccount.dateOfBirth, &kept.createAccount.countryCode, &kept.signIn.login,
+        &kept.signIn.password,           &kept.resetPassword.email,       &kept.legalDoc.type,
+        &kept.legalDoc.language,         &kept.validateAge.countryCode,   &kept.validateAge.date,
+        &kept.storageGet.path,           &kept.storageUpload.path,        &kept.storageUpload.contentType,
+        &kept.storageExists.path};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_STREQ(texts[i]->get(), "") << "text " << i;
+    }
+    EXPECT_EQ(kept.storageUpload.data.get(), nullptr);
 }
 
 class TaviraServicesOnline : public testing::Test {
