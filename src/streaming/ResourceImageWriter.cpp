@@ -15,11 +15,13 @@
 #include "streaming/anim/AnimImage.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "world/collision/CollisionAreaStore.h"
 #include "world/collision/CollisionModel.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,15 +113,13 @@ std::vector<uint8_t> WriteImage(int resource) {
     return WriteAnimations(resource - kFirstAnimResource, writer);
 }
 
-/// The image of one resource, which is loaded for it when it is not there yet and then removed again. Empty, logged,
-/// when it does not load or makes no image.
-ImageFile WriteResource(int resource) {
+/// Loads the resource unless it is there already, and writes its image before it is removed again.
+void WithResourceLoaded(int resource, ImageFile& file) {
     const bool wasLoaded = CResourceStreamer::IsLoaded(resource);
     if (!wasLoaded) {
         CResourceStreamer::RequestResource(resource, {ResourceFlag::KeptByGame});
         CResourceStreamer::LoadAllRequested(false);
     }
-    ImageFile file{FileNameOf(resource), {}};
     if (CResourceStreamer::IsLoaded(resource)) {
         file.bytes = WriteImage(resource);
     }
@@ -128,13 +128,57 @@ ImageFile WriteResource(int resource) {
         CResourceStreamer::ClearKeptByGame(resource);
         CResourceStreamer::RemoveResource(resource);
     }
+}
+
+/// Empty, logged, when it does not load or makes no image.
+void CheckImage(int resource, ImageFile& file) {
     if (file.bytes.empty() || file.name.size() >= kImageEntryNameSize) {
         LogError("Resource %d '%s' is left out of the image archive: %s", resource, file.name.c_str(),
                  file.bytes.empty() ? "it does not load as an image" : "its name is too long");
         file.bytes.clear();
     }
+}
+
+ImageFile WriteResource(int resource) {
+    ImageFile file{FileNameOf(resource), {}};
+    WithResourceLoaded(resource, file);
+    CheckImage(resource, file);
     return file;
 }
+
+/// A model file of no model number, such as a story character's, is loaded by the first special character, which
+/// takes any of them by its name.
+ImageFile WriteUnplacedModel(std::string_view name) {
+    constexpr int kCarrier = FixedModel::FirstSpecialCharacter;
+    CResourceStreamer::LoadSpecialCharacter(kCarrier, name, {ResourceFlag::KeptByGame});
+    ImageFile file{std::string(name) + ".mdl", {}};
+    WithResourceLoaded(kCarrier, file);
+    CheckImage(kCarrier, file);
+    return file;
+}
+
+/// The special character gets back the name and dictionary with which the level left it.
+class CarrierRestore {
+public:
+    CarrierRestore()
+        : carrier(CModelInfoStore::Get(FixedModel::FirstSpecialCharacter)),
+          name(carrier != nullptr && carrier->GetName() != nullptr ? carrier->GetName() : ""),
+          dictionary(carrier != nullptr ? CTexDictionaryPool::GetName(carrier->texDictionary) : "") {}
+    ~CarrierRestore() {
+        if (carrier != nullptr) {
+            carrier->SetName(name);
+            carrier->ClearTexDictionary();
+            carrier->SetTexDictionary(dictionary);
+        }
+    }
+    CarrierRestore(const CarrierRestore&) = delete;
+    CarrierRestore& operator=(const CarrierRestore&) = delete;
+
+private:
+    CBaseModelInfo* carrier = nullptr;
+    std::string name;
+    std::string dictionary;
+};
 
 /// The resources that the archive's directory placed, in the order in which they lie in it.
 std::vector<int> PlacedResources() {
@@ -148,27 +192,57 @@ std::vector<int> PlacedResources() {
     return placed;
 }
 
-/// Every file starts on a sector and is padded with zeros to whole ones.
-void AddToArchive(const ImageFile& file, ByteWriter& archive, ByteWriter& directory) {
-    const size_t start = archive.Size();
-    archive.WriteBytes(file.bytes);
-    archive.Align(kImageSectorSize);
-    directory.WriteU32(static_cast<uint32_t>(start / kImageSectorSize));
-    directory.WriteU32(static_cast<uint32_t>((archive.Size() - start) / kImageSectorSize));
-    directory.WriteFixedString(file.name, kImageEntryNameSize);
+/// The new archive and its directory. Every file starts on a sector and is padded with zeros to whole ones; of two
+/// files of one name the first is kept.
+class ArchiveBuilder {
+public:
+    void Add(const ImageFile& file) {
+        if (file.bytes.empty() || !names.insert(ToLower(file.name)).second) {
+            return;
+        }
+        const size_t start = archive.Size();
+        archive.WriteBytes(file.bytes);
+        archive.Align(kImageSectorSize);
+        directory.WriteU32(static_cast<uint32_t>(start / kImageSectorSize));
+        directory.WriteU32(static_cast<uint32_t>((archive.Size() - start) / kImageSectorSize));
+        directory.WriteFixedString(file.name, kImageEntryNameSize);
+    }
+
+    bool Has(std::string_view name) const { return names.contains(ToLower(name)); }
+
+    bool Write(std::string_view path) const {
+        return WriteBundleFile(path, archive.Bytes()) &&
+               WriteBundleFile(GetImageDirectoryPath(path), directory.Bytes());
+    }
+
+private:
+    ByteWriter archive;
+    ByteWriter directory;
+    std::set<std::string> names; ///< In lower case.
+};
+
+void AddUnplacedModels(ArchiveBuilder& archive) {
+    if (CModelInfoStore::Get(FixedModel::FirstSpecialCharacter) == nullptr) {
+        return;
+    }
+    const CarrierRestore restore;
+    // Copied, as loading a character may change the streamer's lists.
+    const std::span<const CImageEntry> listed = CResourceStreamer::GetUnplacedDirectory().GetEntries();
+    const std::vector<CImageEntry> unplaced(listed.begin(), listed.end());
+    for (const CImageEntry& entry : unplaced) {
+        if (!archive.Has(std::string(entry.name) + ".mdl")) {
+            archive.Add(WriteUnplacedModel(entry.name));
+        }
+    }
 }
 
 } // namespace
 
 bool WriteResourceImages(std::string_view archivePath) {
-    ByteWriter archive;
-    ByteWriter directory;
+    ArchiveBuilder archive;
     for (const int resource : PlacedResources()) {
-        const ImageFile file = WriteResource(resource);
-        if (!file.bytes.empty()) {
-            AddToArchive(file, archive, directory);
-        }
+        archive.Add(WriteResource(resource));
     }
-    return WriteBundleFile(archivePath, archive.Bytes()) &&
-           WriteBundleFile(GetImageDirectoryPath(archivePath), directory.Bytes());
+    AddUnplacedModels(archive);
+    return archive.Write(archivePath);
 }

@@ -64,16 +64,26 @@ protected:
         level.AddStreamedAnimations("gestures", sample::WriteAnimationFile("gestures", Gestures()));
         const CollisionShape roof = CollisionShape().AddBox({-1, -1, 0}, {1, 1, 2}).AddSphere({0, 0, 3}, 0.5f);
         level.AddStreamedCollision("docks", CollisionWriter().Add("kiosk", roof).GetBytes());
+        // A story character's file belongs to no model number until a special character takes it by name.
+        level.definitions.Add(sample::HierarchyDefinition{{FixedModel::FirstSpecialCharacter, "special01"}});
+        level.AddStreamedModel("mayor", BoxModelFile("mayor"));
+        AddDictionary("mayor");
         LoadLevel();
         Streamer::RequestResource(FixedModel::DefaultCivilian, kKept);
         ASSERT_TRUE(Streamer::LoadAllRequested(false));
     }
 
-    /// Everything unloaded, and the streamer reading the archive of images with its places.
+    /// Everything unloaded, and the streamer set up again over the archive of images, as a snapshot's adoption does.
     static void StreamFromImages() {
         for (int resource = 0; resource < kNumResources; ++resource) {
             if (resource != FixedModel::DefaultCivilian && Streamer::GetSlot(resource).size > 0) {
                 Streamer::RemoveResource(resource);
+            }
+        }
+        // A snapshot's models keep their keys and no names.
+        for (CBaseModelInfo* model : CModelInfoStore::GetTable()) {
+            if (model != nullptr) {
+                model->FreeName();
             }
         }
         CdStream_Init(kCdStreamChannelCount);
@@ -82,7 +92,7 @@ protected:
             slot.position = 0;
             slot.size = 0;
         }
-        Streamer::ReadDirectory(GetImageDirectoryPath(kImageArchive));
+        Streamer::ReinitialiseFromSnapshot();
     }
 
     static int Resource(int first, int slot) { return slot >= 0 ? first + slot : kNoResource; }
@@ -103,15 +113,22 @@ TEST_F(SnapshotImagesThreadTest, EveryStreamedFileComesBackFromItsImage) {
     ASSERT_TRUE(WriteResourceImages(kImageArchive));
     std::vector<std::string> names = EntryNames();
     std::ranges::sort(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"docks.col", "gestures.anim", "kiosk.mdl", "street.tex"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"docks.col", "gestures.anim", "kiosk.mdl", "mayor.mdl", "mayor.tex",
+                                               "street.tex"}));
     EXPECT_FALSE(Streamer::IsLoaded(kiosk)) << "what was loaded for writing is removed again";
+    const CBaseModelInfo& special = *CModelInfoStore::Get(FixedModel::FirstSpecialCharacter);
+    EXPECT_STREQ(special.GetName(), "special01");
+    EXPECT_STREQ(CTexDictionaryPool::GetName(special.texDictionary), "generic");
 
     const ScopedValue imageMode(gDataMode.imageData, true);
     ASSERT_NO_FATAL_FAILURE(StreamFromImages());
     for (const int resource : {kiosk, docks, gestures}) {
         Streamer::RequestResource(resource, kKept);
     }
+    Streamer::RequestSpecialCharacter(0, "mayor", kKept);
     ASSERT_TRUE(Streamer::LoadAllRequested(false));
+    EXPECT_TRUE(Streamer::IsSpecialCharacterLoaded(0));
+    EXPECT_NE(special.GetRenderObject(), nullptr);
     for (const int resource : {kiosk, docks, gestures, street}) {
         EXPECT_TRUE(Streamer::IsLoaded(resource)) << resource;
     }
@@ -140,7 +157,7 @@ TEST_F(SnapshotImagesThreadTest, EveryStreamedFileComesBackFromItsImage) {
     EXPECT_EQ(animations[1].tracks[0].numKeys, 1);
 
     // What lives in the images goes with them, before the run leaves image-data mode.
-    for (const int resource : {kiosk, docks, gestures, street}) {
+    for (const int resource : {kiosk, docks, gestures, street, int{FixedModel::FirstSpecialCharacter}}) {
         Streamer::RemoveResource(resource);
     }
 }

@@ -8,7 +8,9 @@
 #include "render/scene/SceneTexture.h"
 #include "streaming/DataMode.h"
 #include "streaming/GameDataSnapshot.h"
+#include "streaming/ImageDirectory.h"
 #include "streaming/ModelIndices.h"
+#include "streaming/ResourceStreamer.h"
 #include "streaming/TexDictionaryPool.h"
 #include "streaming/modelinfo/ElementGroupModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -252,6 +254,61 @@ TEST_F(SnapshotLoad, BuiltInShapesAreReferredToAndTheSharedDictionaryIsBuiltAgai
     const GameDataMode saved = gDataMode;
     gDataMode.loadFromTextFiles = false;
     EXPECT_EXIT(LoadAndCheckSharedParts(), testing::ExitedWithCode(0), "");
+    gDataMode = saved;
+}
+
+constexpr int kPlacedModel = 310;
+
+/// An image whose resource table still places a model where the archive that it was written against had its file.
+std::vector<uint8_t> SnapshotWithStalePlaces() {
+    cRelocBlobWriter writer;
+    GameDataSnapshotRoot* root = writer.AddCopy(GameDataSnapshotRoot{.numModels = kPlacedModel + 1});
+    root->models = writer.AddArray(std::vector<CBaseModelInfo*>(kPlacedModel + 1), alignof(CBaseModelInfo*));
+    root->modelIndices = writer.AddCopy(ModelIndexTable{});
+    root->texDictionaries = writer.AddCopy(CTexDictionaryPool::Store{});
+    root->collisionAreas = writer.AddCopy(CCollisionAreaStore::Areas{});
+    root->objectData = writer.AddCopy(CObjectData::Table{});
+    root->timeCycle = writer.AddCopy(CTimeCycle{});
+    AddLevelPools(*root, writer);
+    CSimpleModelInfo* kiosk = CModelInfoStore::AddSimpleModel(kPlacedModel);
+    kiosk->SetName("kiosk");
+    kiosk->WriteToBlob(writer);
+    root->models[kPlacedModel] = kiosk;
+    CResourceTable table;
+    table.slots[kPlacedModel].position = 77;
+    table.slots[kPlacedModel].size = 3;
+    root->resources = writer.AddCopy(table);
+    for (const void* field :
+         {static_cast<const void*>(&root->models), static_cast<const void*>(&root->modelIndices),
+          static_cast<const void*>(&root->texDictionaries), static_cast<const void*>(&root->collisionAreas),
+          static_cast<const void*>(&root->objectData), static_cast<const void*>(&root->timeCycle),
+          static_cast<const void*>(&root->models[kPlacedModel]), static_cast<const void*>(&root->resources)}) {
+        writer.AddPointer(field);
+    }
+    AddLevelPoolPointers(*root, writer);
+    return writer.WriteToMemory(kTag, kSnapshotVersion);
+}
+
+[[noreturn]] void LoadAndCheckPlaces() {
+    const bool adopted = LoadGameDataSnapshot() == 1;
+    const CResourceSlot& slot = CResourceStreamer::GetSlot(kPlacedModel);
+    std::exit(adopted && slot.position == 5 && slot.size == 2 ? 0 : 1);
+}
+
+// An image-data run streams from an archive of images, whose files lie elsewhere than the files did.
+TEST_F(SnapshotLoad, TheArchiveThatIsThereNowPlacesTheFiles) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const test::TempBundle bundle;
+    WriteFile(bundle.Path() / kSnapshotFile, SnapshotWithStalePlaces());
+    WriteFile(bundle.Path() / "Models/zrk3.img", std::vector<uint8_t>(7 * kImageSectorSize));
+    ByteWriter directory; // One entry: first sector, sectors, and the name.
+    directory.WriteU32(5);
+    directory.WriteU32(2);
+    directory.WriteFixedString("kiosk.mdl", kImageEntryNameSize);
+    WriteFile(bundle.Path() / "Models/zrk3.dir", directory.Bytes());
+    const GameDataMode saved = gDataMode;
+    gDataMode.loadFromTextFiles = false;
+    EXPECT_EXIT(LoadAndCheckPlaces(), testing::ExitedWithCode(0), "");
     gDataMode = saved;
 }
 
