@@ -71,8 +71,8 @@ void TaviraScreen::setupLabel(const hal::SmartPointer<hal::Label>& label, const 
 void TaviraScreen::setupButton(const hal::SmartPointer<hal::Button>& button, const std::string& text,
                                hal::Button::ButtonTappedDelegate* tapDelegate, const hal::SmartPointer<hal::Image>& up,
                                const hal::SmartPointer<hal::Image>& pressed, const hal::Colour& colour) {
-    const bool hasImage = HAL_ASSERT(up);
-    if (!HAL_ASSERT(button) || !hasImage) {
+    // A picture the catalogue lacks has had its line already; the button is then left out.
+    if (!HAL_ASSERT(button) || !up) {
         return;
     }
     button->setBackgroundImages(up, pressed);

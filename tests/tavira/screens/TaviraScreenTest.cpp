@@ -4,6 +4,7 @@
 
 #include "support/FakeHalPlatform.h"
 #include "tavira/Tavira.h"
+#include "tavira/hal/common/Button.h"
 #include "tavira/hal/common/Label.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,17 @@ TEST(TaviraScreenBase, ContentGoesIntoTheScrollViewOnlyWhenThePageScrolls) {
         page->setupLabel(label, "Text", TAVIRA_TEXT_MEDIUM, hal::namedColour::white);
         EXPECT_EQ(label->getSuperview(), scrolls ? static_cast<hal::View*>(page->getScrollView().get()) : page.get());
     }
+}
+
+TEST(TaviraScreenBase, AButtonWhosePictureTheCatalogueLacksIsLeftOutWithoutStopping) {
+    FakeHalPlatform platform;
+    const hal::SmartPointer<TaviraScreen> page(new TaviraScreen(false, 0));
+    const hal::SmartPointer<hal::Button> button(new hal::Button());
+    const auto stops = [&] { return platform.debug->aborts + platform.debug->breaks; };
+    const int before = stops(); // these fakes make no platform button
+    page->setupButton(button, "Go", nullptr, nullptr, nullptr, hal::namedColour::white);
+    EXPECT_EQ(button->getSuperview(), nullptr);
+    EXPECT_EQ(stops(), before);
 }
 
 TEST(TaviraScreenBase, SizeClassesGiveTheirDesignPoints) {

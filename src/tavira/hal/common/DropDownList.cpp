@@ -40,7 +40,10 @@ void DropDownList::buildList() {
 
 void DropDownList::setBackgroundImage(const SmartPointer<Image>& image) {
     if (iosDropDownListImpl* list = platformList(getPlatformHandle())) {
-        list->setBackgroundImage(image ? image->getPlatformImage() : nullptr);
+        // A picture the catalogue lacks has had its line already; the list then keeps its plain background.
+        if (std::shared_ptr<iosImage> platform = image ? image->getPlatformImage() : nullptr) {
+            list->setBackgroundImage(std::move(platform));
+        }
     }
 }
 

@@ -33,7 +33,26 @@ enum MipValue : int32_t {
     MIP_FRAME_WIDTH = 7,
     MIP_FRAME_HEIGHT = 8,
     MIP_BORDER = 9,
+    MIP_VALUE_COUNT = 10,
 };
+
+bool isScalar(const Variant& value) {
+    return value.items.empty() && value.dictionary.empty();
+}
+
+/// An atlas name, then nine numbers; a name that is no file of the bundle is its loader's to report.
+bool isMipLevel(const Variant& mip) {
+    if (mip.getArraySize() != MIP_VALUE_COUNT) {
+        return false;
+    }
+    for (int32_t i = MIP_ATLAS; i < MIP_VALUE_COUNT; ++i) {
+        const Variant* value = mip.items[static_cast<size_t>(i)].get();
+        if (value == nullptr || !isScalar(*value) || (i != MIP_ATLAS && !value->numeric)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 ResourceManager::MipLevel readMipLevel(const Variant& mip) {
     ResourceManager::MipLevel level;
@@ -46,11 +65,15 @@ ResourceManager::MipLevel readMipLevel(const Variant& mip) {
     return level;
 }
 
-std::unique_ptr<ResourceManager::ImageData> readEntry(const Variant& entryData) {
+/// The catalogue is a file of the bundle: a level of the wrong shape is left out with a line, never stopped at.
+std::unique_ptr<ResourceManager::ImageData> readEntry(const Variant& entryData, const std::string& path,
+                                                      int32_t imageIndex) {
     auto entry = std::make_unique<ResourceManager::ImageData>();
     for (int32_t i = 0; i < entryData.getArraySize(); ++i) {
         const SmartPointer<Variant> vMipData = entryData.getArrayItem(i);
-        if (!HAL_ASSERT_MSG(vMipData, "Mipdata is NULL")) {
+        if (!vMipData || !isMipLevel(*vMipData)) {
+            debugPrint("%s: level %d of picture %d is not an atlas name and nine numbers; it is left out", path.c_str(),
+                       i, imageIndex);
             continue;
         }
         entry->mipLevels.push_back(readMipLevel(*vMipData));
@@ -90,12 +113,15 @@ void ResourceManager::addResourceFile(const std::string& folder, const std::stri
     readResourceFile(text, folder, name, extension);
     SmartPointer<Variant> root(new Variant());
     Json(text).parse(root);
+    const std::string& path = cataloguePaths[static_cast<size_t>(resourceIndex)] =
+        getResourcePath(folder, name, extension);
+    reported[static_cast<size_t>(resourceIndex)].clear();
     EntryList& entries = iMap[static_cast<size_t>(resourceIndex)];
     replacedLists.push_back(std::move(entries));
     entries.clear();
     for (int32_t i = 0; root && i < root->getArraySize(); ++i) {
         const SmartPointer<Variant> entryData = root->getArrayItem(i);
-        entries.push_back(entryData ? readEntry(*entryData) : std::make_unique<ResourceManager::ImageData>());
+        entries.push_back(entryData ? readEntry(*entryData, path, i) : std::make_unique<ResourceManager::ImageData>());
     }
 }
 
@@ -123,15 +149,24 @@ SmartPointer<Image> ResourceManager::getImage(int32_t resouceIndex, int32_t imag
                         "Resource index out of bounds (index %d out of %d)", resouceIndex, MAX_RESOURCE_FILES)) {
         return nullptr;
     }
+    // What the catalogue holds is the bundle's business: a picture it lacks is a line, and the caller does without.
     const EntryList& entries = iMap[static_cast<size_t>(resouceIndex)];
-    if (!HAL_ASSERT_MSG(imageIndex >= 0 && imageIndex < (int)entries.size(),
-                        "Image index out of bounds (index %d out of %d)", imageIndex, (int)entries.size())) {
+    const char* catalogue = cataloguePaths[static_cast<size_t>(resouceIndex)].c_str();
+    if (imageIndex < 0 || imageIndex >= static_cast<int32_t>(entries.size())) {
+        if (firstReport(resouceIndex, imageIndex)) {
+            debugPrint("%s: Image index out of bounds (index %d out of %d)", catalogue, imageIndex,
+                       static_cast<int32_t>(entries.size()));
+        }
         return nullptr;
     }
     const ImageData* id = entries[static_cast<size_t>(imageIndex)].get();
-    if (!HAL_ASSERT_MSG(id->mipLevels.size() > 0, "Variant has no data for resource index %i and image %i",
-                        resouceIndex, imageIndex) ||
-        !HAL_ASSERT_MSG(imageIndex < MAX_RESOURCE_IMAGES, "Resource / image index out of bounds.")) {
+    if (id->mipLevels.empty()) {
+        if (firstReport(resouceIndex, imageIndex)) {
+            debugPrint("%s: picture %d has no levels", catalogue, imageIndex);
+        }
+        return nullptr;
+    }
+    if (!HAL_ASSERT_MSG(imageIndex < MAX_RESOURCE_IMAGES, "Resource / image index out of bounds.")) {
         return nullptr;
     }
     std::vector<SmartPointer<Image>>& slots = imageTable[static_cast<size_t>(resouceIndex)];
@@ -144,6 +179,10 @@ SmartPointer<Image> ResourceManager::getImage(int32_t resouceIndex, int32_t imag
     }
     slot->lastUse = nowMilliseconds();
     return slot;
+}
+
+bool ResourceManager::firstReport(int32_t resourceIndex, int32_t imageIndex) {
+    return reported[static_cast<size_t>(resourceIndex)].insert(imageIndex).second;
 }
 
 void ResourceManager::update(float) {

@@ -232,6 +232,28 @@ TEST(AlertBoxTest, TheBackKeyClosesOnlyAShownAlert) {
     EXPECT_FALSE(scene.box->isShowing());
 }
 
+TEST(AlertBoxTest, AQuestionWhosePicturesTheCatalogueLacksShowsWithoutItsButtonsAndTheBackKeyClosesIt) {
+    NativeHalPlatform platform;
+    AlertScene scene(platform);
+    scene.showScreen();
+    AlertBox::CreateParams bare;
+    bare.type = ALERT_TYPE_YES_NO;
+    bare.delegate = &scene.recorder;
+    bare.message = "Sure?";
+    testing::internal::CaptureStderr();
+    scene.box->queueAlert(bare);
+    scene.box->update(kTick);
+    scene.box->update(kTick);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform.debug->aborts + platform.debug->breaks, 0) << log;
+    EXPECT_NE(log.find("no picture for the Yes button"), std::string::npos) << log;
+    EXPECT_FALSE(scene.box->getAcceptButton());
+    EXPECT_FALSE(scene.box->getCancelButton());
+    EXPECT_EQ(scene.box->getAlpha(), 1.0f);
+    EXPECT_TRUE(scene.box->handleBack());
+    EXPECT_EQ(scene.recorder.results, std::vector<int32_t>{ALERT_RESULT_OTHER});
+}
+
 TEST(AlertBoxTest, AlertsByKeyGoToTheOneInstance) {
     NativeHalPlatform platform;
     AlertScene scene(platform);

@@ -72,6 +72,9 @@ TEST(DropDownListTest, TheOpenListShowsOnlyItsLatestBackgroundBehindTheRows) {
     };
     scene.impl().setBackgroundImage(picture());
     scene.impl().setBackgroundImage(picture());
+    // A picture that the catalogue lacks keeps the one shown, and stops nothing.
+    scene.list->setBackgroundImage(nullptr);
+    EXPECT_EQ(platform.debug->aborts, 0);
     scene.tap({50, 120});
     ASSERT_TRUE(scene.impl().isExpanded());
     const auto& children = scene.impl().getTableView()->Subviews();

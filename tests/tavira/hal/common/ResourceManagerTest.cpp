@@ -28,12 +28,13 @@ public:
 
 class MemoryDebug final : public iosDebug {
 public:
-    void abort() override {}
-    void debugBreak() override {}
+    void abort() override { ++stops; }
+    void debugBreak() override { ++stops; }
     int64_t getAvailableMemory() override { return 0; }
     int64_t getMemoryUsage() override { return 0; }
     int64_t getTotalMemory() override { return total; }
     int64_t total = 0;
+    int stops = 0; ///< A failed assertion would end the game here.
 };
 
 // Two images: the first with a level for each tier, the second with one level only. Values in the order atlas,
@@ -145,6 +146,48 @@ TEST_F(ResourceManagerTest, AReloadedCatalogueReplacesTheOldOne) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(manager.getImage(35, 1, 0, 0));
     testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ResourceManagerTest, ABadCatalogueCostsItsPicturesWithALineNamingItButNeverStops) {
+    struct Case {
+        const char* catalogue;
+        bool hasImage; ///< Picture 0.
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"[]", false, "Image index out of bounds (index 0 out of 0)"},
+        {"[[]]", false, "picture 0 has no levels"},
+        {R"(["buttons"])", false, "picture 0 has no levels"},
+        {R"([{"buttons": 1}])", false, "picture 0 has no levels"},
+        {"[[5]]", false, "level 0 of picture 0 is not an atlas name and nine numbers"},
+        {R"([[["buttons", 0, 0]]])", false, "level 0 of picture 0 is not"},
+        {R"([[["buttons", "x", 0, 0, 0, 8, 8, 8, 8, 0]]])", false, "level 0 of picture 0 is not"},
+        {R"([[[["buttons"], 0, 0, 0, 0, 8, 8, 8, 8, 0]]])", false, "level 0 of picture 0 is not"},
+        {R"([[["buttons", 0, 0, 0, 0, 8, 8, 8, 8, {"b": 2}]]])", false, "level 0 of picture 0 is not"},
+        // The good level that follows a bad one still serves.
+        {R"([[[1], ["buttons", 0, 0, 0, 0, 8, 8, 8, 8, 0]]])", true, "level 0 of picture 0 is not"},
+        // An atlas that is no file: its loader names it, and the picture shows nothing.
+        {R"([[["nowhere", 0, 0, 0, 0, 8, 8, 8, 8, 0]]])", true, "nowhere.png"},
+    };
+    const std::string named = assets.Path().string() + "/json/catalogue.json: ";
+    for (const Case& row : cases) {
+        assets.WriteText("json/catalogue.json", row.catalogue);
+        ResourceManager fresh; // keeps no picture of an earlier case
+        testing::internal::CaptureStderr();
+        fresh.addResourceFile("json", "catalogue", "json", 35);
+        const SmartPointer<Image> image = fresh.getImage(35, 0, 0, 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(static_cast<bool>(image), row.hasImage) << row.catalogue;
+        EXPECT_THAT(log, testing::HasSubstr(row.fault)) << row.catalogue;
+        if (!std::string_view(row.fault).ends_with(".png")) {
+            EXPECT_THAT(log, testing::HasSubstr(named)) << row.catalogue;
+        }
+        EXPECT_EQ(debug->stops, 0) << row.catalogue;
+        // Every page asks again; the line comes once.
+        testing::internal::CaptureStderr();
+        fresh.getImage(35, 0, 0, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << row.catalogue;
+    }
 }
 
 TEST(PlatformResourceManager, GeneratedPicturesTakeTheSmallestFreeHandle) {
