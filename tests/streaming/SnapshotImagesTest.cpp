@@ -1,13 +1,16 @@
 // The streamed files of a level written out as images, and streamed back from them in image-data mode.
 
+#include "base/RelocBlobWriter.h"
 #include "base/ScopedValue.h"
 #include "platform/File.h"
 #include "platform/FileAccess.h"
 #include "render/scene/SceneMeshSet.h"
 #include "sample/writers/AnimationWriter.h"
 #include "sample/writers/CollisionWriter.h"
+#include "sample/writers/ImageArchiveWriter.h"
 #include "streaming/CdStream.h"
 #include "streaming/DataMode.h"
+#include "streaming/GameDataSnapshot.h"
 #include "streaming/ImageDirectory.h"
 #include "streaming/ResourceImageWriter.h"
 #include "streaming/ResourceStreamer.h"
@@ -18,6 +21,7 @@
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 #include "support/LevelFixture.h"
+#include "support/LogCapture.h"
 #include "world/collision/CollisionAreaStore.h"
 #include "world/collision/CollisionModel.h"
 
@@ -74,7 +78,7 @@ protected:
     }
 
     /// Everything unloaded, and the streamer set up again over the archive of images, as a snapshot's adoption does.
-    static void StreamFromImages() {
+    static void StreamFromImages(std::string_view archive = kImageArchive) {
         for (int resource = 0; resource < kNumResources; ++resource) {
             if (resource != FixedModel::DefaultCivilian && Streamer::GetSlot(resource).size > 0) {
                 Streamer::RemoveResource(resource);
@@ -87,7 +91,7 @@ protected:
             }
         }
         CdStream_Init(kCdStreamChannelCount);
-        ASSERT_TRUE(CdStream_AddImage(kImageArchive));
+        ASSERT_TRUE(CdStream_AddImage(archive));
         for (CResourceSlot& slot : Streamer::GetTable().slots) {
             slot.position = 0;
             slot.size = 0;
@@ -163,3 +167,55 @@ TEST_F(SnapshotImagesThreadTest, EveryStreamedFileComesBackFromItsImage) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::string_view kDamagedArchive = "Models/damaged.img";
+
+/// An animation image with one animation, where the file has two.
+std::vector<uint8_t> OneAnimation() {
+    static CAnimation animation;
+    cRelocBlobWriter writer;
+    writer.AddObject(&animation, sizeof(animation), alignof(CAnimation));
+    return writer.WriteToMemory(RelocBlobTag("anim"), 1);
+}
+
+/// A list of collision models that the image ends before its end marker.
+std::vector<uint8_t> UnendedCollisionList() {
+    cRelocBlobWriter writer;
+    writer.AddArray(std::vector<CAreaModelRecord>{{.modelIndex = 0}}, alignof(CAreaModelRecord));
+    return writer.WriteToMemory(RelocBlobTag("col2"));
+}
+
+void WriteBundleArchive(std::string_view path, const sample::ImageArchiveWriter& archive) {
+    ASSERT_TRUE(WriteBundleFile(path, archive.GetArchive()));
+    ASSERT_TRUE(WriteBundleFile(GetImageDirectoryPath(path), archive.GetDirectory()));
+}
+
+} // namespace
+
+// Either would be read beyond its image.
+TEST_F(SnapshotImagesThreadTest, AnImageThatHoldsLessThanItsFileNeedsIsRefused) {
+    const int docks = Resource(kFirstCollisionResource, CCollisionAreaStore::FindArea("docks"));
+    const int gestures = Resource(kFirstAnimResource, CAnimStore::GetFileIndex("gestures"));
+    Streamer::RequestResource(gestures, kKept);
+    ASSERT_TRUE(Streamer::LoadAllRequested(false)); // The store learns that the file has two.
+    sample::ImageArchiveWriter archive;
+    archive.Add("gestures.anim", OneAnimation());
+    archive.Add("docks.col", UnendedCollisionList());
+    ASSERT_NO_FATAL_FAILURE(WriteBundleArchive(kDamagedArchive, archive));
+
+    const ScopedValue imageMode(gDataMode.imageData, true);
+    ASSERT_NO_FATAL_FAILURE(StreamFromImages(kDamagedArchive));
+    const LogCapture log;
+    for (const int resource : {docks, gestures}) {
+        Streamer::RequestResource(resource, kKept);
+    }
+    Streamer::LoadAllRequested(false);
+    EXPECT_FALSE(Streamer::IsLoaded(docks));
+    EXPECT_FALSE(Streamer::IsLoaded(gestures));
+    EXPECT_FALSE(CAnimStore::FindFile("gestures")->loaded);
+    EXPECT_NE(std::ranges::find_if(log.lines,
+                                   [](const std::string& line) { return line.find("runs out") != std::string::npos; }),
+              log.lines.end());
+}
