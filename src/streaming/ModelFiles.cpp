@@ -82,13 +82,13 @@ void CDataFileLoader::LoadHierarchyFile(std::string_view fileName) {
     if (stream == nullptr) {
         return;
     }
-    bool any = false;
-    while (SceneElementGroup* group = ReadNextGroup(*stream)) {
-        GiveGroupToModel(group, CModelInfoStore::GetElementGroup(FindModelOfFrame(group->frame)));
-        any = true;
-    }
-    if (!any) {
+    // A first group that is there but damaged is named by its reader.
+    if (!stream->FindChunk(SceneChunkType::ElementGroup)) {
         ReportNothingFound(*stream, "model");
+        return;
+    }
+    for (SceneElementGroup* group = stream->ReadElementGroup(); group != nullptr; group = ReadNextGroup(*stream)) {
+        GiveGroupToModel(group, CModelInfoStore::GetElementGroup(FindModelOfFrame(group->frame)));
     }
 }
 

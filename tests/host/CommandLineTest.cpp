@@ -42,6 +42,10 @@ TEST_F(CommandLineTest, HeadlessRunSavesAPictureOfTheChosenSize) {
 TEST_F(CommandLineTest, EachMistakeGetsOneLineAndAFailingStatus) {
     folder.WriteText("bad.replay", "1 button a down\n2 wave\n");
     std::filesystem::create_directory(folder.Path("empty"));
+    // Catalogues of the account screens that end before their array does: one cut inside a string that holds a
+    // bracket, and one of blanks.
+    folder.WriteText("cut/Tavira/json/taviraAssets.json", R"([{"atlas":"]")");
+    folder.WriteText("blank/Tavira/json/taviraAssets.json", " \n");
     const std::pair<std::string, std::string> cases[] = {
         {"--colour", "--colour"},
         {"--size 1280", "--size"},
@@ -53,6 +57,8 @@ TEST_F(CommandLineTest, EachMistakeGetsOneLineAndAFailingStatus) {
         {"--bundle nowhere", "nowhere"},
         {"--bundle empty", "empty"},
         {"--headless --bundle .", "not a bundle"},
+        {"--headless --bundle cut", "cut/Tavira/json/taviraAssets.json: is empty or cut short"},
+        {"--headless --bundle blank", "blank/Tavira/json/taviraAssets.json: is empty or cut short"},
         {"--user-dir bad.replay/saves", "bad.replay/saves"},
         {"--frames 1", "no display"},
     };

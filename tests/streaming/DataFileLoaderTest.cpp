@@ -1,5 +1,6 @@
 #include "streaming/DataFileLoader.h"
 
+#include "render/scene/SceneChunk.h"
 #include "render/scene/SceneTexture.h"
 #include "sample/writers/TexDictionaryWriter.h"
 #include "streaming/ModelIndices.h"
@@ -15,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -213,15 +215,22 @@ TEST_F(DataFileLoaderThreadTest, ModelAndDictionaryFilesWithNothingWholeInThemAr
     sample::Bytes cut = BoxModelFile("crate");
     cut.resize(cut.size() / 2);
     folder.Write("cut.dff", cut);
+    // The group's own header alone, with a size of nothing: found, but its reader meets no struct.
+    sample::Bytes hollow = BoxModelFile("crate");
+    hollow.resize(SceneChunkHeader::kSize);
+    std::fill_n(hollow.begin() + sizeof(uint32_t), sizeof(uint32_t), 0);
+    folder.Write("hollow.dff", hollow);
     folder.WriteText("empty.dff", "");
     folder.WriteText("empty.txd", "");
     const LogCapture log;
     EXPECT_EQ(CDataFileLoader::LoadElementGroupFile("cut.dff"), nullptr);
     CDataFileLoader::LoadHierarchyFile("empty.dff");
+    CDataFileLoader::LoadHierarchyFile("hollow.dff");
     SceneTexDict* standIn = CDataFileLoader::LoadTexDictionaryFile("empty.txd");
     EXPECT_NE(standIn, nullptr); // An empty dictionary stands in, as for a file that does not open.
     SceneTexDict::Destroy(standIn);
     EXPECT_THAT(log.lines, ElementsAre("cut.dff: holds no whole model", "empty.dff: holds no whole model",
+                                       "hollow.dff: bad model before byte 12: a chunk is missing, too old or cut short",
                                        "empty.txd: holds no whole texture dictionary"));
 }
 
