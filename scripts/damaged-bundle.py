@@ -157,6 +157,13 @@ def prepare_case(args, archive: dict, files: list, damage: str, case_dir: Path):
     return bundle
 
 
+def signal_name(number: int) -> str:
+    try:
+        return signal.Signals(number).name
+    except ValueError:
+        return f"signal {number}"
+
+
 def classify(status, stderr: str, timed_out: bool):
     lines = [line for line in stderr.splitlines() if line.strip() and not NOTICES.match(line)]
     first = lines[0] if lines else ""
@@ -166,8 +173,7 @@ def classify(status, stderr: str, timed_out: bool):
         report = next((line for line in lines if SANITIZER_REPORT.search(line)), first)
         return "SANITIZER", report
     if status < 0 or status >= 128:
-        signal_number = -status if status < 0 else status - 128
-        return "CRASH", f"{signal.Signals(signal_number).name}; {first}"
+        return "CRASH", f"{signal_name(-status if status < 0 else status - 128)}; {first}"
     if status == 0:
         return "runs on", first
     return ("clear stop" if len(lines) == 1 else "noisy stop"), first
@@ -178,8 +184,15 @@ def safe_name(label: str) -> str:
 
 
 def run_case(args, archive: dict, index: int, unit, damage: str):
-    label, files = unit
     case_dir = args.work / f"case{index}"
+    try:
+        return play_case(args, archive, case_dir, unit, damage)
+    finally:
+        shutil.rmtree(case_dir, ignore_errors=True)
+
+
+def play_case(args, archive: dict, case_dir: Path, unit, damage: str):
+    label, files = unit
     bundle = prepare_case(args, archive, files, damage, case_dir)
     environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null",
                        ASAN_OPTIONS="intercept_tls_get_addr=0", UBSAN_OPTIONS="print_stacktrace=1",
@@ -201,12 +214,14 @@ def run_case(args, archive: dict, index: int, unit, damage: str):
         try:
             _, stderr = game.communicate(timeout=args.timeout)
         except subprocess.TimeoutExpired:
-            os.killpg(game.pid, signal.SIGKILL)
+            try:
+                os.killpg(game.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass  # It ended on its own just now; it still took too long.
             _, stderr = game.communicate()
             timed_out = True
     outcome, line = classify(game.returncode, stderr, timed_out)
     (args.work / "logs" / f"{safe_name(label)}.{damage}.log").write_text(stderr)
-    shutil.rmtree(case_dir, ignore_errors=True)
     return outcome, line
 
 
@@ -303,8 +318,8 @@ def main():
             (label, _), damage = futures[future]
             try:
                 results[(label, damage)] = future.result()
-            except OSError as error:
-                results[(label, damage)] = (NOT_RUN, str(error))
+            except Exception as error:  # Whatever stopped the case from being set up or judged.
+                results[(label, damage)] = (NOT_RUN, f"{type(error).__name__}: {error}")
             print(f"[{len(results)}/{len(cases)}] {label} {damage}: {results[(label, damage)][0]}", file=sys.stderr,
                   flush=True)
 
