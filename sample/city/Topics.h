@@ -17,8 +17,10 @@ void BuildSeaWall(Town& town, CVector2D from, CVector2D to, bool parapet);
 /// The district across the water, with its shores and the bridge that leads there.
 void BuildDistrict(Town& town);
 
-/// The elevated railway's viaduct and platforms round the island.
+/// The elevated railway's viaduct and platforms round the island, with the steps up to them.
 void BuildRailway(Town& town);
+/// The two docks of the car ferry, out in the harbour, with the causeways that lead to them from the quay.
+void BuildFerryDocks(Town& town);
 
 void AddPaths(Level& level);
 /// The point files of the two railway lines, the harbour ferry and the airliners.

@@ -243,6 +243,7 @@ void BuildWaterfront(Town& town) {
     }
     BuildMoleAndLighthouse(town);
     BuildLandingStage(town);
+    BuildFerryDocks(town);
 }
 
 } // namespace sample::city

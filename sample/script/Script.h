@@ -5,7 +5,8 @@ namespace sample {
 class Bundle;
 class Level;
 
-/// Assembles "main.txt" of this folder into the mission script. The level's models must all be defined by then.
+/// Assembles the script files of this folder, "main.txt" last, into the mission script. The level's models must all
+/// be defined by then.
 void AddScript(Bundle& bundle, const Level& level);
 
 } // namespace sample

@@ -143,13 +143,18 @@ CollisionShape BuildCarriageCollision() {
 
 struct FerrySize {
     float halfBeam = 6.5f;
-    float halfLength = 24.0f;
+    float halfLength = 24.0f; ///< The docks in the harbour are laid out for this length.
     float keel = -2.4f;
-    float deck = 1.4f;    ///< The car deck.
-    float bulwark = 3.2f; ///< The top of the sides.
-    float bridge = 7.0f;  ///< The floor of the wheelhouse that spans the deck.
+    float deck = 2.95f;    ///< The car deck, level with the quays when the ferry lies on the sea.
+    float bulwark = 4.75f; ///< The top of the sides.
+    float bridge = 8.55f;  ///< The floor of the wheelhouse that spans the deck.
     float rampLength = 5.5f;
+    float rampThickness = 0.1f;
 };
+
+// The angles by which the game swings each ramp open, in radians.
+constexpr float kFrontRampOpen = DegToRad(-190.0f);
+constexpr float kBackRampOpen = DegToRad(190.0f);
 
 std::vector<CVector> FerryOutline(const FerrySize& f, float width, float z) {
     const float x = f.halfBeam * width;
@@ -198,13 +203,17 @@ Mesh BuildFerryDoor(const FerrySize& f) {
     return mesh;
 }
 
-/// A car ramp, lying folded inboard when closed; it swings out over the hinge onto the quay. `inboard` is -1 at the
-/// front end and 1 at the back.
-Mesh BuildFerryRamp(const FerrySize& f, float inboard) {
+/// A car ramp, stowed in the deck when closed; it swings out over the hinge by `openAngle` and then lies flat on the
+/// quay, level with the car deck. `inboard` is -1 at the front end and 1 at the back.
+Mesh BuildFerryRamp(const FerrySize& f, float inboard, float openAngle) {
+    // Swung by the open angle, the stowed ramp must end up turned by exactly half a turn.
+    const float halfTurn = openAngle < 0.0f ? -kPi : kPi;
     Mesh mesh;
     const float y = inboard * f.rampLength;
     UseTrim(mesh, Trim::Steel)
-        .AddBox({-f.halfBeam + 2.0f, std::min(0.0f, y), 0.05f}, {f.halfBeam - 2.0f, std::max(0.0f, y), 0.25f});
+        .Place(CMatrix::RotationX(halfTurn - openAngle))
+        .AddBox({-f.halfBeam + 2.0f, std::min(0.0f, y), -f.rampThickness},
+                {f.halfBeam - 2.0f, std::max(0.0f, y), 0.0f});
     return mesh;
 }
 
@@ -215,11 +224,11 @@ Model BuildFerry() {
     const float hinge = f.halfLength - 0.4f;
     model.AddPart("door_front_dummy", BuildFerryDoor(f), Model::kRootFrame,
                   CMatrix::Translation({0.0f, hinge - 0.3f, f.deck}));
-    model.AddPart("ramp_front_dummy", BuildFerryRamp(f, -1.0f), Model::kRootFrame,
+    model.AddPart("ramp_front_dummy", BuildFerryRamp(f, -1.0f, kFrontRampOpen), Model::kRootFrame,
                   CMatrix::Translation({0.0f, hinge, f.deck}));
     model.AddPart("door_back_dummy", BuildFerryDoor(f), Model::kRootFrame,
                   CMatrix::Translation({0.0f, -hinge + 0.3f, f.deck}));
-    model.AddPart("ramp_back_dummy", BuildFerryRamp(f, 1.0f), Model::kRootFrame,
+    model.AddPart("ramp_back_dummy", BuildFerryRamp(f, 1.0f, kBackRampOpen), Model::kRootFrame,
                   CMatrix::Translation({0.0f, -hinge, f.deck}));
     const std::pair<const char*, CVector> dummies[] = {
         {"light_front", {2.5f, f.halfLength + 0.1f, f.bulwark}},

@@ -2,12 +2,15 @@
 
 #include "audio/manager/AudioManager.h"
 #include "base/FrameTimer.h"
+#include "base/MathUtil.h"
 #include "control/camera/Camera.h"
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MenuState.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "play/PlayInput.h"
 #include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
 #include "vehicles/Ferry.h"
 #include "vehicles/Heli.h"
 #include "vehicles/Plane.h"
@@ -23,6 +26,7 @@ namespace {
 
 using Desktop::Button;
 
+constexpr int kFps = test::GameFixture::kFramesPerSecond;
 constexpr int kPageFrames = 15; ///< Until a menu page has faded in and takes a confirmation.
 
 std::map<eVehicleType, int> CountVehicles() {
@@ -184,6 +188,119 @@ TEST(Play, FerriesRunHalfALoopApartOpenTheirRampsInTenSecondsAndStayAtAStopTheyS
     EXPECT_FLOAT_EQ(system->speed[0], 0.0f);
     game.Step();
     EXPECT_FLOAT_EQ(system->distance[0], atStop);
+}
+
+struct StationWay {
+    const char* name = "";
+    CVector2D start;    ///< On the street or the quay.
+    CVector2D foot;     ///< Just short of the bottom step.
+    CVector2D platform; ///< On the platform, at the footbridge's end.
+};
+
+// The platforms' floor is 16.9 up, and each has a flight of steps and a footbridge straight on to it.
+constexpr float kPlatformFloor = 16.9f;
+const StationWay kStationWays[] = {
+    {"East", {1362.0f, -612.0f}, {1368.0f, -619.43f}, {1392.0f, -619.43f}},
+    {"North", {850.0f, -511.0f}, {859.14f, -511.0f}, {859.14f, -488.0f}},
+    {"South", {905.0f, -1110.0f}, {905.0f, -1136.5f}, {905.0f, -1176.0f}},
+};
+
+class StationSteps : public testing::TestWithParam<StationWay> {};
+
+TEST_P(StationSteps, TakeThePlayerFromTheStreetUpOnToThePlatform) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    CPlayerPed& player = *GetCurrentPlayerPed();
+    player.Teleport({GetParam().start.x, GetParam().start.y, -100.0f});
+    game.Step(kFps);
+    ASSERT_LT(player.GetPosition().z, 13.5f + kPedFeetOffset) << "he starts at the foot";
+
+    ASSERT_TRUE(test::RunPlayerTo(game, GetParam().foot, 0.3f, 20 * kFps));
+    const bool arrived = test::RunPlayerTo(game, GetParam().platform, 0.5f, 30 * kFps);
+    const CVector at = player.GetPosition();
+    ASSERT_TRUE(arrived) << "stopped at " << at.x << ", " << at.y << ", " << at.z;
+    game.Step(kFps / 2);
+    EXPECT_NEAR(player.GetPosition().z, kPlatformFloor + kPedFeetOffset, 0.1f);
+    EXPECT_TRUE(player.pedFlags.Test(PedFlag::OnGround));
+    EXPECT_EQ(player.health, player.maxHealth) << "no fall on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, StationSteps, testing::ValuesIn(kStationWays),
+                         [](const testing::TestParamInfo<StationWay>& info) { return info.param.name; });
+
+// The ferry's docks face each other across the outer harbour; a docked ferry lies with its middle here.
+constexpr float kDockLine = -1216.0f;
+constexpr float kWestDockedAt = 886.2f;
+constexpr float kEastDockedAt = 1272.8f;
+constexpr float kWestDockFace = 862.0f;
+constexpr float kEastDockFace = 1297.0f;
+constexpr float kDeckHeight = 3.15f; ///< The car deck and the docks' aprons.
+
+/// Where a point lies in the ferry's own frame.
+CVector OnFerry(const CFerry& ferry, const CVector& point) {
+    const CVector offset = point - ferry.GetPosition();
+    return {DotProduct(offset, ferry.GetRight()), DotProduct(offset, ferry.GetForward()), offset.z};
+}
+
+/// Drives eastwards until the car is past `x`, then brakes to a stop some way on.
+void DriveEastTo(test::GameFixture& game, const CVehicle& car, float x) {
+    test::Hold(game, Button::A, true);
+    const bool reached = game.StepUntil([&] { return car.GetPosition().x > x; }, 20 * kFps);
+    test::Hold(game, Button::A, false);
+    EXPECT_TRUE(reached) << car.GetPosition().x;
+    test::Hold(game, Button::RightShoulder, true);
+    EXPECT_TRUE(game.StepUntil([&] { return car.moveSpeed.Length() < 0.01f; }, 10 * kFps));
+    test::Hold(game, Button::RightShoulder, false);
+    game.Step(kFps / 2);
+}
+
+TEST(Play, AFerryHeldAtADockLowersTheRampAtTheQuaySideAndACarDrivesUpOnToItsDeck) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    const CPlayerPed& player = *GetCurrentPlayerPed();
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([&] { return player.state == ePedState::InVehicle; }));
+    CVehicle& car = *GetCurrentPlayerVehicle();
+    // On the western dock's apron, facing the berth.
+    car.Teleport({kWestDockFace - 14.0f, kDockLine, kDeckHeight + 1.0f});
+    car.SetHeading(-kPi / 2.0f);
+    game.Step(kFps);
+    const float standing = car.GetPosition().z - kDeckHeight; ///< Its height above the ground it stands on.
+    ASSERT_GT(standing, 0.0f);
+    ASSERT_LT(standing, 1.5f);
+
+    // The ferries run half a loop apart, so one comes into each dock at the same moment.
+    FerrySystem& system = *CFerry::GetSystem();
+    ASSERT_TRUE(system.ferries[0] && system.ferries[1]);
+    system.ferries[0]->SkipToNextStop();
+    CFerry* docked = nullptr;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            docked = CFerry::FindNearestFerry(kWestDockedAt, kDockLine);
+            return system.paused && docked != nullptr && docked->AreRampsOpen();
+        },
+        15 * kFps));
+    CFerry& ferry = *docked;
+    EXPECT_NEAR(ferry.GetPosition().x, kWestDockedAt, 0.5f);
+    EXPECT_NEAR(ferry.GetPosition().y, kDockLine, 0.5f);
+    EXPECT_TRUE(ferry.IsStopped());
+    // The ramp at the end towards the car is the one that came down.
+    EXPECT_GT(OnFerry(ferry, CVector(kWestDockFace, kDockLine, 0.0f)).y * (ferry.rampSide ? 1.0f : -1.0f), 0.0f);
+
+    // Up the ramp, which lies level with the apron, and on along the deck.
+    DriveEastTo(game, car, kWestDockFace + 10.0f);
+    const CVector aboard = OnFerry(ferry, car.GetPosition());
+    EXPECT_LT(std::fabs(aboard.x), 5.5f) << car.GetPosition().x << ", " << car.GetPosition().y;
+    EXPECT_LT(std::fabs(aboard.y), 20.0f) << car.GetPosition().x << ", " << car.GetPosition().y;
+    EXPECT_NEAR(car.GetPosition().z, kDeckHeight + standing, 0.3f) << "on the car deck";
+
+    // Held there, the ferry stays put under the car until the ramps have gone up again.
+    ASSERT_TRUE(game.StepUntil([&] { return ferry.AreRampsClosed(); }, 40 * kFps));
+    EXPECT_NEAR(ferry.GetPosition().x, kWestDockedAt, 0.5f);
+    EXPECT_LT(Distance2D(car.GetPosition(), ferry.GetPosition()), 20.0f);
+    ASSERT_TRUE(game.StepUntil([&] { return !system.paused; }, 2 * kFps));
 }
 
 CHeli* FindHeli() {
