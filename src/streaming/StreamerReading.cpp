@@ -10,11 +10,14 @@
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
 
+#include <string>
+
 using namespace streamer;
 
 namespace {
 
 constexpr int kMaxReadAttempts = 10;
+constexpr int32_t kStreamedImage = 0; ///< The stream reads only the first image archive.
 constexpr int kBulkChannel = 0;
 
 /// Walks the requested list for what is best read next.
@@ -123,7 +126,10 @@ bool NoteReadFailure(int index) {
         return false;
     }
     if (channel.resource != kNoResource) {
-        GiveUp(channel.resource, "its sectors cannot be read from the archive");
+        const char* archive = CdStream_GetImageName(kStreamedImage);
+        const std::string reason =
+            std::string("its sectors cannot be read from ") + (archive != nullptr ? archive : "the archive");
+        GiveUp(channel.resource, reason.c_str());
     }
     CloseRead(index);
     return true;

@@ -359,6 +359,9 @@ TEST_P(DamagedArchiveThreadTest, WhatIsSoundLoadsAndTheRestIsGivenUp) {
     for (const char* name : {"'lost' is not loaded", "'torn' is not loaded", "'garbled' is not loaded"}) {
         EXPECT_THAT(log.lines, testing::Contains(HasSubstr(name)));
     }
+    // The file that the lost sectors should have come from is named.
+    EXPECT_THAT(log.lines,
+                testing::Contains(HasSubstr("'lost' is not loaded: its sectors cannot be read from Models/zrk3.img")));
     requestAll();
     EXPECT_EQ(Streamer::GetNumRequested(), 0);
 }
