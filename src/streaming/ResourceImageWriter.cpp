@@ -55,9 +55,11 @@ std::string FileNameOf(int resource) {
 
 std::vector<uint8_t> WriteModel(int model, cRelocBlobWriter& writer) {
     CBaseModelInfo* info = CModelInfoStore::Get(model);
-    // The record that the model takes back is the root, so it must be the first object written.
+    // The record that the model takes back is the root, so it must be the first object written. Its layout depends
+    // on the kind of model, which is the image's version.
     const bool written = info != nullptr && info->WriteRenderObjectToBlob(writer) != nullptr;
-    return written ? writer.WriteToMemory(RelocBlobTag("mdl")) : std::vector<uint8_t>{};
+    return written ? writer.WriteToMemory(RelocBlobTag("mdl"), static_cast<uint32_t>(info->type))
+                   : std::vector<uint8_t>{};
 }
 
 std::vector<uint8_t> WriteDictionary(int slot, cRelocBlobWriter& writer) {
@@ -157,18 +159,23 @@ ImageFile WriteUnplacedModel(std::string_view name) {
     return file;
 }
 
-/// The special character gets back the name and dictionary with which the level left it.
+/// The special character gets back the name, dictionary and place in the archive with which the level left it.
 class CarrierRestore {
 public:
     CarrierRestore()
         : carrier(CModelInfoStore::Get(FixedModel::FirstSpecialCharacter)),
           name(carrier != nullptr && carrier->GetName() != nullptr ? carrier->GetName() : ""),
-          dictionary(carrier != nullptr ? CTexDictionaryPool::GetName(carrier->texDictionary) : "") {}
+          dictionary(carrier != nullptr ? CTexDictionaryPool::GetName(carrier->texDictionary) : ""),
+          position(CResourceStreamer::GetSlot(FixedModel::FirstSpecialCharacter).position),
+          size(CResourceStreamer::GetSlot(FixedModel::FirstSpecialCharacter).size) {}
     ~CarrierRestore() {
         if (carrier != nullptr) {
             carrier->SetName(name);
             carrier->ClearTexDictionary();
             carrier->SetTexDictionary(dictionary);
+            CResourceSlot& slot = CResourceStreamer::GetTable().slots[FixedModel::FirstSpecialCharacter];
+            slot.position = position;
+            slot.size = size;
         }
     }
     CarrierRestore(const CarrierRestore&) = delete;
@@ -178,6 +185,8 @@ private:
     CBaseModelInfo* carrier = nullptr;
     std::string name;
     std::string dictionary;
+    uint32_t position = 0; ///< Sectors, as the slot had them.
+    uint32_t size = 0;
 };
 
 /// The resources that the archive's directory placed, in the order in which they lie in it.

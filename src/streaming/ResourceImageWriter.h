@@ -8,7 +8,8 @@
 /// Writes every file of the model archive's directory as an image, each as the streamer takes it back: a model's scene
 /// objects ("mdl"), a texture dictionary ("tex"), a collision area's models ("col2") or an animation file ("anim").
 /// They go into a new archive at `archivePath` in the bundle, with its directory beside it. The files that belong to
-/// no model number are loaded by the first special character, which gets its own name and dictionary back afterwards.
+/// no model number are loaded by the first special character, which gets its own name, dictionary and place in the
+/// archive back afterwards.
 /// Run on a level built from the text files, before WriteGameDataSnapshot, so that the snapshot knows each animation
 /// file's range. What was not loaded is loaded for its turn and removed again; the vehicle models that were loaded
 /// lose their wheels, so the level is not fit to play on afterwards. False, logged, when the archive cannot be

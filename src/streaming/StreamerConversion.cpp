@@ -6,6 +6,7 @@
 #include "render/scene/SceneTexture.h"
 #include "streaming/DataFileLoader.h"
 #include "streaming/DataMode.h"
+#include "streaming/ImageChecks.h"
 #include "streaming/StreamerState.h"
 #include "streaming/TexDictionaryPool.h"
 #include "streaming/anim/AnimStore.h"
@@ -66,49 +67,41 @@ private:
             return CCollisionAreaStore::LoadAreaFile(area, data);
         }
         const auto* models = static_cast<CAreaModelRecord*>(RelocBlob_Fixup(data, {RelocBlobTag("col2")}));
-        if (models == nullptr || !IsListEnded(models)) {
+        if (models == nullptr || !IsSound(FindFaultInAreaModels(models, ImageBounds(data)))) {
             return false;
         }
         CCollisionAreaStore::LoadAreaModels(area, models, buffer.release());
         return true;
     }
 
-    /// The list of an area's models must end within the image.
-    bool IsListEnded(const CAreaModelRecord* models) const {
-        const size_t offset = reinterpret_cast<const uint8_t*>(models) - data.data();
-        const size_t room = (KeptSize() - std::min(KeptSize(), offset)) / sizeof(CAreaModelRecord);
-        if (std::ranges::none_of(std::span(models, room), [](const CAreaModelRecord& record) {
-                return record.modelIndex == CAreaModelRecord{}.modelIndex;
-            })) {
-            LogError("%s: the list of collision models runs out of its image", DescribeResource(resource).c_str());
-            return false;
+    bool IsSound(const char* fault) const {
+        if (fault != nullptr) {
+            LogError("%s: %s", DescribeResource(resource).c_str(), fault);
         }
-        return true;
+        return fault == nullptr;
     }
 
-    size_t KeptSize() const {
-        RelocBlobHeader header;
-        std::memcpy(&header, data.data(), sizeof(header));
-        return std::min<size_t>(header.keptSize, data.size());
-    }
-
-    /// An image holds one animation for each slot of the file, and says how many in its version.
     bool ConvertAnimations() {
-        if (gDataMode.imageData) {
-            const int fileIndex = resource - kFirstAnimResource;
-            const CAnimFileRecord* file = CAnimStore::GetFile(fileIndex);
-            const RelocBlobId expected{RelocBlobTag("anim"),
-                                       static_cast<uint32_t>(file != nullptr ? file->numAnimations : 0)};
-            const auto* animations =
-                file != nullptr ? static_cast<CAnimation*>(RelocBlob_Fixup(data, expected)) : nullptr;
-            if (animations == nullptr) {
-                return false;
-            }
-            CAnimStore::InstallFromImage(fileIndex, animations, buffer.release());
-        } else if (!CAnimStore::LoadFile(*stream)) {
+        if (gDataMode.imageData ? !InstallAnimationImage() : !CAnimStore::LoadFile(*stream)) {
             return false;
         }
         CAnimStore::BuildGroups();
+        return true;
+    }
+
+    /// An image holds one animation for each slot of the file, and says how many in its version.
+    bool InstallAnimationImage() {
+        const int fileIndex = resource - kFirstAnimResource;
+        const CAnimFileRecord* file = CAnimStore::GetFile(fileIndex);
+        if (file == nullptr) {
+            return false;
+        }
+        const auto count = static_cast<uint32_t>(file->numAnimations);
+        const auto* animations = static_cast<CAnimation*>(RelocBlob_Fixup(data, {RelocBlobTag("anim"), count}));
+        if (animations == nullptr || !IsSound(FindFaultInAnimations(animations, count, ImageBounds(data)))) {
+            return false;
+        }
+        CAnimStore::InstallFromImage(fileIndex, animations, buffer.release());
         return true;
     }
 
@@ -263,7 +256,9 @@ bool CResourceStreamer::InstallTexDictionaryBlob(std::span<uint8_t> blob, int ta
 
 bool CResourceStreamer::InstallModelBlob(std::span<uint8_t> blob, int model) {
     CBaseModelInfo* info = CModelInfoStore::Get(model);
-    void* record = info != nullptr ? RelocBlob_Fixup(blob, {RelocBlobTag("mdl")}) : nullptr;
+    // The record is read as the kind of model that takes it, so an image made for another kind is refused.
+    void* record =
+        info != nullptr ? RelocBlob_Fixup(blob, {RelocBlobTag("mdl"), static_cast<uint32_t>(info->type)}) : nullptr;
     if (record == nullptr) {
         return false;
     }

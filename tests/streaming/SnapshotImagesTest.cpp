@@ -14,6 +14,7 @@
 #include "streaming/ImageDirectory.h"
 #include "streaming/ResourceImageWriter.h"
 #include "streaming/ResourceStreamer.h"
+#include "streaming/SceneImage.h"
 #include "streaming/TexDictionaryPool.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/anim/Animation.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +97,9 @@ protected:
         for (CResourceSlot& slot : Streamer::GetTable().slots) {
             slot.position = 0;
             slot.size = 0;
+            // A file given up on in one archive may be sound in the next.
+            slot.unusable = false;
+            slot.numFailures = 0;
         }
         Streamer::ReinitialiseFromSnapshot();
     }
@@ -114,6 +119,7 @@ TEST_F(SnapshotImagesThreadTest, EveryStreamedFileComesBackFromItsImage) {
     ASSERT_TRUE(Streamer::LoadAllRequested(false));
     const CQuat nodFromFile =
         CAnimStore::FindAnimInFile("nod", CAnimStore::FindFile("gestures"))->tracks[0].KeyRotation(1);
+    const CResourceSlot specialBefore = Streamer::GetSlot(FixedModel::FirstSpecialCharacter);
     ASSERT_TRUE(WriteResourceImages(kImageArchive));
     std::vector<std::string> names = EntryNames();
     std::ranges::sort(names);
@@ -123,6 +129,8 @@ TEST_F(SnapshotImagesThreadTest, EveryStreamedFileComesBackFromItsImage) {
     const CBaseModelInfo& special = *CModelInfoStore::Get(FixedModel::FirstSpecialCharacter);
     EXPECT_STREQ(special.GetName(), "special01");
     EXPECT_STREQ(CTexDictionaryPool::GetName(special.texDictionary), "generic");
+    EXPECT_EQ(Streamer::GetSlot(FixedModel::FirstSpecialCharacter).position, specialBefore.position);
+    EXPECT_EQ(Streamer::GetSlot(FixedModel::FirstSpecialCharacter).size, specialBefore.size) << "not the mayor's file";
 
     const ScopedValue imageMode(gDataMode.imageData, true);
     ASSERT_NO_FATAL_FAILURE(StreamFromImages());
@@ -218,4 +226,106 @@ TEST_F(SnapshotImagesThreadTest, AnImageThatHoldsLessThanItsFileNeedsIsRefused) 
     EXPECT_NE(std::ranges::find_if(log.lines,
                                    [](const std::string& line) { return line.find("runs out") != std::string::npos; }),
               log.lines.end());
+}
+
+namespace {
+
+/// A file of two animations whose image holds only the first.
+std::vector<uint8_t> HalfOfTwoAnimations() {
+    static CAnimation animation;
+    cRelocBlobWriter writer;
+    writer.AddObject(&animation, sizeof(animation), alignof(CAnimation));
+    return writer.WriteToMemory(RelocBlobTag("anim"), 2);
+}
+
+/// Two animations, the first with a track that claims more keys than its image gives it.
+std::vector<uint8_t> TrackWithTooFewKeys() {
+    static std::array<uint16_t, CAnimTrack::kRotationKeySize> oneKey{};
+    static CAnimTrack track{.flags = {AnimTrackFlag::HasRotation}, .numKeys = 1000, .keys = oneKey.data()};
+    static std::array<CAnimation, 2> animations{CAnimation{.tracks = &track, .numTracks = 1}, CAnimation{}};
+    cRelocBlobWriter writer;
+    writer.AddObject(animations.data(), sizeof(animations), alignof(CAnimation));
+    writer.AddObject(&track, sizeof(track), alignof(CAnimTrack));
+    writer.AddPointer(&animations[0].tracks);
+    writer.AddObject(oneKey.data(), sizeof(oneKey), alignof(uint16_t));
+    writer.AddPointer(&track.keys);
+    return writer.WriteToMemory(RelocBlobTag("anim"), 2);
+}
+
+/// A collision model of one vertex whose triangle names three.
+std::vector<uint8_t> TriangleBeyondItsVertices(int model) {
+    static CCollisionModel shape;
+    shape.vertices.Allocate(1);
+    const CCollisionTriangle triangle{.a = 0, .b = 1, .c = 2};
+    shape.triangles.Assign(std::span(&triangle, 1));
+    cRelocBlobWriter writer;
+    const std::vector<CAreaModelRecord> records{{.modelIndex = model, .model = &shape}, {}};
+    CAreaModelRecord* list = writer.AddArray(records, alignof(CAreaModelRecord));
+    shape.WriteImage(writer, true);
+    writer.AddPointer(&list[0].model);
+    return writer.WriteToMemory(RelocBlobTag("col2"));
+}
+
+/// The dictionary's textures, by name, as the streamer takes them back.
+std::vector<uint8_t> DictionaryImage(std::string_view name) {
+    cRelocBlobWriter writer;
+    RelocWrite_TexDictionary(*CTexDictionaryPool::GetDictionary(CTexDictionaryPool::FindSlot(name)), writer);
+    return writer.WriteToMemory(RelocBlobTag("tex"));
+}
+
+struct ArchiveFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+struct DamagedImage {
+    const char* what = "";
+    std::vector<ArchiveFile> entries; ///< The damaged one first.
+    int resource = kNoResource;
+    std::string_view fault; ///< A part of the line that names it.
+};
+
+} // namespace
+
+// The fix-up alone would pass each of these: every pointer leads into its image.
+TEST_F(SnapshotImagesThreadTest, AnImageWhoseObjectsDoNotFitItIsRefused) {
+    const int docks = Resource(kFirstCollisionResource, CCollisionAreaStore::FindArea("docks"));
+    const int gestures = Resource(kFirstAnimResource, CAnimStore::GetFileIndex("gestures"));
+    Streamer::RequestResource(gestures, kKept);
+    Streamer::RequestResource(kiosk, kKept);
+    ASSERT_TRUE(Streamer::LoadAllRequested(false)); // The store learns that the file has two.
+    // The kiosk's own objects, in an image made for a pedestrian's model.
+    cRelocBlobWriter kioskWriter;
+    ASSERT_NE(CModelInfoStore::Get(kiosk)->WriteRenderObjectToBlob(kioskWriter), nullptr);
+    const std::vector<uint8_t> asPed =
+        kioskWriter.WriteToMemory(RelocBlobTag("mdl"), static_cast<uint32_t>(ModelInfoType::Ped));
+    const DamagedImage cases[] = {
+        {"animations missing", {{"gestures.anim", HalfOfTwoAnimations()}}, gestures, "animations run out"},
+        {"keys missing", {{"gestures.anim", TrackWithTooFewKeys()}}, gestures, "keys of an animation track run out"},
+        {"vertex missing", {{"docks.col", TriangleBeyondItsVertices(kiosk)}}, docks, "does not have"},
+        {"another kind of model",
+         {{"kiosk.mdl", asPed}, {"street.tex", DictionaryImage("street")}},
+         kiosk,
+         "wrong tag or version"},
+    };
+    Streamer::RemoveResource(kiosk);
+
+    const ScopedValue imageMode(gDataMode.imageData, true);
+    for (const DamagedImage& damaged : cases) {
+        SCOPED_TRACE(damaged.what);
+        sample::ImageArchiveWriter archive;
+        for (const ArchiveFile& entry : damaged.entries) {
+            archive.Add(entry.name, entry.bytes);
+        }
+        ASSERT_NO_FATAL_FAILURE(WriteBundleArchive(kDamagedArchive, archive));
+        ASSERT_NO_FATAL_FAILURE(StreamFromImages(kDamagedArchive));
+        const LogCapture log;
+        Streamer::RequestResource(damaged.resource, kKept);
+        Streamer::LoadAllRequested(false);
+        EXPECT_FALSE(Streamer::IsLoaded(damaged.resource));
+        EXPECT_NE(std::ranges::find_if(log.lines,
+                                       [&](const std::string& line) { return line.find(damaged.fault) != line.npos; }),
+                  log.lines.end())
+            << testing::PrintToString(log.lines);
+    }
 }

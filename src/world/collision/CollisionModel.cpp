@@ -161,4 +161,5 @@ void CCollisionModel::WriteImage(cRelocBlobWriter& writer, bool withModel) {
 
 void CCollisionModel::MarkLoadedFromImage() {
     ForEachArray([](auto& array) { array.m_owned = false; });
+    m_planeCacheSlot = -1; // An entry of the cache that the image kept is none of this run's.
 }
