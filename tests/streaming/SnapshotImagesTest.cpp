@@ -329,3 +329,32 @@ TEST_F(SnapshotImagesThreadTest, AnImageWhoseObjectsDoNotFitItIsRefused) {
             << testing::PrintToString(log.lines);
     }
 }
+
+// A damaged image may name another area in its models; they still go with the area whose image holds them.
+TEST_F(SnapshotImagesThreadTest, AnAreaTakesItsImageModelsAwayWithIt) {
+    const int docksSlot = CCollisionAreaStore::FindArea("docks");
+    const int docks = Resource(kFirstCollisionResource, docksSlot);
+    static CCollisionModel shape;
+    const CCollisionSphere sphere{};
+    shape.spheres.Assign(std::span(&sphere, 1));
+    shape.areaSlot = 0;
+    cRelocBlobWriter writer;
+    CAreaModelRecord* list = writer.AddArray(std::vector<CAreaModelRecord>{{.modelIndex = kiosk, .model = &shape}, {}},
+                                             alignof(CAreaModelRecord));
+    shape.WriteImage(writer, true);
+    writer.AddPointer(&list[0].model);
+    sample::ImageArchiveWriter archive;
+    archive.Add("docks.col", writer.WriteToMemory(RelocBlobTag("col2")));
+    ASSERT_NO_FATAL_FAILURE(WriteBundleArchive(kDamagedArchive, archive));
+
+    const ScopedValue imageMode(gDataMode.imageData, true);
+    ASSERT_NO_FATAL_FAILURE(StreamFromImages(kDamagedArchive));
+    Streamer::RequestResource(docks, kKept);
+    ASSERT_TRUE(Streamer::LoadAllRequested(false));
+    const CCollisionModel* loaded = CModelInfoStore::Get(kiosk)->GetColModel();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->spheres.size(), 1u);
+    EXPECT_EQ(loaded->areaSlot, docksSlot);
+    Streamer::RemoveResource(docks);
+    EXPECT_EQ(CModelInfoStore::Get(kiosk)->GetColModel(), &CCollisionModel::Empty()) << "left in the freed image";
+}

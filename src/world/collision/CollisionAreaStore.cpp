@@ -151,6 +151,8 @@ void CCollisionAreaStore::LoadAreaModels(int slot, const CAreaModelRecord* model
         CBaseModelInfo* info = CModelInfoStore::Get(models->modelIndex);
         if (info != nullptr && models->model != nullptr) {
             models->model->MarkLoadedFromImage();
+            // Whatever area the image names, the model lives in this one's memory and must go when it goes.
+            models->model->areaSlot = static_cast<uint8_t>(slot);
             // The image owns the model: it goes with the area, never with the model information.
             info->SetColModel(models->model, false);
         }
