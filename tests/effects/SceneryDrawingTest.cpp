@@ -158,14 +158,18 @@ TEST_F(PaneDrawing, AnIntactPaneLaysItsReflectionOnOnceFromEitherSide) {
 }
 
 TEST_F(SceneryDrawing, ThePiecesOfAFreshlyBrokenPaneShowTheirMilkyLayerAtOnce) {
-    // A pane of 2 by 1.2 facing the eye, broken all at once: the glints start dark and brighten over half a second,
-    // but the milky layer is there from the first frame.
+    // A pane of 2 by 1.2 across the view, broken all at once: the glints start dark and brighten over half a second,
+    // but the milky layer is there from the first frame. Laid out from either end, the pieces face the eye or turn
+    // their backs to it, and show either way.
     CFrameTimer::gameTime = 50000;
-    const CVector corner = kAhead + CVector(0.0f, -1.0f, -0.6f);
-    CGlassShards::CreatePieces(CGlassShards::BreakType::AtOnce, corner, {0.0f, 0.0f, 1.2f}, {0.0f, 2.0f, 0.0f}, {},
-                               kAhead, true, false, 0.1f, 1, false);
-    ASSERT_EQ(CGlassShards::CountPieces(), 10);
-    EXPECT_GT(CountLit(Draw(CGlassShards::Render)), 2000);
+    for (const float across : {2.0f, -2.0f}) {
+        CGlassShards::Init();
+        const CVector corner = kAhead + CVector(0.0f, -across / 2.0f, -0.6f);
+        CGlassShards::CreatePieces(CGlassShards::BreakType::AtOnce, corner, {0.0f, 0.0f, 1.2f}, {0.0f, across, 0.0f},
+                                   {}, kAhead, true, false, 0.1f, 1, false);
+        ASSERT_EQ(CGlassShards::CountPieces(), 10);
+        EXPECT_GT(CountLit(Draw(CGlassShards::Render)), 2000) << across;
+    }
 }
 
 TEST_F(SceneryDrawing, TheSmallEffectsOfTheFrameDrawWhereTheyAreHandedIn) {
@@ -221,12 +225,14 @@ TEST_F(SceneryDrawing, TheSmallEffectsOfTheFrameDrawWhereTheyAreHandedIn) {
 }
 
 // These hold each triangle in both windings, to be seen from either side: whatever cull mode the draws before them
-// left, they come out the same, laid on once.
+// left, they come out the same, laid on once. The trail's middle, half way between its alphas 32 and 21, takes its
+// grey 100 once over the dark blue: 255 x 100/127 x 26.5/127 = 41.9 in red; laid on twice it would be 75.
 TEST_F(SceneryDrawing, TwoSidedEffectsLookTheSameWhateverCullModeTheDrawsBeforeLeft) {
     struct Case {
         const char* name;
         void (*handIn)();
         void (*render)();
+        int centreRed = -1; ///< In the middle of the view; -1 where it is not worked out.
     };
     const Case cases[] = {
         {"swing trail",
@@ -238,7 +244,7 @@ TEST_F(SceneryDrawing, TwoSidedEffectsLookTheSameWhateverCullModeTheDrawsBeforeL
              CSwingTrails::AddPoints(9, 200, 200, 200, kAhead + CVector(0.0f, 1.0f, -0.5f),
                                      kAhead + CVector(0.0f, 1.0f, 0.5f));
          },
-         CSwingTrails::Render},
+         CSwingTrails::Render, 42},
         {"shot trace",
          [] {
              CFrameTimer::gameTime = 60000;
@@ -267,6 +273,9 @@ TEST_F(SceneryDrawing, TwoSidedEffectsLookTheSameWhateverCullModeTheDrawsBeforeL
         drawn.handIn();
         const Desktop::Picture uncull = Draw(drawn.render, Display::ECullMode::None);
         EXPECT_GT(CountLit(uncull), 100) << drawn.name;
+        if (drawn.centreRed >= 0) {
+            EXPECT_NEAR(uncull.At(320, 224)[0], drawn.centreRed, 2) << drawn.name;
+        }
         for (const Display::ECullMode left : {Display::ECullMode::Back, Display::ECullMode::Front}) {
             EXPECT_TRUE(Draw(drawn.render, left).pixels == uncull.pixels) << drawn.name;
         }

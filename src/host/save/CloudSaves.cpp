@@ -111,12 +111,15 @@ void C_PcSave::OnDownloadComplete(std::span<const uint8_t> file, int32_t cloudSl
     if (!IsCloudIndex(cloudSlot)) {
         return;
     }
-    StoreDownload(file, cloudSlot);
+    // A save made while the transfer ran waits to go up: it is newer than the copy that came down.
+    if (!waiting[cloudSlot]) {
+        StoreDownload(file, cloudSlot);
+    }
     copies[cloudSlot].downloadWaiting = false;
     SaveGame_ScanSlots();
 
     const int32_t other = 1 - cloudSlot;
-    if (copies[other].downloadWaiting) {
+    if (copies[other].downloadWaiting && !waiting[other]) {
         CloudSave_Download(other);
     }
 }

@@ -64,6 +64,27 @@ TEST_F(CloudSavesTest, TheNewestRefusedSaveOfEachSlotGoesUpOnceTheServiceIsFree)
     EXPECT_EQ(service.uploads.size(), 2);
 }
 
+// A download holds the service as well: saves made meanwhile are newer than what comes down, and must not be
+// replaced by it, in the slot being fetched or in the one whose turn comes next.
+TEST_F(CloudSavesTest, ADownloadThatEndsAfterANewerSaveLeavesThatSaveInPlace) {
+    const Bytes cloudCopy = Save(kFirstCloud);
+    service.cloud->OnSyncChoice(true, true, 5, 5);
+    ASSERT_EQ(service.downloads, std::vector<int32_t>{0});
+
+    service.busy = true;
+    const Bytes newest = Save(kFirstCloud);
+    const Bytes other = Save(kSecondCloud);
+    service.cloud->OnDownloadComplete(cloudCopy, 0);
+    EXPECT_EQ(game.UserFolder().Read(SaveGame_MakeSlotFileName(kFirstCloud).value()), newest);
+    EXPECT_EQ(service.downloads, std::vector<int32_t>{0});
+
+    service.busy = false;
+    SaveGame_UpdateCloud();
+    ASSERT_EQ(service.uploads.size(), 3);
+    EXPECT_TRUE(Sent(1, 0, newest));
+    EXPECT_TRUE(Sent(2, 1, other));
+}
+
 TEST_F(CloudSavesTest, ARefusedSaveWaitsOutTheNetworkButNotAnotherSignIn) {
     service.busy = true;
     const Bytes file = Save(kFirstCloud);
