@@ -43,11 +43,11 @@ enum TaviraSharedImage : int32_t {
     TAVIRA_IMAGE_COUNT = 9,
 };
 
-/// The account service's one screen: it holds the account screens, slides from one to the next, and turns the
-/// results of the sign-in chain into alerts, other screens or the hand-over to the game.
 /// The two legal documents that the policies page opens.
 enum PolicyKind : int { POLICY_PRIVACY = 0, POLICY_TERMS = 1 };
 
+/// The account service's one screen: it holds the account screens, slides from one to the next, and turns the
+/// results of the sign-in chain into alerts, other screens or the hand-over to the game.
 class Tavira : public hal::Screen,
                public TvAuthDelegate,
                public TvAccountInfoDelegate,
