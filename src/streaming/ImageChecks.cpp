@@ -37,7 +37,9 @@ bool GroupsNameTheirTriangles(const CCollisionModel& model) {
     });
 }
 
-const char* FindFaultInModel(const CCollisionModel* model, const ImageBounds& image) {
+} // namespace
+
+const char* FindFaultInCollisionModel(const CCollisionModel* model, const ImageBounds& image) {
     if (!image.Holds(model)) {
         return "a collision model lies outside its image";
     }
@@ -52,6 +54,8 @@ const char* FindFaultInModel(const CCollisionModel* model, const ImageBounds& im
     }
     return nullptr;
 }
+
+namespace {
 
 const char* FindFaultInTrack(const CAnimTrack& track, const ImageBounds& image) {
     if (track.numKeys < 0 || !EndsInside(track.name)) {
@@ -94,6 +98,11 @@ bool ImageBounds::HoldsArray(const void* first, size_t count, size_t size, size_
     return address >= start && address <= end && address % alignment == 0 && count <= (end - address) / size;
 }
 
+bool ImageBounds::HoldsText(const char* text) const {
+    const auto address = reinterpret_cast<uintptr_t>(text);
+    return text == nullptr || (address >= start && address < end && std::memchr(text, '\0', end - address) != nullptr);
+}
+
 const char* FindFaultInAreaModels(const CAreaModelRecord* models, const ImageBounds& image) {
     for (const CAreaModelRecord* record = models;; ++record) {
         if (!image.Holds(record)) {
@@ -103,7 +112,7 @@ const char* FindFaultInAreaModels(const CAreaModelRecord* models, const ImageBou
             return nullptr;
         }
         if (record->model != nullptr) {
-            if (const char* fault = FindFaultInModel(record->model, image)) {
+            if (const char* fault = FindFaultInCollisionModel(record->model, image)) {
                 return fault;
             }
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+class CCollisionModel;
 struct CAnimation;
 struct CAreaModelRecord;
 
@@ -25,10 +26,20 @@ public:
         return HoldsArray(first, count, sizeof(T), alignof(T));
     }
 
+    /// Bytes.
+    size_t Size() const { return end - start; }
+
+    /// Whether the text starts inside the image and ends there; null counts as no text and passes.
+    bool HoldsText(const char* text) const;
+
 private:
     uintptr_t start = 0;
     uintptr_t end = 0; ///< One past the last byte that the image's header counts.
 };
+
+/// A collision model with its arrays, triangles that name vertices of their own model and groups that name its
+/// triangles. Null when it is sound, else the fault.
+const char* FindFaultInCollisionModel(const CCollisionModel* model, const ImageBounds& image);
 
 /// An area's list of collision models, up to and with its end marker: each model with its arrays, triangles that name
 /// vertices of their own model and groups that name its triangles. Null when the list is sound, else the fault.

@@ -7,6 +7,7 @@
 #include "streaming/DataFileLoader.h"
 #include "streaming/DataMode.h"
 #include "streaming/ImageChecks.h"
+#include "streaming/SceneImageCheck.h"
 #include "streaming/StreamerState.h"
 #include "streaming/TexDictionaryPool.h"
 #include "streaming/anim/AnimStore.h"
@@ -221,6 +222,20 @@ void ForgetOutsidePointers(std::span<uint8_t> blob) {
     }
 }
 
+/// What the model is about to take from the image lies inside it, and is what the image of a model may hold.
+bool IsSoundModelImage(const CBaseModelInfo& info, const void* record, std::span<const uint8_t> blob, int model) {
+    const ImageBounds bounds(blob);
+    SceneImageCheck check(bounds);
+    const char* fault = info.AddImageRecordToCheck(record, check);
+    if (fault == nullptr) {
+        fault = check.Run();
+    }
+    if (fault != nullptr) {
+        LogError("%s: %s", DescribeResource(model).c_str(), fault);
+    }
+    return fault == nullptr;
+}
+
 } // namespace
 
 bool CResourceStreamer::ConvertResource(RelocBlobPtr buffer, int resource) {
@@ -259,7 +274,7 @@ bool CResourceStreamer::InstallModelBlob(std::span<uint8_t> blob, int model) {
     // The record is read as the kind of model that takes it, so an image made for another kind is refused.
     void* record =
         info != nullptr ? RelocBlob_Fixup(blob, {RelocBlobTag("mdl"), static_cast<uint32_t>(info->type)}) : nullptr;
-    if (record == nullptr) {
+    if (record == nullptr || !IsSoundModelImage(*info, record, blob, model)) {
         return false;
     }
     // A model of an image may have its key and no name.

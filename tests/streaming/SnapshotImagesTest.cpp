@@ -4,6 +4,7 @@
 #include "base/ScopedValue.h"
 #include "platform/File.h"
 #include "platform/FileAccess.h"
+#include "render/scene/SceneElement.h"
 #include "render/scene/SceneMeshSet.h"
 #include "sample/writers/AnimationWriter.h"
 #include "sample/writers/CollisionWriter.h"
@@ -15,6 +16,7 @@
 #include "streaming/ResourceImageWriter.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/SceneImage.h"
+#include "streaming/SceneImageRecords.h"
 #include "streaming/TexDictionaryPool.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/anim/Animation.h"
@@ -357,4 +359,84 @@ TEST_F(SnapshotImagesThreadTest, AnAreaTakesItsImageModelsAwayWithIt) {
     EXPECT_EQ(loaded->areaSlot, docksSlot);
     Streamer::RemoveResource(docks);
     EXPECT_EQ(CModelInfoStore::Get(kiosk)->GetColModel(), &CCollisionModel::Empty()) << "left in the freed image";
+}
+
+namespace {
+
+/// How a hand-laid model image of one element on one frame is damaged.
+struct SceneDamage {
+    const char* what = "";
+    bool frameIsItsOwnParent = false;
+    bool frameClaimsToBeBuilt = false;
+    uint32_t geometryRecords = 0; ///< Claimed by a geometry that holds none; 0 for no geometry.
+    std::string_view fault;
+};
+
+/// The record of a simple model: its first element on a frame record, with a geometry record if asked.
+std::vector<uint8_t> DamagedSceneImage(const SceneDamage& damage) {
+    SceneFrameImage frame;
+    SceneGeometryImage geometry{.numRecords = damage.geometryRecords};
+    SceneElement* element = SceneElement::Create();
+    element->renderCallback = nullptr; // As images hold it when the callback is not one that they may name.
+    element->frame = reinterpret_cast<SceneFrame*>(&frame);
+    element->geometry = damage.geometryRecords > 0 ? reinterpret_cast<SceneGeometry*>(&geometry) : nullptr;
+    // Left as they are, not as pointers of the image: a loader would take them for live objects.
+    frame.parent = damage.frameIsItsOwnParent ? &frame : nullptr;
+    frame.built = damage.frameClaimsToBeBuilt ? reinterpret_cast<SceneFrame*>(&geometry) : nullptr;
+
+    cRelocBlobWriter writer;
+    std::array<SceneElement*, CSimpleModelInfo::kMaxElements> elements{element};
+    writer.AddObject(elements.data(), sizeof(elements), alignof(SceneElement*));
+    writer.AddPointer(&elements[0]);
+    writer.AddObject(element, sizeof(SceneElement), alignof(SceneElement));
+    writer.AddObject(&frame, sizeof(frame), alignof(SceneFrameImage));
+    writer.AddPointer(&element->frame);
+    writer.AddPointer(&frame.parent);
+    if (element->geometry != nullptr) {
+        writer.AddObject(&geometry, sizeof(geometry), alignof(SceneGeometryImage));
+        writer.AddPointer(&element->geometry);
+    }
+    std::vector<uint8_t> image =
+        writer.WriteToMemory(RelocBlobTag("mdl"), static_cast<uint32_t>(ModelInfoType::Simple));
+    element->frame = nullptr;
+    element->geometry = nullptr;
+    SceneElement::Destroy(element);
+    return image;
+}
+
+} // namespace
+
+// Restoring any of these would loop for ever or take something outside the image for a live object.
+TEST_F(SnapshotImagesThreadTest, AModelImageWhoseSceneObjectsAreDamagedIsRefused) {
+    Streamer::RequestResource(kiosk, kKept);
+    ASSERT_TRUE(Streamer::LoadAllRequested(false));
+    const std::vector<uint8_t> street = DictionaryImage("street");
+    Streamer::RemoveResource(kiosk);
+    const SceneDamage cases[] = {
+        {.what = "sound", .fault = ""},
+        {.what = "frame loop", .frameIsItsOwnParent = true, .fault = "do not form a tree"},
+        {.what = "frame built", .frameClaimsToBeBuilt = true, .fault = "holds what no image can"},
+        {.what = "meshes missing", .geometryRecords = 1000, .fault = "meshes run out"},
+    };
+
+    const ScopedValue imageMode(gDataMode.imageData, true);
+    for (const SceneDamage& damage : cases) {
+        SCOPED_TRACE(damage.what);
+        sample::ImageArchiveWriter archive;
+        archive.Add("kiosk.mdl", DamagedSceneImage(damage));
+        archive.Add("street.tex", street);
+        ASSERT_NO_FATAL_FAILURE(WriteBundleArchive(kDamagedArchive, archive));
+        ASSERT_NO_FATAL_FAILURE(StreamFromImages(kDamagedArchive));
+        const LogCapture log;
+        Streamer::RequestResource(kiosk, kKept);
+        Streamer::LoadAllRequested(false);
+        EXPECT_EQ(Streamer::IsLoaded(kiosk), damage.fault.empty()) << testing::PrintToString(log.lines);
+        if (!damage.fault.empty()) {
+            EXPECT_NE(std::ranges::find_if(
+                          log.lines, [&](const std::string& line) { return line.find(damage.fault) != line.npos; }),
+                      log.lines.end())
+                << testing::PrintToString(log.lines);
+        }
+        Streamer::RemoveResource(kiosk);
+    }
 }

@@ -14,6 +14,7 @@ class CTimeModelInfo;
 class CVehicleModelInfo;
 class CWeaponModelInfo;
 class SceneObject;
+class SceneImageCheck;
 class cRelocBlobWriter;
 struct SceneMatrix;
 struct cClassPrototype;
@@ -58,6 +59,9 @@ public:
 
     /// Takes the scene objects from the loaded image of a record made by `WriteRenderObjectToBlob`.
     virtual void RestoreAfterLoad(void* record, std::string_view modelName) = 0;
+    /// Before RestoreAfterLoad: hands the scene objects of such a record, in a loaded image, to the check. Null when
+    /// the record itself lies inside the image, else the fault.
+    virtual const char* AddImageRecordToCheck(const void* record, SceneImageCheck& check) const = 0;
     /// Adds the model and all that it holds to a relocatable image.
     virtual void WriteToBlob(cRelocBlobWriter& writer);
     /// Adds a record of the scene objects alone and returns it; null when the model is not loaded.

@@ -8,6 +8,7 @@
 #include "render/scene/SceneFrame.h"
 #include "streaming/DataMode.h"
 #include "streaming/SceneImage.h"
+#include "streaming/SceneImageCheck.h"
 
 #include <utility>
 
@@ -152,6 +153,11 @@ void CElementGroupModelInfo::RestoreAfterLoad(void* record, std::string_view mod
     ElementGroupRegisterHook(group);
     AddRenderObjectRefs();
     SnapshotRestoreTextures(group);
+}
+
+const char* CElementGroupModelInfo::AddImageRecordToCheck(const void* record, SceneImageCheck& check) const {
+    check.AddGroup(static_cast<const SceneElementGroup*>(record));
+    return nullptr;
 }
 
 void CElementGroupModelInfo::AddToBlob(cRelocBlobWriter& writer) {

@@ -26,6 +26,7 @@ public:
     void ResolveAnimFile() override { animFile.Resolve(); }
     int32_t GetAnimFileIndex() const override { return animFile.GetIndex(); }
     void RestoreAfterLoad(void* record, std::string_view modelName) override;
+    const char* AddImageRecordToCheck(const void* record, SceneImageCheck& check) const override;
     void WriteToBlob(cRelocBlobWriter& writer) override;
     void* WriteRenderObjectToBlob(cRelocBlobWriter& writer) override;
     void AddToBlob(cRelocBlobWriter& writer) override;

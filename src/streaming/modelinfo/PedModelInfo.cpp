@@ -8,6 +8,8 @@
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
 #include "streaming/DataMode.h"
+#include "streaming/ImageChecks.h"
+#include "streaming/SceneImageCheck.h"
 #include "world/collision/BuiltinModels.h"
 #include "world/collision/CollisionModel.h"
 
@@ -164,6 +166,20 @@ void CPedModelInfo::RestoreAfterLoad(void* record, std::string_view modelName) {
     const auto* pedRecord = static_cast<const PedImageRecord*>(record);
     hitColModel = pedRecord->hitColModel;
     CElementGroupModelInfo::RestoreAfterLoad(pedRecord->group, modelName);
+}
+
+const char* CPedModelInfo::AddImageRecordToCheck(const void* record, SceneImageCheck& check) const {
+    const auto* pedRecord = static_cast<const PedImageRecord*>(record);
+    if (!check.Bounds().Holds(pedRecord)) {
+        return "the model's record runs out of its image";
+    }
+    if (pedRecord->hitColModel != nullptr) {
+        if (const char* fault = FindFaultInCollisionModel(pedRecord->hitColModel, check.Bounds())) {
+            return fault;
+        }
+    }
+    check.AddGroup(pedRecord->group);
+    return nullptr;
 }
 
 void CPedModelInfo::AddToBlob(cRelocBlobWriter& writer) {

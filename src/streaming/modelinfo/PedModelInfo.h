@@ -14,6 +14,7 @@ public:
 
     void DeleteRenderObject() override;
     void RestoreAfterLoad(void* record, std::string_view modelName) override;
+    const char* AddImageRecordToCheck(const void* record, SceneImageCheck& check) const override;
     void WriteToBlob(cRelocBlobWriter& writer) override;
     void* WriteRenderObjectToBlob(cRelocBlobWriter& writer) override;
     void AddToBlob(cRelocBlobWriter& writer) override;

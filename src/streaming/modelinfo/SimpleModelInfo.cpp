@@ -7,7 +7,9 @@
 #include "render/scene/SceneElement.h"
 #include "render/scene/SceneFrame.h"
 #include "streaming/DataMode.h"
+#include "streaming/ImageChecks.h"
 #include "streaming/SceneImage.h"
+#include "streaming/SceneImageCheck.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/ObjectNameTable.h"
 
@@ -220,6 +222,15 @@ void CSimpleModelInfo::RestoreAfterLoad(void* record, std::string_view modelName
             SnapshotRestoreElementTextures(element);
         }
     }
+}
+
+const char* CSimpleModelInfo::AddImageRecordToCheck(const void* record, SceneImageCheck& check) const {
+    const auto* stored = static_cast<const Elements*>(record);
+    if (!check.Bounds().Holds(stored)) {
+        return "the model's record runs out of its image";
+    }
+    std::ranges::for_each(*stored, [&check](const SceneElement* element) { check.AddElement(element); });
+    return nullptr;
 }
 
 void CSimpleModelInfo::AddToBlob(cRelocBlobWriter& writer) {

@@ -42,6 +42,7 @@ public:
     SceneObject* CreateInstanceAt(const SceneMatrix& matrix) override;
     SceneObject* GetRenderObject() const override;
     void RestoreAfterLoad(void* record, std::string_view modelName) override;
+    const char* AddImageRecordToCheck(const void* record, SceneImageCheck& check) const override;
     void WriteToBlob(cRelocBlobWriter& writer) override;
     void* WriteRenderObjectToBlob(cRelocBlobWriter& writer) override;
     void AddToBlob(cRelocBlobWriter& writer) override;

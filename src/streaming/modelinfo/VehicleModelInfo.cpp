@@ -7,7 +7,9 @@
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneGeometry.h"
 #include "streaming/DataMode.h"
+#include "streaming/ImageChecks.h"
 #include "streaming/SceneImage.h"
+#include "streaming/SceneImageCheck.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
@@ -335,6 +337,19 @@ void* CVehicleModelInfo::WriteRenderObjectToBlob(cRelocBlobWriter& writer) {
     writer.AddPointer(&record->group);
     WriteExtrasAndPaint(*record, writer);
     return record;
+}
+
+const char* CVehicleModelInfo::AddImageRecordToCheck(const void* record, SceneImageCheck& check) const {
+    const auto* stored = static_cast<const VehicleImageRecord*>(record);
+    if (!check.Bounds().Holds(stored)) {
+        return "the model's record runs out of its image";
+    }
+    check.AddGroup(stored->group);
+    std::ranges::for_each(stored->extras, [&check](const SceneElement* extra) { check.AddElement(extra); });
+    for (const PaintMaterials& materials : {stored->primaryMaterials, stored->secondaryMaterials}) {
+        std::ranges::for_each(materials, [&check](const SceneMaterial* material) { check.AddMaterial(material); });
+    }
+    return nullptr;
 }
 
 void CVehicleModelInfo::WriteToBlob(cRelocBlobWriter& writer) {

@@ -128,6 +128,7 @@ public:
     /// A copy of the group with up to two extras, which are then found in the colour block's `chosenExtras`.
     SceneObject* CreateInstance() override;
     void RestoreAfterLoad(void* record, std::string_view modelName) override;
+    const char* AddImageRecordToCheck(const void* record, SceneImageCheck& check) const override;
     void WriteToBlob(cRelocBlobWriter& writer) override;
     void* WriteRenderObjectToBlob(cRelocBlobWriter& writer) override;
     void AddToBlob(cRelocBlobWriter& writer) override;
