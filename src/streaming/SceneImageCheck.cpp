@@ -23,6 +23,18 @@ bool IsNameableCallback(Callback callback) {
     return IsNameable(reinterpret_cast<const void*>(callback));
 }
 
+/// Whether a list of elements ends, within the image, before it could come round again.
+bool ListEnds(const SceneElement* first, SceneElement* SceneElement::*next, const ImageBounds& image) {
+    const size_t maxElements = image.Size() / sizeof(SceneElement);
+    size_t steps = 0;
+    for (const SceneElement* element = first; element != nullptr; element = element->*next) {
+        if (++steps > maxElements || !image.Holds(element)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void SceneImageCheck::Add(Kind kind, const void* object) {
@@ -64,6 +76,9 @@ const char* SceneImageCheck::CheckGroup(const SceneElementGroup* group) {
     if (!image.Holds(group) || group->animation != nullptr || !IsNameableCallback(group->visibilityCallback)) {
         return "an element group lies outside its image or holds what no image can";
     }
+    if (!ListEnds(group->firstElement, &SceneElement::nextInGroup, image)) {
+        return "the elements of a group do not end inside its image";
+    }
     Add(Kind::Frame, group->frame);
     AddElement(group->firstElement);
     return nullptr;
@@ -91,6 +106,9 @@ const char* SceneImageCheck::CheckFrame(const SceneFrameImage* frame) {
     }
     if (!IsRootedTree(frame)) {
         return "the frames of an image do not form a tree";
+    }
+    if (!ListEnds(frame->firstObject, &SceneElement::nextOnFrame, image)) {
+        return "the elements on a frame do not end inside its image";
     }
     Add(Kind::Frame, frame->parent);
     Add(Kind::Frame, frame->child);

@@ -368,7 +368,8 @@ struct SceneDamage {
     const char* what = "";
     bool frameIsItsOwnParent = false;
     bool frameClaimsToBeBuilt = false;
-    uint32_t geometryRecords = 0; ///< Claimed by a geometry that holds none; 0 for no geometry.
+    bool elementFollowsItself = false; ///< On its frame.
+    uint32_t geometryRecords = 0;      ///< Claimed by a geometry that holds none; 0 for no geometry.
     std::string_view fault;
 };
 
@@ -383,6 +384,8 @@ std::vector<uint8_t> DamagedSceneImage(const SceneDamage& damage) {
     // Left as they are, not as pointers of the image: a loader would take them for live objects.
     frame.parent = damage.frameIsItsOwnParent ? &frame : nullptr;
     frame.built = damage.frameClaimsToBeBuilt ? reinterpret_cast<SceneFrame*>(&geometry) : nullptr;
+    frame.firstObject = element;
+    element->nextOnFrame = damage.elementFollowsItself ? element : nullptr;
 
     cRelocBlobWriter writer;
     std::array<SceneElement*, CSimpleModelInfo::kMaxElements> elements{element};
@@ -392,6 +395,8 @@ std::vector<uint8_t> DamagedSceneImage(const SceneDamage& damage) {
     writer.AddObject(&frame, sizeof(frame), alignof(SceneFrameImage));
     writer.AddPointer(&element->frame);
     writer.AddPointer(&frame.parent);
+    writer.AddPointer(&frame.firstObject);
+    writer.AddPointer(&element->nextOnFrame);
     if (element->geometry != nullptr) {
         writer.AddObject(&geometry, sizeof(geometry), alignof(SceneGeometryImage));
         writer.AddPointer(&element->geometry);
@@ -400,6 +405,7 @@ std::vector<uint8_t> DamagedSceneImage(const SceneDamage& damage) {
         writer.WriteToMemory(RelocBlobTag("mdl"), static_cast<uint32_t>(ModelInfoType::Simple));
     element->frame = nullptr;
     element->geometry = nullptr;
+    element->nextOnFrame = nullptr;
     SceneElement::Destroy(element);
     return image;
 }
@@ -416,6 +422,7 @@ TEST_F(SnapshotImagesThreadTest, AModelImageWhoseSceneObjectsAreDamagedIsRefused
         {.what = "sound", .fault = ""},
         {.what = "frame loop", .frameIsItsOwnParent = true, .fault = "do not form a tree"},
         {.what = "frame built", .frameClaimsToBeBuilt = true, .fault = "holds what no image can"},
+        {.what = "element loop", .elementFollowsItself = true, .fault = "do not end"},
         {.what = "meshes missing", .geometryRecords = 1000, .fault = "meshes run out"},
     };
 
