@@ -259,24 +259,6 @@ Mesh BuildOutline(const Layout& car) {
     return mesh;
 }
 
-/// Buckles a part more the further it is from its hinge, scuffs its paint and crazes its glass.
-Mesh Dented(Mesh mesh) {
-    for (Material& material : mesh.materials) {
-        if (material.texture != kTrimTexture) {
-            material = {kDentedTexture, material.colour};
-        }
-    }
-    for (MeshStrip& strip : mesh.strips) {
-        for (MeshVertex& vertex : strip.vertices) {
-            const CVector at = vertex.position;
-            const CVector buckle(std::sin(at.y * 5.0f + at.z * 7.0f), std::sin(at.x * 4.0f),
-                                 1.0f + std::sin(at.x * 3.0f + at.y));
-            vertex.position += buckle * (0.045f * std::min(at.Length(), 1.0f));
-        }
-    }
-    return mesh;
-}
-
 /// `shape` and `hinge` are measured from the road.
 void AddDamageable(Model& model, const Layout& car, const std::string& name, const CVector& hinge, const Mesh& shape) {
     Mesh intact;

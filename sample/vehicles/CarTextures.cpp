@@ -6,6 +6,7 @@
 #include "sample/writers/PvrWriter.h"
 #include "sample/writers/TexDictionaryWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sample::vehicles {
@@ -64,6 +65,23 @@ UvRect GetTrimArea(Trim trim) {
     const int top = static_cast<int>(trim) / kSquaresAcross * kSquare;
     const auto at = [](int x, int y) { return CVector2D(static_cast<float>(x), static_cast<float>(y)) / kTrimSize; };
     return {at(left + 2, top + 2), at(left + kSquare - 2, top + kSquare - 2)};
+}
+
+Mesh Dented(Mesh mesh) {
+    for (Material& material : mesh.materials) {
+        if (material.texture != kTrimTexture) {
+            material = {kDentedTexture, material.colour};
+        }
+    }
+    for (MeshStrip& strip : mesh.strips) {
+        for (MeshVertex& vertex : strip.vertices) {
+            const CVector at = vertex.position;
+            const CVector buckle(std::sin(at.y * 5.0f + at.z * 7.0f), std::sin(at.x * 4.0f),
+                                 1.0f + std::sin(at.x * 3.0f + at.y));
+            vertex.position += buckle * (0.045f * std::min(at.Length(), 1.0f));
+        }
+    }
+    return mesh;
 }
 
 void AddCarTextures(Bundle& bundle, Level& level) {

@@ -20,4 +20,7 @@ enum class Trim { Rubber, Steel, Seat, Headlamp, RedLamp, BlueLamp, AmberLamp, G
 UvRect GetTrimArea(Trim trim);
 void AddCarTextures(Bundle& bundle, Level& level);
 
+/// The damaged look of a part: buckled more the further it is from its hinge, its paint scuffed and its glass crazed.
+Mesh Dented(Mesh mesh);
+
 } // namespace sample::vehicles

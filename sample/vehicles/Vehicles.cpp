@@ -8,6 +8,7 @@
 #include "sample/vehicles/CarTextures.h"
 #include "sample/vehicles/HeliBody.h"
 #include "sample/vehicles/Transport.h"
+#include "sample/vehicles/WingedCarBody.h"
 #include "sample/writers/CarColourWriter.h"
 #include "streaming/modelinfo/FixedModels.h"
 
@@ -144,6 +145,19 @@ void AddHelicopter(Level& level, CarColourWriter& colours) {
     colours.AddModel("helicopter", In({Red, White, Navy, Mustard}, Cream));
 }
 
+/// The winged car, which drives like a light car and takes off once it is fast enough.
+void AddWingedCar(Level& level, CarColourWriter& colours) {
+    level.definitions.Add(VehicleDefinition{.id = {FixedModel::WingedCar, "wingedcar"},
+                                            .handling = "CAR15",
+                                            .gameName = "HEGRE",
+                                            .vehicleClass = "ignore",
+                                            .wheelModelOrAngle = kWheelModel,
+                                            .wheelScale = kWingedCarWheelSize});
+    level.AddStreamedModel("wingedcar", WriteModel(BuildWingedCar("wingedcar")));
+    level.AddCollision(CollisionWriter().Add("wingedcar", BuildWingedCarCollision()).GetBytes());
+    colours.AddModel("wingedcar", In({Red, Yellow, Sky, Orange, Pine}, Cream));
+}
+
 void AddWheel(Level& level) {
     level.definitions.Add(ObjectDefinition{{kWheelModel, "wheel_plain"}});
     Model wheels("wheels");
@@ -175,6 +189,7 @@ void AddVehicles(Bundle& bundle, Level& level) {
     AddBikes(level, colours);
     AddBoats(level, colours);
     AddHelicopter(level, colours);
+    AddWingedCar(level, colours);
     AddTransport(level);
     bundle.AddFile(CarColourWriter::kPath, colours.Build());
 }

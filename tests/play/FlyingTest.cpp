@@ -1,18 +1,22 @@
-// The helicopter flown by the pad from its stand on the quay, and the launch brought in to the landing stage.
+// The aircraft flown by the pad: the helicopter from its stand on the quay, and the winged car off the quay's open
+// stretch.
 
 #include "base/MathUtil.h"
 #include "control/camera/Camera.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "play/PlayInput.h"
+#include "render/scene/SceneFrame.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/automobile/Automobile.h"
+#include "vehicles/automobile/CarFrames.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,6 +95,77 @@ TEST(Play, TheHelicopterIsBoardedFlownForwardTurnedLandedAndLeft) {
     game.Step(kFps);
     EXPECT_LT(Distance2D(player.GetPosition(), craft.GetPosition()), 4.0f);
     EXPECT_TRUE(player.IsAliveAndActive());
+}
+
+/// At the foot of the street south from the start, on the quay, and along the quay to the winged car's right-hand
+/// door: it stands facing west (sample/script/vehicles.txt), so that side faces the road.
+constexpr CVector2D kOnTheQuay{1058.0f, -1095.0f};
+constexpr CVector kBesideWingedCar{880.0f, -1099.8f, kQuay};
+constexpr float kWest = kPi / 2.0f;
+/// Units a time step, about 125 km/h: fast enough for the wings to lift it once its nose comes up.
+constexpr float kRotateSpeed = 0.7f;
+/// The quay's west end, and the sea wall.
+constexpr float kQuayEnd = 738.0f;
+
+/// Keeps it heading west along the quay, with the stick held back as far as `pitch` says.
+void HoldWest(test::GameFixture& game, const CVehicle& car, float pitch) {
+    const float error = WrapRadiansClamped(Heading(car) - kWest);
+    game.SetStick(std::clamp(4.0f * error, -1.0f, 1.0f), pitch);
+}
+
+/// Walked to and boarded, it rolls on three wheels with its propeller turning and gathers speed along the quay on the
+/// throttle; with the stick held back the wings lift it clear before the quay ends, and in the air the stick turns it.
+TEST(Play, TheWingedCarIsBoardedDrivenAlongTheQuayAndTakesOff) {
+    test::GameFixture game({.pixels = false});
+    StartOnFoot(game);
+    const CPlayerPed& player = *GetCurrentPlayerPed();
+    ASSERT_TRUE(test::RunPlayerTo(game, kOnTheQuay, 1.5f, 50 * kFps, {}, true));
+    ASSERT_TRUE(test::RunPlayerTo(game, kBesideWingedCar.XY(), 0.8f, 50 * kFps, {}, true));
+
+    game.Press(Button::Y);
+    ASSERT_TRUE(game.StepUntil([&] { return player.state == ePedState::InVehicle; }, 8 * kFps));
+    const auto& car = static_cast<const CAutomobile&>(*GetCurrentPlayerVehicle());
+    ASSERT_EQ(car.modelIndex, FixedModel::WingedCar);
+    ASSERT_TRUE(game.StepUntil([&] { return car.IsDriver(&player); }, 4 * kFps)) << "he takes the controls";
+    // Its one nose wheel: the right-hand one, moved from 0.45 out to 0.1 (0.1 beyond the hidden left one's -0.45).
+    ASSERT_NE(car.partFrames[CarPart::WheelFrontRight], nullptr);
+    EXPECT_NEAR(car.partFrames[CarPart::WheelFrontRight]->localMatrix.position.x, 0.1f, 0.01f);
+    const CVector stand = car.GetPosition();
+
+    // The take-off run: on its wheels, straight along the quay.
+    const float propeller = car.rotorSoundAngle;
+    test::Hold(game, Button::A, true);
+    for (int frame = 0; frame < 15 * kFps && car.moveSpeed.Length() < kRotateSpeed; ++frame) {
+        HoldWest(game, car, 0.0f);
+        game.Step();
+    }
+    ASSERT_GE(car.moveSpeed.Length(), kRotateSpeed);
+    EXPECT_NE(car.rotorSoundAngle, propeller) << "the propeller turns";
+    EXPECT_GT(car.wheelsOnGround, 0);
+    EXPECT_LT(car.GetPosition().z, stand.z + 0.5f) << "still on the quay";
+
+    // Back on the stick: the nose comes up and the wings carry it up clear of the quay.
+    bool climbed = false;
+    float liftOff = 0.0f; // Where its wheels left the ground for good, in x.
+    for (int frame = 0; frame < 6 * kFps && !climbed; ++frame) {
+        HoldWest(game, car, 0.6f);
+        game.Step();
+        liftOff = car.wheelsOnGround > 0 ? 0.0f : liftOff == 0.0f ? car.GetPosition().x : liftOff;
+        climbed = car.GetPosition().z > stand.z + 8.0f;
+    }
+    ASSERT_TRUE(climbed) << car.GetPosition().z;
+    EXPECT_EQ(car.wheelsOnGround, 0);
+    EXPECT_GT(liftOff, kQuayEnd) << "off the ground before the quay ends";
+    EXPECT_LT(car.moveSpeed.x, -0.3f) << "flying on, westwards";
+
+    // Then the stick to one side: the rudder yaws it round.
+    const float heading = Heading(car);
+    game.SetStick(-1.0f, 0.0f);
+    game.Step(kFps);
+    game.SetStick(0.0f, 0.0f);
+    test::Hold(game, Button::A, false);
+    EXPECT_GT(std::abs(WrapRadiansClamped(Heading(car) - heading)), 0.2f) << "the stick turns it";
+    EXPECT_FALSE(car.IsWrecked());
 }
 
 } // namespace
