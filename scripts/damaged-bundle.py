@@ -9,8 +9,8 @@ Pictures, shaders and music streams, many files to one reader each, are damaged 
 
 Outcomes:
   runs on      status 0 (the first line the game logged, if any, is shown)
-  clear stop   a non-zero status after exactly one line on stderr
-  noisy stop   a non-zero status after several lines, or none
+  clear stop   a non-zero status after exactly one line on stderr, which names the damaged file
+  noisy stop   a non-zero status after several lines, none, or one that does not name the damaged file
   CRASH        killed by a signal
   SANITIZER    an address, leak or undefined-behaviour report
   HANG         the time limit passed
@@ -164,7 +164,20 @@ def signal_name(number: int) -> str:
         return f"signal {number}"
 
 
-def classify(status, stderr: str, timed_out: bool):
+def base_name(file: str) -> str:
+    return file[len(ARCHIVE_PREFIX) :].rpartition("/")[2] if file.startswith(ARCHIVE_PREFIX) else file.rpartition("/")[2]
+
+
+def names_damaged_file(line: str, files: list) -> bool:
+    """Whether the line names one of the damaged files; the game writes some paths with backslashes, and the control
+    run damages nothing, so anything it says counts."""
+    if not files:
+        return True
+    said = line.replace("\\", "/").lower()
+    return any(base_name(file).lower() in said for file in files)
+
+
+def classify(status, stderr: str, timed_out: bool, files: list):
     lines = [line for line in stderr.splitlines() if line.strip() and not NOTICES.match(line)]
     first = lines[0] if lines else ""
     if timed_out:
@@ -176,7 +189,7 @@ def classify(status, stderr: str, timed_out: bool):
         return "CRASH", f"{signal_name(-status if status < 0 else status - 128)}; {first}"
     if status == 0:
         return "runs on", first
-    return ("clear stop" if len(lines) == 1 else "noisy stop"), first
+    return ("clear stop" if len(lines) == 1 and names_damaged_file(first, files) else "noisy stop"), first
 
 
 def safe_name(label: str) -> str:
@@ -220,7 +233,7 @@ def play_case(args, archive: dict, case_dir: Path, unit, damage: str):
                 pass  # It ended on its own just now; it still took too long.
             _, stderr = game.communicate()
             timed_out = True
-    outcome, line = classify(game.returncode, stderr, timed_out)
+    outcome, line = classify(game.returncode, stderr, timed_out, files)
     (args.work / "logs" / f"{safe_name(label)}.{damage}.log").write_text(stderr)
     return outcome, line
 

@@ -32,6 +32,7 @@
 #include "streaming/TextureDatabase.h"
 #include "streaming/UmdStream.h"
 
+#include <filesystem>
 #include <utility>
 
 #include <GLES2/gl2.h>
@@ -53,6 +54,28 @@ HostTouchPhase ToHostPhase(Desktop::TouchPhase phase) {
     default:
         return HostTouchPhase::Ended;
     }
+}
+
+/// One line for a bundle that cannot be played, naming its damaged archive where that is the cause.
+bool CheckBundle() {
+    const std::string& refusedArchive = FileSystem_GetRefusedArchive();
+    if (FileSystem_Open(kLevelFileName) != nullptr) {
+        if (!refusedArchive.empty()) {
+            LogError("%s: is damaged or no game archive; only loose files are read", refusedArchive.c_str());
+        }
+        return true;
+    }
+    if (!refusedArchive.empty()) {
+        LogError("%s: is damaged or no game archive, and no loose %s stands in for it", refusedArchive.c_str(),
+                 kLevelFileName);
+    } else if (std::error_code error;
+               !std::filesystem::exists(Platform::MatchPathCase(Platform::GetBundlePath(), kGameArchiveName), error)) {
+        LogError("%s: is not a bundle of this game: it has no %s and no loose %s", Platform::GetBundlePath().c_str(),
+                 kGameArchiveName, kLevelFileName);
+    } else {
+        LogError("%s: is not a bundle of this game: it has no %s", Platform::GetBundlePath().c_str(), kLevelFileName);
+    }
+    return false;
 }
 
 } // namespace
@@ -77,8 +100,7 @@ bool GameViewController::Load() {
     window.MakeCurrent();
 
     Platform::Initialise();
-    if (FileSystem_Open(kLevelFileName) == nullptr) {
-        LogError("%s: is not a bundle of this game: it has no %s", Platform::GetBundlePath().c_str(), kLevelFileName);
+    if (!CheckBundle()) {
         return false;
     }
     TextureDb_LoadMapping();

@@ -197,7 +197,8 @@ void InitStores() {
     CTrafficManager::Init();
 }
 
-void LoadCity(std::string_view levelFile) {
+/// False when the level file or its definitions leave nothing to start.
+bool LoadCity(std::string_view levelFile) {
     const MemoryCategoryScope category(MemoryCategory::Models);
     if (FromLevelFiles()) {
         CModelIndices::Allocate();
@@ -207,13 +208,16 @@ void LoadCity(std::string_view levelFile) {
     CVehicleGenerators::Reset();
     if (FromLevelFiles()) {
         CWaterSurface::Init();
-        CDataFileLoader::ReadLevelFile(levelFile);
+        if (!CDataFileLoader::ReadLevelFile(levelFile)) {
+            return false;
+        }
         Progress("Add Particles");
         CWorldGrid::CreateModelEffectEmitters();
         CVehicleModelInfo::LoadColourTable();
         CVehicleModelInfo::SelectParticleTxd();
         CZoneTable::BuildTree();
     }
+    return true;
 }
 
 void SetUpRoadsAndWater() {
@@ -433,7 +437,10 @@ bool CGame::InitialiseLevel(std::string_view levelFile) {
     LoadSharedTextures();
     InitEmptyTables();
     InitStores();
-    LoadCity(levelFile);
+    gLevelStartFailed = !LoadCity(levelFile);
+    if (gLevelStartFailed) {
+        return false;
+    }
     SetUpRoadsAndWater();
     LoadStartModels();
     gLevelStartFailed = !LoadPedData();

@@ -12,6 +12,7 @@ namespace {
 struct FileSystem {
     std::deque<FileMount> mounts; ///< Oldest first. A deque keeps their addresses stable.
     std::vector<std::string> searchPaths;
+    std::string refusedArchive; ///< The bundle's archive when it was there but would not mount.
 };
 
 FileSystem& State() {
@@ -28,7 +29,7 @@ void MountGameArchive() {
     if (FileMount* mount = FileSystem_MountWad(std::move(file), "")) {
         mount->archivePath = path;
     } else {
-        LogError("%s: is damaged or no game archive; only loose files are read", path.c_str());
+        State().refusedArchive = path;
     }
 }
 
@@ -47,6 +48,10 @@ void FileSystem_Initialise(const PlatformInitParams& params) {
     state.searchPaths.insert(state.searchPaths.end(), params.searchPaths.begin(), params.searchPaths.end());
     state.mounts.push_back({Platform::GetBundlePath(), "", nullptr});
     MountGameArchive();
+}
+
+const std::string& FileSystem_GetRefusedArchive() {
+    return State().refusedArchive;
 }
 
 void FileSystem_Shutdown() {

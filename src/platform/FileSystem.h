@@ -27,6 +27,10 @@ struct FileMount {
 /// Mounts change only while no other thread opens files.
 void FileSystem_Initialise(const PlatformInitParams& params);
 
+/// The path of the bundle's "game.wad" when the file is there but is damaged or no archive, so that only loose files
+/// are read; empty otherwise. The caller, who knows what the bundle must hold, tells the player.
+const std::string& FileSystem_GetRefusedArchive();
+
 /// Drops all mounts and search paths. Files that are still open stay readable.
 void FileSystem_Shutdown();
 

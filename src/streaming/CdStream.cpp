@@ -155,6 +155,12 @@ const char* CdStream_GetImageName(int32_t index) {
     return index >= 0 && index < service.imageCount ? service.images[static_cast<size_t>(index)].path.c_str() : nullptr;
 }
 
+int64_t CdStream_GetImageSize(int32_t index) {
+    CdStream& service = Service();
+    const std::lock_guard lock(service.mutex);
+    return index >= 0 && index < service.imageCount ? service.images[static_cast<size_t>(index)].file->GetSize() : -1;
+}
+
 bool CdStream_Read(int32_t channelIndex, void* buffer, uint32_t sector, uint32_t count) {
     CdStream& service = Service();
     service.lastReadEnd = sector + count;

@@ -26,6 +26,8 @@ bool CdStream_AddImage(std::string_view path);
 int32_t CdStream_GetImageCount();
 /// Null when there is no such image.
 const char* CdStream_GetImageName(int32_t index);
+/// Bytes; -1 when there is no such image.
+int64_t CdStream_GetImageSize(int32_t index);
 
 /// Queues a read into a buffer that holds `count` sectors and outlives the read. False when the channel is busy or
 /// does not exist.

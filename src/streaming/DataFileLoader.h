@@ -11,13 +11,17 @@ class SceneStream;
 class SceneTexDict;
 class SceneTexture;
 
-/// Turns the level's text files into model information and placed entities. Loading goes on through every fault:
-/// a file that does not open reads as empty, and a bad line is logged and skipped.
+/// Turns the level's text files into model information and placed entities. Loading goes on through a bad line,
+/// which is logged and skipped, and through a missing file of content; a level without its definitions stops.
 class CDataFileLoader {
 public:
     /// Reads the level file and all that it names, and sets the streamer up. The stores must be ready and empty.
-    static void ReadLevelFile(std::string_view fileName);
-    static void ReadObjectDefinitionFile(std::string_view fileName);
+    /// False, with one line logged, when no level can start from it: the file or a definition file that it names is
+    /// empty, missing or cut short. Nothing is placed then, but the streamer is still set up.
+    static bool ReadLevelFile(std::string_view fileName);
+    /// False, with one line logged, when the file is missing, defines nothing or is cut short; whatever it did define
+    /// stays defined.
+    static bool ReadObjectDefinitionFile(std::string_view fileName);
     static void ReadPlacementFile(std::string_view fileName);
     /// Takes new draw distances, flags and effects from a definition file of the maps folder. Defines nothing.
     static void ReadMapDataFile(std::string_view fileName);

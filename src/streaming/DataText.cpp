@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/StringUtil.h"
 #include "platform/FileAccess.h"
+#include "platform/FileSystem.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "traffic/RoadGraph.h"
 
@@ -37,6 +38,17 @@ RoadSegmentLine ParseNode(std::string_view line) {
     node.flags = RoadSegmentFlags::FromRaw(flags);
     node.spawnRate = SaturatingCast<uint8_t>(spawnRate * kFullSpawnRate);
     return node;
+}
+
+FilePtr OpenTextFile(std::string_view fileName, CDataTextFile::IfMissing ifMissing) {
+    if (ifMissing == CDataTextFile::IfMissing::Log) {
+        return FilePtr(CFileAccess::Open(fileName, "rb"));
+    }
+    return FileSystem_Open(CFileAccess::GetPathPrefix() + std::string(fileName));
+}
+
+bool IsLineEnd(char character) {
+    return character == '\n' || character == '\r';
 }
 
 } // namespace
@@ -84,11 +96,13 @@ void CFieldReader::ReadField(std::string_view& word) {
     Store(next.empty() ? std::nullopt : std::optional(next), word);
 }
 
-CDataTextFile::CDataTextFile(std::string_view fileName) : name(fileName), file(CFileAccess::Open(fileName, "rb")) {}
+CDataTextFile::CDataTextFile(std::string_view fileName, IfMissing ifMissing)
+    : name(fileName), file(OpenTextFile(fileName, ifMissing)) {}
 
 std::optional<std::string_view> CDataTextFile::NextLine() {
     while (CFileAccess::ReadTextLine(file.get(), buffer, kLineCapacity)) {
         const std::string_view text = buffer;
+        lineEnded = !text.empty() && IsLineEnd(text.back());
         std::replace_if(buffer, buffer + text.size(), IsSeparator, ' ');
         line = Trim(text);
         if (!line.empty() && line.front() != '#') {
@@ -98,17 +112,27 @@ std::optional<std::string_view> CDataTextFile::NextLine() {
     return std::nullopt;
 }
 
-void CDataTextFile::ReadSections(std::initializer_list<Section> sections) {
+bool CDataTextFile::IsLineCutShort() const {
+    // A line too long for the buffer loses its end here too, but then more of the file follows.
+    return !lineEnded && file != nullptr && file->Tell() >= file->GetSize();
+}
+
+bool CDataTextFile::ReadSections(std::initializer_list<Section> sections) {
     const Section* open = sections.end();
     while (NextLine()) {
         if (open == sections.end()) {
             open = std::ranges::find_if(sections, [&](const Section& each) { return line.starts_with(each.keyword); });
         } else if (line.starts_with("end")) {
             open = sections.end();
-        } else {
+        } else if (!IsLineCutShort()) {
             open->readLine(line);
         }
     }
+    if (open != sections.end()) {
+        LogError("%s: is cut short: the \"%s\" section has no end", name.c_str(), std::string(open->keyword).c_str());
+        return false;
+    }
+    return true;
 }
 
 void CDataTextFile::Reject(const char* reason) const {

@@ -44,10 +44,12 @@ private:
     bool failed = false;
 };
 
-/// A text data file. One that does not open is logged and reads as empty.
+/// A text data file. One that does not open is logged, unless its reader names the fault itself, and reads as empty.
 class CDataTextFile {
 public:
     static constexpr size_t kLineCapacity = 256; ///< With the terminator.
+
+    enum class IfMissing : uint8_t { Log = 0, Quiet = 1 };
 
     /// The lines from one that starts with `keyword` to one that starts with "end".
     struct Section {
@@ -55,13 +57,19 @@ public:
         std::function<void(std::string_view line)> readLine;
     };
 
-    explicit CDataTextFile(std::string_view fileName);
+    explicit CDataTextFile(std::string_view fileName, IfMissing ifMissing = IfMissing::Log);
+
+    bool IsOpen() const { return file != nullptr; }
+    const std::string& GetName() const { return name; }
 
     /// The next line that is neither empty nor a comment, with commas and control characters turned into blanks and
     /// without leading ones. It lasts until the next call.
     std::optional<std::string_view> NextLine();
-    /// Hands out the rest of the file; lines outside these sections are ignored.
-    void ReadSections(std::initializer_list<Section> sections);
+    /// True when the line last read ends the file without a line end: a file cut off there.
+    bool IsLineCutShort() const;
+    /// Hands out the rest of the file; lines outside these sections are ignored. A file that ends inside a section
+    /// is cut short: that is logged, its unfinished last line is not handed out, and the result is false.
+    bool ReadSections(std::initializer_list<Section> sections);
 
     /// Logs that the line last read is skipped.
     void Reject(const char* reason) const;
@@ -71,6 +79,7 @@ private:
     FilePtr file;
     char buffer[kLineCapacity] = {};
     std::string_view line;
+    bool lineEnded = true; ///< Whether the line last read had its line end.
 };
 
 /// Hands the "path" sections of one file to the road graph. A segment is a header line and twelve node lines.

@@ -1,6 +1,7 @@
 // Object definition files, which define the models.
 
 #include "base/Hash.h"
+#include "base/Log.h"
 #include "base/ScopedValue.h"
 #include "peds/PedStats.h"
 #include "peds/PedType.h"
@@ -292,25 +293,40 @@ void ReadEffectLine(const CDataTextFile& file, std::string_view text) {
 
 } // namespace
 
-void CDataFileLoader::ReadObjectDefinitionFile(std::string_view fileName) {
-    CDataTextFile file(fileName);
+bool CDataFileLoader::ReadObjectDefinitionFile(std::string_view fileName) {
+    CDataTextFile file(fileName, CDataTextFile::IfMissing::Quiet);
+    if (!file.IsOpen()) {
+        LogError("%s: is missing: no level can start without its models", file.GetName().c_str());
+        return false;
+    }
     ObjectNameTable names;
     CPathSectionReader paths(file, CPathSectionReader::Space::Model);
-    file.ReadSections({
-        {"objs", [&](std::string_view line) { ReadObjectLine(file, line, names); }},
-        {"tobj", [&](std::string_view line) { ReadTimedObjectLine(file, line, names); }},
-        {"weap", [&](std::string_view line) { ReadWeaponLine(file, line); }},
-        {"hier", [&](std::string_view line) { ReadHierarchyLine(file, line); }},
-        {"cars", ReadVehicleLine},
-        {"peds", [&](std::string_view line) { ReadPedLine(file, line); }},
-        {"path", [&](std::string_view line) { paths.ReadLine(line); }},
-        {"2dfx", [&](std::string_view line) { ReadEffectLine(file, line); }},
+    int linesRead = 0;
+    const auto counted = [&](auto read) {
+        return [&linesRead, read](std::string_view line) {
+            ++linesRead;
+            read(line);
+        };
+    };
+    const bool whole = file.ReadSections({
+        {"objs", counted([&](std::string_view line) { ReadObjectLine(file, line, names); })},
+        {"tobj", counted([&](std::string_view line) { ReadTimedObjectLine(file, line, names); })},
+        {"weap", counted([&](std::string_view line) { ReadWeaponLine(file, line); })},
+        {"hier", counted([&](std::string_view line) { ReadHierarchyLine(file, line); })},
+        {"cars", counted(ReadVehicleLine)},
+        {"peds", counted([&](std::string_view line) { ReadPedLine(file, line); })},
+        {"path", counted([&](std::string_view line) { paths.ReadLine(line); })},
+        {"2dfx", counted([&](std::string_view line) { ReadEffectLine(file, line); })},
     });
     for (CBaseModelInfo* model : CModelInfoStore::GetTable()) {
         if (model != nullptr && model->IsSimpleOrTime()) {
             model->AsSimple()->SetupBigModel(names);
         }
     }
+    if (whole && linesRead == 0) {
+        LogError("%s: defines nothing: no level can start without its models", file.GetName().c_str());
+    }
+    return whole && linesRead > 0;
 }
 
 void CDataFileLoader::ReadMapDataFile(std::string_view fileName) {

@@ -137,14 +137,36 @@ bool IsModelArchiveOpen() {
     return false;
 }
 
+bool archiveWhole = false; ///< What the last `OpenArchive` found.
+
+/// The directory's files must lie within the archive, or every one beyond its end fails on its own later.
+bool CoversDirectory(const char* archive, uint64_t directoryEnd) {
+    const int64_t size = CdStream_GetImageSize(0);
+    if (size == 0) {
+        LogError("%s: is empty", archive);
+        return false;
+    }
+    const uint64_t sectors = static_cast<uint64_t>(std::max<int64_t>(size, 0)) / kImageSectorSize;
+    if (sectors < directoryEnd) {
+        LogError("%s: is cut short: it ends at sector %llu, and its directory lists files up to sector %llu", archive,
+                 static_cast<unsigned long long>(sectors), static_cast<unsigned long long>(directoryEnd));
+        return false;
+    }
+    return true;
+}
+
 /// All reads go to the first image, so one that the level file has added before stands in for the usual one.
-void OpenArchive() {
-    if (!IsModelArchiveOpen()) {
-        CdStream_AddImage(kModelArchive);
+/// False, logged, when the archive or its directory is missing or damaged.
+bool OpenArchive() {
+    if (!IsModelArchiveOpen() && !CdStream_AddImage(kModelArchive)) {
+        return false;
     }
-    if (const char* archive = CdStream_GetImageName(0)) {
-        CResourceStreamer::ReadDirectory(GetImageDirectoryPath(archive));
+    const char* archive = CdStream_GetImageName(0);
+    if (archive == nullptr) {
+        return false;
     }
+    const std::optional<uint64_t> directoryEnd = CResourceStreamer::ReadDirectory(GetImageDirectoryPath(archive));
+    return directoryEnd && CoversDirectory(archive, *directoryEnd);
 }
 
 void RenewRequest(CResourceSlot& slot, ResourceFlags flags) {
@@ -212,7 +234,7 @@ void CResourceStreamer::Init(CResourceTable* snapshotTable) {
     if (snapshotTable == nullptr) {
         EnterResidentResources();
     }
-    OpenArchive();
+    archiveWhole = OpenArchive();
     for (size_t i = 0; i < kIslandLodNames.size(); ++i) {
         CModelInfoStore::FindByName(kIslandLodNames[i], &islandLodModels[i]);
     }
@@ -229,6 +251,10 @@ void CResourceStreamer::Shutdown() {
     requestsSuspended = false;
     levelChangeLoading = false;
     islandLodModels.fill(kNoModel);
+}
+
+bool CResourceStreamer::HasWholeArchive() {
+    return gState.initialised && archiveWhole;
 }
 
 bool CResourceStreamer::IsInitialised() {

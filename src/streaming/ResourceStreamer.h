@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -30,7 +31,12 @@ public:
     /// Waits for the reads and forgets all. The resources stay with their stores.
     static void Shutdown();
     static bool IsInitialised();
-    static void ReadDirectory(std::string_view path);
+    /// False, with one line logged, when the model archive or its directory is missing, the directory lists nothing
+    /// or is cut short, or it lists files past the archive's end: then no level can start.
+    static bool HasWholeArchive();
+    /// The end of the last file that the directory lists, in sectors; none, logged, when the directory does not open,
+    /// lists nothing or is cut short. What it lists is taken all the same.
+    static std::optional<uint64_t> ReadDirectory(std::string_view path);
     static void ResetLists();
     static void ReinitialiseFromSnapshot();
 

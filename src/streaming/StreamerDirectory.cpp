@@ -149,12 +149,17 @@ void ChangeDictionary(CBaseModelInfo& info, std::string_view name) {
 
 /// A damaged directory leaves models without their files, and the first fault would show far from here, so the
 /// directory itself is named.
-void ReportDamage(std::string_view path, int64_t size) {
+/// False for a damaged directory.
+bool ReportDamage(std::string_view path, int64_t size) {
     if (size == 0) {
         LogError("%s: lists no files", std::string(path).c_str());
-    } else if (size % static_cast<int64_t>(kImageEntrySize) != 0) {
-        LogError("%s: the last entry is cut short", std::string(path).c_str());
+        return false;
     }
+    if (size % static_cast<int64_t>(kImageEntrySize) != 0) {
+        LogError("%s: the last entry is cut short", std::string(path).c_str());
+        return false;
+    }
+    return true;
 }
 
 int SpecialCharacterModel(int index) {
@@ -164,24 +169,27 @@ int SpecialCharacterModel(int index) {
 
 } // namespace
 
-void CResourceStreamer::ReadDirectory(std::string_view path) {
+std::optional<uint64_t> CResourceStreamer::ReadDirectory(std::string_view path) {
     const FilePtr file(CFileAccess::Open(path, "rb"));
     if (file == nullptr) {
-        return;
+        return std::nullopt;
     }
-    ReportDamage(path, file->GetSize());
+    const bool whole = ReportDamage(path, file->GetSize());
+    uint64_t end = 0;
     CImageEntry entry;
     while (ReadImageEntry(*file, entry)) {
         if (entry.size > kMaxFileSectors) {
             LogError("%s: '%s' is too large", std::string(path).c_str(), entry.name);
             continue;
         }
+        end = std::max(end, uint64_t{entry.position} + entry.size);
         const int resource = PlaceEntry(entry);
         if (IsResourceNumber(resource) && SlotOf(resource).size == 0) {
             SlotOf(resource).position = entry.position;
             SlotOf(resource).size = entry.size;
         }
     }
+    return whole ? std::optional(end) : std::nullopt;
 }
 
 void CResourceStreamer::LoadSpecialCharacter(int model, std::string_view requestedName, ResourceFlags flags) {

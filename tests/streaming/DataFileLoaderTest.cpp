@@ -166,7 +166,7 @@ TEST_F(DataFileLoaderThreadTest, BadDefinitionsAreLoggedAndSkipped) {
     };
     for (const std::string& text : cases) {
         const LogCapture log;
-        ReadDefinitions(text);
+        ReadDefinitions(text + "\nend\n");
         EXPECT_EQ(log.lines.size(), 1u) << text;
         EXPECT_EQ(CModelInfoStore::Get(300), nullptr) << text;
         EXPECT_TRUE(CModelInfoStore::GetEffectStore().empty()) << text;
@@ -182,6 +182,7 @@ TEST_F(DataFileLoaderThreadTest, PlacesWithOrWithoutAnAreaUntilThePoolIsFull) {
     for (int i = 0; i < CPools::BuildingPool->CountFree() - 1; ++i) {
         text += "240, filler, 0, 500, 500, 0, 1, 1, 1, 0, 0, 0, 1\n";
     }
+    text += "end\n";
     folder.WriteText("test.ipl", text);
     const LogCapture log;
     CDataFileLoader::ReadPlacementFile("test.ipl");
@@ -209,6 +210,73 @@ TEST_F(DataFileLoaderThreadTest, LevelFileTrimsItsArgumentsAndNeedsNoPlacements)
     EXPECT_EQ(CModelInfoStore::Get(301), nullptr);
     EXPECT_TRUE(CResourceStreamer::IsInitialised());
 }
+
+// A level file, or a definition file that it names, that is missing, empty or cut short leaves no level to start: it
+// is named once, in place of a line for every placement of a model it did not define, and nothing is placed.
+struct DamagedLevelCase {
+    const char* name = "";
+    const char* levelFile = "";
+    const char* definitions = nullptr;  ///< Written as "defs.ide" unless null.
+    const char* expectedLine = nullptr; ///< Null for a level that starts without a word.
+    bool defines300 = false;
+};
+
+class DamagedLevelThreadTest : public DataFileLoaderThreadTest, public testing::WithParamInterface<DamagedLevelCase> {};
+
+constexpr const char* kWall = "objs\n300, wall, generic, 1, 50, 0\n";
+
+TEST_P(DamagedLevelThreadTest, IsNamedOnceAndPlacesNothing) {
+    const DamagedLevelCase& damage = GetParam();
+    AddProp("crate"); // So that the model archive lists something.
+    level.Finish();
+    bundle.Write(folder.Path());
+    folder.Remount();
+    if (damage.definitions != nullptr) {
+        folder.WriteText("defs.ide", damage.definitions);
+    }
+    folder.WriteText("place.ipl", "inst\n300, wall, 0, 10, 20, 30, 1, 1, 1, 0, 0, 0, 1\nend\n");
+    folder.WriteText("level.dat", damage.levelFile);
+    const LogCapture log;
+    const bool started = CDataFileLoader::ReadLevelFile("level.dat");
+    if (damage.expectedLine == nullptr) {
+        EXPECT_TRUE(started);
+        EXPECT_THAT(log.lines, ElementsAre());
+        EXPECT_NE(FindBuilding(300), nullptr);
+    } else {
+        EXPECT_FALSE(started);
+        EXPECT_THAT(log.lines, ElementsAre(damage.expectedLine));
+        EXPECT_EQ(FindBuilding(300), nullptr);
+    }
+    EXPECT_EQ(CModelInfoStore::Get(300) != nullptr, damage.defines300);
+    EXPECT_TRUE(CResourceStreamer::IsInitialised()); // So that the level can still be let go.
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedLevelThreadTest,
+    testing::Values(
+        DamagedLevelCase{"Whole", "IDE defs.ide\nIPL place.ipl\n", "objs\n300, wall, generic, 1, 50, 0\nend\n", nullptr,
+                         true},
+        // Neither line end is needed where the file is complete.
+        DamagedLevelCase{"WithoutFinalLineEnds", "IDE defs.ide\nIPL place.ipl",
+                         "objs\n300, wall, generic, 1, 50, 0\nend", nullptr, true},
+        DamagedLevelCase{"DefinitionsMissing", "IDE defs.ide\nIPL place.ipl\n", nullptr,
+                         "defs.ide: is missing: no level can start without its models"},
+        DamagedLevelCase{"DefinitionsEmpty", "IDE defs.ide\nIPL place.ipl\n", "",
+                         "defs.ide: defines nothing: no level can start without its models"},
+        DamagedLevelCase{"DefinitionsOnlyComments", "IDE defs.ide\nIPL place.ipl\n", "# nothing yet\n\n",
+                         "defs.ide: defines nothing: no level can start without its models"},
+        // What was whole before the cut stays defined; the broken last line is not read as a model.
+        DamagedLevelCase{"DefinitionsCutInALine", "IDE defs.ide\nIPL place.ipl\n",
+                         "objs\n300, wall, generic, 1, 50, 0\n301, ga",
+                         "defs.ide: is cut short: the \"objs\" section has no end", true},
+        DamagedLevelCase{"DefinitionsCutBetweenLines", "IDE defs.ide\nIPL place.ipl\n", kWall,
+                         "defs.ide: is cut short: the \"objs\" section has no end", true},
+        DamagedLevelCase{"LevelEmpty", "", kWall, "level.dat: is empty: no level can start without its models"},
+        DamagedLevelCase{"LevelNamesNoDefinitions", "IPL place.ipl\n", kWall,
+                         "level.dat: names no definition file: no level can start without its models"},
+        DamagedLevelCase{"LevelCutInAPath", "IDE defs.ide\nIPL pla", "objs\n300, wall, generic, 1, 50, 0\nend\n",
+                         "level.dat: is cut short: \"IPL pla\"", true}),
+    [](const testing::TestParamInfo<DamagedLevelCase>& info) { return std::string(info.param.name); });
 
 // A model or dictionary file that opens but holds nothing whole is named, since the models it leaves bare fail later.
 TEST_F(DataFileLoaderThreadTest, ModelAndDictionaryFilesWithNothingWholeInThemAreNamed) {

@@ -3,8 +3,12 @@
 #include "base/Log.h"
 #include "base/MemoryManager.h"
 #include "base/StringUtil.h"
+#include "platform/FileAccess.h"
+#include "platform/FileSystem.h"
 #include "render/scene/SceneStream.h"
+#include "streaming/CdStream.h"
 #include "streaming/DataMode.h"
+#include "streaming/ImageDirectory.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/StreamingHooks.h"
 #include "streaming/anim/AnimFileReader.h"
@@ -115,6 +119,17 @@ bool BuildGroup(CAnimAssocGroup& group, const AnimGroupDesc& row) {
     return instance != nullptr;
 }
 
+/// A model that the archive's directory does not list can never load, and then the directory is the fault.
+void ReportUnboundFile(const CAnimFileRecord& file, int modelIndex) {
+    const char* archive = CdStream_GetImageName(0);
+    if (archive != nullptr && CResourceStreamer::IsInitialised() && CResourceStreamer::GetSlot(modelIndex).size == 0) {
+        LogError("Animation file '%s' cannot be bound: %s does not list model %d", file.name,
+                 GetImageDirectoryPath(archive).c_str(), modelIndex);
+    } else {
+        LogError("Animation file '%s' cannot be bound: model %d is not loaded", file.name, modelIndex);
+    }
+}
+
 } // namespace
 
 void CAnimStore::Initialise(CAnimStoreTables* snapshot) {
@@ -154,9 +169,9 @@ CAnimAssoc* CAnimStore::GetGroupAssocByName(AnimGroupId group, std::string_view 
     return IsGroup(group) ? store->groups[static_cast<size_t>(group)].FindByName(name) : nullptr;
 }
 
-void CAnimStore::BuildGroups() {
+bool CAnimStore::BuildGroups() {
     if (!store->hasGroups) {
-        return;
+        return true;
     }
     for (size_t i = 0; i < kNumAnimGroups; ++i) {
         const AnimGroupDesc& row = GetAnimGroupTable()[i];
@@ -164,10 +179,11 @@ void CAnimStore::BuildGroups() {
         group.groupId = static_cast<AnimGroupId>(i);
         const CAnimFileRecord* file = group.file == nullptr ? FindFile(row.fileName) : nullptr;
         if (file != nullptr && file->loaded && !BuildGroup(group, row)) {
-            LogError("Animation file '%s' cannot be bound: model %d is not loaded", file->name, row.modelIndex);
-            return;
+            ReportUnboundFile(*file, row.modelIndex);
+            return false;
         }
     }
+    return true;
 }
 
 int CAnimStore::AddFile(std::string_view name) {
@@ -239,16 +255,22 @@ bool CAnimStore::LoadFile(SceneStream& stream) {
 }
 
 bool CAnimStore::LoadPedAnims() {
+    // Looked for first, so that a missing file is told once, with what it costs.
+    if (FileSystem_Open(CFileAccess::GetPathPrefix() + kPedAnimPath) == nullptr) {
+        LogError("%s is missing: no level can start without it", kPedAnimPath);
+        return false;
+    }
     const std::unique_ptr<SceneStream> stream = SceneStream::Open(kPedAnimPath);
     if (stream == nullptr) {
-        LogError("%s is missing: no level can start without it", kPedAnimPath);
         return false;
     }
     if (!LoadFile(*stream)) {
         return false;
     }
     store->hasGroups = true;
-    BuildGroups();
+    if (!BuildGroups()) {
+        return false;
+    }
     if (store->groups[static_cast<size_t>(AnimGroupId::Man)].file == nullptr) {
         LogError("%s gave the pedestrians no animations: no level can start without them", kPedAnimPath);
         return false;

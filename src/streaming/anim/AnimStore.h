@@ -50,7 +50,8 @@ public:
     static CAnimAssoc* GetGroupAssoc(AnimGroupId group, AnimId animId);
     static CAnimAssoc* GetGroupAssocByName(AnimGroupId group, std::string_view name);
     /// Builds every group whose file is loaded and that has no templates yet. Does nothing before `LoadPedAnims`.
-    static void BuildGroups();
+    /// False, with one line logged, when a file cannot be bound to its model.
+    static bool BuildGroups();
 
     // File records.
     /// The index of the record of this name, which is added if need be; -1 when the store is full.
