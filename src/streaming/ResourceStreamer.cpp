@@ -158,12 +158,12 @@ bool CoversDirectory(const char* archive, uint64_t directoryEnd) {
 /// All reads go to the first image, so one that the level file has added before stands in for the usual one.
 /// False, logged, when the archive or its directory is missing or damaged.
 bool OpenArchive() {
-    if (!IsModelArchiveOpen() && !CdStream_AddImage(kModelArchive)) {
-        return false;
+    if (!IsModelArchiveOpen()) {
+        CdStream_AddImage(kModelArchive);
     }
     const char* archive = CdStream_GetImageName(0);
     if (archive == nullptr) {
-        return false;
+        return false; // Logged when it did not open.
     }
     const std::optional<uint64_t> directoryEnd = CResourceStreamer::ReadDirectory(GetImageDirectoryPath(archive));
     return directoryEnd && CoversDirectory(archive, *directoryEnd);

@@ -3,6 +3,8 @@
 #include "render/scene/SceneChunk.h"
 #include "render/scene/SceneTexture.h"
 #include "sample/writers/TexDictionaryWriter.h"
+#include "streaming/CdStream.h"
+#include "streaming/ImageDirectory.h"
 #include "streaming/ModelIndices.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/ElementGroupModelInfo.h"
@@ -17,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -277,6 +280,57 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLevelCase{"LevelCutInAPath", "IDE defs.ide\nIPL pla", "objs\n300, wall, generic, 1, 50, 0\nend\n",
                          "level.dat: is cut short: \"IPL pla\"", true}),
     [](const testing::TestParamInfo<DamagedLevelCase>& info) { return std::string(info.param.name); });
+
+/// One entry of an image archive's directory, laid out by hand: first sector, sectors, name.
+sample::Bytes DirectoryEntry(uint32_t position, uint32_t size, const char* name) {
+    sample::Bytes entry(kImageEntrySize, 0);
+    for (int shift = 0; shift < 32; shift += 8) {
+        entry[static_cast<size_t>(shift / 8)] = static_cast<uint8_t>(position >> shift);
+        entry[static_cast<size_t>(4 + shift / 8)] = static_cast<uint8_t>(size >> shift);
+    }
+    std::copy_n(name, std::strlen(name), entry.begin() + 8);
+    return entry;
+}
+
+// The model archive that the level streams from must hold every file of its directory, or each model would fail on
+// its own later: the level stops at once, with the archive or its directory named.
+TEST_F(DataFileLoaderThreadTest, AModelArchiveThatDoesNotHoldItsDirectoryStopsTheLevel) {
+    struct Case {
+        sample::Bytes directory;
+        size_t imageSectors = 0;
+        const char* expectedLine = nullptr; ///< Null for a whole archive.
+    };
+    sample::Bytes twoEntries = DirectoryEntry(0, 1, "crate.dff");
+    const sample::Bytes second = DirectoryEntry(1, 2, "wall.dff");
+    twoEntries.insert(twoEntries.end(), second.begin(), second.end());
+    sample::Bytes cutEntry = twoEntries;
+    cutEntry.resize(kImageEntrySize + 10);
+    const Case cases[] = {
+        {twoEntries, 3, nullptr},
+        {twoEntries, 2,
+         "Models/zrk3.img: is cut short: it ends at sector 2, and its directory lists files up to sector 3"},
+        {twoEntries, 0, "Models/zrk3.img: is empty"},
+        {{}, 3, "Models/zrk3.dir: lists no files"},
+        {cutEntry, 3, "Models/zrk3.dir: the last entry is cut short"},
+    };
+    folder.WriteText("Data/OBJECT.DAT", "");
+    folder.WriteText("defs.ide", "objs\n300, wall, generic, 1, 50, 0\nend\n");
+    folder.WriteText("level.dat", "IDE defs.ide\n");
+    for (const Case& archive : cases) {
+        CModelInfoStore::Init();
+        CdStream_Shutdown();
+        CdStream_Init(kCdStreamChannelCount);
+        folder.Write("Models/zrk3.dir", archive.directory);
+        folder.Write("Models/zrk3.img", sample::Bytes(archive.imageSectors * kImageSectorSize, 0));
+        const LogCapture log;
+        EXPECT_EQ(CDataFileLoader::ReadLevelFile("level.dat"), archive.expectedLine == nullptr);
+        if (archive.expectedLine == nullptr) {
+            EXPECT_THAT(log.lines, ElementsAre());
+        } else {
+            EXPECT_THAT(log.lines, ElementsAre(archive.expectedLine));
+        }
+    }
+}
 
 // A model or dictionary file that opens but holds nothing whole is named, since the models it leaves bare fail later.
 TEST_F(DataFileLoaderThreadTest, ModelAndDictionaryFilesWithNothingWholeInThemAreNamed) {
