@@ -12,12 +12,14 @@ class SceneTexDict;
 class SceneTexture;
 
 /// Turns the level's text files into model information and placed entities. Loading goes on through a bad line,
-/// which is logged and skipped, and through a missing file of content; a level without its definitions stops.
+/// which is logged and skipped, and through a missing file of content; a level without its definitions or its model
+/// archive stops.
 class CDataFileLoader {
 public:
     /// Reads the level file and all that it names, and sets the streamer up. The stores must be ready and empty.
     /// False, with one line logged, when no level can start from it: the file or a definition file that it names is
-    /// empty, missing or cut short. Nothing is placed then, but the streamer is still set up.
+    /// empty, missing or cut short, or the model archive does not hold what its directory lists. Nothing is placed
+    /// then, but the streamer is still set up.
     static bool ReadLevelFile(std::string_view fileName);
     /// False, with one line logged, when the file is missing, defines nothing or is cut short; whatever it did define
     /// stays defined.
