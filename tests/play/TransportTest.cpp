@@ -301,6 +301,17 @@ TEST(Play, AFerryHeldAtADockLowersTheRampAtTheQuaySideAndACarDrivesUpOnToItsDeck
     EXPECT_NEAR(ferry.GetPosition().x, kWestDockedAt, 0.5f);
     EXPECT_LT(Distance2D(car.GetPosition(), ferry.GetPosition()), 20.0f);
     ASSERT_TRUE(game.StepUntil([&] { return !system.paused; }, 2 * kFps));
+
+    // Let go, the ferry carries the car across the harbour and into the eastern dock.
+    ASSERT_TRUE(game.StepUntil([&] { return !ferry.IsStopped(); }, 10 * kFps));
+    ASSERT_TRUE(game.StepUntil([&] { return system.paused && ferry.IsStopped(); }, 180 * kFps));
+    EXPECT_NEAR(ferry.GetPosition().x, kEastDockedAt, 0.5f);
+    EXPECT_NEAR(ferry.GetPosition().y, kDockLine, 0.5f);
+    const CVector across = OnFerry(ferry, car.GetPosition());
+    EXPECT_LT(std::fabs(across.x), 5.5f) << car.GetPosition().x << ", " << car.GetPosition().y;
+    EXPECT_LT(std::fabs(across.y), 20.0f) << car.GetPosition().x << ", " << car.GetPosition().y;
+    EXPECT_NEAR(car.GetPosition().z, kDeckHeight + standing, 0.3f) << "still on the car deck";
+    EXPECT_EQ(GetCurrentPlayerVehicle(), &car);
 }
 
 CHeli* FindHeli() {

@@ -147,16 +147,18 @@ bool IsFlownByComputer(const CAutomobile& car) {
            IsAnyOf(car.drivingAI.mission, eDrivingMission::HeliToPoint, eDrivingMission::PlaneToPoint);
 }
 
-void RunPhysics(CAutomobile& car, CatchUp catchUp, bool jumpsOnHorn) {
+/// Returns how fast the ground under the wheels moves, for the parking hold.
+CarGroundMotion RunPhysics(CAutomobile& car, CatchUp catchUp, bool jumpsOnHorn) {
     if (!car.stateFlags.Test(VehicleStateFlag::CollisionTested)) {
         car.FreeFromOverlaps();
     }
     car.CPhysical::UpdateControl();
     car.UpdateInWater();
-    ApplyWheelForces(car, catchUp);
+    const CarGroundMotion carrier = ApplyWheelForces(car, catchUp);
     SoundHornAndSiren(car, jumpsOnHorn);
     car.UpdateFlight();
     car.UpdateGunshipWeapons();
+    return carrier;
 }
 
 void ClearWayIfSirenSounds(CAutomobile& car) {
@@ -183,18 +185,20 @@ void TurnBackAtWorldEdge(CAutomobile& car) {
     }
 }
 
-void HoldStillWhenParked(CAutomobile& car, bool physicsRan) {
+/// A car left idle and barely moving over the ground that it stands on is held to that ground: still on a road,
+/// carried along on a moving deck.
+void HoldStillWhenParked(CAutomobile& car, bool physicsRan, const CarGroundMotion& carrier) {
     if (car.physicsFlags.Test(PhysicsFlag::Immovable)) {
         car.moveSpeed = car.turnSpeed = car.moveFriction = car.turnFriction = {};
         return;
     }
-    const CVector& speed = car.moveSpeed;
+    const CVector speed = car.moveSpeed - carrier.speed;
     const bool idle = (car.gasPedal == 0.0f && car.brakePedal == 0.0f) || car.IsWrecked();
     const bool creeping = std::max({std::abs(speed.x), std::abs(speed.y), std::abs(speed.z)}) < kParkingSpeed;
     const bool pushed = car.damageImpulse > 0.0f && car.damageEntity && car.damageEntity == GetCurrentPlayerPed();
     if (physicsRan && idle && creeping && !pushed && std::ranges::min(car.prevSpringRatio) < 1.0f) {
-        car.moveSpeed = {};
-        car.turnSpeed.z = 0.0f;
+        car.moveSpeed = carrier.speed;
+        car.turnSpeed.z = carrier.spin;
     }
 }
 
@@ -271,8 +275,9 @@ void CAutomobile::UpdateControl() {
     }
 
     const bool physicsRuns = !resting && !IsFlownByComputer(*this);
+    CarGroundMotion carrier;
     if (physicsRuns) {
-        RunPhysics(*this, catchUp, jumpsOnHorn);
+        carrier = RunPhysics(*this, catchUp, jumpsOnHorn);
     } else {
         SkipPhysics();
     }
@@ -286,7 +291,7 @@ void CAutomobile::UpdateControl() {
         CDrivingAI::WarnPedsAhead(*this);
     }
     TurnBackAtWorldEdge(*this);
-    HoldStillWhenParked(*this, physicsRuns);
+    HoldStillWhenParked(*this, physicsRuns, carrier);
     UpdateRotorsAndCrash();
     RollWheels(*this);
     SwingLooseDoors(*this);

@@ -31,7 +31,8 @@ constexpr float kRollingSpeed = 0.01f;
 /// How each wheel meets the ground in this frame; points are relative to the car's position.
 struct WheelMotion {
     CAutomobile::PerWheel<CVector> points{};
-    CAutomobile::PerWheel<CVector> speeds{};
+    CAutomobile::PerWheel<CVector> speeds{};       ///< Of the contact, over the ground under it.
+    CAutomobile::PerWheel<CVector> groundSpeeds{}; ///< Of that ground where the wheel stands; zero on still ground.
 };
 
 /// What the engine, the brakes and the tyres have to give, as accelerations.
@@ -88,17 +89,36 @@ float AxleShare(float frontShare, int wheel) {
     return CarWheel::IsFront(wheel) ? frontShare : 1.0f - frontShare;
 }
 
-void MeasureContactSpeeds(CAutomobile& car, WheelMotion& motion) {
+/// Reads once how fast the vehicles and objects under the wheels move there, and lets go of them: the collision
+/// finds them again for the next frame. The springs and the tyres both work against the ground's own speed, so
+/// that a car stands still on a moving deck.
+CarGroundMotion MeasureGroundSpeeds(CAutomobile& car, WheelMotion& motion) {
+    CarGroundMotion carrier;
+    int wheelsOnCarrier = 0;
     for (int wheel = 0; wheel < CarWheel::Count; ++wheel) {
-        motion.speeds[wheel] = car.GetPointSpeed(motion.points[wheel]);
-        if (WatchedPtr<CEntity>& ground = car.wheelGroundEntity[wheel]) {
-            motion.speeds[wheel] -= ground->AsPhysical()->GetPointSpeed(car.wheelGroundOffset[wheel]);
-            ground = nullptr;
+        WatchedPtr<CEntity>& ground = car.wheelGroundEntity[wheel];
+        if (const CPhysical* body = ground ? ground->AsPhysical() : nullptr) {
+            motion.groundSpeeds[wheel] = body->GetPointSpeed(car.wheelGroundOffset[wheel]);
+            carrier.speed += motion.groundSpeeds[wheel];
+            carrier.spin += body->turnSpeed.z;
+            ++wheelsOnCarrier;
         }
+        ground = nullptr;
+    }
+    if (wheelsOnCarrier > 0) {
+        carrier.speed /= static_cast<float>(wheelsOnCarrier);
+        carrier.spin /= static_cast<float>(wheelsOnCarrier);
+    }
+    return carrier;
+}
+
+void MeasureContactSpeeds(const CAutomobile& car, WheelMotion& motion) {
+    for (int wheel = 0; wheel < CarWheel::Count; ++wheel) {
+        motion.speeds[wheel] = car.GetPointSpeed(motion.points[wheel]) - motion.groundSpeeds[wheel];
     }
 }
 
-WheelMotion ApplySuspension(CAutomobile& car) {
+WheelMotion ApplySuspension(CAutomobile& car, CarGroundMotion& carrier) {
     const CHandlingData& handling = *car.handling;
     const CVector down = -car.GetUp();
     WheelMotion motion;
@@ -114,6 +134,7 @@ WheelMotion ApplySuspension(CAutomobile& car) {
             NoteGroundKind(car, wheel);
         }
     }
+    carrier = MeasureGroundSpeeds(car, motion);
     MeasureContactSpeeds(car, motion);
     for (int wheel = 0; wheel < CarWheel::Count; ++wheel) {
         if (car.springRatio[wheel] < 0.99999f) {
@@ -318,8 +339,9 @@ float SpinLoadOf(const CAutomobile& car, int wheel) {
 
 } // namespace
 
-void ApplyWheelForces(CAutomobile& car, CatchUp catchUp) {
-    const WheelMotion motion = ApplySuspension(car);
+CarGroundMotion ApplyWheelForces(CAutomobile& car, CatchUp catchUp) {
+    CarGroundMotion carrier;
+    const WheelMotion motion = ApplySuspension(car, carrier);
     const float forwardSpeed = car.ForwardSpeed();
     CountWheelsOnGround(car);
     const Effort effort = WorkOutEffort(car, forwardSpeed, catchUp);
@@ -331,6 +353,7 @@ void ApplyWheelForces(CAutomobile& car, CatchUp catchUp) {
     ApplyAxleFriction(car, frontFirst, effort, motion);
     ApplyAxleFriction(car, !frontFirst, effort, motion);
     EaseWheelHeights(car);
+    return carrier;
 }
 
 void FinishWheelContacts(CAutomobile& car, bool sliding) {

@@ -91,15 +91,22 @@ struct RouteWalk {
         }
         return segment;
     }
+    /// The segment's length along the loop; the closing segment wraps past the end.
+    float Span(int segment) const {
+        const float span = End(segment) - Start(segment);
+        return span < 0.0f ? span + route.loopLength : span;
+    }
     CVector PointAt(int segment, float distance) const {
         const CVector& from = route.points[static_cast<size_t>(segment)].position;
-        const CVector& to = route.points[static_cast<size_t>(Next(segment))].position;
-        float span = End(segment) - Start(segment);
-        if (span < 0.0f) {
-            span += route.loopLength;
-        }
+        const float span = Span(segment);
         const float fraction = span > 0.0f ? (distance - Start(segment)) / span : 0.0f;
-        return from + (to - from) * fraction;
+        return from + (route.points[static_cast<size_t>(Next(segment))].position - from) * fraction;
+    }
+    /// How far a point on the segment moves for each unit run along the route.
+    CVector SlopeOf(int segment) const {
+        const CVector& from = route.points[static_cast<size_t>(segment)].position;
+        const float span = Span(segment);
+        return span > 0.0f ? (route.points[static_cast<size_t>(Next(segment))].position - from) / span : CVector();
     }
 };
 
@@ -133,8 +140,12 @@ void AddWake(FerryWake& wake, const CVector2D& point) {
     wake.count = static_cast<uint16_t>(kept + 1);
 }
 
-/// Returns the point ahead on the route, where the next frame's marks and the far test are taken.
-CVector PlaceOnRoute(CFerry& ferry, const FerryRoute& route) {
+struct RoutePlace {
+    CVector ahead{};  ///< The point ahead on the route, where the far test is taken.
+    CVector travel{}; ///< How far the ferry's middle moves for each unit that it runs along the route.
+};
+
+RoutePlace PlaceOnRoute(CFerry& ferry, const FerryRoute& route) {
     const RouteWalk walk{route};
     const float d = walk.Wrap(RouteDistance(ferry));
     ferry.routeSegment = static_cast<int16_t>(walk.Find(d, ferry.routeSegment));
@@ -145,7 +156,8 @@ CVector PlaceOnRoute(CFerry& ferry, const FerryRoute& route) {
     ferry.matrix.position = (p + q) / 2.0f;
     const CVector& end = route.points[static_cast<size_t>(walk.Next(aheadSegment))].position;
     ferry.pathDirection = {end.x - ferry.matrix.position.x, end.y - ferry.matrix.position.y, ferry.GetForward().z};
-    return q;
+    // The middle lies halfway between the two points, so it moves at the mean of their two slopes.
+    return {q, (walk.SlopeOf(ferry.routeSegment) + walk.SlopeOf(aheadSegment)) / 2.0f};
 }
 
 void TurnTowardsRoute(CFerry& ferry) {
@@ -183,8 +195,13 @@ void SoundArrival(CFerry& ferry) {
     }
 }
 
+/// The speed by which the ferry decides whether it is under way, in units per sixtieth of a second.
+CVector ScheduleVelocity(const CFerry& ferry) {
+    return ferry.GetForward() * ferry.currentSpeed;
+}
+
 void UpdateStopState(CFerry& ferry) {
-    if (ferry.moveSpeed.LengthSquared() >= kMovingSpeedSquared || !ferry.nearStop) {
+    if (ScheduleVelocity(ferry).LengthSquared() >= kMovingSpeedSquared || !ferry.nearStop) {
         ferry.status = EntityStatus::FerryMoving;
         ferry.isStopped = false;
         ferry.timeLastMoved = CFrameTimer::gameTime;
@@ -243,7 +260,7 @@ void WakeAndMark(CFerry& ferry) {
         k = -k;
     }
     const CVector w = ferry.GetPosition() + ferry.GetForward() * (k * h);
-    if (!ferry.isFar && ferry.moveSpeed.Length2D() > kWakeSpeed) {
+    if (!ferry.isFar && ScheduleVelocity(ferry).Length2D() > kWakeSpeed) {
         const CVector wakePoint = ferry.GetPosition() + ferry.GetForward() * (k * kWakeAtLength * h);
         AddWake(CFerry::wakes[static_cast<size_t>(ferry.ferryIndex & 1)], wakePoint.XY());
     }
@@ -318,14 +335,15 @@ void CFerry::UpdateControl() {
     if (isFar && (CFrameTimer::frameCounter + static_cast<uint32_t>(ferryIndex)) % kFarStepEvery != 0) {
         return;
     }
-    const CVector ahead = PlaceOnRoute(*this, *system->route);
+    const RoutePlace place = PlaceOnRoute(*this, *system->route);
     TurnTowardsRoute(*this);
     const float speed = RouteSpeed(*this);
-    moveSpeed = GetForward() * (speed / 60.0f);
+    // The deck's own motion in a time step, along the route whichever end leads: what stands on it goes along.
+    moveSpeed = place.travel * (speed / CFrameTimer::kStepsPerSecond);
     turnSpeed = {};
     currentSpeed = speed / 60.0f;
     UpdateStopState(*this);
-    isFar = (ahead - gCamera.GetPosition()).LengthSquared2D() >= kFarSquared;
+    isFar = (place.ahead - gCamera.GetPosition()).LengthSquared2D() >= kFarSquared;
     StepRamps(*this);
     Rock(*this);
     FinishPlacedStep(*this);
