@@ -5,6 +5,7 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "play/JobOffers.h"
+#include "play/PlayInput.h"
 #include "script/ScriptEngine.h"
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
@@ -86,8 +87,11 @@ TEST(Play, TheChaseFailsWhenThePoliceArrestThePlayer) {
     test::GameFixture game({.pixels = false});
     test::PlayDriver driver(game);
     TakeTheCar(game, driver);
-    // He sits in the hot car where it stands until an officer reaches his door.
+    // He sits in the hot car where it stands, on the handbrake, until an officer reaches his door. Let go, the car
+    // would roll on ahead of a patrol car that drives into it, and the officers would have to chase it down the street.
+    test::Hold(game, Desktop::Button::RightShoulder, true);
     ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerPed()->state == ePedState::Arrested; }, 60 * kFps));
+    test::Hold(game, Desktop::Button::RightShoulder, false);
     ExpectFailed(game);
     EXPECT_EQ(GetCurrentPlayerInfo().money, 0);
 }

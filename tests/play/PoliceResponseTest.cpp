@@ -150,18 +150,22 @@ TEST(Play, FromThreeStarsRoadBlocksStandAcrossTheStreetsAheadOfAPlayerWhoDrives)
     EXPECT_EQ(RoadBlockCars(), 0);
 
     // West along the second street to the end of the town and back east past the start, by each junction in turn:
-    // every site the car comes near afresh may get its block.
+    // every site the car comes near afresh may get its block. Each site is a draw of about one in ten at three stars,
+    // so the car goes round again while none has come up.
     const CVector2D legs[][2] = {
         {{1056.0f, -975.0f}, {1045.0f, -981.5f}}, {{960.0f, -981.5f}, {860.0f, -981.5f}},
         {{780.0f, -981.5f}, {770.0f, -988.5f}},   {{860.0f, -988.5f}, {960.0f, -988.5f}},
         {{1060.0f, -988.5f}, {1160.0f, -988.5f}}, {{1260.0f, -988.5f}, {1340.0f, -988.5f}},
     };
+    constexpr int kRounds = 3;
     bool blocked = false;
-    for (const auto& leg : legs) {
-        driver.DriveThrough(leg, 4.0f, 30 * kFps);
-        blocked = RoadBlockCars() > 0;
-        if (blocked) {
-            break;
+    for (int round = 0; round < kRounds && !blocked; ++round) {
+        for (const auto& leg : legs) {
+            driver.DriveThrough(leg, 4.0f, 30 * kFps);
+            blocked = RoadBlockCars() > 0;
+            if (blocked) {
+                break;
+            }
         }
     }
     EXPECT_TRUE(blocked);
