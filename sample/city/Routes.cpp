@@ -46,12 +46,14 @@ struct StationAccess {
     int station = 0;           ///< Of `kElevatedStations`.
     float along = 0.0f;        ///< From the middle of the platform, in the direction of travel.
     float bridgeLength = 0.0f; ///< From the head of the flight to the platform's edge.
+    bool headOverSea = false;  ///< The flight climbs out past the sea wall, so the posts at its head stand in the sea.
 };
 
-// East over the sea wall from the end of a street, north over the sea wall from the north promenade, and south along
-// the west pier, whose end lies across the harbour from the south platform.
+// East over the sea wall from the lawn at the end of a street, north over the sea wall from the north promenade, and
+// south along the west pier, whose end lies across the harbour from the south platform. The east flight starts on the
+// lawn beyond the pavement's far side, so that the footpath along the pavement passes in front of it.
 constexpr StationAccess kStationAccesses[] = {
-    {0, 0.0f, 9.0f},
+    {0, 0.0f, 4.5f, true},
     {1, 0.0f, 11.5f},
     {2, 6.27f, 11.5f},
 };
@@ -348,9 +350,9 @@ void BuildFlight(Mason& mason, float rise, float run) {
                       SurfaceKind::Pavement);
 }
 
-/// The footbridge from the head of the flight to the platform, on posts from the ground at its head and from the sea
+/// The footbridge from the head of the flight to the platform, on posts from `headBase` at its head and from the sea
 /// bed (`seaBed` below the ground) half way.
-void BuildFootbridge(Mason& mason, float from, float length, float height, float seaBed) {
+void BuildFootbridge(Mason& mason, float from, float length, float height, float seaBed, float headBase) {
     const float w = kStairHalfWidth;
     const float to = from + length;
     mason.Block({-w, from, height - kFootbridgeDepth}, {w, to, height}, kPlatform, SurfaceKind::Pavement);
@@ -358,7 +360,7 @@ void BuildFootbridge(Mason& mason, float from, float length, float height, float
         BuildHandrail(mason, {side * w, from, height}, {side * w, to, height});
         const float x = side * (w - 0.25f);
         mason.Shell(kViaductStone)
-            .AddBox({x - 0.2f, from - 0.2f, 0.0f}, {x + 0.2f, from + 0.2f, height - kFootbridgeDepth})
+            .AddBox({x - 0.2f, from - 0.2f, headBase}, {x + 0.2f, from + 0.2f, height - kFootbridgeDepth})
             .AddBox({x - 0.2f, from + length / 2.0f - 0.2f, seaBed},
                     {x + 0.2f, from + length / 2.0f + 0.2f, height - kFootbridgeDepth});
     }
@@ -387,7 +389,8 @@ void BuildStationAccess(Town& town, const std::vector<CVector2D>& line, const St
     Require(std::fabs(OnPavement(foot).z - groundZ) < 0.01f, "a station's steps start on a slope");
     Mason mason(town, OnPavement(foot), CompassOf(towardsPlatform));
     BuildFlight(mason, rise, run);
-    BuildFootbridge(mason, run, access.bridgeLength, rise, kSeaBed - groundZ);
+    const float seaBed = kSeaBed - groundZ;
+    BuildFootbridge(mason, run, access.bridgeLength, rise, seaBed, access.headOverSea ? seaBed : 0.0f);
     mason.MarkOnMap({-kStairHalfWidth, 0.0f}, {kStairHalfWidth, run + access.bridgeLength});
 }
 

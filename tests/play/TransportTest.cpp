@@ -200,7 +200,7 @@ struct StationWay {
 // The platforms' floor is 16.9 up, and each has a flight of steps and a footbridge straight on to it.
 constexpr float kPlatformFloor = 16.9f;
 const StationWay kStationWays[] = {
-    {"East", {1362.0f, -612.0f}, {1368.0f, -619.43f}, {1392.0f, -619.43f}},
+    {"East", {1362.0f, -612.0f}, {1372.4f, -619.43f}, {1392.0f, -619.43f}},
     {"North", {850.0f, -511.0f}, {859.14f, -511.0f}, {859.14f, -488.0f}},
     {"South", {905.0f, -1110.0f}, {905.0f, -1136.5f}, {905.0f, -1176.0f}},
 };

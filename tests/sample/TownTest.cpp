@@ -133,9 +133,11 @@ TEST(TownThread, BothLevelsBearTheirPathsAndHaveNoGaps) {
     ASSERT_EQ(gCurrentLevel, kLevelIndustrial);
     ExpectPathsOnTheGround(nodes, kLevelIndustrial);
     ExpectNoGaps(kIsland);
-    // The bridge, whose collision every level keeps, lies in the town's level from this side.
+    // The bridge, whose collision every level keeps, lies in the town's level from this side. The railway's deck
+    // crosses it 16 up at the town end, so the probe starts between the two.
+    constexpr float kBelowTheViaduct = kQuayHeight + 5.0f;
     for (float x = kBridgeDeck.left + 0.3f; x < kBridgeDeck.right; x += 3.7f) {
-        ASSERT_NEAR(CWorldGrid::GroundHeightBelow({x, kBridgeRow, 100.0f}), kQuayHeight, 0.01f) << x;
+        ASSERT_NEAR(CWorldGrid::GroundHeightBelow({x, kBridgeRow, kBelowTheViaduct}), kQuayHeight, 0.01f) << x;
     }
 
     // The district's collision comes in as the player's would on the far side of the bridge.
