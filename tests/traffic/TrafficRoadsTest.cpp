@@ -4,6 +4,7 @@
 #include "streaming/DataFileLoader.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/CarFixture.h"
+#include "traffic/DrivingAI.h"
 #include "traffic/LiftBridge.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/TrafficLightControl.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -140,6 +142,51 @@ TEST_F(TrafficRoadsTest, CarsStopShortOfARedLightOnTheWayIntoTheJunction) {
     CCheats::allLightsGreen = true;
     EXPECT_FALSE(stopsAt(25.0f, 15000));
     EXPECT_TRUE(CTrafficLightControl::CarMustStop(car, true));
+}
+
+TEST_F(TrafficRoadsTest, ACarTooFastToStopShortOfARedLightStandsAtTheLightsStretchUntilGreen) {
+    const int model = world.AddModel(sample::CollisionShape{}, "trafficlight1");
+    test::TestWorld::Place(new CDummy, model, {30.0f, -2.0f, 3.0f}, std::numbers::pi_v<float> / 2.0f);
+    CTrafficLightControl::FlagLightControlledLinks();
+
+    // Eastwards from the middle of W-M1 towards the lit stretch M1-M2, whose midpoint at x = 30 is where the light
+    // stops cars. At 30 units a second the car needs 30^2 / (2 x 35) = 12.9 units to stop: more than the 8 it gets.
+    CAutomobile* car = AddCar(EntityStatus::Simple, {10.0f, -2.5f, 0.0f});
+    CDrivingAI& ai = car->drivingAI;
+    ai.mission = eDrivingMission::Cruise;
+    ai.cruiseSpeed = 30;
+    ai.previousNode = kW;
+    ai.currentNode = kM1;
+    ai.nextNode = kM2;
+    ai.incomingLink = ai.earlierLink = CarLinkIndex(kW, kM1);
+    ai.incomingDirection = -1;
+    ai.outgoingLink = CarLinkIndex(kM1, kM2);
+    ai.outgoingDirection = -1;
+    CFrameTimer::gameTime = 15000; // Red for phase A until the cycle comes round at 32,768.
+    const float usualStep = CFrameTimer::timeStep;
+    CFrameTimer::timeStep = 50.0f / 30.0f;
+    ai.curveStartTime = CFrameTimer::gameTime;
+    CDrivingAI::RecalcLinkTiming(ai, 30.0f);
+
+    const int lit = CarLinkIndex(kM1, kM2);
+    bool enteredOnRed = false;
+    float furthest = 0.0f;
+    while (CFrameTimer::gameTime < 32700) {
+        CFrameTimer::gameTime += 33;
+        CDrivingAI::UpdateSteering(*car);
+        enteredOnRed = enteredOnRed || ai.incomingLink == lit;
+        furthest = std::max(furthest, car->GetPosition().x);
+    }
+    EXPECT_FALSE(enteredOnRed) << "held at the end of its curve, short of the lit stretch";
+    EXPECT_GT(furthest, 22.0f) << "well into the light's window";
+    EXPECT_LT(furthest, 30.0f);
+
+    for (int frame = 0; frame < 60; ++frame) {
+        CFrameTimer::gameTime += 33;
+        CDrivingAI::UpdateSteering(*car);
+    }
+    EXPECT_EQ(ai.incomingLink, lit) << "on along the street on green";
+    CFrameTimer::timeStep = usualStep;
 }
 
 TEST_F(TrafficRoadsTest, TheBridgeOpensItsRoadWhenDownAndClosesItBeforeRising) {
