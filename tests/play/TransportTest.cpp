@@ -314,6 +314,35 @@ TEST(Play, AFerryHeldAtADockLowersTheRampAtTheQuaySideAndACarDrivesUpOnToItsDeck
     EXPECT_EQ(GetCurrentPlayerVehicle(), &car);
 }
 
+TEST(Play, APlayerWhoWalksOnToADockedFerryRidesItToTheOtherDock) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    CPlayerPed& player = *GetCurrentPlayerPed();
+    player.Teleport({kWestDockFace - 8.0f, kDockLine, kDeckHeight + 1.0f});
+    game.Step(kFps);
+    FerrySystem& system = *CFerry::GetSystem();
+    system.ferries[0]->SkipToNextStop();
+    CFerry* docked = nullptr;
+    ASSERT_TRUE(game.StepUntil(
+        [&] {
+            docked = CFerry::FindNearestFerry(kWestDockedAt, kDockLine);
+            return system.paused && docked != nullptr && docked->AreRampsOpen();
+        },
+        15 * kFps));
+    CFerry& ferry = *docked;
+    // Up the ramp to the middle of the deck, and standing there while the ferry crosses.
+    ASSERT_TRUE(test::RunPlayerTo(game, CVector2D(kWestDockedAt, kDockLine), 1.5f, 20 * kFps));
+    ASSERT_TRUE(game.StepUntil([&] { return !system.paused; }, 40 * kFps));
+    ASSERT_TRUE(game.StepUntil([&] { return !ferry.IsStopped(); }, 10 * kFps));
+    ASSERT_TRUE(game.StepUntil([&] { return system.paused && ferry.IsStopped(); }, 180 * kFps));
+    EXPECT_NEAR(ferry.GetPosition().x, kEastDockedAt, 0.5f);
+    EXPECT_LT(Distance2D(player.GetPosition(), ferry.GetPosition()), 3.0f)
+        << player.GetPosition().x << ", " << player.GetPosition().y;
+    EXPECT_GT(player.GetPosition().z, kDeckHeight) << "on the deck, not in the sea";
+    EXPECT_TRUE(player.IsAliveAndActive());
+}
+
 CHeli* FindHeli() {
     for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
         if (CHeli* heli = vehicle->AsHeli()) {
