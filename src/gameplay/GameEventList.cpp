@@ -17,8 +17,16 @@ constexpr float kNoticeRadius = 60.0f;
 constexpr float kWitnessRadius = 14.0f;
 constexpr int32_t kCitizenReward = 50;
 
+constexpr size_t kNumKinds = static_cast<size_t>(GameEventKind::CopStabbed) + 1;
+
 std::array<CGameEvent, kNumEvents> events;
 int firstFree = 0; ///< No record before this one has been freed since the last expiry pass.
+/// How many records hold each kind, so that a search for a kind that is nowhere in the list ends at once.
+std::array<int, kNumKinds> recordsOfKind = {};
+
+int& RecordsOf(GameEventKind kind) {
+    return recordsOfKind[static_cast<size_t>(kind)];
+}
 
 int32_t HandleOf(EventEntityKind kind, const CEntity& entity) {
     switch (kind) {
@@ -48,6 +56,7 @@ bool AddOrRenew(CGameEvent event, uint32_t durationMs, IsSame isSame) {
     for (int index = firstFree; index < kNumEvents; ++index) {
         if (events[index].kind == GameEventKind::None) {
             events[index] = event;
+            ++RecordsOf(event.kind);
             firstFree = index;
             break;
         }
@@ -96,6 +105,7 @@ bool RewardCitizensArrest(const CPlayerPed& player, CPed* victim) {
 void CGameEventList::Clear() {
     events = {};
     firstFree = 0;
+    recordsOfKind = {};
 }
 
 void CGameEventList::ExpireEvents() {
@@ -105,6 +115,7 @@ void CGameEventList::ExpireEvents() {
             continue;
         }
         if (CFrameTimer::gameTime > event.expiryTime || event.state == GameEventState::Spent) {
+            --RecordsOf(event.kind);
             event = {};
         } else if (event.state == GameEventState::Handled) {
             event.state = GameEventState::Spent;
@@ -143,6 +154,10 @@ bool CGameEventList::FirstOfKind(GameEventKind kind, int& index) {
 }
 
 bool CGameEventList::ClosestOfKind(GameEventKind kind, const CVector& position, int& index) {
+    // Free records are of no kind, so a search for `None` looks at every record.
+    if (kind != GameEventKind::None && RecordsOf(kind) == 0) {
+        return false;
+    }
     float nearest = Square(kNoticeRadius);
     bool found = false;
     for (int candidate = 0; candidate < kNumEvents; ++candidate) {

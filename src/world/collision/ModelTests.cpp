@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -50,30 +51,44 @@ CPairCandidates pair;
 /// A box in vertex steps, which rejects triangles by their cached bounds before any vertex is read.
 class CMeshRegion {
 public:
+    // The box grows in world units and is turned into steps once, by `Close`: the steps of the lowest and highest
+    // values are the lowest and highest steps, since the conversion keeps the order.
     void Include(const CVector& point, float radius = 0.0f) {
+        const float reach = radius + kPlaneError;
         for (int axis = 0; axis < 3; ++axis) {
-            const float reach = radius + kPlaneError;
-            m_low[axis] = std::min(m_low[axis], ToSteps(point[axis] - reach));
-            m_high[axis] = std::max(m_high[axis], ToSteps(point[axis] + reach));
+            m_low[axis] = std::min(m_low[axis], AsConverted(point[axis] - reach));
+            m_high[axis] = std::max(m_high[axis], AsConverted(point[axis] + reach));
         }
     }
     void Include(const CCollisionLine& line) {
         Include(line.start);
         Include(line.end);
     }
+    /// After the last `Include` and before the first `Overlaps`.
+    void Close() {
+        for (int axis = 0; axis < 3; ++axis) {
+            m_lowSteps[axis] = ToSteps(m_low[axis]);
+            m_highSteps[axis] = ToSteps(m_high[axis]);
+        }
+    }
     bool Overlaps(const CCollisionTrianglePlane& plane) const {
-        return plane.low.x <= m_high[0] && plane.high.x >= m_low[0] && plane.low.y <= m_high[1] &&
-               plane.high.y >= m_low[1] && plane.low.z <= m_high[2] && plane.high.z >= m_low[2];
+        return plane.low.x <= m_highSteps[0] && plane.high.x >= m_lowSteps[0] && plane.low.y <= m_highSteps[1] &&
+               plane.high.y >= m_lowSteps[1] && plane.low.z <= m_highSteps[2] && plane.high.z >= m_lowSteps[2];
     }
 
 private:
     /// More than the rounding of its plane can lift a contact off a triangle, in world units.
     static constexpr float kPlaneError = 0.5f;
+    static constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
     static int32_t ToSteps(float value) { return SaturatingCast<int32_t>(value * CCompressedVertex::kStepsPerUnit); }
+    /// NaN converts to step 0, as 0 does, and would otherwise drop out of the comparisons.
+    static float AsConverted(float value) { return value != value ? 0.0f : value; }
 
-    std::array<int32_t, 3> m_low = {INT32_MAX, INT32_MAX, INT32_MAX};
-    std::array<int32_t, 3> m_high = {INT32_MIN, INT32_MIN, INT32_MIN};
+    std::array<float, 3> m_low = {kUnbounded, kUnbounded, kUnbounded};
+    std::array<float, 3> m_high = {-kUnbounded, -kUnbounded, -kUnbounded};
+    std::array<int32_t, 3> m_lowSteps = {INT32_MAX, INT32_MAX, INT32_MAX};
+    std::array<int32_t, 3> m_highSteps = {INT32_MIN, INT32_MIN, INT32_MIN};
 };
 
 /// Calls `visit(index)` for the triangles of the groups that `touches(box)` accepts, until it returns true.
@@ -107,6 +122,7 @@ bool FindTriangleNearLine(const CCollisionLine& line, const CCollisionModel& mod
     const std::span<const CCollisionTrianglePlane> planes = model.UsePlanes();
     CMeshRegion region;
     region.Include(line);
+    region.Close();
     return FindTriangle(
         model, [&](const CBox3D& bounds) { return CCollisionTests::LineBox(line, bounds); },
         [&](int index) {
@@ -167,6 +183,7 @@ void GatherTrianglesOfB(const CCollisionModel& b, const CSphere3D& reachOfA) {
     for (const CCollisionLine& line : pair.linesA) {
         region.Include(line);
     }
+    region.Close();
     FindTriangle(
         b, [&](const CBox3D& bounds) { return bounds.Overlaps(reachOfA.centre, reachOfA.radius); },
         [&](int index) {
