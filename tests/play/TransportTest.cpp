@@ -234,7 +234,6 @@ constexpr float kDockLine = -1216.0f;
 constexpr float kWestDockedAt = 886.2f;
 constexpr float kEastDockedAt = 1272.8f;
 constexpr float kWestDockFace = 862.0f;
-constexpr float kEastDockFace = 1297.0f;
 constexpr float kDeckHeight = 3.15f; ///< The car deck and the docks' aprons.
 
 /// Where a point lies in the ferry's own frame.
