@@ -262,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Neither line end is needed where the file is complete.
         DamagedLevelCase{"WithoutFinalLineEnds", "IDE defs.ide\nIPL place.ipl",
                          "objs\n300, wall, generic, 1, 50, 0\nend", nullptr, true},
+        DamagedLevelCase{"CrlfWithACommentAfterTheEnd", "IDE defs.ide\r\nIPL place.ipl\r\n# last line",
+                         "objs\r\n300, wall, generic, 1, 50, 0\r\nend\r\n\r\n# trailing note", nullptr, true},
         DamagedLevelCase{"DefinitionsMissing", "IDE defs.ide\nIPL place.ipl\n", nullptr,
                          "defs.ide: is missing: no level can start without its models"},
         DamagedLevelCase{"DefinitionsEmpty", "IDE defs.ide\nIPL place.ipl\n", "",

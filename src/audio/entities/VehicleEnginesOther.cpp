@@ -186,7 +186,8 @@ void ProcessTrainRolling(VehicleAudioParams& params) {
 
 void ProcessFerryEngine(VehicleAudioParams& params) {
     const CVehicle& v = *params.vehicle;
-    if (v.status == EntityStatus::FerryStopped || !(params.speed > 0.0f) || !VehicleWithin(params, 70.0f)) {
+    // The ferry is double-ended: on one leg it runs stern first, against its forward axis.
+    if (v.status == EntityStatus::FerryStopped || !(std::fabs(params.speed) > 0.0f) || !VehicleWithin(params, 70.0f)) {
         return;
     }
     CSoundRequest& r = gAudioManager.request;

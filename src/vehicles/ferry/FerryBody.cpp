@@ -195,7 +195,8 @@ void SoundArrival(CFerry& ferry) {
     }
 }
 
-/// The speed by which the ferry decides whether it is under way, in units per sixtieth of a second.
+/// The speed by which the ferry decides whether it is under way, leaves a wake and looks ahead, in units per sixtieth
+/// of a second.
 CVector ScheduleVelocity(const CFerry& ferry) {
     return ferry.GetForward() * ferry.currentSpeed;
 }
@@ -264,7 +265,7 @@ void WakeAndMark(CFerry& ferry) {
         const CVector wakePoint = ferry.GetPosition() + ferry.GetForward() * (k * kWakeAtLength * h);
         AddWake(CFerry::wakes[static_cast<size_t>(ferry.ferryIndex & 1)], wakePoint.XY());
     }
-    MarkEntitiesAhead(ferry, (w + ferry.moveSpeed * CFrameTimer::timeStep).XY(), false);
+    MarkEntitiesAhead(ferry, (w + ScheduleVelocity(ferry) * CFrameTimer::timeStep).XY(), false);
 }
 
 CVehicleDoor Ramp(float openAngle) {
