@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using Desktop::Button;
@@ -89,6 +91,56 @@ bool ShootAPasserBy(test::GameFixture& game, CPlayerPed& player) {
     return player.wanted.level > 0;
 }
 
+// The straight run north from the start meets the free-standing shop pane by the clock market; from this point west
+// of it the pavement is clear all the way up the street.
+constexpr CVector2D kWestOfThePane{1046.5f, -962.0f};
+constexpr CVector2D kFurtherNorth{1046.5f, -922.0f};
+// The street the player runs up, from the start northwards; the police station and the hospital lie off it.
+constexpr float kSouthEndOfTheStreet = -990.0f;
+constexpr float kStreetHalfWidth = 25.0f;
+
+/// Waits for an officer on foot to take up the chase. A single star fades in a few seconds with no officer near, so
+/// the player shoots again whenever it has gone; never while he still has it, since more chaos would take longer to
+/// die down on the run, and two stars, which never fade, would leave him no way to get away.
+bool AnOfficerComes(test::GameFixture& game, CPlayerPed& player) {
+    for (int round = 0; round < 12; ++round) {
+        if (player.wanted.level > 0 && game.StepUntil([] { return CopsOnFootInPursuit() > 0; }, 4 * kFps)) {
+            return true;
+        }
+        if (player.wanted.level == 0) {
+            ShootTheNearestPasserBy(game, player);
+        }
+        // Officers are a share of the passers-by that the street brings: walking up and down it brings new ones.
+        test::RunPlayerTo(game, round % 2 == 0 ? kWestOfThePane : kFurtherNorth, 2.0f, 4 * kFps);
+    }
+    ADD_FAILURE() << "no officer came; chaos " << player.wanted.chaos;
+    return false;
+}
+
+/// Sprints off up the street until the stars are gone. An arrest or a death also clears them, but sends the player
+/// back to the police station or the hospital, so he is away only when he is still free and up the street.
+bool RunsOffAndGetsAway(test::GameFixture& game, CPlayerPed& player) {
+    bool arrested = false;
+    const auto caught = [&arrested] {
+        arrested = arrested || GetCurrentPlayerInfo().state != ePlayerState::Playing;
+        return arrested;
+    };
+    test::RunPlayerTo(game, kWestOfThePane, 1.5f, 10 * kFps, caught, true);
+    for (int leg = 0; leg < 6 && !arrested && player.wanted.level > 0; ++leg) {
+        test::RunPlayerTo(game, kUpTheStreet.XY(), 5.0f, 15 * kFps, caught, true);
+    }
+    // Out of the police's sight the chaos drops by one a second, and the star goes below 50.
+    game.StepUntil([&] { return caught() || player.wanted.level == 0; }, 60 * kFps);
+    const CVector position = player.GetPosition();
+    if (!arrested && player.wanted.level == 0 && position.y > kSouthEndOfTheStreet &&
+        std::abs(position.x - kUpTheStreet.x) < kStreetHalfWidth) {
+        return true;
+    }
+    ADD_FAILURE() << (arrested ? "arrested" : "still wanted") << " at chaos " << player.wanted.chaos << ", at "
+                  << player.GetPosition().x << "," << player.GetPosition().y;
+    return false;
+}
+
 /// Shooting at passers-by brings an officer on foot after him; running off up the street, out of the police's
 /// sight, he gets away as the chaos dies down. Wanted again, at three stars, patrol cars and the helicopter come.
 TEST(Play, ACrimeBringsAnOfficerOnFootThePlayerRunsOffAndAtThreeStarsCarsAndTheHelicopterCome) {
@@ -100,23 +152,10 @@ TEST(Play, ACrimeBringsAnOfficerOnFootThePlayerRunsOffAndAtThreeStarsCarsAndTheH
     CPlayerPed& player = *GetCurrentPlayerPed();
     ASSERT_TRUE(ShootAPasserBy(game, player));
     EXPECT_EQ(player.wanted.level, 1);
-    // One locked-on shooting is soon over, and a single star fades in a few seconds with no officer near; the
-    // shooting goes on until one comes.
-    bool copCame = false;
-    for (int round = 0; round < 4 && !copCame && player.wanted.level > 0; ++round) {
-        copCame = game.StepUntil([] { return CopsOnFootInPursuit() > 0; }, 4 * kFps);
-        if (!copCame) {
-            ShootTheNearestPasserBy(game, player);
-        }
-    }
-    EXPECT_TRUE(copCame);
-
-    bool away = false;
-    for (int leg = 0; leg < 4 && !away; ++leg) {
-        test::RunPlayerTo(game, kUpTheStreet.XY(), 5.0f, 15 * kFps, {}, true);
-        away = player.wanted.level == 0;
-    }
-    EXPECT_TRUE(away) << "still wanted at " << player.wanted.chaos;
+    EXPECT_TRUE(AnOfficerComes(game, player));
+    EXPECT_EQ(player.wanted.level, 1);
+    EXPECT_TRUE(RunsOffAndGetsAway(game, player));
+    EXPECT_TRUE(game.StepUntil([] { return CopsOnFootInPursuit() == 0; }, 2 * kFps)) << "the officer keeps after him";
 
     test::TypeCheat(game, kWantedCheat);
     test::TypeCheat(game, kWantedCheat);
