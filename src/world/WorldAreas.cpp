@@ -20,6 +20,7 @@
 #include "world/collision/CollisionModel.h"
 #include "world/objects/Object.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,10 +75,18 @@ void RemoveWithOccupants(CVehicle& vehicle) {
     CWorldGrid::DestroyEntity(&vehicle);
 }
 
-bool AnySphereReaches(const CVehicle& vehicle, const CRect2D& area) {
+/// Whether a circle on the ground plane shares some area with the rectangle: its centre lies nearer than its
+/// radius to the rectangle's closest point, so a circle just off a corner does not count.
+bool CircleOverlaps(const CRect2D& area, float x, float y, float radius) {
+    const float dx = x - std::clamp(x, area.left, area.right);
+    const float dy = y - std::clamp(y, area.top, area.bottom);
+    return dx * dx + dy * dy < radius * radius;
+}
+
+bool AnySphereOverlaps(const CVehicle& vehicle, const CRect2D& area) {
     return std::ranges::any_of(vehicle.GetColModel().spheres, [&](const CCollisionSphere& sphere) {
         const CVector centre = vehicle.matrix.TransformPoint(sphere.centre);
-        return area.Grown(sphere.radius).Contains(centre.x, centre.y);
+        return CircleOverlaps(area, centre.x, centre.y, sphere.radius);
     });
 }
 
@@ -98,7 +107,7 @@ void HoldBackVehicle(CVehicle& vehicle, const CRect2D& area) {
     }
     vehicle.drivingAI.tempAction = eTempAction::Wait;
     vehicle.drivingAI.tempActionEndTime = CFrameTimer::gameTime + kKeepOutWaitMs;
-    if (AnySphereReaches(vehicle, area)) {
+    if (AnySphereOverlaps(vehicle, area)) {
         vehicle.moveSpeed.x = SpeedAwayFrom(vehicle.moveSpeed.x, vehicle.GetPosition().x, area.Centre().x);
         vehicle.moveSpeed.y = SpeedAwayFrom(vehicle.moveSpeed.y, vehicle.GetPosition().y, area.Centre().y);
     }
