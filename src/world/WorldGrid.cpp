@@ -141,7 +141,10 @@ void CWorldGrid::DestroyEntity(CEntity* entity) {
 }
 
 void CWorldGrid::RemoveAllForRestart() {
-    Cutscene_Delete();
+    // One still waiting for its models is left to finish loading.
+    if (CutsceneState == CutsceneLoadState::Ready) {
+        Cutscene_Delete();
+    }
     CProjectileList::RemoveAll();
     CObject::RemoveTemporaryObjects();
     CObject::RemoveSystemObjects();

@@ -231,17 +231,20 @@ TEST_F(CutsceneThread, AnAttachmentEndsWithItsParent) {
     EXPECT_TRUE(IsNear(crate->GetPosition(), head + CVector(9, 9, 9) / 200.0f, 0.001f));
 }
 
-TEST_F(CutsceneThread, ARestartEndsOneThatIsStillLoading) {
+TEST_F(CutsceneThread, ARestartEndsOnlyACutsceneThatHasLoaded) {
     Prepare();
     Cutscene_Load("dock");
     Cutscene_Start();
     ASSERT_EQ(CutsceneState, CutsceneLoadState::WaitingForModels);
     CWorldGrid::RemoveAllForRestart();
-    EXPECT_FALSE(CutsceneActive);
+    EXPECT_TRUE(CutsceneActive);
+    EXPECT_EQ(CutsceneState, CutsceneLoadState::WaitingForModels);
 
-    Cutscene_Load("dock");
-    Step(2);
-    EXPECT_FALSE(CutsceneRunning);
+    Cutscene_Process();
+    ASSERT_EQ(CutsceneState, CutsceneLoadState::Ready);
+    CWorldGrid::RemoveAllForRestart();
+    EXPECT_FALSE(CutsceneActive);
+    EXPECT_EQ(CutsceneState, CutsceneLoadState::None);
 }
 
 TEST_F(CutsceneThread, OnlyARecordThatItAddedIsDropped) {
