@@ -7,7 +7,7 @@
 namespace base {
 
 void cDeltaTimer::Reset() {
-    lastReadingMs = GameClock_GetMilliseconds();
+    lastMs = nowMs;
     deltaSeconds = 0.0f;
     deltaMs = 0.0f;
     scaledDeltaSeconds = 0.0f;
@@ -15,12 +15,12 @@ void cDeltaTimer::Reset() {
 }
 
 void cDeltaTimer::Update() {
-    const uint32_t now = GameClock_GetMilliseconds();
-    deltaMs = static_cast<float>(std::min(now - lastReadingMs, kMaxDeltaMs));
-    deltaSeconds = deltaMs * 0.001f;
+    nowMs = GameClock_GetMilliseconds();
+    deltaSeconds = static_cast<float>(std::min(static_cast<double>(nowMs - lastMs) * 0.001, kMaxDeltaSeconds));
+    deltaMs = deltaSeconds * 1000.0f;
     scaledDeltaSeconds = deltaSeconds * scale;
     scaledDeltaMs = deltaMs * scale;
-    lastReadingMs = now;
+    lastMs = nowMs;
 }
 
 } // namespace base

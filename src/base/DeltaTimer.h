@@ -7,24 +7,27 @@ namespace base {
 /// Turns successive clock readings into the length of a frame.
 class cDeltaTimer {
 public:
-    /// A longer frame counts as this long.
-    static constexpr uint32_t kMaxDeltaMs = 100;
+    /// A longer frame counts as this long, in seconds.
+    static constexpr double kMaxDeltaSeconds = 0.1;
 
     cDeltaTimer() { Reset(); }
 
-    /// Measures from now on, with all deltas zero. The scale is kept.
+    /// Measures from the last reading on, with all deltas zero. The scale is kept, and the clock is not read: the
+    /// next update counts the whole time since the last one, up to the limit.
     void Reset();
-    /// Measures the time since the last update or reset.
+    /// Reads the clock and measures the time since the previous reading.
     void Update();
 
-    float scale = 1.0f; ///< Multiplier of the two scaled deltas.
-    float deltaSeconds = 0.0f;
-    float deltaMs = 0.0f;
-    float scaledDeltaSeconds = 0.0f;
-    float scaledDeltaMs = 0.0f;
+    float scale = 1.0f;              ///< Multiplier of the two scaled deltas.
+    float deltaSeconds = 0.0f;       ///< Seconds since the previous reading, at most the limit.
+    float deltaMs = 0.0f;            ///< The same in milliseconds.
+    float scaledDeltaSeconds = 0.0f; ///< `deltaSeconds` times the scale.
+    float scaledDeltaMs = 0.0f;      ///< `deltaMs` times the scale.
 
 private:
-    uint32_t lastReadingMs = 0;
+    // The clock's readings are 32-bit, so their difference is taken in 32 bits to stay right when the clock wraps.
+    uint32_t nowMs = 0;  ///< The last clock reading.
+    uint32_t lastMs = 0; ///< The reading before it.
 };
 
 } // namespace base
