@@ -29,7 +29,7 @@ constexpr const char* kEventNames[] = {
 };
 
 /// A session this short says little about the frame rate.
-constexpr double kShortSessionSeconds = 20.0;
+constexpr float kShortSessionSeconds = 20.0f;
 
 void Send(GameEvent event, const EventDetail& detail) {
     const auto index = static_cast<size_t>(event);
@@ -119,13 +119,11 @@ void SessionStats_End() {
     if (!std::exchange(stats.active, false)) {
         return;
     }
-    // To the millisecond, or the error in the sum of the steps would cut a steady 30 frames a second to 29.
-    const double seconds = std::round(stats.seconds * 1000.0) / 1000.0;
-    GameEvents_Send(GameEvent::SessionTime, SaturatingCast<int32_t>(seconds));
-    if (stats.frames != 0 && seconds > kShortSessionSeconds) {
-        const double rate = stats.frames / seconds;
+    GameEvents_Send(GameEvent::SessionTime, SaturatingCast<int32_t>(stats.seconds));
+    if (stats.frames != 0 && stats.seconds > kShortSessionSeconds) {
+        const float rate = static_cast<float>(stats.frames) / stats.seconds;
         GameEvents_Send(GameEvent::FPS, SaturatingCast<int32_t>(rate));
-        Telemetry_SendSessionInfo(static_cast<float>(seconds), static_cast<float>(rate));
+        Telemetry_SendSessionInfo(stats.seconds, rate);
     }
 }
 

@@ -33,7 +33,7 @@ void Telemetry_SendSessionInfo(float seconds, float framesPerSecond);
 
 /// A session lasts while the application is in front.
 struct SessionStats {
-    double seconds = 0.0;
+    float seconds = 0.0f; ///< Of play in this session, summed frame by frame in single precision.
     uint32_t frames = 0;
     bool active = false;
     bool playerInfoSent = false; ///< Once in the life of the process.

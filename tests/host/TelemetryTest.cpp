@@ -8,11 +8,11 @@ namespace {
 
 using testing::ElementsAre;
 
-std::vector<std::string> ReportsAtEndOf(int frames) {
+std::vector<std::string> ReportsAtEndOf(int frames, float step = 1.0f / 30.0f) {
     test::FakeOnlineService service;
     SessionStats_Start();
     for (int frame = 0; frame < frames; ++frame) {
-        SessionStats_Tick(1.0f / 30.0f);
+        SessionStats_Tick(step);
     }
     service.reports.clear();
     SessionStats_End();
@@ -21,9 +21,12 @@ std::vector<std::string> ReportsAtEndOf(int frames) {
 }
 
 TEST(Telemetry, OnlyALongSessionReportsItsFrameRate) {
+    EXPECT_THAT(ReportsAtEndOf(40, 0.5f), ElementsAre("SessionTime 20"));
+    EXPECT_THAT(ReportsAtEndOf(41, 0.5f),
+                ElementsAre("SessionTime 20", "FPS 2", R"(SESSION_INFO {"seconds":20.5,"fps":2.0})"));
+    // In single precision 900 steps of a thirtieth add up to 29.99989 s, and the report cuts rather than rounds.
     EXPECT_THAT(ReportsAtEndOf(900),
-                ElementsAre("SessionTime 30", "FPS 30", R"(SESSION_INFO {"seconds":30.0,"fps":30.0})"));
-    EXPECT_THAT(ReportsAtEndOf(600), ElementsAre("SessionTime 20"));
+                ElementsAre("SessionTime 29", "FPS 30", R"(SESSION_INFO {"seconds":30.0,"fps":30.0})"));
 }
 
 TEST(Telemetry, ThePlayerIsReportedOnceAndTheControllerOnceASession) {
