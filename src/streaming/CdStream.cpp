@@ -77,10 +77,11 @@ CdStream& Service() {
     return service;
 }
 
+/// A read that delivers any data succeeds: the last file of an archive need not fill its last sector.
 bool Perform(const SectorRead& read) {
     const int64_t length = int64_t{read.count} * kImageSectorSize;
     return read.file != nullptr && read.file->Seek(uint64_t{read.sector} * kImageSectorSize) &&
-           read.file->Read(read.buffer, length) == length;
+           read.file->Read(read.buffer, length) > 0;
 }
 
 int StreamThread::Run() {

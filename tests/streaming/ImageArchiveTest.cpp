@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <span>
+
 namespace {
 
 using sample::Bytes;
@@ -122,8 +124,13 @@ TEST_F(CdStreamThreadTest, BusyChannelRefusesButTheHeadMoves) {
     EXPECT_THAT(other, Each(0xFF));
 }
 
-TEST_F(CdStreamThreadTest, IncompleteReadFailsAndIsReportedOnce) {
-    for (const uint32_t sector : {8u, 9u, 0x200001u, 0xFFFFFFFFu}) {
+TEST_F(CdStreamThreadTest, TheHalfSectorAtTheEndIsReadButAReadPastItFailsOnce) {
+    ASSERT_TRUE(CdStream_Read(1, buffer.data(), 8, 1));
+    EXPECT_EQ(CdStream_Sync(1), CdStreamStatus::Ok);
+    EXPECT_THAT(std::span(buffer).first(1024), Each(8));
+    EXPECT_THAT(std::span(buffer).subspan(1024), Each(0xFF));
+
+    for (const uint32_t sector : {9u, 0x200001u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(sector);
         ASSERT_TRUE(CdStream_Read(1, buffer.data(), sector, 1));
         EXPECT_EQ(CdStream_Sync(1), CdStreamStatus::Failed);
