@@ -10,6 +10,7 @@
 #include "world/collision/Shapes.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -229,7 +230,8 @@ bool CZoneTable::ZoneContainsPoint(const CZone& zone, const CVector& point) {
 }
 
 int CZoneTable::FindLevelAtPoint(const CVector& point) {
-    int level = kLevelNone;
+    std::optional<int> level;
+    bool underground = false;
     for (const CZone& zone : PlacedZonesOf(ZoneType::Level)) {
         if (!ZoneContainsPoint(zone, point)) {
             continue;
@@ -237,12 +239,14 @@ int CZoneTable::FindLevelAtPoint(const CVector& point) {
         if (zone.value == gCurrentLevel) {
             return zone.value;
         }
-        // From above ground, the underground counts only where no island does.
-        if (zone.value != kLevelUnderground || level == kLevelNone) {
+        // From above ground, the underground counts only where no other zone does.
+        if (zone.value != kLevelUnderground) {
             level = zone.value;
+        } else {
+            underground = true;
         }
     }
-    return level;
+    return level.value_or(underground ? kLevelUnderground : kLevelNone);
 }
 
 const CZone& CZoneTable::FindPopulationZoneAt(const CVector& point) {

@@ -63,6 +63,13 @@ TEST_F(Zones, LevelsPreferTheCurrentOneAndThenAnIsland) {
     }
 }
 
+TEST_F(Zones, AZoneOfNoLevelOutranksTheUndergroundAboveGround) {
+    AddCube("open", ZoneType::Level, 100, 0);
+    AddCube("deep", ZoneType::Level, 50, 4);
+    const ScopedValue scope(gCurrentLevel, 2);
+    EXPECT_EQ(CZoneTable::FindLevelAtPoint({0, 0, 0}), 0);
+}
+
 TEST_F(Zones, PopulationBlendsBetweenDayAndNightByTheHour) {
     AddCube("docks", ZoneType::Population, 10);
     AddCube("other", ZoneType::Population, 20);
