@@ -204,9 +204,6 @@ void CCollisionAreaStore::UpdateAreasForPosition(const CVector& position, int is
     if (island == kLevelNone) {
         island = IslandOfPosition(position);
     }
-    if (IsIsland(gCurrentLevel)) {
-        islandNearPlayer = gCurrentLevel;
-    }
     const std::array<int32_t, 2>& pair = CScriptEngine::collisionIslandPair;
     const int otherIsland = pair[0] == IslandOfLevel(island) ? pair[1] : pair[0];
 

@@ -23,7 +23,8 @@ bool IsOutsideGrid(const CSectorRange& range) {
 /// Puts the body down in the middle of the present island. False when the network has no node.
 bool MoveToIsland(CPhysical& body, RoadNetwork network, const CVector2D& offset) {
     const CVector reference(CCollisionAreaStore::IslandReferencePoint(gCurrentLevel).XY(), kNodeSearchHeight);
-    const int node = CRoadGraph::FindNearestNode(reference, network, CRoadGraph::kAnyDistance);
+    const int node = CRoadGraph::FindNearestNode(reference, network, CRoadGraph::kAnyDistance,
+                                                 {.skipSwitchedOff = true, .skipAvoid = true});
     if (node < 0) {
         return false;
     }
