@@ -23,7 +23,8 @@ using Desktop::Button;
 constexpr int kFps = test::GameFixture::kFramesPerSecond;
 constexpr std::string_view kWeaponsCheat = "1212UUUU";
 constexpr std::string_view kWantedCheat = "1212URUR";
-constexpr CVector kUpTheStreet{1050.0f, -720.0f, 12.0f}; // The west pavement, a long way north of the start.
+constexpr CVector kUpTheStreet{1050.0f, -720.0f, 12.0f};  // The west pavement, a long way north of the start.
+constexpr CVector2D kBackDownTheStreet{1050.0f, -800.0f}; // The same pavement, eighty units back towards the start.
 
 int CopsOnFootInPursuit() {
     int count = 0;
@@ -129,8 +130,13 @@ bool RunsOffAndGetsAway(test::GameFixture& game, CPlayerPed& player) {
     for (int leg = 0; leg < 6 && !arrested && player.wanted.level > 0; ++leg) {
         test::RunPlayerTo(game, kUpTheStreet.XY(), 5.0f, 15 * kFps, caught, true);
     }
-    // Out of the police's sight the chaos drops by one a second, and the star goes below 50.
-    game.StepUntil([&] { return caught() || player.wanted.level == 0; }, 60 * kFps);
+    // Out of the police's sight the chaos drops by one a second, and the star goes below 50. An officer who has kept
+    // up with him to the top of the street is shaken off by running on, to and fro along the pavement.
+    const CVector2D turningPoints[] = {kUpTheStreet.XY(), kBackDownTheStreet};
+    for (int leg = 0; leg < 16 && !caught() && player.wanted.level > 0; ++leg) {
+        test::RunPlayerTo(game, turningPoints[leg % 2], 5.0f, 8 * kFps, caught, true);
+    }
+    game.StepUntil([&] { return caught() || player.wanted.level == 0; }, 20 * kFps);
     const CVector position = player.GetPosition();
     if (!arrested && player.wanted.level == 0 && position.y > kSouthEndOfTheStreet &&
         std::abs(position.x - kUpTheStreet.x) < kStreetHalfWidth) {
@@ -183,6 +189,11 @@ TEST(Play, FromThreeStarsRoadBlocksStandAcrossTheStreetsAheadOfAPlayerWhoDrives)
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
     ASSERT_TRUE(driver.GetIntoNearbyVehicle());
+    // The pursuers' fire may wreck the car or kill the driver before a block comes up, which would end the drive;
+    // where the blocks stand does not depend on it.
+    GetCurrentPlayerVehicle()->vehicleFlags.Clear(VehicleFlag::CanBeDamaged);
+    GetCurrentPlayerPed()->flags.Set(
+        {EntityFlag::BulletProof, EntityFlag::FireProof, EntityFlag::ExplosionProof, EntityFlag::CollisionProof});
     test::TypeCheat(game, kWantedCheat);
     test::TypeCheat(game, kWantedCheat);
     ASSERT_GE(GetCurrentPlayerPed()->wanted.level, 3);
