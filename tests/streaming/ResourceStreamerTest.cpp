@@ -337,8 +337,9 @@ TEST_P(DamagedArchiveThreadTest, WhatIsSoundLoadsAndTheRestIsGivenUp) {
     level.AddStreamedModel("garbled", sample::Bytes(100, 0xFF));
     const int sound = AddProp("sound");
     LoadLevel();
-    // As if the archive had been cut off within the file.
-    Streamer::GetTable().slots[beyondTheEnd].size = 50;
+    // As if the archive had been cut off before the file. A file cut off within its last sectors still loads,
+    // since a read that delivers any data succeeds.
+    Streamer::GetTable().slots[beyondTheEnd].position += 100000;
     const LogCapture log;
 
     const auto requestAll = [&] {
