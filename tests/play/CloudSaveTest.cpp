@@ -33,7 +33,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -197,17 +200,38 @@ void HoldRequest(test::GameFixture& game, const test::AccountServiceFixture& ser
     service.SetFaults("{}");
 }
 
+/// Whether any file under the folder holds the text.
+bool FolderHolds(const std::filesystem::path& folder, const std::string& text) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(Play, ACloudSaveComesBackToAnEmptyUserFolderAfterSigningIn) {
     test::AccountServiceFixture service;
     ASSERT_TRUE(StartService(service)) << "the loopback account service did not start";
     const test::TempDir firstUser;
     ASSERT_TRUE(test::RunInChildProcess([&] {
-        test::GameFixture game(SignedInGame(firstUser));
-        StartSignedIn(game, true);
-        game.StartNewGame();
-        GetCurrentPlayerInfo().money = kSavedMoney;
-        ASSERT_TRUE(SaveToSlot(game, kCloudSlot));
-        ASSERT_TRUE(WaitFor(game, [&] { return UploadsSeen(service) == 1 && !cloudsaveIsBusy(); }));
+        // The password is typed, sent and remembered, and goes into no line that the game prints and no file.
+        testing::internal::CaptureStderr();
+        {
+            test::GameFixture game(SignedInGame(firstUser));
+            StartSignedIn(game, true);
+            game.StartNewGame();
+            GetCurrentPlayerInfo().money = kSavedMoney;
+            ASSERT_TRUE(SaveToSlot(game, kCloudSlot));
+            ASSERT_TRUE(WaitFor(game, [&] { return UploadsSeen(service) == 1 && !cloudsaveIsBusy(); }));
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find(kPassword), std::string::npos);
+        EXPECT_FALSE(FolderHolds(firstUser.Path(), kPassword));
     }));
 
     const test::TempDir secondUser;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "desktop/Http.h"
+
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +23,9 @@ public:
         std::string reason = "OK";
         std::vector<std::pair<std::string, std::string>> headers; ///< Sent as written.
         std::string body;
+        /// Sends the body over and over, `pause` apart, without a length, until the client hangs up.
+        bool endless = false;
+        std::chrono::milliseconds pause{0};
     };
     struct Received {
         std::string method;
@@ -76,5 +82,17 @@ private:
 
 /// A port of 127.0.0.1 on which nothing listens.
 uint16_t FindClosedPort();
+
+/// Shortens the HTTP client's deadlines during its life, so that a slow server's requests end soon.
+class ShortHttpDeadlines {
+public:
+    explicit ShortHttpDeadlines(long seconds) { Desktop::HttpClient::SetDeadlines(seconds, seconds); }
+    ~ShortHttpDeadlines() {
+        Desktop::HttpClient::SetDeadlines(Desktop::HttpClient::kDefaultDeadlineSeconds,
+                                          Desktop::HttpClient::kLongDeadlineSeconds);
+    }
+    ShortHttpDeadlines(const ShortHttpDeadlines&) = delete;
+    ShortHttpDeadlines& operator=(const ShortHttpDeadlines&) = delete;
+};
 
 } // namespace test
