@@ -83,16 +83,16 @@ private:
 /// A port of 127.0.0.1 on which nothing listens.
 uint16_t FindClosedPort();
 
-/// Shortens the HTTP client's deadlines during its life, so that a slow server's requests end soon.
-class ShortHttpDeadlines {
+/// Sets both deadlines of the HTTP client during its life, as a test of a slow server wants them short.
+class ScopedHttpDeadline {
 public:
-    explicit ShortHttpDeadlines(long seconds) { Desktop::HttpClient::SetDeadlines(seconds, seconds); }
-    ~ShortHttpDeadlines() {
+    explicit ScopedHttpDeadline(long seconds) { Desktop::HttpClient::SetDeadlines(seconds, seconds); }
+    ~ScopedHttpDeadline() {
         Desktop::HttpClient::SetDeadlines(Desktop::HttpClient::kDefaultDeadlineSeconds,
                                           Desktop::HttpClient::kLongDeadlineSeconds);
     }
-    ShortHttpDeadlines(const ShortHttpDeadlines&) = delete;
-    ShortHttpDeadlines& operator=(const ShortHttpDeadlines&) = delete;
+    ScopedHttpDeadline(const ScopedHttpDeadline&) = delete;
+    ScopedHttpDeadline& operator=(const ScopedHttpDeadline&) = delete;
 };
 
 } // namespace test

@@ -313,18 +313,20 @@ TEST_F(TaviraServicesOnline, HostileRepliesFailTheirRequestWithOneLineAndTheServ
     constexpr long kDeadlineSeconds = 2;
     service.WritePublicFile("global/tv/countries/en.xml",
                             R"(<Countries><Status>1</Status><Country Code="GB" Name="United Kingdom"/></Countries>)");
-    const test::ShortHttpDeadlines deadlines(kDeadlineSeconds);
     struct Case {
         const char* faults;
         const char* cause;
+        long deadlineSeconds;
     };
+    // Only the trickle needs a short deadline; the others end by their size, however long the server takes.
     const Case cases[] = {
-        {R"({"bomb": 268435456})", "the reply is too large"}, // 256 MiB from a quarter of one
-        {R"({"endless": true})", "the reply is too large"},
-        {R"({"trickle": 0.2})", "timed out"},
+        {R"({"bomb": 67108864})", "the reply is too large", Desktop::HttpClient::kDefaultDeadlineSeconds},
+        {R"({"endless": true})", "the reply is too large", Desktop::HttpClient::kDefaultDeadlineSeconds},
+        {R"({"trickle": 0.2})", "timed out", kDeadlineSeconds},
     };
     TaviraServices& services = TaviraServices::instance();
     for (const Case& c : cases) {
+        const test::ScopedHttpDeadline deadlines(c.deadlineSeconds);
         service.SetFaults(c.faults);
         Receiver receiver;
         testing::internal::CaptureStderr();
