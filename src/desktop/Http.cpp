@@ -6,7 +6,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -164,8 +163,6 @@ HttpFailure MapTransportError(CURLcode code, long redirects) {
     case CURLE_HTTP2_STREAM:
     case CURLE_RANGE_ERROR:
         return HttpFailure::BadReply;
-    case CURLE_FILESIZE_EXCEEDED:
-        return HttpFailure::TooLarge;
     default:
         return HttpFailure::Unknown;
     }
@@ -231,7 +228,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-/// Called with the body as it is decompressed, so a small compressed reply that grows without end stops here too.
+/// Called with the body as it is decompressed, so a small compressed reply that grows without end stops here too. The
+/// bytes up to the limit are still told, so that a caller may show as much of a long page as it takes.
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const auto* bytes = reinterpret_cast<const uint8_t*>(data);
@@ -272,16 +270,6 @@ void SetTimeouts(CURL* easy, bool longTimeout) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
     // ... and when it takes longer than its deadline in all, as a server that trickles a byte at a time must.
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, longTimeout ? gLongDeadlineSeconds : gDefaultDeadlineSeconds);
-}
-
-void SetReplyLimit(CURL* easy, const HttpRequest& request) {
-    // An announced length past the limit fails before any of the body comes. A HEAD's length is the resource's, not
-    // a body that it receives.
-    if (request.method != HttpMethod::Head) {
-        constexpr auto kLargest = static_cast<uint64_t>(std::numeric_limits<curl_off_t>::max());
-        const auto limit = std::min<uint64_t>(request.replyLimit, kLargest);
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
-    }
 }
 
 void SetSecurity(CURL* easy, const std::string& url) {
@@ -351,7 +339,6 @@ CURL* MakeEasy(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, OnRequestReady);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     SetTimeouts(easy, transfer.request.longTimeout);
-    SetReplyLimit(easy, transfer.request);
     SetSecurity(easy, url);
     SetHeaders(transfer);
     SetMethod(transfer);
