@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -28,6 +29,9 @@ constexpr std::string_view kStatusLinePrefix = "HTTP/";
 constexpr std::string_view kSchemeSeparator = "://";
 // libcurl reads a null body pointer as "read the body from stdin".
 constexpr char kEmptyBody[] = "";
+// Status lines and header lines of every response of a transfer, redirects included. Real heads are a few
+// kilobytes; this bounds a server that sends header lines without end.
+constexpr size_t kHeadLimit = 256u << 10;
 
 struct StatusText {
     int32_t status;
@@ -52,6 +56,27 @@ constexpr StatusText kStatusTexts[] = {
 };
 
 std::string gExtraCaFile;
+long gDefaultDeadlineSeconds = HttpClient::kDefaultDeadlineSeconds;
+long gLongDeadlineSeconds = HttpClient::kLongDeadlineSeconds;
+
+struct FailureText {
+    HttpFailure failure;
+    const char* text;
+};
+
+constexpr FailureText kFailureTexts[] = {
+    {HttpFailure::BadAddress, "the address is not usable"},
+    {HttpFailure::UnsupportedScheme, "the address is not http or https"},
+    {HttpFailure::HostNotFound, "the host was not found"},
+    {HttpFailure::CannotConnect, "the connection was refused"},
+    {HttpFailure::ConnectionLost, "the connection was lost"},
+    {HttpFailure::TimedOut, "timed out"},
+    {HttpFailure::RefusedRedirect, "a redirect was refused"},
+    {HttpFailure::BadReply, "bad reply"},
+    {HttpFailure::TooLarge, "the reply is too large"},
+    {HttpFailure::SecureConnectionFailed, "the secure connection failed"},
+    {HttpFailure::UntrustedCertificate, "the certificate is not trusted"},
+};
 
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -108,8 +133,9 @@ HttpFailure MapTransportError(CURLcode code, long redirects) {
     switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_TOO_MANY_REDIRECTS:
-        return redirects > 0 || code == CURLE_TOO_MANY_REDIRECTS ? HttpFailure::RefusedRedirect
-                                                                 : HttpFailure::UnsupportedScheme;
+        // The first address's scheme was checked before it went out, so without a redirect the server's answer was
+        // not HTTP at all.
+        return redirects > 0 || code == CURLE_TOO_MANY_REDIRECTS ? HttpFailure::RefusedRedirect : HttpFailure::BadReply;
     case CURLE_URL_MALFORMAT:
         return HttpFailure::BadAddress;
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -131,6 +157,12 @@ HttpFailure MapTransportError(CURLcode code, long redirects) {
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
         return HttpFailure::ConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_RANGE_ERROR:
+        return HttpFailure::BadReply;
     default:
         return HttpFailure::Unknown;
     }
@@ -148,6 +180,9 @@ struct Transfer {
     bool headReady = false;          ///< The final response's head is complete.
     bool headDelivered = false;
     std::vector<std::vector<uint8_t>> chunks; ///< Body bytes not yet told.
+    size_t bodyBytes = 0;                     ///< Of the final response, after decompression.
+    size_t headBytes = 0;                     ///< Of every response head so far.
+    bool tooLarge = false;                    ///< The body or the heads went past their limit.
     bool done = false;
     HttpFailure failure{};         ///< Zero for a complete response.
     bool wentSecure = false;       ///< Some request on the way to the final response went over https.
@@ -177,6 +212,12 @@ void ReadStatusLine(Transfer& transfer, std::string_view line) {
 
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
+    transfer.headBytes += size * count;
+    if (transfer.headBytes > kHeadLimit) {
+        // Any count but the one given stops the transfer.
+        transfer.tooLarge = true;
+        return 0;
+    }
     const std::string_view line = Trim(std::string_view(data, size * count));
     if (line.starts_with(kStatusLinePrefix)) {
         ReadStatusLine(transfer, line);
@@ -187,12 +228,23 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+/// Called with the body as it is decompressed, so a small compressed reply that grows without end stops here too. The
+/// bytes up to the limit are still told, so that a caller may show as much of a long page as it takes.
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const auto* bytes = reinterpret_cast<const uint8_t*>(data);
-    transfer.chunks.emplace_back(bytes, bytes + size * count);
+    const size_t room = transfer.request.replyLimit - transfer.bodyBytes;
+    const size_t taken = std::min(size * count, room);
+    if (taken > 0) {
+        transfer.chunks.emplace_back(bytes, bytes + taken);
+        transfer.bodyBytes += taken;
+    }
     transfer.headReady = true;
-    return size * count;
+    if (taken < size * count) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    return taken;
 }
 
 /// Before each request of a transfer, redirects included. Once a step has gone over https, none may go back to
@@ -216,6 +268,8 @@ void SetTimeouts(CURL* easy, bool longTimeout) {
     // A request times out when nothing moves for that long, as a slow but live download must not.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+    // ... and when it takes longer than its deadline in all, as a server that trickles a byte at a time must.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, longTimeout ? gLongDeadlineSeconds : gDefaultDeadlineSeconds);
 }
 
 void SetSecurity(CURL* easy, const std::string& url) {
@@ -333,6 +387,10 @@ struct HttpClient::Impl {
 
     static void Finish(Transfer& transfer, CURLcode result) {
         transfer.done = true;
+        if (transfer.tooLarge) {
+            transfer.failure = HttpFailure::TooLarge;
+            return;
+        }
         if (result != CURLE_OK) {
             long redirects = 0;
             curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
@@ -398,6 +456,20 @@ HttpClient& HttpClient::Get() {
 
 void HttpClient::SetExtraCaFile(std::string path) {
     gExtraCaFile = std::move(path);
+}
+
+void HttpClient::SetDeadlines(long defaultSeconds, long longSeconds) {
+    gDefaultDeadlineSeconds = defaultSeconds;
+    gLongDeadlineSeconds = longSeconds;
+}
+
+const char* DescribeHttpFailure(int32_t failure) {
+    for (const FailureText& row : kFailureTexts) {
+        if (static_cast<int32_t>(row.failure) == failure) {
+            return row.text;
+        }
+    }
+    return "failed";
 }
 
 HttpRequestId HttpClient::Start(HttpRequest request, IHttpListener& listener) {

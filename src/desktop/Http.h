@@ -27,6 +27,8 @@ enum class HttpFailure : int32_t {
     ConnectionLost = -1005,
     TimedOut = -1006,
     RefusedRedirect = -1007, ///< Too many, to another scheme, or from https down to http.
+    BadReply = -1011,        ///< The response was not well-formed HTTP, or its compression did not decode.
+    TooLarge = -1103,        ///< The body, after any compression is undone, or the head went past its limit.
     SecureConnectionFailed = -1200,
     UntrustedCertificate = -1202, ///< The peer's certificate or host name did not verify.
 };
@@ -49,9 +51,15 @@ struct HttpRequest {
     std::string url;
     std::vector<HttpHeader> headers; ///< Sent in this order.
     std::vector<uint8_t> body;       ///< Only a POST sends one, empty or not.
-    bool longTimeout = false;        ///< 180 s without progress instead of 60 s.
+    bool longTimeout = false;        ///< 180 s without progress instead of 60 s, and the long deadline.
     bool followRedirects = true;     ///< False: a redirect arrives as a response of its own.
+    /// The most body bytes taken, counted after any compression of the transfer is undone. A body that goes past it
+    /// fails the request as soon as it does, with the bytes up to the limit told first.
+    size_t replyLimit = size_t{1} << 20;
 };
+
+/// A few words for the failure, such as "timed out", to follow the request's address in a line of the log.
+const char* DescribeHttpFailure(int32_t failure);
 
 using HttpRequestId = uint32_t;
 
@@ -60,6 +68,9 @@ class HttpClient {
 public:
     static constexpr long kDefaultTimeoutSeconds = 60;
     static constexpr long kLongTimeoutSeconds = 180;
+    /// From start to the last byte, however the bytes come; a request that takes longer fails as timed out.
+    static constexpr long kDefaultDeadlineSeconds = 120;
+    static constexpr long kLongDeadlineSeconds = 600;
 
     HttpClient();
     ~HttpClient();
@@ -72,6 +83,8 @@ public:
     /// Certificates of this file are trusted besides the system's. Applies to requests started afterwards; empty for
     /// none.
     static void SetExtraCaFile(std::string path);
+    /// Replaces the two deadlines above for requests started afterwards, as a test or a slow link may want.
+    static void SetDeadlines(long defaultSeconds, long longSeconds);
 
     /// The listener must live until the request ends or is cancelled. Never fails at once: a bad address is
     /// reported by the next `Pump`.

@@ -4,6 +4,9 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -229,6 +232,94 @@ TEST(Http, NoRedirectLeadsFromHttpsBackToHttp) {
     }
     EXPECT_EQ(upOnly.status, 200);
     EXPECT_EQ(upOnly.body, "safe");
+}
+
+/// `size` zero bytes in gzip form: a few kilobytes on the wire for every megabyte that they become.
+std::string GzippedZeros(size_t size) {
+    z_stream stream{};
+    constexpr int kGzipWindowBits = 15 + 16;
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY);
+    std::vector<Bytef> zeros(size_t{1} << 20);
+    std::string packed;
+    std::vector<Bytef> out(size_t{1} << 16);
+    for (size_t left = size; left > 0 || stream.avail_in > 0;) {
+        if (stream.avail_in == 0) {
+            const size_t piece = std::min(left, zeros.size());
+            stream.next_in = zeros.data();
+            stream.avail_in = static_cast<uInt>(piece);
+            left -= piece;
+        }
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, Z_NO_FLUSH);
+        packed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+    }
+    for (int result = Z_OK; result != Z_STREAM_END;) {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        result = deflate(&stream, Z_FINISH);
+        packed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+    }
+    deflateEnd(&stream);
+    return packed;
+}
+
+TEST(Http, ABodyPastItsLimitFailsWhileItArrivesCompressedOrNot) {
+    constexpr size_t kLimit = size_t{1} << 20;
+    const LoopbackHttpServer::Answer gzipped{200, "OK", {{"Content-Encoding", "gzip"}}, ""};
+    LoopbackHttpServer::Answer bomb = gzipped;
+    bomb.body = GzippedZeros(size_t{256} << 20);
+    LoopbackHttpServer::Answer fits = gzipped;
+    fits.body = GzippedZeros(kLimit);
+    LoopbackHttpServer::Answer endless{200, "OK", {}, std::string(size_t{64} << 10, 'e')};
+    endless.endless = true;
+    LoopbackHttpServer server(
+        {{"/bomb", bomb}, {"/fits", fits}, {"/endless", endless}, {"/announced", Page(std::string(kLimit + 1, 'a'))}});
+
+    struct Case {
+        const char* path;
+        bool fails;
+    };
+    const Case cases[] = {{"/bomb", true}, {"/endless", true}, {"/announced", true}, {"/fits", false}};
+    HttpClient client;
+    std::vector<Recorder> recorders(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        HttpRequest request{HttpMethod::Get, server.Url(cases[i].path), {}, {}};
+        request.replyLimit = kLimit;
+        client.Start(std::move(request), recorders[i]);
+    }
+    PumpUntilIdle(client);
+    ASSERT_EQ(client.GetActiveCount(), 0) << "a request runs on past its limit";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Recorder& recorder = recorders[i];
+        ASSERT_FALSE(recorder.events.empty()) << cases[i].path;
+        EXPECT_LE(recorder.body.size(), kLimit) << cases[i].path;
+        if (cases[i].fails) {
+            EXPECT_EQ(recorder.events.back(), "failed") << cases[i].path;
+            EXPECT_EQ(recorder.failure, static_cast<int32_t>(HttpFailure::TooLarge)) << cases[i].path;
+        } else {
+            EXPECT_EQ(recorder.events.back(), "finished") << cases[i].path;
+            EXPECT_EQ(recorder.body, std::string(kLimit, '\0'));
+        }
+    }
+}
+
+TEST(Http, AReplyThatTricklesFailsAsTimedOutAtItsDeadline) {
+    LoopbackHttpServer::Answer trickle{200, "OK", {}, "t"};
+    trickle.endless = true;
+    trickle.pause = std::chrono::milliseconds(100);
+    LoopbackHttpServer server({{"/slow", trickle}});
+    const test::ScopedHttpDeadline deadlines(1);
+    HttpClient client;
+    Recorder slow;
+    client.Start({HttpMethod::Get, server.Url("/slow"), {}, {}}, slow);
+    // The bytes keep coming, so only the deadline ends it; the pumping gives it many times that long.
+    PumpUntilIdle(client);
+    ASSERT_EQ(client.GetActiveCount(), 0) << "the request is still running long after its deadline";
+    ASSERT_FALSE(slow.events.empty());
+    EXPECT_EQ(slow.events.back(), "failed");
+    EXPECT_EQ(slow.failure, static_cast<int32_t>(HttpFailure::TimedOut));
+    EXPECT_STREQ(DescribeHttpFailure(slow.failure), "timed out");
 }
 
 TEST(Http, TheFrameLoopsClientTrustsTheFileThatTheSettingNames) {

@@ -1,6 +1,7 @@
 // Cloud saves in the whole game against the loopback account service. A save made in a cloud slot in one run comes
 // back, after signing in, to a run with an empty user folder; a service that drops or stalls its answers costs no
-// local save and does not hold the game up; a save made while the service is busy goes up once it is free.
+// local save and does not hold the game up; a save made while the service is busy goes up once it is free; a sign-in
+// that the service trickles ends at its deadline, and the game can still be played without an account.
 
 #include "tavira/tvbackend/CloudSave.h"
 #include "desktop/InputEvent.h"
@@ -15,9 +16,11 @@
 #include "support/AccountScreens.h"
 #include "support/AccountServiceFixture.h"
 #include "support/GameFixture.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "tavira/Tavira.h"
 #include "tavira/TaviraServices.h"
+#include "tavira/hal/common/AlertBox.h"
 #include "tavira/hal/common/Localisation.h"
 #include "tavira/hal/common/TextInput.h"
 #include "tavira/hal/ios/iosTextInput.h"
@@ -26,14 +29,17 @@
 #include "tavira/screens/SignIn.h"
 #include "tavira/tvbackend/Util.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -197,17 +203,38 @@ void HoldRequest(test::GameFixture& game, const test::AccountServiceFixture& ser
     service.SetFaults("{}");
 }
 
+/// Whether any file under the folder holds the text.
+bool FolderHolds(const std::filesystem::path& folder, const std::string& text) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(Play, ACloudSaveComesBackToAnEmptyUserFolderAfterSigningIn) {
     test::AccountServiceFixture service;
     ASSERT_TRUE(StartService(service)) << "the loopback account service did not start";
     const test::TempDir firstUser;
     ASSERT_TRUE(test::RunInChildProcess([&] {
-        test::GameFixture game(SignedInGame(firstUser));
-        StartSignedIn(game, true);
-        game.StartNewGame();
-        GetCurrentPlayerInfo().money = kSavedMoney;
-        ASSERT_TRUE(SaveToSlot(game, kCloudSlot));
-        ASSERT_TRUE(WaitFor(game, [&] { return UploadsSeen(service) == 1 && !cloudsaveIsBusy(); }));
+        // The password is typed, sent and remembered, and goes into no line that the game prints and no file.
+        testing::internal::CaptureStderr();
+        {
+            test::GameFixture game(SignedInGame(firstUser));
+            StartSignedIn(game, true);
+            game.StartNewGame();
+            GetCurrentPlayerInfo().money = kSavedMoney;
+            ASSERT_TRUE(SaveToSlot(game, kCloudSlot));
+            ASSERT_TRUE(WaitFor(game, [&] { return UploadsSeen(service) == 1 && !cloudsaveIsBusy(); }));
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find(kPassword), std::string::npos);
+        EXPECT_FALSE(FolderHolds(firstUser.Path(), kPassword));
     }));
 
     const test::TempDir secondUser;
@@ -297,6 +324,43 @@ TEST(Play, ASaveMadeWhileTheCloudIsBusyGoesUpWithoutAnotherSave) {
     ASSERT_TRUE(game.LoadGame(kCloudSlot));
     game.Step(30);
     EXPECT_EQ(GetCurrentPlayerInfo().money, kNewestMoney);
+}
+
+TEST(Play, ASignInThatTricklesFailsAtItsDeadlineWithItsLineAndSkippingStillPlays) {
+    constexpr long kDeadlineSeconds = 2;
+    test::AccountServiceFixture service;
+    ASSERT_TRUE(StartService(service)) << "the loopback account service did not start";
+    const test::TempDir user;
+    test::GameFixture game(SignedInGame(user));
+    for (const char* variable : kKeyringVariables) {
+        unsetenv(variable);
+    }
+    WaitForSignInPage(game);
+    ASSERT_TRUE(WaitFor(game, [] { return !TaviraServices::instance().isGetCountriesPending(); }));
+
+    // Two bytes a second would hold the spinner up for as long as the server went on.
+    const test::ScopedHttpDeadline deadline(kDeadlineSeconds);
+    service.SetFaults(R"({"trickle": 0.5})");
+    auto* page = static_cast<TaviraSignIn*>(Tavira::instance()->getScreen(TAVIRA_SCREEN_SIGN_IN));
+    ASSERT_NE(page, nullptr);
+    TypeInto(*page->getEmailInput(), kEmail);
+    TypeInto(*page->getPasswordInput(), kPassword);
+    testing::internal::CaptureStderr();
+    TapAccountButton(game, "SignInSignInButtonKey");
+    const bool failed = WaitFor(game, [] { return hal::AlertBox::instance()->isShowing(); });
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(failed) << "the sign-in still waits long after its deadline";
+    EXPECT_FALSE(Account_IsSignedIn());
+    EXPECT_THAT(printed, testing::HasSubstr("Sign in failed! Message: -1 (ffffffff)\n"));
+    EXPECT_THAT(printed, testing::HasSubstr("/gameservices/auth.asmx/CreateTicketTv3: timed out\n"));
+    EXPECT_EQ(printed.find(kPassword), std::string::npos);
+
+    service.SetFaults("{}");
+    hal::AlertBox::instance()->dismiss();
+    game.SkipSignIn();
+    game.StartNewGame();
+    game.Step(30);
+    EXPECT_TRUE(Game_IsInGame());
 }
 
 } // namespace

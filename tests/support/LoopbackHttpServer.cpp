@@ -89,6 +89,18 @@ LoopbackHttpServer::Received ReadRequest(int connection) {
     return request;
 }
 
+/// False when the client has hung up, which ends the answer, not the test process.
+bool SendAll(int connection, std::string_view data) {
+    for (size_t sent = 0; sent < data.size();) {
+        const ssize_t count = send(connection, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0) {
+            return false;
+        }
+        sent += static_cast<size_t>(count);
+    }
+    return true;
+}
+
 bool WaitForPort(uint16_t port) {
     constexpr int kAttempts = 500;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -159,21 +171,22 @@ void LoopbackHttpServer::Reply(int connection) {
     for (const auto& [name, value] : answer.headers) {
         reply += name + ": " + value + "\r\n";
     }
-    reply += "content-length: " + std::to_string(answer.body.size()) + "\r\nconnection: close\r\n\r\n";
-    if (request.method != "HEAD") {
+    if (!answer.endless) {
+        reply += "content-length: " + std::to_string(answer.body.size()) + "\r\n";
+    }
+    reply += "connection: close\r\n\r\n";
+    if (request.method != "HEAD" && !answer.endless) {
         reply += answer.body;
     }
     {
         std::lock_guard lock(mutex);
         received.push_back(std::move(request));
     }
-    for (size_t sent = 0; sent < reply.size();) {
-        // A client that hangs up early ends the answer, not the test process.
-        const ssize_t count = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-        if (count <= 0) {
-            return;
-        }
-        sent += static_cast<size_t>(count);
+    if (!SendAll(connection, reply)) {
+        return;
+    }
+    while (answer.endless && !stopping && SendAll(connection, answer.body)) {
+        std::this_thread::sleep_for(answer.pause);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "desktop/Http.h"
+
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +23,9 @@ public:
         std::string reason = "OK";
         std::vector<std::pair<std::string, std::string>> headers; ///< Sent as written.
         std::string body;
+        /// Sends the body over and over, `pause` apart, without a length, until the client hangs up.
+        bool endless = false;
+        std::chrono::milliseconds pause{0};
     };
     struct Received {
         std::string method;
@@ -76,5 +82,17 @@ private:
 
 /// A port of 127.0.0.1 on which nothing listens.
 uint16_t FindClosedPort();
+
+/// Sets both deadlines of the HTTP client during its life, as a test of a slow server wants them short.
+class ScopedHttpDeadline {
+public:
+    explicit ScopedHttpDeadline(long seconds) { Desktop::HttpClient::SetDeadlines(seconds, seconds); }
+    ~ScopedHttpDeadline() {
+        Desktop::HttpClient::SetDeadlines(Desktop::HttpClient::kDefaultDeadlineSeconds,
+                                          Desktop::HttpClient::kLongDeadlineSeconds);
+    }
+    ScopedHttpDeadline(const ScopedHttpDeadline&) = delete;
+    ScopedHttpDeadline& operator=(const ScopedHttpDeadline&) = delete;
+};
 
 } // namespace test

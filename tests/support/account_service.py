@@ -46,7 +46,12 @@ DEFAULT_FAULTS = {
     "extraFiles": [],  # element texts added to every manifest
     "secsUntilNextWrite": 60,
     "logLevel": 2,
+    "bomb": 0,  # answer every request with a gzip body that inflates to this many zero bytes
+    "endless": False,  # answer every request with a body that never ends
+    "trickle": 0,  # answer every request with one byte of body every this many seconds, without end
 }
+# How long an endless or trickling answer goes on at most, should the client never hang up.
+HOSTILE_SECONDS = 120
 
 SERVICE_PREFIX = "/zrkntr/11/gameservices/"
 MEMBER_PREFIX = "/cloud/11/cloudservices/members/tv/"
@@ -182,6 +187,7 @@ class Service:
         self.saves = {}  # (id, path) -> {id, version, data, hardware}
         self.next_file_id = 1
         self.telemetry = []
+        self.bombs = {}  # inflated size -> gzip bytes
 
     def faults(self):
         faults = dict(DEFAULT_FAULTS)
@@ -191,6 +197,16 @@ class Service:
         except (OSError, ValueError):
             pass
         return faults
+
+    def bomb(self, size):
+        with self.lock:
+            if size not in self.bombs:
+                packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+                zeros = bytes(1 << 20)
+                parts = [packer.compress(zeros) for _ in range(size >> 20)]
+                parts += [packer.compress(bytes(size & ((1 << 20) - 1))), packer.flush()]
+                self.bombs[size] = b"".join(parts)
+            return self.bombs[size]
 
     def log(self, entry):
         # Secrets stay out of the log, so that a test may search every file for them: member addresses carry the
@@ -360,6 +376,34 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(data)
         self.wfile.flush()
 
+    def hostile(self, faults):
+        """Answers as a hostile server would when the faults ask for it, and says whether it did."""
+        if not (faults["bomb"] or faults["endless"] or faults["trickle"]):
+            return False
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        try:
+            if faults["bomb"]:
+                data = self.service.bomb(faults["bomb"])
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+                return True
+            # Without a length, the body runs until the connection closes.
+            self.send_header("Connection", "close")
+            self.end_headers()
+            piece, pause = (b"<" * 65536, 0) if faults["endless"] else (b"<", faults["trickle"])
+            end = time.monotonic() + HOSTILE_SECONDS
+            while time.monotonic() < end:
+                self.wfile.write(piece)
+                self.wfile.flush()
+                time.sleep(pause)
+        except OSError:
+            pass  # the client hung up, as it should
+        return True
+
     def answer_sealed(self, status, body, faults):
         data = body.encode("utf-8") if isinstance(body, str) else body
         if status < 200 or status > 299:
@@ -385,6 +429,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if faults["drop"]:
             self.service.log(entry)
             self.close_connection = True
+            return
+        if self.hostile(faults):
+            self.service.log(dict(entry, hostile=True))
             return
         if faults["stall"]:
             self.service.log(dict(entry, stalled=True))
@@ -468,8 +515,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def get_or_head(self):
         entry = {"method": self.command, "path": self.path, "secure": self.secure}
         self.service.log(entry)
-        if self.service.faults()["drop"]:
+        faults = self.service.faults()
+        if faults["drop"]:
             self.close_connection = True
+            return
+        if self.hostile(faults):
             return
         if self.secure and self.path.startswith(MEMBER_PREFIX):
             owner, path = self.member_target()

@@ -3,12 +3,14 @@
 #include "tavira/TaviraServices.h"
 
 #include "support/AccountServiceFixture.h"
+#include "support/LoopbackHttpServer.h"
 #include "tavira/TaviraRequests.h"
 #include "tavira/tvbackend/BackEnd.h"
 #include "tavira/tvbackend/LegalDoc.h"
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -16,7 +18,9 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 /// Hears every kind and writes down each call as "kind value".
 class Receiver final : public TvAuthDelegate,
@@ -290,6 +294,64 @@ TEST_F(TaviraServicesOnline, ALateDocumentFailsAndIsFreedSoThatTheNextOneArrives
     services.requestLegalDoc("pp", "en", &receiver);
     ASSERT_TRUE(TickUntil([&] { return receiver.calls.size() == 2; }));
     EXPECT_EQ(receiver.calls[1], "pp 3");
+}
+
+/// The lines of a captured stream that are not empty.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST_F(TaviraServicesOnline, HostileRepliesFailTheirRequestWithOneLineAndTheServiceGoesOn) {
+    constexpr const char* kPassword = "harbour-light-42";
+    constexpr long kDeadlineSeconds = 2;
+    service.WritePublicFile("global/tv/countries/en.xml",
+                            R"(<Countries><Status>1</Status><Country Code="GB" Name="United Kingdom"/></Countries>)");
+    struct Case {
+        const char* faults;
+        const char* cause;
+        long deadlineSeconds;
+    };
+    // Only the trickle needs a short deadline; the others end by their size, however long the server takes.
+    const Case cases[] = {
+        {R"({"bomb": 67108864})", "the reply is too large", Desktop::HttpClient::kDefaultDeadlineSeconds},
+        {R"({"endless": true})", "the reply is too large", Desktop::HttpClient::kDefaultDeadlineSeconds},
+        {R"({"trickle": 0.2})", "timed out", kDeadlineSeconds},
+    };
+    TaviraServices& services = TaviraServices::instance();
+    for (const Case& c : cases) {
+        const test::ScopedHttpDeadline deadlines(c.deadlineSeconds);
+        service.SetFaults(c.faults);
+        Receiver receiver;
+        testing::internal::CaptureStderr();
+        services.getCountries(&receiver);
+        services.signIn("ida@example.net", kPassword, &receiver);
+        // The pumping gives each request many times its deadline.
+        const bool answered = TickUntil([&] { return receiver.calls.size() == 2; });
+        const std::vector<std::string> lines = LinesOf(testing::internal::GetCapturedStderr());
+        ASSERT_TRUE(answered) << c.faults << ": a request still runs long after its deadline";
+        EXPECT_THAT(receiver.calls, testing::UnorderedElementsAre("countries-failed 1", "auth-failed -1")) << c.faults;
+        ASSERT_EQ(lines.size(), 2) << c.faults;
+        const std::string countryLine = std::string("/global/tv/countries/en.xml: ") + c.cause;
+        const std::string signInLine = std::string("/auth.asmx/CreateTicketTv3: ") + c.cause;
+        EXPECT_THAT(lines, testing::UnorderedElementsAre(testing::EndsWith(countryLine), testing::EndsWith(signInLine)))
+            << c.faults;
+        for (const std::string& line : lines) {
+            EXPECT_THAT(line, Not(HasSubstr(kPassword)));
+        }
+    }
+
+    service.SetFaults("{}");
+    Receiver after;
+    services.getCountries(&after);
+    ASSERT_TRUE(TickUntil([&] { return !after.calls.empty(); }));
+    EXPECT_THAT(after.calls, ElementsAre("GB=United Kingdom"));
 }
 
 TEST_F(TaviraServicesOnline, TheCountryListIsFreedByCancellingAndDecodesOneAmpersandAName) {

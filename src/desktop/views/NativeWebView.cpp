@@ -138,6 +138,8 @@ void NativeWebView::Fetch(const std::string& address) {
     HttpRequest get;
     get.url = address;
     get.followRedirects = false;
+    // One byte past the page's own limit, so that a longer page is cut and shown, not failed.
+    get.replyLimit = kLargestPage + 1;
     get.headers.push_back({"User-Agent", userAgent});
     if (std::string sent = cookies.HeaderFor(address, std::time(nullptr)); !sent.empty()) {
         get.headers.push_back({"Cookie", std::move(sent)});

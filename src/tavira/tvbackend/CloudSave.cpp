@@ -96,9 +96,18 @@ const char* TicketOrFail(int32_t failedState) {
     return ticket != nullptr ? ticket->fields[kTvTicketText] : nullptr;
 }
 
+/// A file's reply is the save itself; the manifest's and an upload's are documents of the service.
+size_t ReplyLimitOf(const char* method) {
+    if (std::strcmp(method, "GetFile") == 0) {
+        return kTvReplyLimitSaveSlot;
+    }
+    return std::strcmp(method, "GetCloudSaveManifest") == 0 ? kTvReplyLimitManifest : kTvReplyLimitService;
+}
+
 bool StartPost(const char* method, const uint8_t* body, size_t length, const char* headers) {
     const std::string url = tvBuildServiceUrl("cloudsave.asmx", method, true);
-    return httpStartPost(url.c_str(), body, headers, static_cast<int32_t>(length), kTvHttpSlotBackEnd, true) != 0;
+    return httpStartPost(url.c_str(), body, headers, static_cast<int32_t>(length), kTvHttpSlotBackEnd, true,
+                         ReplyLimitOf(method)) != 0;
 }
 
 bool StartFormPost(const char* method, std::string& form) {

@@ -1,5 +1,6 @@
 #include "tavira/tvbackend/Countries.h"
 
+#include "base/Log.h"
 #include "tavira/tvbackend/BackEnd.h"
 #include "tavira/tvbackend/Http.h"
 #include "tavira/tvbackend/Util.h"
@@ -33,7 +34,7 @@ void StartRequest() {
     tvLog("*** COUNTRIES_PHASE_INIT\n");
     const char* language = gCountries->language != nullptr ? gCountries->language : kDefaultLanguage;
     const std::string url = tvBuildFileUrl((std::string("/global/tv/countries/") + language + ".xml").c_str());
-    if (httpStartGet(url.c_str(), nullptr, kTvHttpSlotBackEnd) != 0) {
+    if (httpStartGet(url.c_str(), nullptr, kTvHttpSlotBackEnd, kTvReplyLimitCountryList) != 0) {
         gCountries->state = kCountriesWait;
     }
 }
@@ -52,6 +53,12 @@ void ReadReply() {
     } else {
         gCountries->error = tvIsStatusOk(status) ? tvMapErrorReply(reply) : kTvNoTicketOrStatus;
         tvLog("*** ERROR: countriesStartGet failed %d (%d)\n", gCountries->error, status);
+        // A failure of the transport has had its line already.
+        if (!tvIsStatusOk(status) && status >= 0) {
+            LogError("the country list: bad reply (HTTP status %d)", status);
+        } else if (tvIsStatusOk(status)) {
+            LogError("the country list: bad reply (its status is not success)");
+        }
     }
     httpRelease(kTvHttpSlotBackEnd);
     gCountries->state = kCountriesEnd;

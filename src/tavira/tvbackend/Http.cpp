@@ -110,7 +110,7 @@ private:
 } // namespace
 
 hal::Http::Request* halHttpPost(const char* url, const uint8_t* body, const char* headerText, int32_t length,
-                                bool protect, bool longTimeout) {
+                                bool protect, bool longTimeout, size_t replyLimit) {
     TvProtectedData* sealed = nullptr;
     if (protect) {
         const BorrowedSecret secret;
@@ -131,7 +131,8 @@ hal::Http::Request* halHttpPost(const char* url, const uint8_t* body, const char
     }
     hal::Http::HeaderList headers = ParseHeaderText(headerText);
     AddFrameHeaders(headers, protect);
-    hal::Http::Request* request = hal::Http::post(url, body, length, headers, &tvHttpResponseDelegate(), longTimeout);
+    hal::Http::Request* request =
+        hal::Http::post(url, body, length, headers, &tvHttpResponseDelegate(), longTimeout, replyLimit);
     tvProtectedDataRelease(sealed);
     return request;
 }
@@ -141,8 +142,8 @@ TvProtectedData* tvUnsealWithTitleSecret(const uint8_t* bytes, size_t count) {
     return secret.text() != nullptr ? tvUnprotectReply(secret.text(), bytes, count) : nullptr;
 }
 
-hal::Http::Request* halHttpGet(const char* url, const char* headerText) {
-    return hal::Http::get(url, ParseHeaderText(headerText), &tvHttpResponseDelegate());
+hal::Http::Request* halHttpGet(const char* url, const char* headerText, size_t replyLimit) {
+    return hal::Http::get(url, ParseHeaderText(headerText), &tvHttpResponseDelegate(), replyLimit);
 }
 
 hal::Http::Request* halHttpHead(const char* url) {

@@ -34,14 +34,23 @@ enum TvHttpStatus : int32_t {
     kTvHttpNoMemory = -802,      ///< The reply arrived but could not be kept.
 };
 
+/// The most reply bytes that each kind of request takes, counted after the transfer's compression is undone; each is
+/// many times the largest real reply. A longer reply fails its request while it arrives, as a lost connection does.
+constexpr size_t kTvReplyLimitService = 256u << 10;     ///< A ticket, an account, a status or an error document.
+constexpr size_t kTvReplyLimitManifest = 256u << 10;    ///< The cloud files of one account, a few lines each.
+constexpr size_t kTvReplyLimitSaveSlot = 2u << 20;      ///< A save file, which is at most 100 KB.
+constexpr size_t kTvReplyLimitCountryList = 1u << 20;   ///< About 250 countries of a line each.
+constexpr size_t kTvReplyLimitLegalDocument = 4u << 20; ///< A policy of some ten pages.
+constexpr size_t kTvReplyLimitMemberFile = 1u << 20;    ///< The per-user store of accepted documents.
+
 void httpInit();
 
 /// 1 when started, 0 when the slot is in flight or holds an unreleased result. A length of 0 sends strlen(body).
 /// A request that cannot go out (no host configured, no secret for a protected body) still starts, and fails on the
 /// owner's next poll: no socket is opened for it.
 int32_t httpStartPost(const char* url, const uint8_t* body, const char* headers, int32_t length, int32_t slot,
-                      bool protect);
-int32_t httpStartGet(const char* url, const char* headers, int32_t slot);
+                      bool protect, size_t replyLimit = kTvReplyLimitService);
+int32_t httpStartGet(const char* url, const char* headers, int32_t slot, size_t replyLimit = kTvReplyLimitService);
 int32_t httpStartHead(const char* url, int32_t slot);
 
 /// Null while in flight. Otherwise fills the status and gives the body (zero-terminated, `length` not counting the
@@ -79,8 +88,8 @@ bool tvIsSafeAccountId(const char* id);
 // The request frame under the slots: default headers, the protected body and the security header. Each hands the
 // layer's one response delegate to hal::Http. A protected POST gives null, and sends nothing, without a title secret.
 hal::Http::Request* halHttpPost(const char* url, const uint8_t* body, const char* headerText, int32_t length,
-                                bool protect, bool longTimeout);
-hal::Http::Request* halHttpGet(const char* url, const char* headerText);
+                                bool protect, bool longTimeout, size_t replyLimit);
+hal::Http::Request* halHttpGet(const char* url, const char* headerText, size_t replyLimit);
 hal::Http::Request* halHttpHead(const char* url);
 void halHttpInit();
 /// A protected reply opened with the title secret; null when it does not decode or there is no secret.

@@ -1,3 +1,4 @@
+#include "base/Log.h"
 #include "tavira/tvbackend/BackEnd.h"
 #include "tavira/tvbackend/Http.h"
 #include "tavira/tvbackend/Protection.h"
@@ -5,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,6 +34,7 @@ struct HttpSlot {
     hal::Http::Request* request = nullptr;
     /// Finished or failed and not yet released; no new request may take the slot.
     bool held = false;
+    std::string address; ///< Of the request in flight, up to its query, which may hold a ticket; for the log.
 };
 
 struct HttpTable {
@@ -65,7 +69,9 @@ bool IsFree(const HttpSlot* slot) {
     return slot != nullptr && slot->busy == 0 && !slot->held && slot->response == nullptr;
 }
 
-void Begin(HttpSlot& slot, int32_t kind, bool isProtected) {
+void Begin(HttpSlot& slot, int32_t kind, bool isProtected, const char* url) {
+    const std::string_view address = url != nullptr ? url : "";
+    slot.address = address.substr(0, address.find_first_of("?#"));
     slot.busy = 1;
     slot.kind = kind;
     slot.isProtected = isProtected;
@@ -132,6 +138,7 @@ void StoreResponse(HttpSlot& slot, const uint8_t* bytes, size_t count) {
 void StoreProtectedResponse(HttpSlot& slot) {
     TvProtectedData* plain = tvUnsealWithTitleSecret(slot.body.data(), slot.body.size());
     if (plain == nullptr) {
+        LogError("%s: bad reply (it does not open with the title secret)", slot.address.c_str());
         slot.status = kTvHttpUnsealedReply;
         return;
     }
@@ -177,7 +184,7 @@ void httpInit() {
 }
 
 int32_t httpStartPost(const char* url, const uint8_t* body, const char* headers, int32_t length, int32_t slotIndex,
-                      bool protect) {
+                      bool protect, size_t replyLimit) {
     HttpSlot* slot = SlotAt(slotIndex);
     if (!IsFree(slot)) {
         return 0;
@@ -185,26 +192,26 @@ int32_t httpStartPost(const char* url, const uint8_t* body, const char* headers,
     if (length == 0 && body != nullptr) {
         length = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(body)));
     }
-    Begin(*slot, kTvHttpPost, protect);
+    Begin(*slot, kTvHttpPost, protect, url);
     if (url == nullptr || *url == '\0') {
         FailUnsent(*slot);
         return 1;
     }
-    Launch(*slot, halHttpPost(url, body, headers, length, protect, false));
+    Launch(*slot, halHttpPost(url, body, headers, length, protect, false, replyLimit));
     return 1;
 }
 
-int32_t httpStartGet(const char* url, const char* headers, int32_t slotIndex) {
+int32_t httpStartGet(const char* url, const char* headers, int32_t slotIndex, size_t replyLimit) {
     HttpSlot* slot = SlotAt(slotIndex);
     if (!IsFree(slot)) {
         return 0;
     }
-    Begin(*slot, kTvHttpGet, false);
+    Begin(*slot, kTvHttpGet, false, url);
     if (url == nullptr || *url == '\0') {
         FailUnsent(*slot);
         return 1;
     }
-    Launch(*slot, halHttpGet(url, headers));
+    Launch(*slot, halHttpGet(url, headers, replyLimit));
     return 1;
 }
 
@@ -213,7 +220,7 @@ int32_t httpStartHead(const char* url, int32_t slotIndex) {
     if (!IsFree(slot)) {
         return 0;
     }
-    Begin(*slot, kTvHttpHead, false);
+    Begin(*slot, kTvHttpHead, false, url);
     if (url == nullptr || *url == '\0') {
         FailUnsent(*slot);
         return 1;

@@ -113,7 +113,8 @@ void StartRequest() {
     tvLog("*** DOC_PHASE_GETINIT\n");
     const std::string path = std::string("/titles/zrkntr/") + configGetPlatform() + "/legal/" + gDoc->docType + "/" +
                              gDoc->docType + "_" + gDoc->language + ".xml";
-    if (httpStartGet(tvBuildFileUrl(path.c_str()).c_str(), nullptr, kTvHttpSlotBackEnd) != 0) {
+    if (httpStartGet(tvBuildFileUrl(path.c_str()).c_str(), nullptr, kTvHttpSlotBackEnd, kTvReplyLimitLegalDocument) !=
+        0) {
         gDoc->state = kDocWait;
     }
 }

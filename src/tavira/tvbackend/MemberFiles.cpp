@@ -155,7 +155,8 @@ const char* Poll(int32_t& length, int32_t& status) {
 
 void StartGet() {
     const TvTicket* ticket = TicketOrEnd(kFileIdle, kTvNoTicketOrStatus);
-    if (ticket != nullptr && httpStartGet(AddressOf(*ticket, gFiles->path).c_str(), nullptr, kTvHttpSlotBackEnd)) {
+    if (ticket != nullptr &&
+        httpStartGet(AddressOf(*ticket, gFiles->path).c_str(), nullptr, kTvHttpSlotBackEnd, kTvReplyLimitMemberFile)) {
         gFiles->state = kFileGetWait;
     }
 }

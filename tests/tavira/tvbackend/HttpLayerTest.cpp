@@ -10,6 +10,7 @@
 #include "tavira/tvbackend/BackEnd.h"
 #include "tavira/tvbackend/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -70,8 +71,17 @@ TEST_F(TvHttpLayer, RepliesThatDoNotOpenWholeAreFailedRequests) {
     };
     for (const Case& c : cases) {
         service.SetFaults(c.faults);
+        testing::internal::CaptureStderr();
         const AgeAnswer answer = ValidateAge("1990/05/17");
+        const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(answer.error, c.error) << c.faults;
+        // A reply that does not open is named in one line; the others say nothing here.
+        const std::string line = ":" + std::to_string(service.securePort) +
+                                 "/zrkntr/11/gameservices/tavira.asmx/ValidateAge: bad reply (it does not open with "
+                                 "the title secret)\n";
+        const bool unsealed = c.error == kTvHttpUnsealedReply;
+        EXPECT_EQ(printed.find(line) != std::string::npos, unsealed) << c.faults << ": " << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), unsealed ? 1 : 0) << c.faults << ": " << printed;
     }
 }
 

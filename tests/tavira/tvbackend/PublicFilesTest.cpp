@@ -112,4 +112,24 @@ TEST_F(TvPublicFiles, TheCountryListIsFetchedOnceAndWalkedFromTheStart) {
     EXPECT_EQ(tvBuildTitleFileName("cfg/", "news_", ".xml"), "cfg/zrkntr/news_tv.xml");
 }
 
+TEST_F(TvPublicFiles, AFailedCountryListSaysWhyInOneLine) {
+    service.WritePublicFile("global/tv/countries/yy.xml", "<Countries><Status>0</Status></Countries>");
+    struct Case {
+        const char* language;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"xx", "the country list: bad reply (HTTP status 404)\n"},
+        {"yy", "the country list: bad reply (its status is not success)\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(countriesStart(c.language), 1);
+        const bool done = Pump([] { return !countriesIsBusy(); });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        ASSERT_TRUE(done) << c.language;
+        EXPECT_NE(countriesGetError(), kTvOk) << c.language;
+    }
+}
+
 } // namespace

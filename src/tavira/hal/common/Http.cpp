@@ -50,20 +50,21 @@ Http::Request* Http::head(const std::string& url, HttpResponseDelegate* delegate
     return request;
 }
 
-Http::Request* Http::get(const std::string& url, const HeaderList& headers, HttpResponseDelegate* delegate) {
+Http::Request* Http::get(const std::string& url, const HeaderList& headers, HttpResponseDelegate* delegate,
+                         size_t replyLimit) {
     int32_t handle = -1;
     iosHttp* platform = createPlatformRequest(handle);
     Callback* callback = makeCallback(delegate, handle);
     Request* request = callback->request;
     const std::vector<iosHeader> fields = toPlatformHeaders(headers);
     if (platform != nullptr) {
-        platform->GET(url, fields, callback);
+        platform->GET(url, fields, callback, replyLimit);
     }
     return request;
 }
 
 Http::Request* Http::post(const std::string& url, const uint8_t* body, int32_t length, const HeaderList& headers,
-                          HttpResponseDelegate* delegate, bool longTimeout) {
+                          HttpResponseDelegate* delegate, bool longTimeout, size_t replyLimit) {
     int32_t handle = -1;
     iosHttp* platform = createPlatformRequest(handle);
     Callback* callback = makeCallback(delegate, handle);
@@ -74,7 +75,7 @@ Http::Request* Http::post(const std::string& url, const uint8_t* body, int32_t l
         bytes.assign(body, body + length);
     }
     if (platform != nullptr) {
-        platform->POST(url, fields, std::move(bytes), callback, longTimeout);
+        platform->POST(url, fields, std::move(bytes), callback, longTimeout, replyLimit);
     }
     return request;
 }

@@ -1,6 +1,7 @@
 // The toolkit's HTTP client: requests started through a platform object and reported to a delegate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,11 +46,17 @@ public:
         ~HttpResponseDelegate() = default;
     };
 
+    /// The most body bytes that a request takes unless it says otherwise; a longer body fails it.
+    static constexpr size_t kDefaultReplyLimit = size_t{1} << 20;
+
     static Request* head(const std::string& url, HttpResponseDelegate* delegate);
-    static Request* get(const std::string& url, const HeaderList& headers, HttpResponseDelegate* delegate);
+    /// `replyLimit` bounds the body as it arrives, after any compression of the transfer is undone: past it the
+    /// request fails.
+    static Request* get(const std::string& url, const HeaderList& headers, HttpResponseDelegate* delegate,
+                        size_t replyLimit = kDefaultReplyLimit);
     /// The long time-out waits 180 s for progress instead of 60 s.
     static Request* post(const std::string& url, const uint8_t* body, int32_t length, const HeaderList& headers,
-                         HttpResponseDelegate* delegate, bool longTimeout);
+                         HttpResponseDelegate* delegate, bool longTimeout, size_t replyLimit = kDefaultReplyLimit);
 
     /// Asks a platform object made for the question, which then leaves the view factory.
     static bool isNetworkReachable();

@@ -1,5 +1,6 @@
 #include "tavira/hal/ios/iosHttp.h"
 
+#include "base/Log.h"
 #include "desktop/Reachability.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/ios/iosViewFactory.h"
@@ -48,16 +49,16 @@ void iosHttp::HEAD(const std::string&, hal::Http::Callback*) {
     notOverridden();
 }
 
-void iosHttp::GET(const std::string&, const std::vector<iosHeader>&, hal::Http::Callback*) {
+void iosHttp::GET(const std::string&, const std::vector<iosHeader>&, hal::Http::Callback*, size_t) {
     notOverridden();
 }
 
-void iosHttp::AsyncGET(const std::string&, const std::vector<iosHeader>&, hal::Http::Callback*) {
+void iosHttp::AsyncGET(const std::string&, const std::vector<iosHeader>&, hal::Http::Callback*, size_t) {
     notOverridden();
 }
 
-void iosHttp::POST(const std::string&, const std::vector<iosHeader>&, std::vector<uint8_t>, hal::Http::Callback*,
-                   bool) {
+void iosHttp::POST(const std::string&, const std::vector<iosHeader>&, std::vector<uint8_t>, hal::Http::Callback*, bool,
+                   size_t) {
     notOverridden();
 }
 
@@ -81,29 +82,36 @@ iosHttpImpl::~iosHttpImpl() {
 }
 
 void iosHttpImpl::HEAD(const std::string& address, hal::Http::Callback* callback) {
-    // A HEAD carries no headers of its own.
-    start(Desktop::HttpMethod::Head, address, {}, callback);
+    // A HEAD carries no headers of its own, and receives no body.
+    start(Desktop::HttpMethod::Head, address, {}, callback, 0);
 }
 
-void iosHttpImpl::GET(const std::string& address, const std::vector<iosHeader>& headers,
-                      hal::Http::Callback* callback) {
-    start(Desktop::HttpMethod::Get, address, headers, callback);
+void iosHttpImpl::GET(const std::string& address, const std::vector<iosHeader>& headers, hal::Http::Callback* callback,
+                      size_t replyLimit) {
+    start(Desktop::HttpMethod::Get, address, headers, callback, replyLimit);
 }
 
 void iosHttpImpl::AsyncGET(const std::string& address, const std::vector<iosHeader>& headers,
-                           hal::Http::Callback* callback) {
-    GET(address, headers, callback);
+                           hal::Http::Callback* callback, size_t replyLimit) {
+    GET(address, headers, callback, replyLimit);
 }
 
 void iosHttpImpl::POST(const std::string& address, const std::vector<iosHeader>& headers, std::vector<uint8_t> body,
-                       hal::Http::Callback* callback, bool longTimeout) {
-    startRequest({Desktop::HttpMethod::Post, address, toDesktopHeaders(headers), std::move(body), longTimeout},
-                 callback);
+                       hal::Http::Callback* callback, bool longTimeout, size_t replyLimit) {
+    Desktop::HttpRequest request{Desktop::HttpMethod::Post, address, toDesktopHeaders(headers), std::move(body)};
+    request.longTimeout = longTimeout;
+    request.replyLimit = replyLimit;
+    startRequest(std::move(request), callback);
 }
 
 void iosHttpImpl::start(Desktop::HttpMethod method, const std::string& address, const std::vector<iosHeader>& headers,
-                        hal::Http::Callback* callback) {
-    startRequest({method, address, toDesktopHeaders(headers), {}, false}, callback);
+                        hal::Http::Callback* callback, size_t replyLimit) {
+    Desktop::HttpRequest request;
+    request.method = method;
+    request.url = address;
+    request.headers = toDesktopHeaders(headers);
+    request.replyLimit = replyLimit;
+    startRequest(std::move(request), callback);
 }
 
 void iosHttpImpl::startRequest(Desktop::HttpRequest request, hal::Http::Callback* callback) {
@@ -160,6 +168,8 @@ void iosHttpImpl::OnHttpFinished() {
 
 void iosHttpImpl::OnHttpFailed(int32_t failure) {
     connection = 0;
+    // The query may carry a ticket, so the address stays out of the log from there on.
+    LogError("%s: %s", url.substr(0, url.find_first_of("?#")).c_str(), Desktop::DescribeHttpFailure(failure));
     halCallback->delegate->didFailWithError(halCallback->request, failure);
     removeConnection();
 }

@@ -4,6 +4,7 @@
 #include "desktop/Http.h"
 #include "tavira/hal/common/Http.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,11 +21,14 @@ public:
     virtual ~iosHttp() = default;
 
     virtual void HEAD(const std::string& url, hal::Http::Callback* callback);
-    virtual void GET(const std::string& url, const std::vector<iosHeader>& headers, hal::Http::Callback* callback);
+    /// `replyLimit` is the most body bytes taken; a longer body fails the request.
+    virtual void GET(const std::string& url, const std::vector<iosHeader>& headers, hal::Http::Callback* callback,
+                     size_t replyLimit);
     /// The same as GET.
-    virtual void AsyncGET(const std::string& url, const std::vector<iosHeader>& headers, hal::Http::Callback* callback);
+    virtual void AsyncGET(const std::string& url, const std::vector<iosHeader>& headers, hal::Http::Callback* callback,
+                          size_t replyLimit);
     virtual void POST(const std::string& url, const std::vector<iosHeader>& headers, std::vector<uint8_t> body,
-                      hal::Http::Callback* callback, bool longTimeout);
+                      hal::Http::Callback* callback, bool longTimeout, size_t replyLimit);
     /// Stops the request and leaves the view factory.
     virtual void cancel();
     virtual bool IsNetworkReachable();
@@ -37,11 +41,12 @@ public:
     ~iosHttpImpl() override;
 
     void HEAD(const std::string& url, hal::Http::Callback* callback) override;
-    void GET(const std::string& url, const std::vector<iosHeader>& headers, hal::Http::Callback* callback) override;
-    void AsyncGET(const std::string& url, const std::vector<iosHeader>& headers,
-                  hal::Http::Callback* callback) override;
+    void GET(const std::string& url, const std::vector<iosHeader>& headers, hal::Http::Callback* callback,
+             size_t replyLimit) override;
+    void AsyncGET(const std::string& url, const std::vector<iosHeader>& headers, hal::Http::Callback* callback,
+                  size_t replyLimit) override;
     void POST(const std::string& url, const std::vector<iosHeader>& headers, std::vector<uint8_t> body,
-              hal::Http::Callback* callback, bool longTimeout) override;
+              hal::Http::Callback* callback, bool longTimeout, size_t replyLimit) override;
     void cancel() override;
     /// Reachable when the local network probe answers Wi-Fi, or else the internet probe answers mobile.
     bool IsNetworkReachable() override;
@@ -57,7 +62,7 @@ public:
 
 private:
     void start(Desktop::HttpMethod method, const std::string& address, const std::vector<iosHeader>& headers,
-               hal::Http::Callback* callback);
+               hal::Http::Callback* callback, size_t replyLimit);
     void startRequest(Desktop::HttpRequest request, hal::Http::Callback* callback);
     /// Stops the connection and leaves the factory; this object is gone afterwards.
     void removeConnection();
