@@ -20,13 +20,6 @@ constexpr const char* kPlatformKey = "PlatformID";
 
 /// The service answered with a web page of its own: the request was blocked on the way.
 constexpr int32_t kUnexpectedPageCode = -200;
-constexpr int32_t kTooManyRequestsCode = -34;
-
-/// Codes that the password reset shows as failures; every other error reads as sent, so that the screen does not
-/// tell whether an address has an account.
-bool isRefusedReset(int code) {
-    return code == kUnexpectedPageCode || code == kTooManyRequestsCode;
-}
 
 void show(const char* titleKey, const std::string& messageKey, hal::AlertBox::AlertBoxDelegate* receiver) {
     hal::AlertBox::showAlert(titleKey, messageKey, receiver, 0, 0.0f);
@@ -142,12 +135,9 @@ void Tavira::onPasswordRequestFailed(int code) {
     }
     if (code == TaviraServices::kConnectionFailureCode) {
         show("ConnectionFailure", "PresenceFailure", nullptr);
-    } else if (isRefusedReset(code)) {
-        show("PasswordRequestFailedKey", TaviraHandler::errorCodeToKey(code), this);
     } else {
-        // Closed, it leads where a sent request's alert leads, so that nothing tells a known address from another.
-        auto* page = dynamic_cast<hal::AlertBox::AlertBoxDelegate*>(screens[TAVIRA_SCREEN_FORGOTTEN_PASSWORD].get());
-        show("PasswordRequestSentKey", "PasswordRequestSentDesKey", page != nullptr ? page : this);
+        // Every other outcome reads like a sent request, so that the alert does not tell a known address from another.
+        show("PasswordRequestSentKey", "PasswordRequestSentDesKey", this);
     }
     showLoadingGrid(false);
 }

@@ -213,9 +213,8 @@ TEST(TaviraFlow, EachFailureOfTheChainShowsItsOwnAlert) {
         {[&] { flow.onSignInFailed(-2); }, Texts("SignInFailed", "WIFIDown")},
         {[&] { flow.onSignInFailed(-5); }, Texts("SignInFailed", "InvalidLoginDetails")},
         {[&] { flow.onPasswordRequestFailed(-2); }, Texts("ConnectionFailure", "PresenceFailure")},
-        {[&] { flow.onPasswordRequestFailed(-34); }, Texts("PasswordRequestFailedKey", "TooManyRequests")},
-        {[&] { flow.onPasswordRequestFailed(-200); }, Texts("PasswordRequestFailedKey", "UnexpectedHTMLPageReturned")},
         // Any other refusal reads as sent, so that the alert does not tell which addresses have accounts.
+        {[&] { flow.onPasswordRequestFailed(-34); }, Texts("PasswordRequestSentKey", "PasswordRequestSentDesKey")},
         {[&] { flow.onPasswordRequestFailed(-15); }, Texts("PasswordRequestSentKey", "PasswordRequestSentDesKey")},
         {[&] { flow.onLegalDocFailed(-6); }, Texts("FailedToRetrieveLegalDocKey", "FailedLegalDocs")},
         {[&] { flow.onLinkedStatusFailed(-200); }, Texts("ConnectionFailure", "UnexpectedHTMLPageReturned")},
@@ -229,7 +228,7 @@ TEST(TaviraFlow, EachFailureOfTheChainShowsItsOwnAlert) {
     // A code of 0 is no failure to show.
     flow.onSignInFailed(0);
     EXPECT_EQ(run.NextAlert(), std::make_pair(std::string(), std::string()));
-    EXPECT_EQ(run.host.signInFailedCalls, 7);
+    EXPECT_EQ(run.host.signInFailedCalls, 6);
 }
 
 TEST(TaviraFlow, TheDocumentVersionsDecideBetweenTheNextDocumentAndThePoliciesPage) {

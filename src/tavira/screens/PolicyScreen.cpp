@@ -163,20 +163,13 @@ void TaviraPolicyScreen::setHeading(const std::string& heading, const std::strin
     layout(true);
 }
 
-/// Each load starts from the loading state, so that an answer to an earlier document cannot stand for this one.
+/// The loaded and failed marks stay as the last result left them: after a failed load the close button stays
+/// active, and closes as a failure, until the next result comes in.
 void TaviraPolicyScreen::loadDocument(const char* type) {
     const std::string kind = type != nullptr ? type : "";
     privacyShown = kind == "pp";
     tosShown = !privacyShown;
-    showLoading();
     TaviraServices::instance().requestLegalDoc(kind, documentLanguage(), this);
-}
-
-void TaviraPolicyScreen::showLoading() {
-    documentLoaded = false;
-    loadFailed = false;
-    spinner->setAlpha(kOpaque);
-    closeButton->setAlpha(kDimmed);
 }
 
 void TaviraPolicyScreen::showIdle() {

@@ -50,7 +50,6 @@ private:
     void addSubtitle(const std::string& text);
     void addDocumentText();
     void addCloseButton();
-    void showLoading();
     void showIdle();
     void closeDocument(bool accepted);
 

@@ -12,8 +12,7 @@ namespace {
 
 enum AgeState : int32_t { kAgeIdle = 0, kAgeStart = 1, kAgeWait = 2, kAgeEnd = 3 };
 
-constexpr int32_t kStatusSuccess = 1;
-constexpr int32_t kStatusMissing = -1;
+constexpr int32_t kStatusRefused = 0;
 constexpr size_t kErrorCodeMax = 64;
 constexpr size_t kErrorElementMax = 1023; ///< Longer error elements are read as a refusal for another reason.
 constexpr size_t kCountryCodeMax = 10;
@@ -59,11 +58,10 @@ void ReadReply() {
     }
     if (!tvIsStatusOk(status)) {
         gAge->error = status;
-    } else if (const int32_t answer = tvXmlElementInt(reply, "Status"); answer == kStatusSuccess) {
+    } else if (tvXmlElementInt(reply, "Status") != kStatusRefused) {
+        // A reply without the element reads as -1 and allows too: the service checks the date of birth again when
+        // the account is created.
         gAge->result = kTvAgeResultAllowed;
-    } else if (answer == kStatusMissing) {
-        // A page without the element (an HTML error page, say) allows nothing.
-        gAge->error = kTvFailed;
     } else {
         gAge->result = RefusalOf(reply);
     }

@@ -24,11 +24,6 @@ struct AuthTokenRecord {
 
 AuthTokenRecord* gToken = nullptr;
 
-void ClearToken() {
-    gToken->tokenValid = false;
-    gToken->token[0] = '\0';
-}
-
 void StartRequest() {
     bool failed = false;
     const TvTicket* ticket = accountGetTicket(&failed);
@@ -57,13 +52,10 @@ void ReadReply() {
     if (reply == nullptr) {
         return;
     }
+    // A failed request keeps any earlier token in force.
     if (status == kStatusOk && tvXmlElementInt(reply, "Status") == kStatusSuccess) {
         tvXmlElementText(reply, gToken->token, "Result", kTokenMax);
         gToken->tokenValid = true;
-    } else {
-        // An old token must not pass for the answer to this request.
-        ClearToken();
-        gToken->error = tvIsStatusOk(status) ? tvMapErrorReply(reply) : kTvNoTicketOrStatus;
     }
     httpRelease(kTvHttpSlotBackEnd);
     gToken->state = kTokenEnd;

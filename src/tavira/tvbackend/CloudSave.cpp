@@ -124,11 +124,6 @@ bool Succeeded(const char* reply, int32_t status) {
     return status == kStatusOk && tvXmlElementInt(reply, "Status") == kStatusSuccess;
 }
 
-/// A failure that reached the service names its reason; one that did not is counted as no network.
-int32_t FailureOf(const char* reply, int32_t status) {
-    return tvIsStatusOk(status) ? tvMapErrorReply(reply) : kTvNoTicketOrStatus;
-}
-
 void StartManifest() {
     const char* ticket = TicketOrFail(kCloudManifestFailed);
     if (ticket == nullptr) {
@@ -193,7 +188,6 @@ void FinishManifest() {
             gCloud->delegate->OnSyncChoice(slots[0].present, slots[1].present, slots[0].version, slots[1].version);
         }
     } else {
-        gCloud->error = FailureOf(reply, status);
         gCloud->state = kCloudManifestFailed;
     }
     httpRelease(kTvHttpSlotBackEnd);
@@ -229,7 +223,6 @@ void FinishDownload() {
             gCloud->delegate->OnDownloadComplete({bytes, static_cast<size_t>(length)}, gCloud->slotIndex);
         }
     } else {
-        gCloud->error = FailureOf(reply, status);
         gCloud->state = kCloudDownloadFailed;
     }
     httpRelease(kTvHttpSlotBackEnd);
@@ -280,12 +273,6 @@ void StartUpload() {
     }
 }
 
-/// The version was raised when the upload started; a refused upload puts it back, so that the next one sends the
-/// version the service still expects.
-void RestoreVersion() {
-    --gCloud->slots[gCloud->slotIndex].version;
-}
-
 void FinishUpload() {
     int32_t length = 0;
     int32_t status = 0;
@@ -299,8 +286,7 @@ void FinishUpload() {
             gCloud->delegate->OnTransferDone(gCloud->slotIndex, gCloud->slots[gCloud->slotIndex].version);
         }
     } else {
-        gCloud->error = FailureOf(reply, status);
-        RestoreVersion();
+        // The raised version stays, so the next upload without a manifest sends the one after it.
         gCloud->state = kCloudUploadFailed;
     }
     httpRelease(kTvHttpSlotBackEnd);
@@ -333,11 +319,7 @@ void cloudsaveUpdate() {
         FinishDownload();
         break;
     case kCloudUploadStart:
-        // A failed sign-in fails the upload, which must give its raised version back.
         StartUpload();
-        if (gCloud->state == kCloudUploadFailed) {
-            RestoreVersion();
-        }
         break;
     case kCloudUploadWait:
         FinishUpload();

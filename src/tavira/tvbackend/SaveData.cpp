@@ -18,11 +18,14 @@ constexpr int32_t kCloudConfigXml = 0;
 constexpr const char* kSaveTimeKey = "saveTime";
 constexpr const char* kContentType = "text/json";
 
-/// A JSON string body: quotes, backslashes and control characters escaped.
+/// A JSON string body: quotes, backslashes and control characters escaped. An apostrophe goes out as a code
+/// point, since the store's own reader ends a string at either quote and would lose the envelope after it.
 std::string JsonEscaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
-        if (c == '"' || c == '\\') {
+        if (c == '\'') {
+            out += "\\u0027";
+        } else if (c == '"' || c == '\\') {
             out.push_back('\\');
             out.push_back(c);
         } else if (static_cast<unsigned char>(c) < 0x20) {
@@ -145,7 +148,7 @@ void TvSaveData::startUpload() {
 std::string TvSaveData::cloudContent() const {
     std::string content =
         "{\"version\":1, \"ownerID\":\"" + JsonEscaped(TaviraServices::instance().nickname) + "\", \"saveData\":";
-    data->toJson(content, true);
+    data->toJson(content, false);
     return content + "}";
 }
 
@@ -159,7 +162,7 @@ void TvSaveData::writeLocal() const {
         return;
     }
     std::string json;
-    data->toJson(json, true);
+    data->toJson(json, false);
     hal::writeUserFile(name.c_str(), json);
 }
 

@@ -254,10 +254,8 @@ const char* tvJsonFirstPair(char* name, char* value, const char* text) {
     if (colon == nullptr) {
         return nullptr;
     }
+    // The value keeps any blanks around it; only one quote at each end goes.
     const char* valueStart = colon + 1;
-    while (IsBlank(*valueStart)) {
-        ++valueStart;
-    }
     const char* valueEnd = std::strchr(valueStart, ',');
     if (valueEnd == nullptr) {
         valueEnd = std::strchr(valueStart, '}');
@@ -266,9 +264,6 @@ const char* tvJsonFirstPair(char* name, char* value, const char* text) {
         valueEnd = valueStart + std::strlen(valueStart);
     }
     const char* after = valueEnd;
-    while (valueEnd > valueStart && IsBlank(valueEnd[-1])) {
-        --valueEnd;
-    }
     if (valueEnd > valueStart && valueEnd[-1] == '"') {
         --valueEnd;
     }
@@ -305,6 +300,7 @@ const char* SkipJsonObject(const char* text) {
     return end != nullptr ? end + 1 : nullptr;
 }
 
+/// Blanks and braces between members, and the comma that ends a value.
 const char* SkipJsonGaps(const char* text) {
     while (*text != '\0' && (IsBlank(*text) || *text == '{' || *text == '}' || *text == ',')) {
         ++text;
@@ -340,10 +336,7 @@ int32_t tvJsonGetInt(const char* json, const char* name) {
         if (at == nullptr) {
             return 0;
         }
-        char trimmed[kTvJsonTextMax + 1] = {};
-        std::snprintf(trimmed, sizeof(trimmed), "%s", member.c_str());
-        tvTrim(trimmed);
-        if (std::strcmp(trimmed, name) == 0) {
+        if (member == name) {
             return std::atoi(value.c_str());
         }
     }

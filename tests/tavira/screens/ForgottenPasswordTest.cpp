@@ -44,25 +44,33 @@ TEST(ForgottenPasswordPage, AnEmptyFieldIsRefusedAndAnyOtherAddressGoesOutAsType
     EXPECT_THAT(reset.service.RequestLog(), HasSubstr(R"("email": " no at sign ")"));
 }
 
-// A reset that the service carried out and one for an address without an account read the same and lead to the
-// same place, so that the page does not tell which addresses have accounts.
-TEST(ForgottenPasswordPage, TheSentAlertLeadsBackToSignInWhetherOrNotTheAddressHasAnAccount) {
+// A reset that the service carried out and one for an address without an account read the same. Closing the sent
+// alert leads back to sign-in; closing the failure's alert, which the flow screen receives, leaves the page open.
+TEST(ForgottenPasswordPage, BothAnswersReadAsSentAndOnlyACarriedOutResetLeadsBackToSignIn) {
     ResetPage reset;
     ASSERT_TRUE(reset.service.Ready());
     ASSERT_TRUE(CreateAccountOnService(reset.pages, "someone@example.com", "tide", "Someone"));
-    for (const char* email : {"nobody@example.com", "someone@example.com"}) {
-        SCOPED_TRACE(email);
+    struct Case {
+        const char* email;
+        int32_t screenAfterClose;
+    };
+    const Case cases[] = {
+        {"nobody@example.com", TAVIRA_SCREEN_FORGOTTEN_PASSWORD},
+        {"someone@example.com", TAVIRA_SCREEN_SIGN_IN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.email);
         ShowPage(reset.pages, TAVIRA_SCREEN_FORGOTTEN_PASSWORD);
         reset.page.getEmailInput()->setText("");
         reset.pages.Tick(40); // past the account module's pause of 32 ticks after each request
-        EXPECT_EQ(reset.Request(email), Texts("PasswordRequestSentKey", "PasswordRequestSentDesKey"));
+        EXPECT_EQ(reset.Request(c.email), Texts("PasswordRequestSentKey", "PasswordRequestSentDesKey"));
         CloseAlert(reset.pages);
         Settle(reset.pages);
-        EXPECT_EQ(reset.pages.Flow().getCurrentScreenId(), TAVIRA_SCREEN_SIGN_IN);
+        EXPECT_EQ(reset.pages.Flow().getCurrentScreenId(), c.screenAfterClose);
     }
 }
 
-TEST(ForgottenPasswordPage, ALostConnectionAndARefusalSayNotSentAndOtherFailuresReadAsSent) {
+TEST(ForgottenPasswordPage, ALostConnectionSaysNotSentAndOtherFailuresReadAsSent) {
     struct Case {
         int32_t code;
         const char* title;
@@ -70,8 +78,8 @@ TEST(ForgottenPasswordPage, ALostConnectionAndARefusalSayNotSentAndOtherFailures
     };
     const Case cases[] = {
         {-2, "ConnectionFailure", "PresenceFailure"},
-        {-200, "PasswordRequestFailedKey", "UnexpectedHTMLPageReturned"},
-        {-34, "PasswordRequestFailedKey", "TooManyRequests"},
+        {-200, "PasswordRequestSentKey", "PasswordRequestSentDesKey"},
+        {-34, "PasswordRequestSentKey", "PasswordRequestSentDesKey"},
         {-15, "PasswordRequestSentKey", "PasswordRequestSentDesKey"},
         {-1, "PasswordRequestSentKey", "PasswordRequestSentDesKey"},
     };

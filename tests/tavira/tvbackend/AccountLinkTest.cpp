@@ -55,7 +55,7 @@ protected:
     test::AccountServiceFixture service;
 };
 
-TEST_F(TvAccountLink, AFailedTokenRequestClearsTheTokenAndSaysWhy) {
+TEST_F(TvAccountLink, AFailedTokenRequestKeepsTheEarlierToken) {
     ASSERT_EQ(authTokenStart(), 1);
     ASSERT_TRUE(Pump([] { return !authTokenIsBusy(); }));
     ASSERT_NE(authTokenGet(), nullptr);
@@ -63,11 +63,13 @@ TEST_F(TvAccountLink, AFailedTokenRequestClearsTheTokenAndSaysWhy) {
     EXPECT_EQ(authTokenGetError(), kTvOk);
     EXPECT_THAT(service.RequestLog(), HasSubstr(R"("path": "/zrkntr/11/gameservices/tavira.asmx/GetTvAuthToken")"));
 
+    const std::string earlier = authTokenGet();
     service.SetFaults(R"({"status": 503})");
     ASSERT_EQ(authTokenStart(), 1);
     ASSERT_TRUE(Pump([] { return !authTokenIsBusy(); }));
-    EXPECT_EQ(authTokenGet(), nullptr);
-    EXPECT_EQ(authTokenGetError(), kTvNoTicketOrStatus);
+    ASSERT_NE(authTokenGet(), nullptr);
+    EXPECT_EQ(authTokenGet(), earlier);
+    EXPECT_EQ(authTokenGetError(), kTvOk);
 }
 
 TEST_F(TvAccountLink, TheLinkingPageCarriesTheTokenAndTheAnswerSettlesTheResult) {

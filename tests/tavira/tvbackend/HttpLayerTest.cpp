@@ -46,6 +46,10 @@ TEST_F(TvHttpLayer, AProtectedRequestAndItsSealedReplyRoundTrip) {
     const AgeAnswer child = ValidateAge("2024/01/01");
     EXPECT_EQ(child.error, kTvOk);
     EXPECT_EQ(child.result, kTvAgeResultOutOfRange);
+    // A sealed page without "Status" counts as -1, which allows like every answer but 0.
+    service.SetFaults(R"({"status": 200})");
+    EXPECT_EQ(ValidateAge("2024/01/01").result, kTvAgeResultAllowed);
+    service.SetFaults("{}");
 
     const std::string log = service.RequestLog();
     EXPECT_THAT(log, HasSubstr(R"("agent": "e=1,t=zrkntr,p=ios,v=11")"));
@@ -67,7 +71,7 @@ TEST_F(TvHttpLayer, RepliesThatDoNotOpenWholeAreFailedRequests) {
         {R"({"shortLast": true})", kTvHttpUnsealedReply},
         {R"({"blockSize": 1048577})", kTvHttpUnsealedReply},
         {R"({"status": 503})", 503},
-        {R"({"status": 200})", kTvFailed}, // a sealed page without "Status" allows nothing
+        {R"({"status": 200})", kTvOk}, // a sealed page without "Status" is an answer, not a failure
     };
     for (const Case& c : cases) {
         service.SetFaults(c.faults);

@@ -107,15 +107,15 @@ TEST_F(TvSaveDataStore, AChangeIsWrittenLocallyOneSecondLaterAndTheEnvelopeEscap
     EXPECT_FALSE(std::filesystem::exists(folder.Path(localName)));
     store.update(0.6f);
     const std::string local = folder.ReadText(localName);
-    EXPECT_THAT(local, HasSubstr(R"("pp_version":4)"));
-    EXPECT_THAT(local, HasSubstr(R"("tos_version":2)"));
-    EXPECT_THAT(local, HasSubstr(R"("saveTime":)"));
+    EXPECT_THAT(local, HasSubstr(R"("pp_version":"4")"));
+    EXPECT_THAT(local, HasSubstr(R"("tos_version":"2")"));
+    EXPECT_THAT(local, HasSubstr(R"("saveTime":")"));
     EXPECT_THAT(local, Not(HasSubstr("secret-pw-1")));
     EXPECT_THAT(local, Not(HasSubstr(accountTicketField(kTvTicketText))));
 
-    TaviraServices::instance().nickname = R"(ida "the" \ one)";
+    TaviraServices::instance().nickname = R"(ida "the" \ o'ne)";
     const std::string content = store.cloudContent();
-    EXPECT_THAT(content, HasSubstr(R"("ownerID":"ida \"the\" \\ one")"));
+    EXPECT_THAT(content, HasSubstr(R"("ownerID":"ida \"the\" \\ o\u0027ne")"));
     hal::SmartPointer<hal::Variant> root = new hal::Variant();
     hal::Json(content).parse(root);
     ASSERT_TRUE(root->get("saveData"));
@@ -146,8 +146,8 @@ TEST_F(TvSaveDataStore, TheStoreGoesUpToTheCloudAndComesBackAfterAReset) {
     ASSERT_TRUE(until("lookup 0 upload uploaded ")) << steps.seen;
     const std::string id = accountTicketField(kTvTicketVorlanId);
     const std::string cloud = service.ServerFile("members/" + id + "/Shared/zrkntr/savedata.json");
-    EXPECT_THAT(cloud, HasSubstr(R"("pp_version":3)"));
-    EXPECT_THAT(cloud, HasSubstr(R"("tos_version":5)"));
+    EXPECT_THAT(cloud, HasSubstr(R"("pp_version":"3")"));
+    EXPECT_THAT(cloud, HasSubstr(R"("tos_version":"5")"));
     EXPECT_FALSE(service.ServerFilesHold(accountTicketField(kTvTicketText)));
 
     store.reset();

@@ -89,12 +89,16 @@ TEST(TvUtil, JsonReadersFindTopLevelMembers) {
     EXPECT_EQ(tvJsonGetInt(R"({"save_data_delay": 45})", "save_data_delay"), 45);
     EXPECT_EQ(tvJsonGetInt(R"({"inner": {"save_data_delay": 7}, "other": "3"})", "save_data_delay"), 0);
     EXPECT_EQ(tvJsonGetInt(R"({"inner": {"a": 7}, "other": "3"})", "other"), 3);
+    EXPECT_EQ(tvJsonGetInt(R"({"a" : 1})", "a"), 0); // the name is "a " as it stands
 
     char name[kTvJsonTextMax + 1];
     char value[kTvJsonTextMax + 1];
-    EXPECT_NE(tvJsonFirstPair(name, value, R"({"vos.cloud.file.changed": "/members/tv/ab/f.json"})"), nullptr);
+    EXPECT_NE(tvJsonFirstPair(name, value, R"({"vos.cloud.file.changed":"/members/tv/ab/f.json"})"), nullptr);
     EXPECT_STREQ(name, "vos.cloud.file.changed");
     EXPECT_STREQ(value, "/members/tv/ab/f.json");
+    // Blanks around the value stay, and with them the quote that no longer stands at its edge.
+    EXPECT_NE(tvJsonFirstPair(name, value, R"({"k": "v" })"), nullptr);
+    EXPECT_STREQ(value, R"( "v" )");
 }
 
 TEST(TvUtil, Base64AndDigestsMatchTheirStandards) {

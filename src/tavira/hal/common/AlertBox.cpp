@@ -87,8 +87,8 @@ void AlertBox::queueAlert(const CreateParams& params) {
     if (isQueued(params)) {
         return;
     }
+    // A full queue takes no more; the check that the sixteenth would fail is not made, since it stops the process.
     if (numAlertsQueued >= MAX_ALERT_BOXES) {
-        debugPrint("AlertBox: the queue is full, an alert is dropped");
         return;
     }
     queue[numAlertsQueued] = params;

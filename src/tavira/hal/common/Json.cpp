@@ -57,15 +57,15 @@ struct JsonReader {
         return false;
     }
 
-    /// The opening quote has been consumed; only the same quote closes the string. A backslash before a double quote
-    /// or a backslash stands for that character, as the writer escapes them.
-    std::string readString(char quote) {
+    /// The opening quote has been consumed; either quote closes the string, whichever opened it. A backslash before
+    /// a double quote or a backslash stands for that character, as the writer escapes them.
+    std::string readString() {
         const bool endedAlready = atEnd();
         std::string value;
         while (!atEnd()) {
             const char c = current();
             step();
-            if (c == quote) {
+            if (isQuote(c)) {
                 return value;
             }
             if (c == '\\' && !atEnd() && (current() == '"' || current() == '\\')) {
@@ -104,7 +104,7 @@ struct JsonReader {
         const char c = current();
         if (isQuote(c)) {
             step();
-            return SmartPointer<Variant>(new Variant(readString(c)));
+            return SmartPointer<Variant>(new Variant(readString()));
         }
         if (c == '{' || c == '[') {
             step();
@@ -117,8 +117,8 @@ struct JsonReader {
         return nullptr;
     }
 
-    void readMember(Variant& object, char quote, int depth) {
-        const std::string key = readString(quote);
+    void readMember(Variant& object, int depth) {
+        const std::string key = readString();
         skipBlanks();
         if (atEnd()) {
             logEndOfFile();
@@ -151,7 +151,7 @@ struct JsonReader {
             const char c = current();
             if (isQuote(c)) {
                 step();
-                readMember(object, c, depth);
+                readMember(object, depth);
             } else if (c == ',') {
                 step();
             } else if (c == '}') {
