@@ -164,9 +164,26 @@ void CStats::RegisterHighestScore(int32_t index, int32_t score) {
     }
 }
 
+// The script lowers any of five records by one index: the lowest score and the four that follow it in the save.
 void CStats::RegisterLowestValue(int32_t index, int32_t value) {
-    if (index == 0) {
+    switch (index) {
+    case 0:
         KeepLowest(lowestScore, value);
+        break;
+    case 1:
+        bestChaseValue = std::min(bestChaseValue, static_cast<float>(value));
+        break;
+    case 2:
+        KeepLowest(CheatPenalty, value);
+        break;
+    case 3:
+        KeepLowest(killsPending, value);
+        break;
+    case 4:
+        KeepLowest(killsBanked, value);
+        break;
+    default:
+        break;
     }
 }
 

@@ -189,8 +189,9 @@ void CVehicleGenerators::Reset() {
 int CVehicleGenerators::Add(int model, int16_t colour1, int16_t colour2, uint8_t force, uint8_t alarmChance,
                             uint8_t lockChance, int16_t minDelay, int16_t maxDelay, float x, float y, float z,
                             float heading) {
+    // A full table adds nothing; the caller is handed the last generator.
     if (numGenerators >= kMaxGenerators) {
-        return -1;
+        return kMaxGenerators - 1;
     }
     CVehicleGenerator& generator = generators[numGenerators];
     generator = CVehicleGenerator{};

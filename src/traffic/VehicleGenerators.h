@@ -35,7 +35,7 @@ public:
     static constexpr int kMaxGenerators = 500;
 
     static void Reset();
-    /// The new generator's index, or -1 when all are in use. It starts switched off.
+    /// The new generator's index; the last index, with nothing added, when all are in use. It starts switched off.
     static int Add(int model, int16_t colour1, int16_t colour2, uint8_t force, uint8_t alarmChance, uint8_t lockChance,
                    int16_t minDelay, int16_t maxDelay, float x, float y, float z, float heading);
     /// Both ignore an index that names no generator.

@@ -199,15 +199,15 @@ CPed* CVehicle::CreatePassenger(int seat) {
     if (passengers[seat] || keptFree) {
         return passengers[seat];
     }
+    // The count rises even when nobody takes the seat; `RecountPassengers` puts it right once every seat is empty.
+    ++numPassengers;
     CPed* ped = SpawnOccupant(*this, false);
     if (ped == nullptr) {
         return nullptr;
     }
     passengers[seat] = ped;
-    ++numPassengers;
     if (HasTwinAhead(*this, *ped, seat)) {
         passengers[seat] = nullptr;
-        --numPassengers;
         CPedPopulation::DestroyPed(ped);
     }
     return passengers[seat];

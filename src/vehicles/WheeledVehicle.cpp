@@ -161,11 +161,11 @@ void CWheeledVehicle::FreeFromOverlaps() {
     flags.Clear(EntityFlag::Stuck);
 }
 
-void CWheeledVehicle::SwitchHeadlights(int dawnHour) {
+void CWheeledVehicle::SwitchHeadlights(int dawnHour, float wetWeather) {
     constexpr float kUnseenDistance = 100.0f;
     const float gloomNeeded = static_cast<float>(randomSeed) * 0.00002f;
-    const bool wanted = IsNightFor(randomSeed, dawnHour) || CWeatherCycle::fogginess > gloomNeeded ||
-                        CWeatherCycle::wetness > gloomNeeded;
+    const bool wanted =
+        IsNightFor(randomSeed, dawnHour) || CWeatherCycle::fogginess > gloomNeeded || wetWeather > gloomNeeded;
     if (status == EntityStatus::Abandoned) {
         const CVector offset = GetPosition() - gCamera.GetPosition();
         if (!wanted && std::abs(offset.x) + std::abs(offset.y) > kUnseenDistance) {

@@ -40,8 +40,9 @@ public:
     /// Moves a vehicle that the physics has not tested yet, which also gives its wheels their contacts.
     void FreeFromOverlaps();
     /// By the hour and the weather. Each vehicle switches off at its own minute of the dawn hour, and on at its own
-    /// minute of 20:00; a bike's dawn hour is an hour later than a car's.
-    void SwitchHeadlights(int dawnHour = kCarDawnHour);
+    /// minute of 20:00; a bike's dawn hour is an hour later than a car's. By day, fog or `wetWeather` (the ground's
+    /// wetness for a car, the rain for a bike) above the vehicle's own threshold switches them on.
+    void SwitchHeadlights(int dawnHour, float wetWeather);
     /// Rough ground shakes the pad: the level to which a line on this ground raises the rumble so far.
     static float RaiseRumble(float rumble, SurfaceKind ground);
     /// Shakes the player's pad with the springs' hardest bump, or with the ground's rumble when there is none.

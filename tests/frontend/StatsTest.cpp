@@ -65,10 +65,29 @@ TEST(Stats, AnIndexOutsideItsTableChangesNothing) {
         stats.RegisterPropertyBought(index);
         stats.RegisterOutfit(index);
     }
-    stats.RegisterLowestValue(1, -1);
+    for (const int32_t index : {-1, 5}) {
+        stats.RegisterLowestValue(index, -1);
+    }
     ByteWriter after;
     stats.WriteBlock(after);
     EXPECT_EQ(after.Bytes(), before.Bytes());
+}
+
+TEST(Stats, TheLowestValueIndexReachesTheFiveRecordsFromTheLowestScoreOn) {
+    CStats stats;
+    stats.bestChaseValue = 5.0f;
+    stats.CheatPenalty = 6;
+    stats.killsPending = 7;
+    stats.killsBanked = 8;
+    for (int32_t index = 0; index < 5; ++index) {
+        stats.RegisterLowestValue(index, 9); // Higher than each: nothing changes.
+        stats.RegisterLowestValue(index, index + 1);
+    }
+    EXPECT_EQ(stats.lowestScore, 1);
+    EXPECT_EQ(stats.bestChaseValue, 2.0f);
+    EXPECT_EQ(stats.CheatPenalty, 3);
+    EXPECT_EQ(stats.killsPending, 4);
+    EXPECT_EQ(stats.killsBanked, 5);
 }
 
 TEST(Stats, RatingsFollowTheScore) {

@@ -1,6 +1,7 @@
 // Driving from the start over the bridge into Gullhaven, the city's second level, round one of its blocks and back.
 
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "display/DrawCalls.h"
 #include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
@@ -10,6 +11,7 @@
 #include "streaming/ResourceStreamer.h"
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
+#include "traffic/TrafficManager.h"
 #include "vehicles/Vehicle.h"
 #include "world/Pools.h"
 #include "world/ZoneTable.h"
@@ -185,6 +187,9 @@ void StartInTheSaloon(test::GameFixture& game) {
 TEST(Play, DrivingOverTheBridgeChangesToTheDistrictsLevelAndBack) {
     test::GameFixture game({.pixels = false});
     ASSERT_NO_FATAL_FAILURE(StartInTheSaloon(game));
+    // No new traffic: a jam at a junction that the route crosses would hold the drive up, and the traffic is not what
+    // this drive is about. The parked cars still come, from their generators.
+    const ScopedValue noTraffic(CTrafficManager::densityMultiplier, 0.0f);
     ASSERT_EQ(gCurrentLevel, kLevelIndustrial);
 
     DriveLog log;

@@ -435,12 +435,12 @@ TEST(Play, APoliceHelicopterShotDownPaysAndHoldsBackTheNextForFiftySeconds) {
     EXPECT_NE(heli->heliState, eHeliState::Crash);
     ASSERT_TRUE(shoot(1));
     ASSERT_EQ(heli->heliState, eHeliState::Crash);
-    const uint32_t end = heli->crashExplodeTime;
-    // More hits as it falls do not put its end off.
+    EXPECT_EQ(heli->crashExplodeTime, CFrameTimer::gameTime + 10000);
+    // Every further hit as it falls starts the fall afresh, ten seconds from that hit.
     stepWanted(30);
     if (heli->heliState == eHeliState::Crash && CHeli::PoliceHeliCount() == 1) {
         shoot(100);
-        EXPECT_LE(heli->crashExplodeTime, end);
+        EXPECT_EQ(heli->crashExplodeTime, CFrameTimer::gameTime + 10000);
     }
 
     const int32_t money = GetCurrentPlayerInfo().money;

@@ -25,7 +25,10 @@ TEST_F(VehicleGeneratorsTest, OnlyFiveHundredFitAndTheSwitchesIgnoreOtherIndices
     for (int i = 0; i < CVehicleGenerators::kMaxGenerators; ++i) {
         ASSERT_EQ(AddAt(10.0f), i);
     }
-    EXPECT_EQ(AddAt(10.0f), -1);
+    // One too many adds nothing and names the last one.
+    EXPECT_EQ(AddAt(20.0f), 499);
+    EXPECT_EQ(CVehicleGenerators::numGenerators, 500);
+    EXPECT_EQ(CVehicleGenerators::generators[499].x, 10.0f);
     EXPECT_EQ(CVehicleGenerators::generators[499].nextTime, 5001u);
 
     CVehicleGenerators::Reset();

@@ -134,6 +134,13 @@ TEST_F(CarOccupants, NobodyGetsOutIntoAWall) {
     EXPECT_FALSE(car->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr));
     EXPECT_FALSE(car->CanExitThroughDoor(eVehicleDoorId::RearLeft, nullptr));
     EXPECT_TRUE(car->CanExitThroughDoor(eVehicleDoorId::FrontRight, nullptr));
+
+    // Nor into somebody standing at the door, unless it is the one who asks on his way in.
+    const CVector door = CPed::GetVehicleDoorPosition(car, eVehicleDoorId::FrontRight);
+    CPed* bystander = AddPed({door.x, door.y, 0.0f});
+    EXPECT_FALSE(car->CanExitThroughDoor(eVehicleDoorId::FrontRight, nullptr));
+    const CLineOptionsScope asking({.ignoreEntity = bystander});
+    EXPECT_TRUE(car->CanExitThroughDoor(eVehicleDoorId::FrontRight, nullptr));
 }
 
 using CarHorn = test::CarFixture;

@@ -177,13 +177,15 @@ TEST_F(Bike, TheStickBackWithTheThrottleOpenLiftsTheFrontWheel) {
     EXPECT_GT(bike->wheelContactTimer[2] + bike->wheelContactTimer[3], 0.0f) << "on its back wheel";
 }
 
-TEST_F(Bike, SomebodyAtADoorDoesNotBarItButACarDoes) {
+TEST_F(Bike, SomebodyOrACarAtAGetOffSideBarsIt) {
     CBike* bike = AddBike(EntityStatus::Abandoned, true);
     for (const eVehicleDoorId door : {eVehicleDoorId::FrontLeft, eVehicleDoorId::FrontRight}) {
+        EXPECT_TRUE(bike->CanExitThroughDoor(door, nullptr));
         const CVector point = CPed::GetVehicleDoorPosition(bike, door);
-        CPed* rider = AddPed({point.x, point.y, 0.0f});
-        EXPECT_TRUE(bike->CanExitThroughDoor(door, nullptr)) << "the one who comes to get on";
-        CWorldGrid::DestroyEntity(rider);
+        CPed* bystander = AddPed({point.x, point.y, 0.0f});
+        EXPECT_FALSE(bike->CanExitThroughDoor(door, nullptr));
+        CWorldGrid::DestroyEntity(bystander);
+        EXPECT_TRUE(bike->CanExitThroughDoor(door, nullptr));
     }
     AddCar(EntityStatus::Abandoned, {-1.0f, 0.0f, 0.0f});
     EXPECT_FALSE(bike->CanExitThroughDoor(eVehicleDoorId::FrontLeft, nullptr));

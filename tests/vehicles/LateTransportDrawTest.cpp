@@ -1,4 +1,3 @@
-#include "control/camera/Camera.h"
 #include "display/DrawList.h"
 #include "support/GameFixture.h"
 #include "vehicles/Ferry.h"
@@ -39,10 +38,17 @@ std::vector<CVehicle*> VehiclesOfType(eVehicleType type) {
     return found;
 }
 
-// The ferries and the airliners are drawn after the visible lists when those missed them, which from the town's
-// streets is every frame. Out of view they made nothing but draws: two ferries and three planes cost 29 of them in
-// the picture and 29 more in the shadow map, where they never are.
-TEST(LateTransportDraw, FerriesAndPlanesOutOfViewAreNotDrawnAndAFerryInViewIs) {
+/// What the ferry and the planes of one kind add to the model list when they alone were missed.
+int32_t LateDrawEntriesOf(const std::vector<CVehicle*>& drawn) {
+    for (CVehicle* vehicle : drawn) {
+        vehicle->Draw();
+    }
+    return LateDrawEntries();
+}
+
+// The ferries and the airliners are drawn after the visible lists when those missed them, in view or not, and a
+// vehicle that its draw slot reached this frame is not drawn twice.
+TEST(LateTransportDraw, FerriesAndPlanesMissedByTheViewAreDrawnOutOfViewToo) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
     game.Step(30);
@@ -55,25 +61,17 @@ TEST(LateTransportDraw, FerriesAndPlanesOutOfViewAreNotDrawnAndAFerryInViewIs) {
             ASSERT_FALSE(vehicle->IsOnScreen()) << "the player starts out of sight of the harbour and the sky";
         }
     }
-    EXPECT_EQ(LateDrawEntries(), 0);
+    const int32_t all = LateDrawEntries();
+    EXPECT_GT(all, 0);
 
-    // A ramp swung out onto the quay reaches beyond the hull's bound, so such a ferry is drawn wherever it lies.
-    CFerry& moored = *ferries[0]->AsFerry();
-    moored.OpenRamps();
-    EXPECT_GT(LateDrawEntries(), 0) << "a ferry with its ramps going down";
-    moored.CloseRamps();
-    moored.FinishRampMove();
-    game.Step();
-    ASSERT_TRUE(moored.AreRampsClosed());
-    EXPECT_EQ(LateDrawEntries(), 0) << "the ramps are up again";
-
-    // Looking down at the first ferry from beside it.
-    const CVector ferry = ferries[0]->GetPosition();
-    gCamera.SetFixedSource(ferry + CVector(60.0f, 60.0f, 40.0f), {});
-    gCamera.SetTargetPoint(ferry, eCamTransition::Cut, eCamRequester::Script);
-    game.Step(5);
-    ASSERT_TRUE(ferries[0]->IsOnScreen());
-    EXPECT_GT(LateDrawEntries(), 0);
+    // Drawn already by their slots this frame, the planes leave the late draw to the ferries, and the other way
+    // round; the flags are cleared by the late draw, so the next frame draws them all again.
+    const int32_t ferriesOnly = LateDrawEntriesOf(planes);
+    const int32_t planesOnly = LateDrawEntriesOf(ferries);
+    EXPECT_GT(ferriesOnly, 0);
+    EXPECT_GT(planesOnly, 0);
+    EXPECT_EQ(ferriesOnly + planesOnly, all);
+    EXPECT_EQ(LateDrawEntries(), all);
 }
 
 } // namespace

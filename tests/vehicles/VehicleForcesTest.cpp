@@ -266,7 +266,7 @@ TEST_F(VehicleForces, AHelicopterSpinsUpItsRotorAndThenClimbsUnderThrottle) {
     EXPECT_GT(craft->GetPosition().z, start + 1.0f);
 }
 
-TEST_F(VehicleForces, AFullPedPoolSeatsNobodyAndCountsNobody) {
+TEST_F(VehicleForces, AFullPedPoolSeatsNobodyButCountsTheSeatUntilTheRecount) {
     CAutomobile* car = AddCar(EntityStatus::Physics);
     car->creationType = eVehicleCreationType::Random;
     std::vector<CPed*> crowd;
@@ -275,6 +275,8 @@ TEST_F(VehicleForces, AFullPedPoolSeatsNobodyAndCountsNobody) {
     }
     EXPECT_EQ(car->CreatePassenger(1), nullptr);
     EXPECT_EQ(car->CreatePassenger(CVehicle::kMaxPassengers), nullptr);
+    EXPECT_EQ(car->numPassengers, 1);
+    car->RecountPassengers();
     EXPECT_EQ(car->numPassengers, 0);
     for (CPed* filler : crowd) {
         delete filler;

@@ -142,7 +142,10 @@ CVector CPed::GetEntryPathPosition(CVehicle* target, eVehicleDoorId door, const 
     return bike->GetUprightSeatPoint(MountOffset(*bike, door, factor, dismounting), SaddleOf(*bike, door, ped));
 }
 
+// A ped on his way to a door is no obstacle at it to himself: the room tests at the door leave him out.
+
 void CPed::ChooseDriverDoor(CVehicle* target, CVector& position) {
+    const CLineOptionsScope ignoreSelf({.ignoreEntity = this});
     const auto choose = [&](eVehicleDoorId door) {
         doorId = door;
         position = GetVehicleDoorPosition(target, door, this);
@@ -167,6 +170,7 @@ void CPed::ChooseDriverDoor(CVehicle* target, CVector& position) {
 }
 
 bool CPed::ChoosePassengerDoor(CVehicle* target, CVector& position) {
+    const CLineOptionsScope ignoreSelf({.ignoreEntity = this});
     std::optional<float> nearest;
     doorId = FrontRight;
     position = {};
@@ -204,6 +208,7 @@ bool CPed::ChoosePassengerDoor(CVehicle* target, CVector& position) {
 }
 
 bool CPed::ChooseFreeDoor(CVehicle* target) {
+    const CLineOptionsScope ignoreSelf({.ignoreEntity = this});
     std::optional<float> nearest;
     const auto consider = [&](eVehicleDoorId door) {
         if (((target->doorsGettingIn | target->doorsGettingOut) & EntryMaskOf(*target, door)) != 0 ||
@@ -227,6 +232,7 @@ bool CPed::ChooseFreeDoor(CVehicle* target) {
 }
 
 bool CPed::HasRoomToJackDriver() const {
+    const CLineOptionsScope ignoreSelf({.ignoreEntity = this});
     if (!vehicle) {
         return false;
     }

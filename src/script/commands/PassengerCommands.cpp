@@ -19,9 +19,7 @@ bool TakePassengerSeat(CVehicle& vehicle, CPed& ped, int32_t seat) {
 void SitDown(CPed& ped, CVehicle& vehicle) {
     ped.vehicle = &vehicle;
     ped.inVehicle = true;
-    if (ped.state == ePedState::FollowRoute) {
-        ped.ClearRoute();
-    }
+    ped.LeaveRoute();
     ped.SetState(ePedState::InVehicle);
     ped.flags.Clear(EntityFlag::Collidable);
     ped.PlaySitInVehicleAnim(&vehicle, false);

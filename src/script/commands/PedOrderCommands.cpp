@@ -88,9 +88,7 @@ void StandUpOnFoot(CPed& ped) {
     ped.BlendOutDriveAnims();
     ped.inVehicle = false;
     ped.vehicle = nullptr;
-    if (ped.state == ePedState::FollowRoute) {
-        ped.ClearRoute();
-    }
+    ped.LeaveRoute();
     ped.SetState(ePedState::Idle);
     ped.flags.Set(EntityFlag::Collidable);
     ped.moveSpeed = {};

@@ -68,8 +68,11 @@ void CarryFollower(CPed& ped, CVector place, const CVector& playerPosition) {
     RemoveEntitiesOverlapping(place, ped);
     bool found = false;
     const float ground = CWorldGrid::GroundHeightBelow(place + CVector(0.0f, 0.0f, kFollowerLift), &found);
-    place.z = ground + kFollowerLift;
-    if (found && CWorldGrid::TestLineOfSight(playerPosition, place, {.buildings = true})) {
+    // Without ground under it, the follower keeps the height of its place beside the player.
+    if (found) {
+        place.z = ground + kFollowerLift;
+    }
+    if (CWorldGrid::TestLineOfSight(playerPosition, place, {.buildings = true})) {
         ped.Teleport(place);
     }
 }

@@ -15,7 +15,6 @@ constexpr int32_t kAtOnceFirst = 201;
 void CreateVehicleGenerator(CVector point, float heading, int32_t model, int16_t colour1, int16_t colour2,
                             uint8_t force, uint8_t alarmChance, uint8_t lockChance, int16_t minDelay, int16_t maxDelay,
                             int32_t& generator) {
-    // -1 when all are in use, which the other commands ignore.
     generator = CVehicleGenerators::Add(model, colour1, colour2, force, alarmChance, lockChance, minDelay, maxDelay,
                                         point.x, point.y, point.z, heading);
 }

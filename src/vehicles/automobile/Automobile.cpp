@@ -3,6 +3,7 @@
 #include "vehicles/automobile/Automobile.h"
 
 #include "base/MathUtil.h"
+#include "base/Random.h"
 #include "peds/player/PlayerInfo.h"
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
@@ -75,7 +76,8 @@ void FitSpecialModel(CAutomobile& car) {
     if (car.modelIndex == FixedModel::Gunship) {
         HideFirstElement(car.partFrames[CarPart::WheelRearLeft]);
         HideFirstElement(car.partFrames[CarPart::WheelRearRight]);
-    } else if (car.modelIndex == FixedModel::WingedCar) {
+    }
+    if (car.modelIndex == FixedModel::WingedCar) {
         // Its one nose wheel is the right-hand one, moved to the middle.
         SceneFrame* left = car.partFrames[CarPart::WheelFrontLeft];
         SceneFrame* right = car.partFrames[CarPart::WheelFrontRight];
@@ -85,11 +87,13 @@ void FitSpecialModel(CAutomobile& car) {
             right->localMatrix.position += {leftPlace.x + 0.1f, 0.0f, leftPlace.z};
             right->MarkDirty();
         }
-    } else if (car.handling->Has(HandlingFlag::Heli)) {
+    }
+    if (car.handling->Has(HandlingFlag::Heli)) {
         for (const int part : kWheelParts) {
             HideFirstElement(car.partFrames[part]);
         }
-    } else if (car.modelIndex == FixedModel::Tank) {
+    }
+    if (car.modelIndex == FixedModel::Tank) {
         car.flags.Set({EntityFlag::ExplosionProof, EntityFlag::BulletProof});
     }
 }
@@ -182,6 +186,9 @@ CAutomobile::CAutomobile(int model, eVehicleCreationType creation) : CWheeledVeh
     CopyBodyStyle(*this);
     HangDoors(*this);
     ResetDamageState();
+    for (float& jitter : doorJitter) {
+        jitter = Random_Float() * 0.3f - 0.15f;
+    }
     TakePhysicalConstants(*this);
     BuildSuspensionLines();
 

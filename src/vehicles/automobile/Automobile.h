@@ -138,6 +138,7 @@ public:
     CVehicleDamageState damageState;                      ///< Engine, wheels, doors, lights and panels.
     std::array<SceneFrame*, CarPart::Count> partFrames{}; ///< Null where the model has no such part.
     std::array<CVehicleDoor, CarDoor::Count> doors{};     ///< The swinging parts, by `CarDoor` index.
+    std::array<float, CarDoor::Count> doorJitter{};       ///< One random value in [-0.15, 0.15] per door, from birth.
     std::array<float, 2> driveByDoorRatio{}; ///< How far the left and right front doors are open for shooting.
     uint32_t busDoorStartTime = 0;           ///< When the timed doors opened; 0 while they are shut.
     uint32_t busDoorEndTime = 0;             ///< When they will have shut.

@@ -178,8 +178,8 @@ void LoseHealth(CAutomobile& car, float excessImpulse) {
     // A collision never finishes a car off; the fire does that.
     const bool wasAlive = car.health >= 1.0f;
     car.health -= damage * HealthShareOf(car);
-    if (wasAlive) {
-        car.health = std::max(car.health, 1.0f);
+    if (wasAlive && car.health <= 0.0f) {
+        car.health = 1.0f;
     }
 }
 
@@ -392,6 +392,7 @@ CPed* CAutomobile::EjectPed(WeaponType reason, eVehicleDoorId door, CPed* ped) {
         return nullptr;
     }
     ped->doorId = door;
+    ped->LeaveRoute();
     ped->SetState(ePedState::Idle);
     ped->BlendAnim(AnimId::Idle, 100.0f, ped->animGroup);
     CPed::LeaveVehicleAnimDone(nullptr, ped);

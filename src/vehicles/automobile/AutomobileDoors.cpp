@@ -214,7 +214,7 @@ bool CAutomobile::CanExitThroughDoor(eVehicleDoorId door, const CVector* offset)
     outside.z += kLift;
 
     const CVector beyond = outside + (outside - seat).Normalised() * kRoomToStand;
-    const CWorldFilter obstacles{.buildings = true, .vehicles = true, .objects = true};
+    const CWorldFilter obstacles{.buildings = true, .vehicles = true, .peds = true, .objects = true, .dummies = true};
     return CWorldGrid::TestLineOfSight(seat, beyond, kScenery) &&
            CWorldGrid::FindEntityTouchingSphere({outside.XY(), outside.z + kLift}, kRoomToStand, this, obstacles) ==
                nullptr &&

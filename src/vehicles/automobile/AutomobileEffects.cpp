@@ -249,7 +249,7 @@ void AddRainSplashes(const CAutomobile& car) {
     for (const CCollisionTriangle& triangle : model.triangles) {
         const CVector sum =
             model.vertices[triangle.a].Get() + model.vertices[triangle.b].Get() + model.vertices[triangle.c].Get();
-        const CVector centre = car.matrix.TransformPoint(sum / 3.0f);
+        const CVector centre = car.matrix.TransformPoint(sum * 0.3333f);
         for (int i = 0; i < dropsEach; ++i) {
             const CVector scatter{Random_Between(-0.4f, 0.4f), Random_Between(-0.4f, 0.4f), 0.0f};
             CParticlePool::AddParticle(eParticleType::RainSplashUp, centre + scatter, {},

@@ -6,6 +6,7 @@
 #include "effects/sky/CoronaEntry.h"
 #include "effects/sky/CoronaList.h"
 #include "effects/sky/DynamicLights.h"
+#include "effects/sky/WeatherCycle.h"
 #include "peds/player/PlayerInfo.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
@@ -323,7 +324,7 @@ void ShowRoofLights(const CAutomobile& car) {
 }
 
 void ShowHeadAndTailLights(CAutomobile& car) {
-    car.SwitchHeadlights();
+    car.SwitchHeadlights(CWheeledVehicle::kCarDawnHour, CWeatherCycle::wetness);
     const bool isPlayers = GetCurrentPlayerVehicle() == &car;
     if (isPlayers && GetCurrentPlayerInfo().IsRemoteVehicleActive()) {
         return;

@@ -50,17 +50,18 @@ bool IsBurst(const CAutomobile& car, int wheel) {
     return car.damageState.GetWheelStatus(wheel) == eWheelStatus::Burst;
 }
 
-/// The share of its radius by which the wheel sits lower: on a flapping tyre's rim, or in sand.
+/// The share of its radius by which the wheel sits lower: on a flapping tyre's rim, in sand, or both.
 float WheelSinkage(const CAutomobile& car, int wheel) {
     const float speed = std::abs(car.ForwardSpeed());
-    if (IsBurst(car, wheel)) {
-        return Random_Scaled(98 + SaturatingCast<int16_t>(speed * 40.0f)) < 100 ? 0.3f : 0.0f;
+    float sinkage = 0.0f;
+    if (IsBurst(car, wheel) && Random_Scaled(98 + SaturatingCast<int16_t>(speed * 40.0f)) < 100) {
+        sinkage += 0.3f;
     }
     if (car.modelIndex != FixedModel::Tank &&
         CSurfaceGripTable::GripGroup(car.wheelContacts[wheel].surfaceB) == AdhesionGroup::Sand) {
-        return 0.35f * std::max(1.0f - 2.3333333f * speed - 0.7f * CWeatherCycle::wetness, 0.4f);
+        sinkage += 0.35f * std::max(1.0f - 2.3333333f * speed - 0.7f * CWeatherCycle::wetness, 0.4f);
     }
-    return 0.0f;
+    return sinkage;
 }
 
 /// Turns the place of the ground along the whole line into a place within the spring's travel.
@@ -308,15 +309,22 @@ void ApplyAxleFriction(CAutomobile& car, bool front, Effort effort, const WheelM
     if (!front) {
         AdjustRearEffort(car, effort, motion);
     }
+    // An axle wholly off the ground is left as it is: its wheels keep their spin until one of them lands.
+    if (car.wheelContactTimer[left] <= 0.0f && car.wheelContactTimer[right] <= 0.0f) {
+        return;
+    }
     for (const int wheel : {left, right}) {
         if (car.wheelContactTimer[wheel] > 0.0f) {
             ApplyTyreFriction(car, wheel, effort, motion);
-        } else if (!car.handling->Has(HandlingFlag::Heli)) {
-            SpinFreely(car, wheel, effort.drive);
         }
     }
-    if (!front && (car.wheelContactTimer[left] > 0.0f || car.wheelContactTimer[right] > 0.0f)) {
+    if (!front) {
         WarmRearTyres(car);
+    }
+    for (const int wheel : {left, right}) {
+        if (car.wheelContactTimer[wheel] <= 0.0f && !car.handling->Has(HandlingFlag::Heli)) {
+            SpinFreely(car, wheel, effort.drive);
+        }
     }
 }
 

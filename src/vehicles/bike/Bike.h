@@ -19,6 +19,8 @@ public:
 
     /// The first line's start height while the lines still have to be made from the model's frames.
     static constexpr float kLinesNotSetUp = 99999.99f;
+    /// Drawn size of every bike's front wheel against its model; 1 draws the wheel as modelled.
+    static inline float frontWheelScale = 1.0f;
 
     CBike(int model, eVehicleCreationType creation);
 

@@ -160,9 +160,9 @@ void LoseHealth(CBike& bike, float impulse) {
         return;
     }
     // A collision never finishes a bike off; the fire does that.
-    const bool wasAlive = bike.health >= 1.0f;
+    const bool wasAbove = bike.health > 1.0f;
     bike.health += damage * HealthShareOf(bike);
-    if (wasAlive) {
+    if (wasAbove) {
         bike.health = std::max(bike.health, 1.0f);
     }
     if (bike.health < CVehicle::kBurningHealth && !bike.bikeFlags.Test(BikeFlag::OnFire)) {

@@ -8,6 +8,7 @@
 #include "control/camera/Camera.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/scenery/WindBlownLitter.h"
+#include "gameplay/RemoteVehicle.h"
 #include "gameplay/weapons/WeaponSlot.h"
 #include "peds/Ped.h"
 #include "peds/PedState.h"
@@ -116,7 +117,7 @@ bool RiddenByPlayer(CBike& bike, bool& slowInMud) {
     }
     ApplyLeanInput(bike);
     CPointerWatches::PrunePlayerWatches();
-    if (bike.gasPedal >= 0.0f) {
+    if (CRemoteVehicle::fixedStepMode != 1 && bike.gasPedal >= 0.0f) {
         CWeaponSlot::DriveByFromBike(bike);
     }
     slowInMud = DragThroughMud(bike);

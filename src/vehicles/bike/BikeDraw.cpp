@@ -8,6 +8,7 @@
 #include "effects/marks/GroundShadows.h"
 #include "effects/marks/SkidTrails.h"
 #include "effects/particles/ParticlePool.h"
+#include "effects/sky/WeatherCycle.h"
 #include "peds/player/PlayerInfo.h"
 #include "render/scene/SceneFrame.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -91,13 +92,10 @@ void AddTyreEffects(CBike& bike) {
         const float speedSquared = bike.moveSpeed.LengthSquared();
         if (bike.tyreStatus[wheel] == eWheelStatus::Burst && !soft && speedSquared > 0.01f) {
             const CVector flat = (bike.moveSpeed - contact.normal * DotProduct(bike.moveSpeed, contact.normal)) * 0.25f;
-            CParticlePool::AddParticle(eParticleType::WaterSpout, contact.point, flat);
-            if (speedSquared > 0.04f) {
-                CParticlePool::AddParticle(eParticleType::SpareRaindrop, contact.point, flat);
-            }
-            if (speedSquared > 0.16f) {
-                CParticlePool::AddParticle(eParticleType::PaintMist, contact.point, flat);
-                CParticlePool::AddParticle(eParticleType::TearGas, contact.point, flat);
+            // The rim's sparks, as under a car: one, a second when faster, two more when faster still.
+            const int sparks = speedSquared > 0.16f ? 4 : (speedSquared > 0.04f ? 2 : 1);
+            for (int k = 0; k < sparks; ++k) {
+                CParticlePool::AddParticle(eParticleType::ScrapeSpark, contact.point, flat);
             }
         } else if (soft && (ForwardKmh(bike) > 0.2f || bike.wheelState[wheel] == eWheelState::Spinning)) {
             bike.AddWheelDirt(contact);
@@ -172,7 +170,12 @@ void PoseFrames(CBike& bike) {
                           bike.wheelHeight[front] - bike.forkPivotZ};
         if (SceneFrame* wheel = bike.partFrames[BikePart::FrontWheel]) {
             const CVector place{wheel->localMatrix.position.x, hub.y, hub.z};
-            PlaceFrame(wheel, WheelPose(bike, front, 0.05f), &place);
+            CMatrix pose = WheelPose(bike, front, 0.05f);
+            if (CBike::frontWheelScale != 1.0f) {
+                const float scale = CBike::frontWheelScale;
+                pose = pose * CMatrix::Scaling(scale, scale, scale);
+            }
+            PlaceFrame(wheel, pose, &place);
         }
         if (SceneFrame* guard = bike.partFrames[BikePart::Mudguard]) {
             const CVector place{guard->localMatrix.position.x, hub.y, hub.z};
@@ -244,7 +247,7 @@ void CBike::Draw() {
 void CBike::BeforeDraw() {
     CVehicle::BeforeDraw();
     LeaveRearMark(*this);
-    SwitchHeadlights(kBikeDawnHour);
+    SwitchHeadlights(kBikeDawnHour, CWeatherCycle::rain);
     ShowBikeLamps(*this);
     CalculateLeanMatrix();
     AddTyreEffects(*this);
@@ -290,7 +293,7 @@ void CBike::AddDamageSmoke() {
         }
         const CVector velocity = unzoomed ? moveSpeed * 0.8f + right * 0.07f : moveSpeed * 0.5f + right * 0.08f;
         CParticlePool::AddParticle(eParticleType::EngineSteam, point, velocity + CVector(0.0f, 0.0f, 0.05f),
-                                   {.lifetimeMs = 1000});
+                                   {.size = 0.1f, .lifetimeMs = 1000});
     }
 }
 

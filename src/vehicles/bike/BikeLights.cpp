@@ -42,8 +42,9 @@ struct LampView {
 LampView ViewOf(const CBike& bike) {
     const CVector fromCamera = bike.GetPosition() - gCamera.GetPosition();
     const float distance = fromCamera.Length();
-    const float w =
-        distance > 0.0f ? std::clamp(DotProduct(bike.GetForward(), fromCamera) / distance, -1.0f, 1.0f) : 1.0f;
+    // A camera at the bike's own origin looks along x.
+    const CVector direction = distance > 0.0f ? fromCamera / distance : CVector(1.0f, 0.0f, 0.0f);
+    const float w = std::clamp(DotProduct(bike.GetForward(), direction), -1.0f, 1.0f);
     return {w, std::acos(std::abs(w)), IsDarkPhase(bike)};
 }
 
@@ -109,7 +110,7 @@ void ShowTailLight(const CBike& bike, const LampView& view, const CVector& point
              .angle = view.angle,
              .trail = true},
             CoronaTexture::Streak);
-    } else {
+    } else if (view.w < 0.0f) {
         CCoronaList::UpdatePosition(owner, point, kDrawDistance, view.angle);
     }
     CLightPanels::Add(point, bike.GetUp(), bike.GetRight(), bike.GetForward(), bike.handling->rearLights + kRedPanels);
@@ -154,10 +155,10 @@ void ShowBrakeLight(CBike& bike, const LampView& view) {
     bike.CalculateLeanMatrix();
     const CVector point = TailLightPoint(bike);
     const OwnerKey owner = OwnerKeyOf(&bike, LampKey::TailLight);
-    if (view.w > 0.0f && bike.gasPedal < 0.0f) {
+    if (view.w >= 0.0f && bike.gasPedal < 0.0f) {
         return;
     }
-    if (view.w > 0.0f && bike.brakePedal > 0.0f) {
+    if (view.w >= 0.0f && bike.brakePedal > 0.0f) {
         CCoronaList::RegisterCorona({.owner = owner,
                                      .colour = {120, 0, 0, 255},
                                      .position = point,

@@ -12,6 +12,8 @@
 #include "peds/PedState.h"
 #include "peds/PedStats.h"
 #include "script/ScriptEngine.h"
+#include "streaming/anim/AnimAssoc.h"
+#include "streaming/anim/ElementGroupAnimData.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "vehicles/bike/Bike.h"
 #include "world/WorldGrid.h"
@@ -160,6 +162,15 @@ AnimId ThrowByReason(const CBike& bike, CPed& ped, WeaponType reason, HitQuadran
     }
 }
 
+/// The riding poses go once they have faded out, whatever blends them out later.
+void LetRidingPosesGo(CPed& ped) {
+    constexpr AssocFlags kRiding{AssocFlag::InVehicle};
+    for (CAnimAssoc* assoc = FindAssocByFlags(ped.GetElementGroup(), kRiding); assoc != nullptr;
+         assoc = FindNextAssocByFlags(assoc, kRiding)) {
+        assoc->flags.Set(AssocFlag::FreeWhenFaded);
+    }
+}
+
 /// Looks for room near the ped, first where it is and then where it is about to be.
 void PlaceClear(CBike& bike, CPed& ped) {
     const CVector here = ped.GetPosition();
@@ -202,9 +213,8 @@ CPed* CBike::ThrowOffRider(WeaponType reason, HitQuadrant quadrant, CPed* ped, b
         return nullptr;
     }
     ChooseNextObjective(*this, *ped, reevaluate);
-    if (ped->state == ePedState::FollowRoute) {
-        ped->ClearRoute();
-    }
+    LetRidingPosesGo(*ped);
+    ped->LeaveRoute();
     ped->SetState(ePedState::Idle);
     ped->BlendAnim(AnimId::Idle, 100.0f, ped->animGroup);
     ped->doorId = eVehicleDoorId::FrontLeft;
@@ -265,8 +275,7 @@ bool CBike::CanExitThroughDoor(eVehicleDoorId door, const CVector* offset) {
     if (!CWorldGrid::TestLineOfSight(seat, lineEnd, {.buildings = true})) {
         return false;
     }
-    // As at a car's door, people are no obstacle: the one who comes to get on would block his own way.
-    const CWorldFilter obstacles{.buildings = true, .vehicles = true, .objects = true};
+    const CWorldFilter obstacles{.buildings = true, .vehicles = true, .peds = true, .objects = true, .dummies = true};
     if (CWorldGrid::FindEntityTouchingSphere(exit, kRoomRadius, this, obstacles) != nullptr) {
         return false;
     }

@@ -12,6 +12,7 @@
 #include "effects/particles/EffectEmitters.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/water/WaterSurface.h"
+#include "gameplay/RemoteVehicle.h"
 #include "gameplay/weapons/WeaponSlot.h"
 #include "peds/Ped.h"
 #include "peds/SpeechPhrase.h"
@@ -101,7 +102,9 @@ bool ControlByStatus(CBoat& boat) {
             if (boat.modelIndex == FixedModel::PoliceBoat) {
                 CWeaponSlot::BoatGunsControl(boat);
             }
-            CWeaponSlot::DriveByFromBoat(boat);
+            if (CRemoteVehicle::fixedStepMode != 1) {
+                CWeaponSlot::DriveByFromBoat(boat);
+            }
         }
         return true;
     case EntityStatus::Simple:
@@ -122,7 +125,7 @@ bool ControlByStatus(CBoat& boat) {
         boat.vehicleFlags.Clear(VehicleFlag::Handbrake);
         boat.gasPedal = 0.0f;
         boat.brakePedal = 0.9f;
-        if ((gCamera.GetPosition() - boat.GetPosition()).Length() > kFarAbandoned) {
+        if ((GetCurrentPlayerFocusPoint() - boat.GetPosition()).Length() > kFarAbandoned) {
             boat.moveSpeed = {};
             boat.turnSpeed = {};
             return false;
@@ -408,7 +411,7 @@ void BowSpray(CBoat& boat, const SprayColours& colours) {
     if (speed <= 0.05f || !IsUpright(boat) || fromSeat || !boat.IsVisibleAndOnScreen()) {
         return;
     }
-    if (boat.status == EntityStatus::Simple && (CFrameTimer::frameCounter & 2) != 0) {
+    if (boat.drivingAI.mission == eDrivingMission::Cruise && (CFrameTimer::frameCounter & 2) != 0) {
         return;
     }
     const bool work = boat.modelIndex == FixedModel::WorkBoat;

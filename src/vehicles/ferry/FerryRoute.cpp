@@ -5,7 +5,6 @@
 #include "base/FrameTimer.h"
 #include "base/Log.h"
 #include "base/MathUtil.h"
-#include "control/camera/Camera.h"
 #include "streaming/DataMode.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -129,20 +128,6 @@ std::unique_ptr<FerryRoute> LoadRoute() {
         return nullptr;
     }
     return route;
-}
-
-/// Whether any of the ferry can be in the picture, or in the shadow map's box during that pass. Its own collision
-/// model bounds it even while the script has switched its collision off. That model is the hull alone: a ramp
-/// swung out reaches past it onto the quay, so a ferry whose ramps are not closed is taken as in view.
-bool IsInView(const CFerry& ferry) {
-    if (!ferry.AreRampsClosed()) {
-        return true;
-    }
-    if (ferry.ownColModel == nullptr) {
-        return ferry.IsOnScreen();
-    }
-    const CSphere3D& bound = ferry.ownColModel->boundingSphere;
-    return gCamera.SphereInView(ferry.matrix.TransformPoint(bound.centre), bound.radius);
 }
 
 } // namespace
@@ -341,7 +326,7 @@ void CFerry::DrawUndrawnFerries() {
         return;
     }
     for (WatchedPtr<CFerry>& ferry : gFerries->ferries) {
-        if (ferry && !ferry->drawnThisFrame && IsInView(*ferry)) {
+        if (ferry && !ferry->drawnThisFrame) {
             ferry->Draw();
         }
     }

@@ -198,8 +198,8 @@ void AimSearchLight(CHeli& heli) {
         heli.searchLightStrength = 0.0f;
         return;
     }
-    const CPlayerPed* player = GetCurrentPlayerPed();
-    const CVector playerSpeed = player != nullptr ? player->moveSpeed : CVector();
+    // The vehicle's speed while the player drives, so that the light leads the car rather than trailing it.
+    const CVector playerSpeed = GetCurrentPlayerVelocity();
     const float lead = static_cast<float>(heli.heliIndex + 2) * 50.0f;
     // Catching up after long frames: beyond the length of the history every entry is the same anyway.
     const uint32_t late = CFrameTimer::gameTime - heli.lightTime;
@@ -237,7 +237,7 @@ void SpotAndShoot(CHeli& heli) {
         return;
     }
     const uint32_t now = CFrameTimer::gameTime;
-    const CVector target = player->GetPosition();
+    const CVector target = GetCurrentPlayerPosition();
     const bool lit = heli.searchLightStrength >= kLitStrength && (target.XY() - heli.searchLight).Length() < kLitRange;
     if (!lit || player->wanted.overrides.Any()) {
         heli.lastUnseenTime = now;

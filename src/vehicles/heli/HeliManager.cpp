@@ -68,18 +68,12 @@ int WantedCount() {
     return player->wanted.IsLevel3To6() ? 1 : 0;
 }
 
+// Every hit starts the fall afresh, one already falling too: a fresh spin and a fresh time to the end.
 void StartCrash(CHeli& heli, uint32_t explodeAfterMs) {
-    const uint32_t explodeTime = CFrameTimer::gameTime + explodeAfterMs;
-    // Further hits on a falling helicopter may bring its end nearer, never put it off, or it would break up again.
-    if (heli.heliState == eHeliState::Crash) {
-        if (static_cast<int32_t>(explodeTime - heli.crashExplodeTime) < 0) {
-            heli.crashExplodeTime = explodeTime;
-        }
-        return;
-    }
-    heli.yawRate = (Random_Next() & 0xC000) == 0 ? 0.05f : -0.05f;
+    // One in four spins to the left: the top two of the draw's 31 bits both clear.
+    heli.yawRate = (Random_Next() >> 29) == 0 ? 0.05f : -0.05f;
     heli.heliState = eHeliState::Crash;
-    heli.crashExplodeTime = explodeTime;
+    heli.crashExplodeTime = CFrameTimer::gameTime + explodeAfterMs;
 }
 
 void RemoveSlot(int slot) {

@@ -200,10 +200,9 @@ void CPlane::DrawMissedPlanes() {
     if (!gFlightPath) {
         return;
     }
-    // A plane that the view's lists missed is drawn late, but only where it can make a pixel: in the picture, or in
-    // the shadow map's box during that pass.
+    // A plane that the view's lists missed is drawn late, so that every plane is drawn every frame.
     for (WatchedPtr<CPlane>& plane : gFlightPath->planes) {
-        if (plane && !plane->drawnThisFrame && plane->IsOnScreen()) {
+        if (plane && !plane->drawnThisFrame) {
             plane->Draw();
         }
     }

@@ -82,14 +82,17 @@ TEST_F(VehicleConditionCommandsTest, AGeneratorsCountAlsoTellsHowItMakesVehicles
     }
 }
 
-TEST_F(VehicleConditionCommandsTest, AFullGeneratorTableGivesNoIndex) {
+TEST_F(VehicleConditionCommandsTest, AFullGeneratorTableHandsBackTheLastGenerator) {
     CVehicleGenerators::Reset();
     CVehicleGenerators::numGenerators = CVehicleGenerators::kMaxGenerators;
     Run(R"(
         CreateVehicleGenerator 10 20 -100 90 CAR 1 2 0 0 0 0 0 generator
         SwitchVehicleGenerator generator 250)");
-    EXPECT_EQ(script.Int("generator"), -1);
-    EXPECT_EQ(CVehicleGenerators::generators.back().count, 0);
+    EXPECT_EQ(script.Int("generator"), 499);
+    EXPECT_EQ(CVehicleGenerators::numGenerators, CVehicleGenerators::kMaxGenerators);
+    // The switch then works the last generator, whoever made it.
+    EXPECT_EQ(CVehicleGenerators::generators.back().count, -1);
+    EXPECT_NE(CVehicleGenerators::generators.back().spawnNow, 0);
 }
 
 TEST_F(VehicleConditionCommandsTest, RandomIntegersStayBelowTheirMaximum) {
