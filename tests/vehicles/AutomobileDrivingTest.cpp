@@ -97,6 +97,26 @@ TEST_F(CarDriving, APedalAgainstTheMotionBrakesAndBothAtAStandstillBurnRubber) {
     }
 }
 
+TEST_F(CarDriving, WheelsInTheAirKeepTheirSpinUntilTheirAxleTouchesAgain) {
+    CAutomobile* car = AddCar(EntityStatus::Player, {0.0f, 0.0f, 50.0f});
+    car->wheelSpinRate = {0.5f, 0.5f, 0.5f, 0.5f};
+    car->wheelRotation = {};
+    pad.ButtonA = kDown;
+    Step(5);
+    ASSERT_GT(car->GetPosition().z, 45.0f) << "still falling";
+    EXPECT_EQ(car->wheelSpinRate, (CAutomobile::PerWheel<float>{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(car->wheelRotation, (CAutomobile::PerWheel<float>{}));
+
+    // With one front wheel down lately, the other front wheel spins freely under the throttle; the rear axle,
+    // wholly in the air, is left alone.
+    car->wheelContactTimer[CarWheel::FrontLeft] = 2.0f;
+    Step();
+    const float driven = handling.gearBox.driveType == eDriveType::Rear ? 0.5f * 0.95f : 0.5f - 0.1f;
+    EXPECT_FLOAT_EQ(car->wheelSpinRate[CarWheel::FrontRight], driven);
+    EXPECT_FLOAT_EQ(car->wheelSpinRate[CarWheel::RearLeft], 0.5f);
+    EXPECT_FLOAT_EQ(car->wheelSpinRate[CarWheel::RearRight], 0.5f);
+}
+
 TEST_F(CarDriving, TheEdgeOfTheWorldTurnsItBack) {
     CAutomobile* car = AddCar(EntityStatus::Abandoned, {1951.0f, 0.0f, 50.0f});
     car->SetHeading(-1.0f);

@@ -24,6 +24,8 @@ void SetWidescreen(bool on) {
     if (on) {
         gCamera.SetWidescreenOn();
     } else {
+        // The sound comes back at full volume with the picture, unless a sound fade is under way.
+        gCamera.m_restoreAudio = true;
         gCamera.SetWidescreenOff();
     }
 }
