@@ -40,8 +40,8 @@ float StepTowards(float from, float to, float step) {
     return from + std::clamp(to - from, -step, step);
 }
 
-bool InWater(const CBoat& boat) {
-    return boat.submergedVolume > 0.0f;
+bool PropellerInWater(const CBoat& boat) {
+    return boat.waterFlags.Test(BoatWaterFlag::PropellerInWater);
 }
 
 void BoatExtra(VehicleAudioParams& params) {
@@ -110,7 +110,7 @@ void ProcessBoatEngine(VehicleAudioParams& params) {
     int32_t volume = launch ? static_cast<int32_t>(127.0f * g) : 100 + static_cast<int32_t>(27.0f * g);
     float frequency = launch ? 3775.0f + static_cast<float>(static_cast<int32_t>(715.0f * g))
                              : 9000.0f + static_cast<float>(static_cast<int32_t>(6000.0f * g));
-    if (!InWater(*boat)) {
+    if (!PropellerInWater(*boat)) {
         frequency = frequency * 9.0f / 8.0f;
     }
     if (player) {
