@@ -219,6 +219,35 @@ TEST_F(VehicleEngineSoundTest, ABoatSlapsOnlyAfloatAndRevsHigherWithItsPropeller
     EXPECT_EQ(Queued(17)[0].frequency, 10125u);
 }
 
+TEST_F(VehicleEngineSoundTest, AMannedWorkBoatChugsWithItsThrottleClosed) {
+    CModelInfoStore::AddVehicleModel(FixedModel::WorkBoat)->vehicleType = eVehicleType::Boat;
+    auto* boat = new CBoat(FixedModel::WorkBoat, eVehicleCreationType::Mission);
+    boat->status = EntityStatus::Physics;
+    CWorldGrid::AddEntity(boat);
+    gCamera.m_matrix.position = boat->GetPosition() + CVector(10.0f, 0.0f, 0.0f);
+    auto frame = [&] {
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicle(boat);
+    };
+
+    // Nobody aboard: silent.
+    frame();
+    EXPECT_TRUE(Queued(173).empty());
+
+    // A driver with the throttle closed: the engine's volume is 0, yet the idle chug runs.
+    boat->driver = AddPed({3.0f, 0.0f, 0.0f});
+    frame();
+    EXPECT_TRUE(Queued(14).empty());
+    ASSERT_EQ(Queued(173).size(), 1u);
+    EXPECT_EQ(Queued(173)[0].frequency, static_cast<uint32_t>(kEntity * 65536 % 1000 + 6000));
+
+    // Opening the throttle adds the engine itself.
+    boat->gasPedal = 1.0f;
+    frame();
+    EXPECT_EQ(Queued(14).size(), 1u);
+    EXPECT_EQ(Queued(173).size(), 1u);
+}
+
 /// The player driving the saloon, with the sound on a loopback device: his gear changes play on their own channel.
 class PlayerEngineSoundTest : public test::CarFixture {
 protected:
