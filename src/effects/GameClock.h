@@ -33,12 +33,13 @@ public:
         return from <= to ? hour >= from && hour < to : hour >= from || hour < to;
     }
 
+    // All zero until the first reset.
     static inline uint32_t msPerGameMinute = 0;
     static inline uint32_t lastMinuteTime = 0; ///< Game milliseconds at which this minute began.
-    static inline uint8_t hours = 12;          ///< 0 to 23.
+    static inline uint8_t hours = 0;           ///< 0 to 23.
     static inline uint8_t minutes = 0;
     static inline uint16_t seconds = 0; ///< Past 59 only while the clock catches up with a late frame.
-    static inline float daylightFactor = 1.0f;
+    static inline float daylightFactor = 0.0f;
 
 private:
     static inline uint8_t savedHours = 0;

@@ -124,8 +124,8 @@ void UpdateTransportAndMarks() {
     CPlane::UpdatePlanes();
     CHeli::UpdateHelis();
     CRampage::Update();
-    CSkidTrails::Update();
     CWhipLines::Update();
+    CSkidTrails::Update();
     CGlassShards::Update();
 }
 
@@ -175,8 +175,8 @@ void UpdateCameraAndLights() {
     if (!IsRestarting()) {
         CCoronaList::UpdateSun();
         CCoronaList::UpdateAll();
-        CGroundShadows::UpdateCache();
         CGroundShadows::UpdateTimed();
+        CGroundShadows::UpdateCache();
         CPayphones::Update();
     }
 }

@@ -4,6 +4,7 @@
 #include "audio/SoundFrontEnd.h"
 #include "audio/device/SampleManager.h"
 #include "audio/music/MusicManager.h"
+#include "audio/music/MusicState.h"
 #include "sample/audio/Mp3Encoder.h"
 
 namespace {
@@ -20,6 +21,8 @@ protected:
         bundle.Write("AUDIO/MUSIC/RADIO02.mp3", sample::audio::EncodeMp3(test::Tone(330.0f, 5 * 22050), 22050, 32));
         ASSERT_TRUE(StartSound());
         ASSERT_TRUE(CMusicManager::Initialise(false));
+        // Stations start at a random place of their day; in a file of a few seconds that may be past its sound.
+        music_manager::Get().tracks[kStation].savedPositionMs = 0;
     }
 
     static void RunFrames(int32_t frames) {

@@ -99,7 +99,7 @@ TEST_F(MissionSpeechTest, StartingASlotCancelsItsPartner) {
 TEST(MissionSpeechWithoutAudio, ScriptsAreToldTheLineEndedEverySixtyFourCalls) {
     auto manager = std::make_unique<CAudioManager>();
     for (int call = 1; call <= 130; ++call) {
-        EXPECT_EQ(manager->HasMissionSpeechEnded(0), call % 64 == 1) << "call " << call;
+        EXPECT_EQ(manager->HasMissionSpeechEnded(0), call % 64 == 0) << "call " << call;
     }
     EXPECT_EQ(manager->GetMissionSpeechState(0), 1);
 }

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "audio/manager/AudioManager.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "support/PedFixture.h"
 #include "world/ZoneTable.h"
 
 namespace {
@@ -84,6 +87,43 @@ TEST_F(PoliceScannerTest, NoCrimeIsKeptWithoutAWantedPlayer) {
     for (const CPoliceScanner::Report& report : manager->scanner.reports) {
         EXPECT_EQ(report.type, 0);
     }
+}
+
+/// The scanner, with a player whom the police want.
+class WantedPoliceScannerTest : public test::PedFixture {
+protected:
+    WantedPoliceScannerTest() {
+        CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {});
+        player->wanted.level = 1;
+        manager->initialised = true;
+        manager->scanner.Reset();
+    }
+    ~WantedPoliceScannerTest() override {
+        manager->initialised = false;
+        GetCurrentPlayerInfo().ped = nullptr;
+    }
+
+    std::unique_ptr<CAudioManager> manager = std::make_unique<CAudioManager>();
+};
+
+TEST_F(WantedPoliceScannerTest, ACrimeDroppedForWantOfASlotStillWaitsOutItsGate) {
+    CPoliceScanner& scanner = manager->scanner;
+    for (int32_t type = 1; type <= CPoliceScanner::kReports; ++type) {
+        scanner.ReportCrime(type, {});
+    }
+    // The highest slot fills first.
+    EXPECT_EQ(scanner.reports[CPoliceScanner::kReports - 1].type, 1);
+    EXPECT_EQ(scanner.reports[0].type, CPoliceScanner::kReports);
+
+    // With every slot taken the eleventh type is dropped, and its gate still closes.
+    scanner.ReportCrime(11, {1.0f, 2.0f, 3.0f});
+    scanner.reports[0].type = 0;
+    manager->frameCounter += 499;
+    scanner.ReportCrime(11, {1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(scanner.reports[0].type, 0);
+    manager->frameCounter += 1;
+    scanner.ReportCrime(11, {1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(scanner.reports[0].type, 11);
 }
 
 } // namespace

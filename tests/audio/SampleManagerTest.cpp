@@ -3,6 +3,7 @@
 #include "audio/AudioFixture.h"
 #include "audio/device/SampleManager.h"
 #include "audio/manager/AudioManager.h"
+#include "host/LoadStats.h"
 #include "sample/audio/Mp3Encoder.h"
 
 namespace {
@@ -73,7 +74,10 @@ TEST_F(SampleManagerTest, SamplesOutsideTheRawBankAreRefused) {
     }
     bundle.Write("AUDIO/NonPedBankLUT.dat", table);
     bundle.Write("AUDIO/NonPedBank.RAW", std::vector<uint8_t>(400, 1));
+    const int64_t loadedBefore = gLoadStatsBytes;
     ASSERT_TRUE(StartSound());
+    // The loading statistics count the table, and nothing else of the banks.
+    EXPECT_EQ(gLoadStatsBytes - loadedBefore, 90576);
     EXPECT_EQ(CSampleManager::GetSampleLength(0), 400u);
     EXPECT_TRUE(CSampleManager::InitialiseChannel(0, 0, 0));
     for (int32_t refused : {1, 2, 3, 5661, -1}) {

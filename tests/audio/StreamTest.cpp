@@ -77,14 +77,17 @@ TEST_F(StreamTest, StartBeyondTheEndWrapsByTheDuration) {
     EXPECT_LT(position, duration);
 }
 
-TEST_F(StreamTest, StartInTheLastBytesPlaysFromTheBeginning) {
+TEST_F(StreamTest, StartInTheLastBytesPlaysNothingAndEnds) {
     const std::vector<uint8_t> mp3 = WriteStation(2.0f);
     ASSERT_TRUE(StartSound());
     const int32_t duration = static_cast<int32_t>(mp3.size() * 8 / kKbps);
-    ASSERT_TRUE(CSampleManager::StartStream(0, duration - 1, 1));
-    EXPECT_TRUE(CSampleManager::IsStreamPlaying(1, false));
+    CSampleManager::StartStream(0, duration - 1, 1);
+    // Only the last scraps of the file are left there, so the stream ends rather than going back to its beginning,
+    // whose tone would be loud.
+    EXPECT_FALSE(CSampleManager::IsStreamPlaying(1, false));
     CSampleManager::SetStreamVolume(127, 63, false, 1);
-    EXPECT_GT(Level(Render(4410), 0), 500.0);
+    CSampleManager::Service();
+    EXPECT_LT(Level(Render(4410), 0), 50.0);
 }
 
 TEST_F(StreamTest, UserTrackNeedsSlotZeroAndTheEmptyNameOpensNothing) {
@@ -116,8 +119,8 @@ TEST_F(MusicManagerTest, StationResumesWhereItWouldHavePlayedOn) {
         int32_t length;
         int32_t start;
     };
-    // Left at 60 s, back 300 frames later: 60,000 + 300 x 33 + 500 ms, wrapped to the length.
-    for (const Case c : {Case{100000, 70400}, Case{65000, 5400}, Case{0, 0}}) {
+    // Left at 60 s, back 300 frames later: 60,000 + 300 x 33 + 500 ms, wrapped to the length when it is known.
+    for (const Case c : {Case{100000, 70400}, Case{65000, 5400}, Case{0, 70400}}) {
         music_manager::Get().tracks[3] = MusicTrackRecord{c.length, 60000, 0};
         for (int32_t frame = 0; frame < 300; ++frame) {
             CMusicManager::CountFramesAway();
@@ -148,7 +151,9 @@ TEST_F(MusicManagerTest, ModeChangesWaitForSilenceOnEveryFourthFrame) {
     }
     EXPECT_EQ(CMusicManager::GetCurrentMode(), MusicMode::FrontEnd);
 
-    // The menu asks for station 0: it starts from a real file and fades in.
+    // The menu asks for station 0: it starts from a real file and fades in. Its random place of the day would land
+    // anywhere in a file of a few seconds, past its sound too.
+    music_manager::Get().tracks[0].savedPositionMs = 0;
     CMusicManager::RequestTrack(0, 0);
     for (int32_t frame = 0; frame < 40 && !CMusicManager::IsPlayingTrack(0); ++frame) {
         CMusicManager::Service();

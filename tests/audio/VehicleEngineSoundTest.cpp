@@ -10,10 +10,16 @@
 #include "base/MediaClock.h"
 #include "control/Pad.h"
 #include "control/camera/Camera.h"
+#include "effects/sky/WeatherCycle.h"
+#include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/VehicleModelInfo.h"
 #include "support/CarFixture.h"
 #include "support/TempBundle.h"
+#include "vehicles/Boat.h"
 #include "vehicles/VehicleFlags.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +164,88 @@ TEST_F(VehicleEngineSoundTest, LockedWheelsSkidWithTheSoundOfTheGround) {
         EXPECT_EQ(skid[0].volume, c.volume) << "surface " << c.surface;
         EXPECT_EQ(skid[0].counter, 3);
     }
+}
+
+TEST_F(VehicleEngineSoundTest, InTheRestrictedInteriorATrafficCarKeepsOnlyItsCrackle) {
+    CAutomobile* car = TrafficCar(10.0f);
+    car->health = 300.0f;
+    car->vehicleFlags.Set(VehicleFlag::EngineOn);
+    CWeatherCycle::rain = 1.0f;
+    gCurrentArea = 4;
+    // Twice, so that the roof's every-other-call toggle comes round.
+    for (int frame = 0; frame < 2; ++frame) {
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicle(car);
+        for (int32_t rain = 72; rain <= 75; ++rain) {
+            EXPECT_TRUE(Queued(rain).empty()) << "rain sample " << rain;
+        }
+        EXPECT_TRUE(Queued(82).empty());   // No engine.
+        EXPECT_EQ(Queued(232).size(), 1u); // The crackle of a car below 390.
+    }
+    EXPECT_EQ(car->smoothedThrottle, 0.0f);
+
+    gCurrentArea = kOutdoorArea;
+    gAudioManager.queueCount = {0, 0};
+    gAudioManager.ProcessVehicle(car);
+    EXPECT_FLOAT_EQ(car->smoothedThrottle, 0.09f);
+    CWeatherCycle::rain = 0.0f;
+}
+
+TEST_F(VehicleEngineSoundTest, ABoatSlapsOnlyAfloatAndRevsHigherWithItsPropellerOut) {
+    CModelInfoStore::AddVehicleModel(FixedModel::SpeedBoat)->vehicleType = eVehicleType::Boat;
+    auto* boat = new CBoat(FixedModel::SpeedBoat, eVehicleCreationType::Mission);
+    boat->status = EntityStatus::Physics;
+    boat->moveSpeed = boat->GetForward() * 0.2f;
+    boat->driver = AddPed({3.0f, 0.0f, 0.0f});
+    CWorldGrid::AddEntity(boat);
+    gCamera.m_matrix.position = boat->GetPosition() + CVector(10.0f, 0.0f, 0.0f);
+    auto frame = [&] {
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicle(boat);
+    };
+
+    // Afloat with the propeller in: the slap, and the engine at 9000 Hz with no gas.
+    frame();
+    EXPECT_EQ(Queued(18).size(), 1u);
+    ASSERT_EQ(Queued(17).size(), 1u);
+    EXPECT_EQ(Queued(17)[0].frequency, 9000u);
+
+    // Aground, with its last buoyancy reading left as it was: no slap, and the engine a ninth higher.
+    boat->waterFlags.Clear({BoatWaterFlag::Floating, BoatWaterFlag::PropellerInWater});
+    ASSERT_GT(boat->submergedVolume, 0.0f);
+    frame();
+    EXPECT_TRUE(Queued(18).empty());
+    ASSERT_EQ(Queued(17).size(), 1u);
+    EXPECT_EQ(Queued(17)[0].frequency, 10125u);
+}
+
+TEST_F(VehicleEngineSoundTest, AMannedWorkBoatChugsWithItsThrottleClosed) {
+    CModelInfoStore::AddVehicleModel(FixedModel::WorkBoat)->vehicleType = eVehicleType::Boat;
+    auto* boat = new CBoat(FixedModel::WorkBoat, eVehicleCreationType::Mission);
+    boat->status = EntityStatus::Physics;
+    CWorldGrid::AddEntity(boat);
+    gCamera.m_matrix.position = boat->GetPosition() + CVector(10.0f, 0.0f, 0.0f);
+    auto frame = [&] {
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicle(boat);
+    };
+
+    // Nobody aboard: silent.
+    frame();
+    EXPECT_TRUE(Queued(173).empty());
+
+    // A driver with the throttle closed: the engine's volume is 0, yet the idle chug runs.
+    boat->driver = AddPed({3.0f, 0.0f, 0.0f});
+    frame();
+    EXPECT_TRUE(Queued(14).empty());
+    ASSERT_EQ(Queued(173).size(), 1u);
+    EXPECT_EQ(Queued(173)[0].frequency, static_cast<uint32_t>(kEntity * 65536 % 1000 + 6000));
+
+    // Opening the throttle adds the engine itself.
+    boat->gasPedal = 1.0f;
+    frame();
+    EXPECT_EQ(Queued(14).size(), 1u);
+    EXPECT_EQ(Queued(173).size(), 1u);
 }
 
 /// The player driving the saloon, with the sound on a loopback device: his gear changes play on their own channel.

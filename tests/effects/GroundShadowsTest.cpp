@@ -62,22 +62,22 @@ protected:
 
 } // namespace
 
-// Ground that faces up is wound clockwise seen from above; a shadow must fall on it all the same.
-TEST_F(GroundShadows, AShadowLiesOnLevelGroundWhicheverWayItsTrianglesRun) {
+// A collision triangle faces up when it runs clockwise seen from above (its normal is (c - a) x (b - a)): only such
+// ground takes a shadow, not the underside of a slab wound the other way.
+TEST_F(GroundShadows, AShadowLiesOnGroundThatFacesUpOnly) {
     world.AddGround(20.0f);
     world.AddBuilding(CollisionShape()
                           .AddTriangle({30.0f, -2.0f, 0.0f}, {34.0f, -2.0f, 0.0f}, {30.0f, 2.0f, 0.0f})
                           .AddTriangle({34.0f, -2.0f, 0.0f}, {34.0f, 2.0f, 0.0f}, {30.0f, 2.0f, 0.0f}));
-    for (const float x : {0.0f, 32.0f}) {
-        const std::vector<ShadowVertex> shadow = Project(Square({x, 0.0f, 1.0f}, 1.0f));
-        ASSERT_FALSE(shadow.empty()) << x;
-        EXPECT_NEAR(Area(shadow), 4.0f, 1e-3f) << x;
-        for (const ShadowVertex& vertex : shadow) {
-            EXPECT_NEAR(vertex.z, 0.03f, 1e-5f);
-            EXPECT_GE(vertex.u, 0.0f);
-            EXPECT_LE(vertex.u, 1.0f);
-        }
+    const std::vector<ShadowVertex> shadow = Project(Square({0.0f, 0.0f, 1.0f}, 1.0f));
+    ASSERT_FALSE(shadow.empty());
+    EXPECT_NEAR(Area(shadow), 4.0f, 1e-3f);
+    for (const ShadowVertex& vertex : shadow) {
+        EXPECT_NEAR(vertex.z, 0.03f, 1e-5f);
+        EXPECT_GE(vertex.u, 0.0f);
+        EXPECT_LE(vertex.u, 1.0f);
     }
+    EXPECT_TRUE(Project(Square({32.0f, 0.0f, 1.0f}, 1.0f)).empty());
 }
 
 TEST_F(GroundShadows, AShadowFollowsAKerbAndASlope) {

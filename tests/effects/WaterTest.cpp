@@ -49,6 +49,8 @@ TEST(WaterSurface, AnswersByCellWithWavesThatFollowTheWind) {
     EXPECT_EQ(level, 0.0f);
     EXPECT_NEAR(CWaterSurface::DistanceToWater(32.0f, -28.0f), 60.0f - 23.0f, 1.0e-3f);
     EXPECT_EQ(CWaterSurface::DistanceToWater(500.0f, 500.0f), 75.0f);
+    // The cell at (32, 32) lies within the search but 74 x sqrt(2) away: still no farther than 75.
+    EXPECT_EQ(CWaterSurface::DistanceToWater(106.0f, 106.0f), 75.0f);
 }
 
 TEST(WaterSurface, AShortFileLeavesNoWater) {

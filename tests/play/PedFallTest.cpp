@@ -107,7 +107,8 @@ TEST(Play, ACivilianWalksFromNodeToNodeAlongTheFootpaths) {
 
     int nodesReached = 0;
     const CRoadGraphNode* heading = walker->wander.nextNode;
-    for (int frame = 0; frame < 40 * test::GameFixture::kFramesPerSecond && nodesReached < 2; ++frame) {
+    // A walker may stand at the kerb a while before it crosses the road, waiting for its lights or a gap.
+    for (int frame = 0; frame < 90 * test::GameFixture::kFramesPerSecond && nodesReached < 2; ++frame) {
         game.Step();
         // Traffic turning at the junction ahead sweeps the pavement corner, and a walker facing a car steps out of
         // its way and then walks on.

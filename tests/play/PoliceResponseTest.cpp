@@ -56,6 +56,11 @@ void DrawAGun(test::GameFixture& game) {
     FAIL() << "no gun among the weapons";
 }
 
+// The straight run north from the start meets the free-standing shop pane by the clock market; from this point west
+// of it the pavement is clear all the way up the street.
+constexpr CVector2D kWestOfThePane{1046.5f, -962.0f};
+constexpr CVector2D kFurtherNorth{1046.5f, -922.0f};
+
 CPed* NearestPasserBy(const CPlayerPed& player) {
     CPed* nearest = nullptr;
     for (CPed* ped : CPools::PedPool->Descending()) {
@@ -68,11 +73,12 @@ CPed* NearestPasserBy(const CPlayerPed& player) {
     return nearest;
 }
 
-/// Walks up to the nearest passer-by and fires at him, locked on.
-void ShootTheNearestPasserBy(test::GameFixture& game, const CPlayerPed& player) {
+/// Walks up to the nearest passer-by and fires at him, locked on. With nobody about, the player walks up or down the
+/// street, which brings new passers-by.
+void ShootTheNearestPasserBy(test::GameFixture& game, const CPlayerPed& player, int attempt = 0) {
     CPed* victim = NearestPasserBy(player);
     if (victim == nullptr) {
-        game.Step(kFps);
+        test::RunPlayerTo(game, attempt % 2 == 0 ? kFurtherNorth : kWestOfThePane, 2.0f, 4 * kFps);
         return;
     }
     test::RunPlayerTo(game, victim->GetPosition().XY(), 3.0f, 2 * kFps);
@@ -87,15 +93,11 @@ void ShootTheNearestPasserBy(test::GameFixture& game, const CPlayerPed& player) 
 /// Shoots passers-by until the police take note.
 bool ShootAPasserBy(test::GameFixture& game, CPlayerPed& player) {
     for (int attempt = 0; attempt < 20 && player.wanted.level == 0; ++attempt) {
-        ShootTheNearestPasserBy(game, player);
+        ShootTheNearestPasserBy(game, player, attempt);
     }
     return player.wanted.level > 0;
 }
 
-// The straight run north from the start meets the free-standing shop pane by the clock market; from this point west
-// of it the pavement is clear all the way up the street.
-constexpr CVector2D kWestOfThePane{1046.5f, -962.0f};
-constexpr CVector2D kFurtherNorth{1046.5f, -922.0f};
 // The street the player runs up, from the start northwards; the police station and the hospital lie off it.
 constexpr float kSouthEndOfTheStreet = -990.0f;
 constexpr float kStreetHalfWidth = 25.0f;

@@ -254,14 +254,7 @@ void CMp3Stream::Start(int32_t startMs) {
         file->Seek(static_cast<uint64_t>(offset));
         DiscardDecoded();
     }
-    bool filled = FillBuffer(buffers[0]);
-    if (!filled && startMs != 0 && Rewind()) {
-        // A position in the file's last bytes leaves nothing to decode: play from the start rather than not at all.
-        DiscardDecoded();
-        ended = false;
-        filled = FillBuffer(buffers[0]);
-    }
-    if (!filled) {
+    if (!FillBuffer(buffers[0])) {
         return;
     }
     alSourceQueueBuffers(source, 1, &buffers[0]);

@@ -12,6 +12,7 @@
 #include "base/ByteReader.h"
 #include "base/FrameTimer.h"
 #include "base/Log.h"
+#include "host/LoadStats.h"
 #include "platform/FileSystem.h"
 
 int32_t SampleGroupStart[CSampleManager::kGroupCount] = {};
@@ -142,7 +143,9 @@ bool ReadSampleTable(State& s) {
         return false;
     }
     std::vector<uint8_t> bytes(kTableBytes);
-    if (file->Read(bytes.data(), kTableBytes) != kTableBytes) {
+    const int64_t read = file->Read(bytes.data(), kTableBytes);
+    LoadStats_AddBytes(std::max<int64_t>(read, 0));
+    if (read != kTableBytes) {
         LogError("%s: shorter than %d bytes", kTablePath, kTableBytes);
         return false;
     }

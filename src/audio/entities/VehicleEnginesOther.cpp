@@ -40,8 +40,8 @@ float StepTowards(float from, float to, float step) {
     return from + std::clamp(to - from, -step, step);
 }
 
-bool InWater(const CBoat& boat) {
-    return boat.submergedVolume > 0.0f;
+bool PropellerInWater(const CBoat& boat) {
+    return boat.waterFlags.Test(BoatWaterFlag::PropellerInWater);
 }
 
 void BoatExtra(VehicleAudioParams& params) {
@@ -74,7 +74,8 @@ void ProcessRemoteEngine(VehicleAudioParams& params) {
         return;
     }
     float f = 0.0f;
-    if (IsPlayersVehicle(&v)) {
+    const bool remoteDriving = GetCurrentPlayerInfo().remoteVehicle.Get() != nullptr;
+    if (IsPlayersVehicle(&v) || remoteDriving) {
         CPad& pad = CPad::Player();
         const float steer = std::fabs(static_cast<float>(pad.SteerX()));
         const float push =
@@ -110,7 +111,7 @@ void ProcessBoatEngine(VehicleAudioParams& params) {
     int32_t volume = launch ? static_cast<int32_t>(127.0f * g) : 100 + static_cast<int32_t>(27.0f * g);
     float frequency = launch ? 3775.0f + static_cast<float>(static_cast<int32_t>(715.0f * g))
                              : 9000.0f + static_cast<float>(static_cast<int32_t>(6000.0f * g));
-    if (!InWater(*boat)) {
+    if (!PropellerInWater(*boat)) {
         frequency = frequency * 9.0f / 8.0f;
     }
     if (player) {
@@ -120,17 +121,21 @@ void ProcessBoatEngine(VehicleAudioParams& params) {
         gCraft.boatFrequency = frequency;
     }
     const bool manned = player || v.HasPassengers() || v.driver;
-    if (volume <= 0 || !manned) {
+    if (!manned) {
         return;
     }
     CSoundRequest& r = gAudioManager.request;
-    Looping(r, launch ? 14 : 17, 0, 40, 3, 2.0f, 160.0f, 7);
-    r.frequency = static_cast<uint32_t>(frequency);
-    uint8_t heard = CAudioManager::ComputeVolume(static_cast<uint8_t>(std::clamp(volume, 0, 127)), 160.0f, r.distance);
-    if (heard != 0) {
-        r.volume = static_cast<uint8_t>(std::min(heard + 50, 127));
-        gAudioManager.AddRequest();
+    if (volume > 0) {
+        Looping(r, launch ? 14 : 17, 0, 40, 3, 2.0f, 160.0f, 7);
+        r.frequency = static_cast<uint32_t>(frequency);
+        const uint8_t heard =
+            CAudioManager::ComputeVolume(static_cast<uint8_t>(std::clamp(volume, 0, 127)), 160.0f, r.distance);
+        if (heard != 0) {
+            r.volume = static_cast<uint8_t>(std::min(heard + 50, 127));
+            gAudioManager.AddRequest();
+        }
     }
+    // The launch's idle chug runs whenever someone is aboard, even with the throttle closed.
     if (launch) {
         BoatExtra(params);
     }

@@ -535,15 +535,16 @@ void RainOnRoof(VehicleAudioParams& params) {
 
 // ---- By kind ----
 
-void ProcessCar(CAudioManager& manager, VehicleAudioParams& params, bool restricted) {
+// What a vehicle other than the player's keeps in the restricted interior.
+void ProcessRestricted(CAudioManager& manager, VehicleAudioParams& params) {
+    manager.ProcessVehicleEvents(params);
+    SirenOrAlarm(params);
+    DamageCrackle(params);
+}
+
+void ProcessCar(CAudioManager& manager, VehicleAudioParams& params) {
     CVehicle& v = *params.vehicle;
     FollowThrottle(v);
-    if (restricted) {
-        manager.ProcessVehicleEvents(params);
-        SirenOrAlarm(params);
-        DamageCrackle(params);
-        return;
-    }
     if (v.modelIndex == kRemoteModelA || v.modelIndex == kRemoteModelB) {
         ProcessRemoteEngine(params);
         DamageCrackle(params);
@@ -583,15 +584,9 @@ void ProcessCar(CAudioManager& manager, VehicleAudioParams& params, bool restric
     StorePreviousSpeed(params);
 }
 
-void ProcessBike(CAudioManager& manager, VehicleAudioParams& params, bool restricted) {
+void ProcessBike(CAudioManager& manager, VehicleAudioParams& params) {
     CVehicle& v = *params.vehicle;
     FollowThrottle(v);
-    if (restricted) {
-        manager.ProcessVehicleEvents(params);
-        SirenOrAlarm(params);
-        DamageCrackle(params);
-        return;
-    }
     if (CWeatherCycle::wetness > 0.0f) {
         WetRoadHiss(params);
     }
@@ -610,7 +605,7 @@ void ProcessBike(CAudioManager& manager, VehicleAudioParams& params, bool restri
 
 void HullSlap(VehicleAudioParams& params) {
     const CBoat* boat = params.vehicle->AsBoat();
-    if (boat == nullptr || !(std::fabs(params.speed) > 0.0005f) || !(boat->submergedVolume > 0.0f) ||
+    if (boat == nullptr || !(std::fabs(params.speed) > 0.0005f) || !boat->waterFlags.Test(BoatWaterFlag::Floating) ||
         !VehicleWithin(params, 50.0f)) {
         return;
     }
@@ -622,24 +617,14 @@ void HullSlap(VehicleAudioParams& params) {
     QueueAttenuated(static_cast<uint8_t>(c * 40.026688f));
 }
 
-void ProcessByKind(CAudioManager& manager, VehicleAudioParams& params, bool restricted) {
+void ProcessByKind(CAudioManager& manager, VehicleAudioParams& params) {
     switch (params.vehicle->vehicleType) {
     case eVehicleType::Car:
-        ProcessCar(manager, params, restricted);
+        ProcessCar(manager, params);
         return;
     case eVehicleType::Bike:
-        ProcessBike(manager, params, restricted);
+        ProcessBike(manager, params);
         return;
-    default:
-        break;
-    }
-    if (restricted) {
-        manager.ProcessVehicleEvents(params);
-        SirenOrAlarm(params);
-        DamageCrackle(params);
-        return;
-    }
-    switch (params.vehicle->vehicleType) {
     case eVehicleType::Boat:
         ProcessBoatEngine(params);
         HullSlap(params);
@@ -714,6 +699,10 @@ void CAudioManager::ProcessVehicle(CVehicle* vehicle) {
         return;
     }
     VehicleAudioParams params = BuildParams(vehicle);
-    ProcessByKind(*this, params, !player && gCurrentArea == kRestrictedArea);
+    if (!player && gCurrentArea == kRestrictedArea) {
+        ProcessRestricted(*this, params);
+        return;
+    }
+    ProcessByKind(*this, params);
     RainOnRoof(params);
 }

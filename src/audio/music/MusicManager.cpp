@@ -7,6 +7,7 @@
 #include "audio/manager/AudioManager.h"
 #include "audio/music/MusicState.h"
 #include "audio/music/UserMusic.h"
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/Random.h"
 
@@ -126,9 +127,9 @@ int32_t RandomPositionStep() {
     return static_cast<int32_t>(((uint64_t{r} * 0xFFFF) >> 21) & 0x7FFFC00);
 }
 
-/// 0 to 4.
-int64_t SmallRandom() {
-    return static_cast<uint32_t>(Random_Next()) % 5;
+/// One of the audio manager's random numbers of the frame, by a track's number.
+int64_t AudioRandomOf(int32_t track) {
+    return gAudioManager.random[static_cast<size_t>(track) % gAudioManager.random.size()];
 }
 
 void ClearPlayState(State& s) {
@@ -154,7 +155,7 @@ void SetUpTracks(State& s) {
     for (int32_t t = 0; t < MusicTrack::kCount; ++t) {
         MusicTrackRecord& record = s.tracks[t];
         const int64_t step = RandomPositionStep();
-        const int64_t a = SmallRandom();
+        const int64_t a = AudioRandomOf(t);
         if (t <= MusicTrack::kUserTrack) {
             record.lengthMs = CSampleManager::GetStreamLength(t);
             record.savedPositionMs = record.lengthMs > 0 ? static_cast<int32_t>((a * step) % record.lengthMs) : 0;
@@ -245,7 +246,7 @@ void CMusicManager::ResetStations() {
     for (int32_t k = 0; k <= MusicTrack::kUserTrack; ++k) {
         MusicTrackRecord& record = s.tracks[k];
         const int64_t length = record.lengthMs;
-        const int64_t moved = int64_t{record.savedPositionMs} + offset + SmallRandom() + RandomPositionStep() +
+        const int64_t moved = int64_t{record.savedPositionMs} + offset + AudioRandomOf(k) + RandomPositionStep() +
                               static_cast<int64_t>(static_cast<double>(length) * Random_Float());
         record.savedPositionMs = length > 0 ? static_cast<int32_t>(moved % length) : 0;
         record.framesSinceSaved = 0;
@@ -326,8 +327,8 @@ int32_t CMusicManager::GetResumePosition(int32_t track) {
     }
     const MusicTrackRecord& record = s.tracks[track];
     const int64_t p = int64_t{record.framesSinceSaved} * kMsPerFrame + record.savedPositionMs + kResumeLeadMs;
-    // A length not known yet starts the track at its beginning.
-    return static_cast<int32_t>(record.lengthMs > 0 ? p % record.lengthMs : 0);
+    // Without a length yet the stream itself wraps the position by its duration.
+    return SaturatingCast<int32_t>(record.lengthMs > 0 ? p % record.lengthMs : p);
 }
 
 void CMusicManager::CountFramesAway() {

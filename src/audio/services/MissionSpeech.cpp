@@ -209,7 +209,7 @@ bool CAudioManager::IsMissionSpeechPlaying(int32_t slot) {
     }
     if (!initialised) {
         const size_t index = ValidSlot(slot) ? static_cast<size_t>(slot) : 0;
-        return ++speechOffCalls[index] % kAnswerEvery != 1;
+        return ++speechOffCalls[index] % kAnswerEvery != 0;
     }
     return !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Playing;
 }
@@ -217,7 +217,7 @@ bool CAudioManager::IsMissionSpeechPlaying(int32_t slot) {
 bool CAudioManager::HasMissionSpeechEnded(int32_t slot) {
     if (!initialised) {
         const size_t index = ValidSlot(slot) ? static_cast<size_t>(slot) : 0;
-        return ++speechOffCalls[index] % kAnswerEvery == 1;
+        return ++speechOffCalls[index] % kAnswerEvery == 0;
     }
     return !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Ended;
 }

@@ -204,11 +204,12 @@ void CPoliceScanner::ReportCrime(int32_t type, const CVector& position) {
             return;
         }
     }
+    // A new report closes its type's gate even when every slot is taken and it is dropped.
+    gate[static_cast<size_t>(type)] = manager->frameCounter + kRepeatGateFrames;
     for (int32_t slot = Scanner::kReports - 1; slot >= 0; --slot) {
         Scanner::Report& report = reports[static_cast<size_t>(slot)];
         if (report.type == 0) {
             report = {type, position, 0};
-            gate[static_cast<size_t>(type)] = manager->frameCounter + kRepeatGateFrames;
             return;
         }
     }

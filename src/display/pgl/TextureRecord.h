@@ -30,6 +30,7 @@ struct pglTextureRecord {
     uint16_t wrapT = 0;
     uint32_t key = 0; ///< Hash of the path.
     pglTextureKind kind = pglTextureKind::Unknown;
+    std::atomic<bool> spriteReleased = false; ///< A 2D sprite of the front end has let the texture go.
     std::string path;
 
     bool IsUploaded() const { return state == pglTextureState::Uploaded; }

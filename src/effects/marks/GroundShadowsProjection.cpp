@@ -86,16 +86,17 @@ LocalRectangle ToLocal(const CEntity& building, const ShadowShape& shape) {
     return local;
 }
 
-/// Keeps the part of the polygon on the inner side of the edge. `winding` is +1 for a triangle that runs
-/// counter-clockwise seen from above and -1 for one that runs clockwise, so that ground of either winding clips.
-ClipPolygon ClipByEdge(const ClipPolygon& polygon, const CVector2D& start, const CVector2D& end, float winding) {
+/// Keeps the part of the polygon on the inner side of the edge: its right, seen from above. A collision triangle's
+/// normal is (c - a) x (b - a), so ground that faces up runs clockwise seen from above and has its inside there;
+/// triangles that face down keep nothing.
+ClipPolygon ClipByEdge(const ClipPolygon& polygon, const CVector2D& start, const CVector2D& end) {
     ClipPolygon result;
     const CVector2D edge = end - start;
     for (size_t i = 0; i < polygon.count && result.count + 2 <= kMaxClipped; ++i) {
         const ClipPoint& a = polygon.points[i];
         const ClipPoint& b = polygon.points[(i + 1) % polygon.count];
-        const float sideA = winding * Cross(edge, a.position - start);
-        const float sideB = winding * Cross(edge, b.position - start);
+        const float sideA = -Cross(edge, a.position - start);
+        const float sideB = -Cross(edge, b.position - start);
         if (sideA >= 0.0f) {
             result.points[result.count++] = a;
         }
@@ -108,7 +109,7 @@ ClipPolygon ClipByEdge(const ClipPolygon& polygon, const CVector2D& start, const
     return result;
 }
 
-/// Appends the polygon as a fan of triangles, on the plane of the triangle, in world space.
+/// Appends the polygon as a fan of triangles (0, i, i + 1), on the plane of the triangle, in world space.
 void AppendFan(const ClipPolygon& polygon, const CVector& normal, float distance, const CMatrix& matrix, Output& out) {
     if (polygon.count < 3) {
         return;
@@ -123,17 +124,10 @@ void AppendFan(const ClipPolygon& polygon, const CVector& normal, float distance
         const CVector placed = matrix.TransformPoint({point.position.x, point.position.y, z});
         return ShadowVertex{point.u, point.v, placed.x, placed.y, placed.z + kSurfaceRaise};
     };
-    // The rectangle's corners may run either way; the triangles are turned to face up, as the ground does.
-    const ClipPoint* points = polygon.points.data();
-    float twiceArea = 0.0f;
     for (size_t i = 1; i + 1 < polygon.count; ++i) {
-        twiceArea += Cross(points[i].position - points[0].position, points[i + 1].position - points[0].position);
-    }
-    const bool clockwise = twiceArea < 0.0f;
-    for (size_t i = 1; i + 1 < polygon.count; ++i) {
-        out.vertices[out.count++] = world(points[0]);
-        out.vertices[out.count++] = world(points[clockwise ? i + 1 : i]);
-        out.vertices[out.count++] = world(points[clockwise ? i : i + 1]);
+        out.vertices[out.count++] = world(polygon.points[0]);
+        out.vertices[out.count++] = world(polygon.points[i]);
+        out.vertices[out.count++] = world(polygon.points[i + 1]);
     }
 }
 
@@ -160,11 +154,10 @@ void ProjectOntoTriangle(const CCollisionModel& model, const CCollisionTriangle&
     if (!Overlap(box, local.box) || highest < local.lowZ || lowest > local.highZ) {
         return;
     }
-    const float winding = Cross((b - a).XY(), (c - a).XY()) > 0.0f ? 1.0f : -1.0f;
     ClipPolygon clipped = local.corners;
-    clipped = ClipByEdge(clipped, a.XY(), b.XY(), winding);
-    clipped = ClipByEdge(clipped, b.XY(), c.XY(), winding);
-    clipped = ClipByEdge(clipped, c.XY(), a.XY(), winding);
+    clipped = ClipByEdge(clipped, a.XY(), b.XY());
+    clipped = ClipByEdge(clipped, b.XY(), c.XY());
+    clipped = ClipByEdge(clipped, c.XY(), a.XY());
     AppendFan(clipped, normal, -DotProduct(normal, a), matrix, out);
 }
 

@@ -94,9 +94,10 @@ bool JitterFactors(eParticleType type, const CParticleSystemInfo& system, CVecto
         return true;
     }
     if (IsSmokeOfVehicles(type)) {
-        const int32_t zoom = gCamera.m_vehicleZoom;
-        const bool near = zoom == VehicleZoom::Near || zoom == VehicleZoom::Middle;
-        factors.x += system.widthJitter * (near ? 1.0f + 6.5f * Random_Float() : Jitter());
+        // Looking to one side the smoke is seen across its trail, so it spreads wider.
+        const eLookDirection look = gCamera.GetLookDirection();
+        const bool aside = look == eLookDirection::Left || look == eLookDirection::Right;
+        factors.x += system.widthJitter * (aside ? 1.0f + 6.5f * Random_Float() : Jitter());
         factors.y += system.heightJitter * Jitter();
         return true;
     }

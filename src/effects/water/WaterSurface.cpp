@@ -129,5 +129,5 @@ float CWaterSurface::DistanceToWater(float x, float y) {
             }
         }
     }
-    return std::max(nearest - kCellReach, 0.0f);
+    return std::clamp(nearest - kCellReach, 0.0f, kRange);
 }

@@ -333,7 +333,8 @@ void FrontEnd_DrawForceTouchHint(const CFrontEnd& frontEnd, float x) {
 
 void DrawPlayerColour() {
     CScreenSprite::DrawSolidRect(CRect2D(180.0f, 98.0f, 230.0f, 123.0f), kWhite);
-    CScreenSprite::DrawSolidRect(CRect2D(181.0f, 99.0f, 229.0f, 122.0f), kMenuRed);
+    const std::array<uint8_t, 3>& colour = gMenu.playerColour;
+    CScreenSprite::DrawSolidRect(CRect2D(181.0f, 99.0f, 229.0f, 122.0f), {colour[0], colour[1], colour[2], 255});
 }
 
 void DrawSpecialPageContents(CFrontEnd& frontEnd, const RowLayout& layout) {

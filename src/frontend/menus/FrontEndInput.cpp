@@ -424,6 +424,7 @@ void RunAction(CFrontEnd& frontEnd, const CMenuEntry& entry) {
 void Confirm(CFrontEnd& frontEnd) {
     const CMenuEntry* selected = FrontEnd_SelectedEntry(frontEnd);
     if (frontEnd.currentPage == MenuPage::Links) {
+        FrontEnd_PlaySound(FrontEndSound::Select);
         return OpenLink(frontEnd.selectedLink);
     }
     if (selected == nullptr) {

@@ -96,16 +96,20 @@ void ChangePageTo(CFrontEnd& frontEnd, int32_t page) {
     frontEnd.pageChangeTime = CFrameTimer::nonPausingTime;
 }
 
-/// Each tried once: a failure shows the table's own page instead of trying again every frame.
+/// A save or delete that fails keeps its page and is tried again the next frame, until it works or the player backs
+/// out.
 void RunSaveAndDelete(CFrontEnd& frontEnd) {
     if (frontEnd.currentPage == MenuPage::Deleting) {
-        const bool deleted = SaveGame_DeleteSlot(frontEnd.chosenSlot);
-        SaveGame_ScanSlots();
-        ChangePageTo(frontEnd, deleted ? MenuPage::Deleted : MenuPage::DeleteFailed);
+        if (SaveGame_DeleteSlot(frontEnd.chosenSlot)) {
+            SaveGame_ScanSlots();
+            ChangePageTo(frontEnd, MenuPage::Deleted);
+        }
     } else if (frontEnd.currentPage == MenuPage::Saving) {
         const bool saved = SaveGame_SaveToSlot(frontEnd.chosenSlot);
         SaveGame_ScanSlots();
-        ChangePageTo(frontEnd, saved ? MenuPage::Saved : MenuPage::SaveFailed);
+        if (saved) {
+            ChangePageTo(frontEnd, MenuPage::Saved);
+        }
     }
 }
 
@@ -199,11 +203,11 @@ void RunTouchTests(CFrontEnd& frontEnd, float seconds) {
         if (state == InputState::Released && frontEnd.pageHasBack && x >= kBackCornerX && y >= kBackCornerY) {
             gMenu.touchBack = true;
         }
-        if (state == InputState::Pressed && y <= kUpperHalf && kind == eMenuPageKind::Carousel && gMenu.ready) {
+        if (state == InputState::Pressed && y <= kUpperHalf && kind == eMenuPageKind::Carousel) {
             OpenPauseMapFromMenu();
         }
     }
-    if (kind == eMenuPageKind::Carousel && gMenu.ready && CPad::Player().IsPressed(&CPadState::ButtonY)) {
+    if (kind == eMenuPageKind::Carousel && CPad::Player().IsPressed(&CPadState::ButtonY)) {
         OpenPauseMapFromMenu();
     }
     if (!gMenu.ready && gMenu.splashShown && Input_GetTouchState(0) == InputState::Released) {

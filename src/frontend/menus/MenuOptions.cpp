@@ -72,8 +72,6 @@ constexpr int32_t kMaxColourSum = 650;
 constexpr int32_t kNumPadConfigurations = 4;
 constexpr int32_t kNumDisplayModes = 4;
 
-std::array<uint8_t, 3> gPlayerColour = {}; ///< Of the multiplayer pages, which no path reaches.
-
 bool ControllerConnected() {
     return GamePad_IsConnected(0);
 }
@@ -141,10 +139,10 @@ bool* SwitchOf(eMenuAction action) {
 void PickPlayerColour() {
     int32_t sum = 0;
     do {
-        for (uint8_t& component : gPlayerColour) {
+        for (uint8_t& component : gMenu.playerColour) {
             component = static_cast<uint8_t>(Random_Next() & 0xFF);
         }
-        sum = gPlayerColour[0] + gPlayerColour[1] + gPlayerColour[2];
+        sum = gMenu.playerColour[0] + gMenu.playerColour[1] + gMenu.playerColour[2];
     } while (sum < kMinColourSum || sum > kMaxColourSum);
 }
 

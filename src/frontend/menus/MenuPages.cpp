@@ -238,7 +238,7 @@ std::array<CMenuPage, MenuPage::Count> MakePages() {
               {No, "FEM_NO", 0, 0},
               {QuitConfirmed, "FEM_YES", 0, 0},
               {OpenPage, "FEDS_TB", 0, 0}}),
-        Page(43, "", eMenuPageKind::None, -1, -1, 0, 0, 0, 0, {}),
+        Page(43, "", eMenuPageKind::None, 0, 0, 0, 0, 0, 0, {}),
         Page(44, "FET_SG", eMenuPageKind::List, 26, 26, 0, 0, 3, 0,
              {{TextLine, "FES_SSC", 37, 0}, {CloseMenu, "FESZ_OK", 0, 26}}),
         Page(45, "FES_DEL", eMenuPageKind::List, 9, 9, 0, 0, 0, 0, {{TextLine, "FEDL_WR", 0, 0}}),

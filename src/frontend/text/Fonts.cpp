@@ -83,13 +83,41 @@ void WithFontDictionary(Function takeTextures) {
     CTexDictionaryPool::PopCurrent();
 }
 
-void TakeStandardTextures() {
-    WithFontDictionary([] {
-        SpriteOf(FontStyle::Heading).SetTextureWithMask("font2", "font2m");
-        SpriteOf(FontStyle::Standard).SetTextureWithMask("font1", "font1m");
-        SpriteOf(FontStyle::Compact).SetTextureWithMask("font3", "font3m");
-        SpriteOf(FontStyle::Display).SetTextureWithMask("Font4", "Font4m");
+struct StandardTexture {
+    FontStyle style;
+    const char* name;
+    const char* mask;
+};
+
+constexpr std::array<StandardTexture, kNumFontStyles> kStandardTextures = {{
+    {FontStyle::Heading, "font2", "font2m"},
+    {FontStyle::Standard, "font1", "font1m"},
+    {FontStyle::Compact, "font3", "font3m"},
+    {FontStyle::Display, "Font4", "Font4m"},
+}};
+
+/// The styles from the first on take the standard textures.
+void TakeStandardTextures(FontStyle first = FontStyle::Heading) {
+    WithFontDictionary([first] {
+        for (const StandardTexture& standard : kStandardTextures) {
+            if (standard.style >= first) {
+                SpriteOf(standard.style).SetTextureWithMask(standard.name, standard.mask);
+            }
+        }
     });
+}
+
+/// The first style that the loaded set leaves on the standard fonts: a language font draws the lower styles.
+FontStyle FirstStandardStyle() {
+    switch (gFonts.set) {
+    case FontSet::Russian:
+    case FontSet::Japanese:
+        return FontStyle::Display;
+    case FontSet::Korean:
+        return FontStyle::Compact;
+    default:
+        return FontStyle::Heading;
+    }
 }
 
 void LoadPngFont(const char* name) {
@@ -116,9 +144,7 @@ void ReloadFontTextures(eVolatileCallbackState state) {
         return;
     }
     CTexDictionaryPool::SetLoadedDictionary(slot, SceneTexDict::CreateFromImageRecord(std::span(record).first(size)));
-    if (gFonts.set == FontSet::Standard) {
-        TakeStandardTextures();
-    }
+    TakeStandardTextures(FirstStandardStyle());
 }
 
 /// The line's leading numbers; the missing ones are 0.

@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 #include "display/Shader.h"
+#include "display/Texture.h"
+#include "display/pgl/TextureRecord.h"
 #include "frontend/text/QuadBatch.h"
 #include "render/scene/SceneImmediate.h"
 #include "render/scene/SceneRenderState.h"
@@ -102,6 +104,11 @@ void DrawSolidFan(const Corners<CVector2D>& points, const Corners<RgbaColour>& c
 } // namespace
 
 void CScreenSprite::Release() {
+    if (texture != nullptr && texture->displayTexture != nullptr) {
+        if (pglTextureRecord* job = texture->displayTexture->loaderJob.load()) {
+            job->spriteReleased = true;
+        }
+    }
     SceneTexture::Destroy(std::exchange(texture, nullptr));
 }
 
@@ -113,8 +120,13 @@ void CScreenSprite::SetTexture(const char* name) {
 }
 
 void CScreenSprite::SetTextureWithMask(const char* name, const char* maskName) {
-    // The dictionary's entry already names its mask.
-    SetTexture(maskName ? name : nullptr);
+    if (name == nullptr || maskName == nullptr) {
+        return;
+    }
+    // The dictionary's entry already names its mask. The old texture is let go too: after a restored snapshot it
+    // is the only thing that still holds the texture of the dictionary that went.
+    Release();
+    texture = SceneTexture::Find(name, TextureLoadMode::Immediate);
 }
 
 void CScreenSprite::LoadPng(const char* name) {

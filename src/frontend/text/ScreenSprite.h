@@ -45,7 +45,7 @@ public:
     void Release();
     /// From the current texture dictionary.
     void SetTexture(const char* name);
-    /// As SetTexture; the image file is the one named after the mask.
+    /// As SetTexture, for a texture whose image file is named after its mask; nothing unless both names are given.
     void SetTextureWithMask(const char* name, const char* maskName);
     /// From the first of the shared picture folders that has it. Without a picture the sprite draws as a plain quad.
     void LoadPng(const char* name);

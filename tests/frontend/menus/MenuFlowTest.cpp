@@ -139,7 +139,7 @@ TEST(MenuFlow, ASaveThroughTheMenuLoadsBackWithItsStatistics) {
     EXPECT_EQ(gStats.peopleKilledByPlayer, 17);
 }
 
-TEST(MenuFlow, ASaveThatCannotBeWrittenShowsItsFailurePage) {
+TEST(MenuFlow, ASaveThatCannotBeWrittenIsTriedAgainUntilItIsWritten) {
     test::GameFixture game({.pixels = false});
     StartPlaying(game);
     // A folder in the file's place cannot be replaced by the finished file.
@@ -150,11 +150,15 @@ TEST(MenuFlow, ASaveThatCannotBeWrittenShowsItsFailurePage) {
     std::ofstream(blocker / "keep") << "x";
 
     SaveIntoFirstSlot(game);
-    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::SaveFailed);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::Saving);
     game.Step(5);
-    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::SaveFailed);
-    PressTimes(game, Button::A, 1);
-    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::SaveList);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::Saving);
+    EXPECT_FALSE(std::filesystem::is_regular_file(blocker));
+
+    std::filesystem::remove_all(blocker);
+    game.Step(1);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::Saved);
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
 }
 
 TEST(MenuFlow, ASlotThatDoesNotOpenShowsTheLoadFailureOnce) {
@@ -171,7 +175,7 @@ TEST(MenuFlow, ASlotThatDoesNotOpenShowsTheLoadFailureOnce) {
     EXPECT_TRUE(gFrontEnd.menuActive);
 }
 
-TEST(MenuFlow, ADeleteThatFailsShowsItsFailurePageOnce) {
+TEST(MenuFlow, ADeleteThatFailsIsTriedAgainUntilThePlayerGoesBack) {
     test::GameFixture game({.pixels = false});
     PassTitleScreens(game);
     // A folder that holds a file cannot be removed in the slot file's place.
@@ -184,10 +188,11 @@ TEST(MenuFlow, ADeleteThatFailsShowsItsFailurePageOnce) {
     gFrontEnd.chosenSlot = 0;
     FrontEnd_OpenPage(gFrontEnd, MenuPage::Deleting);
     game.Step(2);
-    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::DeleteFailed);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::Deleting);
     game.Step(kPageFrames);
-    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::DeleteFailed);
-    PressTimes(game, Button::A, 1);
+    EXPECT_EQ(gFrontEnd.currentPage, MenuPage::Deleting);
+    EXPECT_TRUE(std::filesystem::exists(blocker));
+    PressTimes(game, Button::B, 1);
     EXPECT_EQ(gFrontEnd.currentPage, MenuPage::DeleteList);
 }
 
