@@ -156,9 +156,13 @@ float SolidWhite(CVector2D /*p*/) {
     return 1.0f;
 }
 
-/// Clear at the top of a cylinder, solid at its foot.
+/// A zone marker stands three rings deep and is drawn on over the picture, so an eye outside it looks through six
+/// walls: each of them lays on no more than this share of the marker's colour, or the rings add up to white.
+constexpr float kBandFootCover = 0.3f;
+
+/// Clear at the top of a cylinder, faintly coloured at its foot.
 float RisingBand(CVector2D p) {
-    return Saturate((p.y + 1.0f) * 0.5f);
+    return kBandFootCover * Saturate((p.y + 1.0f) * 0.5f);
 }
 
 constexpr const char* kMarkerSolid = "marker_solid";
@@ -192,7 +196,8 @@ Mesh RaceArrowMesh() {
     return mesh;
 }
 
-/// An open tube of radius 1 and height 1, seen from outside and from inside.
+/// An open tube of radius 1 and height 1, its faces outwards. Models are drawn without culling, so one skin shows from
+/// outside and from inside alike; a second, inward skin would lay the drawn-on marker on each pixel twice.
 Mesh CylinderMesh() {
     constexpr int kSides = 20;
     Mesh mesh;
@@ -204,7 +209,6 @@ Mesh CylinderMesh() {
         const CVector lowB(std::cos(b), std::sin(b), 0.0f);
         const CVector up(0.0f, 0.0f, 1.0f);
         mesh.AddQuad(lowA, lowB, lowB + up, lowA + up);
-        mesh.AddQuad(lowB, lowA, lowA + up, lowB + up);
     }
     return mesh;
 }
