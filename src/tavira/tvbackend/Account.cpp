@@ -426,7 +426,6 @@ int32_t accountRequestResetPassword(const char* email) {
     tvStrFree(gAccount->resetEmail);
     gAccount->resetEmail = tvStrDup(email);
     gAccount->state = kAccountResetStart;
-    gAccount->error = kTvOk;
     return 1;
 }
 

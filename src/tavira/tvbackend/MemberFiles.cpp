@@ -44,6 +44,9 @@ constexpr const char* kArea = "tv";
 constexpr const char* kTitlesPrefix = "titles:";
 constexpr const char* kNoticePrefix = "/members/tv/";
 constexpr const char* kCrLf = "\r\n";
+/// The header's name and value: an upload writes them with no blank between, a publish with one.
+constexpr const char* kUploadContentType = "Content-Type:multipart/form-data, boundary=";
+constexpr const char* kPublishContentType = "Content-Type: multipart/form-data, boundary=";
 
 struct WatchedFile {
     bool changed = false;
@@ -141,10 +144,10 @@ std::vector<uint8_t> UploadBody(const std::string& boundary) {
     return body;
 }
 
-bool PostUpload(const std::string& address) {
+bool PostUpload(const std::string& address, const char* contentTypeHeader) {
     const std::string boundary = Boundary();
     const std::vector<uint8_t> body = UploadBody(boundary);
-    const std::string headers = "Content-Type: multipart/form-data, boundary=" + boundary;
+    const std::string headers = contentTypeHeader + boundary;
     return httpStartPost(address.c_str(), body.data(), headers.c_str(), static_cast<int32_t>(body.size()),
                          kTvHttpSlotBackEnd, false) != 0;
 }
@@ -196,7 +199,7 @@ void FinishGet() {
 
 void StartUpload() {
     const TvTicket* ticket = TicketOrEnd(kFileUploadEnd, kTvNoTicketOrStatus);
-    if (ticket != nullptr && PostUpload(AddressOf(*ticket, Directory().c_str()))) {
+    if (ticket != nullptr && PostUpload(AddressOf(*ticket, Directory().c_str()), kUploadContentType)) {
         gFiles->state = kFileUploadWait;
     }
 }
@@ -219,7 +222,7 @@ void StartPublish() {
     }
     const char* id = ticket->fields[kTvTicketVorlanId] != nullptr ? ticket->fields[kTvTicketVorlanId] : "";
     const std::string published = Directory() + "publish/" + id;
-    if (PostUpload(AddressOf(*ticket, published.c_str()))) {
+    if (PostUpload(AddressOf(*ticket, published.c_str()), kPublishContentType)) {
         gFiles->state = kFilePublishWait;
     }
 }

@@ -322,9 +322,8 @@ int32_t tvJsonGetInt(const char* json, const char* name) {
             return 0;
         }
         ++at;
-        while (IsBlank(*at)) {
-            ++at;
-        }
+        // Only a value that starts right after the colon with a brace is an object; after a blank it is read as a
+        // plain value, and the members inside it are walked like the others.
         if (*at == '{') {
             at = SkipJsonObject(at);
             if (at == nullptr) {

@@ -90,6 +90,9 @@ TEST(TvUtil, JsonReadersFindTopLevelMembers) {
     EXPECT_EQ(tvJsonGetInt(R"({"inner": {"save_data_delay": 7}, "other": "3"})", "save_data_delay"), 0);
     EXPECT_EQ(tvJsonGetInt(R"({"inner": {"a": 7}, "other": "3"})", "other"), 3);
     EXPECT_EQ(tvJsonGetInt(R"({"a" : 1})", "a"), 0); // the name is "a " as it stands
+    // Only a brace right after the colon opens an object that is passed over whole.
+    EXPECT_EQ(tvJsonGetInt(R"({"inner":{"a": 7, "b": 8}})", "b"), 0);
+    EXPECT_EQ(tvJsonGetInt(R"({"inner": {"a": 7, "b": 8}})", "b"), 8);
 
     char name[kTvJsonTextMax + 1];
     char value[kTvJsonTextMax + 1];

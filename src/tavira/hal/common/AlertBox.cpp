@@ -204,10 +204,11 @@ bool AlertBox::handleBack() {
     if (!showing) {
         return false;
     }
+    // As a tap on the accept button, or on the No button of a question, whether or not the alert was built with it.
     if (createParams.type == ALERT_TYPE_ACCEPT) {
-        buttonTapped(acceptButton.get());
+        close(ALERT_RESULT_ACCEPT);
     } else if (createParams.type == ALERT_TYPE_YES_NO) {
-        buttonTapped(cancelButton.get());
+        close(ALERT_RESULT_NO);
     } else {
         onTapped(holdWhileShared(this));
     }

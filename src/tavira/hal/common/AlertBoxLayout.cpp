@@ -341,7 +341,6 @@ void AlertBox::layoutIcon(float panelWidth, float offset) {
 }
 
 void AlertBox::placeIconBesideMessage(float width) {
-    layout(true);
     const Size icon = iconView->getSize();
     const float x = std::min(messageLabel->getPosition().x - 0.02f * width - icon.width,
                              acceptButton->getCentre().x - icon.width / 2.0f);
@@ -351,7 +350,6 @@ void AlertBox::placeIconBesideMessage(float width) {
 }
 
 void AlertBox::centreIconAndMessage(float width, float height) {
-    layout(true);
     if (createParams.centreMessage) {
         messageLabel->removeAllRules();
         messageLabel->setAutoResize(true);

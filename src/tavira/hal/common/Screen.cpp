@@ -48,7 +48,6 @@ Screen::Screen(const std::string& screenName, const std::string& splashName) : V
     const int32_t id = ViewManager::nextViewId();
     const auto& factory = ViewFactoryHolder::GetFactory();
     setPlatformHandle(factory ? factory->createScreen(id, screenName.c_str(), splashName.c_str()) : 0);
-    platformSetActive(true);
 }
 
 Screen::~Screen() = default;
@@ -74,7 +73,6 @@ void Screen::applyFrame() {
 }
 
 void Screen::cleanup() {
-    platformSetActive(false);
     const std::vector<SmartPointer<AlertBox>> alerts = alertsShownOn(*this);
     removeFromSuperview();
     detachAllSubviews();

@@ -71,8 +71,6 @@ void View::setClipsSubviews(bool clips) {
     }
 }
 
-void View::platformSetActive(bool) {}
-
 // Hierarchy.
 
 void View::addSubview(const SmartPointer<View>& child) {

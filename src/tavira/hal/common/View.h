@@ -151,8 +151,6 @@ public:
     void setClipsSubviews(bool clips);
     void setOnTappedDelegate(OnTappedDelegate* delegate) { onTappedDelegate = delegate; }
     void setViewDelegate(ViewDelegate* delegate) { viewDelegate = delegate; }
-    /// Nothing on this platform; screens call it when they are made and cleaned up.
-    void platformSetActive(bool active);
 
     /// Appends the child (held) and gives it this view as superview; a child already here is logged and left.
     void addChild(const SmartPointer<View>& child);

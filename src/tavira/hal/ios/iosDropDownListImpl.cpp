@@ -111,6 +111,13 @@ void iosDropDownListImpl::placeBackground() {
     tableViewBackground->updateTextureLayer();
 }
 
+Desktop::NativeView* iosDropDownListImpl::getInnerView() const {
+    if (expanded) {
+        return tableView.get();
+    }
+    return textBox();
+}
+
 void iosDropDownListImpl::setTextSize(float size) {
     if (textBox() != nullptr) {
         Desktop::FontChoice font = textBox()->Font();

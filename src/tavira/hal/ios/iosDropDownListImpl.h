@@ -68,6 +68,9 @@ public:
     void close(int row);
     void textBoxTap() { expand(); }
 
+    /// The open list while it is open, else the box: what stands for the list in its parent.
+    Desktop::NativeView* getInnerView() const override;
+
     bool isExpanded() const { return expanded; }
     iosDropDownTextBox* textBox() const { return static_cast<iosDropDownTextBox*>(view.get()); }
     const std::shared_ptr<iosRawTableView>& getTableView() const { return tableView; }

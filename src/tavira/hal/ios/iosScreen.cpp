@@ -5,6 +5,7 @@
 #include "tavira/hal/ios/NavigationController.h"
 #include "tavira/hal/ios/ViewController.h"
 
+#include <string>
 #include <typeinfo>
 
 namespace {
@@ -83,10 +84,9 @@ Desktop::NativeView* iosScreenImpl::getInnerView() const {
     return viewController && viewController->View() ? viewController->View().get() : nullptr;
 }
 
-void iosScreenImpl::cleanup() {
-    if (view) {
-        removeAllSubviews();
-    }
+bool iosScreenImpl::getHidden() {
+    HAL_ASSERT(false && "should be overidden");
+    return view && view->IsHidden();
 }
 
 void iosScreenImpl::navigateTo() {
@@ -128,20 +128,22 @@ void iosScreenImpl::applyViewController(const std::shared_ptr<iosViewController>
     if (isSplash(visible) && isSplash(controller.get())) {
         HAL_ASSERT(controller != viewController);
     }
-    if (visible != nullptr && isPortrait(visible) != isPortrait(controller.get())) {
-        pushMovingIn(*window, *visible, controller);
+    // No controller shown counts as a landscape one.
+    if (isPortrait(visible) != isPortrait(controller.get())) {
+        pushMovingIn(*window, visible, controller);
         return;
     }
     window->PopController();
     window->PushController(controller);
 }
 
-void iosScreenImpl::pushMovingIn(Desktop::ViewWindow& window, const Desktop::ViewController& shown,
+void iosScreenImpl::pushMovingIn(Desktop::ViewWindow& window, const Desktop::ViewController* shown,
                                  const std::shared_ptr<iosViewController>& controller) {
     // The orientation kind changes: the screen's own view moves in from the right instead of appearing at once.
     const Desktop::ViewController& next = *controller;
+    const std::string shownClass = shown != nullptr ? iosReadableClassName(typeid(*shown)) : "(null)";
     hal::debugPrint("[mainViewController visibleViewController] is of class %s, _viewController is of class %s",
-                    iosReadableClassName(typeid(shown)).c_str(), iosReadableClassName(typeid(next)).c_str());
+                    shownClass.c_str(), iosReadableClassName(typeid(next)).c_str());
     window.PopController();
     if (viewController) {
         window.AddMoveInFromRight(viewController->View(), kOrientationChangeSeconds);

@@ -33,11 +33,14 @@ public:
     void initWithNames(const std::string& screen, const std::string& splash);
 
     /// The controller's view, which holds every subview of the screen.
-    Desktop::NativeView* getInnerView() const;
+    Desktop::NativeView* getInnerView() const override;
     const std::shared_ptr<iosLandscapeViewController>& getViewControllerOfScreen() const { return viewController; }
 
     void removeFromSuperview() override {}
-    void cleanup() override;
+    /// A screen's views stay with its controller until the screen goes.
+    void cleanup() override {}
+    /// Reports that it should not be asked, then answers the controller's view.
+    bool getHidden() override;
     void onScreenLoaded() override {}
     void navigateTo() override;
     void debugPrintHeirarchy() override;
@@ -51,7 +54,7 @@ public:
     bool wantsLandscape = false;
 
 private:
-    void pushMovingIn(Desktop::ViewWindow& window, const Desktop::ViewController& shown,
+    void pushMovingIn(Desktop::ViewWindow& window, const Desktop::ViewController* shown,
                       const std::shared_ptr<iosViewController>& controller);
 
     std::shared_ptr<iosLandscapeViewController> viewController;

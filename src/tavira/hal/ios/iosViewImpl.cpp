@@ -195,15 +195,18 @@ void iosViewImpl::setInnerBackgroundColour(float red, float green, float blue, f
 
 void iosViewImpl::addInnerSubview(iosView& child) {
     auto* wrapper = dynamic_cast<iosViewImpl*>(&child);
-    if (view && wrapper != nullptr && wrapper->view) {
-        view->AddSubview(wrapper->view);
+    Desktop::NativeView* inner = getInnerView();
+    Desktop::NativeView* childInner = wrapper != nullptr ? wrapper->getInnerView() : nullptr;
+    if (inner != nullptr && childInner != nullptr) {
+        inner->AddSubview(childInner->shared_from_this());
     }
 }
 
 void iosViewImpl::sendInnerSubviewToBack(iosView& child) {
     auto* wrapper = dynamic_cast<iosViewImpl*>(&child);
-    if (view && wrapper != nullptr) {
-        view->SendSubviewToBack(wrapper->view.get());
+    Desktop::NativeView* inner = getInnerView();
+    if (inner != nullptr && wrapper != nullptr) {
+        inner->SendSubviewToBack(wrapper->getInnerView());
     }
 }
 

@@ -44,7 +44,8 @@ public:
     iosViewImpl();
     ~iosViewImpl() override;
 
-    Desktop::NativeView* getInnerView() const { return view.get(); }
+    /// The native view that stands for this one in its parent, and that holds its children.
+    virtual Desktop::NativeView* getInnerView() const { return view.get(); }
 
     int getIndependantHandle() const override { return independent_handle; }
     void setIndependent_handle(int viewId) override { independent_handle = viewId; }

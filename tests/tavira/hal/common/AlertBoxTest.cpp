@@ -230,6 +230,15 @@ TEST(AlertBoxTest, TheBackKeyClosesOnlyAShownAlert) {
     EXPECT_EQ(scene.recorder.results, std::vector<int32_t>{ALERT_RESULT_NO});
     scene.box->update(kTick);
     EXPECT_FALSE(scene.box->isShowing());
+
+    // An accept alert answers as its accept button even when it was built without one.
+    AlertBox::CreateParams bare = scene.alert("T", "No picture");
+    bare.buttonAcceptImage = nullptr;
+    scene.box->queueAlert(bare);
+    scene.box->update(kTick);
+    ASSERT_FALSE(scene.box->getAcceptButton());
+    EXPECT_TRUE(scene.box->handleBack());
+    EXPECT_EQ(scene.recorder.results, (std::vector<int32_t>{ALERT_RESULT_NO, ALERT_RESULT_ACCEPT}));
 }
 
 TEST(AlertBoxTest, AQuestionWhosePicturesTheCatalogueLacksShowsWithoutItsButtonsAndTheBackKeyClosesIt) {
@@ -251,7 +260,7 @@ TEST(AlertBoxTest, AQuestionWhosePicturesTheCatalogueLacksShowsWithoutItsButtons
     EXPECT_FALSE(scene.box->getCancelButton());
     EXPECT_EQ(scene.box->getAlpha(), 1.0f);
     EXPECT_TRUE(scene.box->handleBack());
-    EXPECT_EQ(scene.recorder.results, std::vector<int32_t>{ALERT_RESULT_OTHER});
+    EXPECT_EQ(scene.recorder.results, std::vector<int32_t>{ALERT_RESULT_NO});
 }
 
 TEST(AlertBoxTest, AlertsByKeyGoToTheOneInstance) {

@@ -92,6 +92,21 @@ TEST(DropDownListTest, AnEmptyListSelectsNothingAndNeverOpens) {
     EXPECT_EQ(scene.list->getSelectedItemData(), "none selected!");
 }
 
+TEST(DropDownListTest, AnOpenListMovedToAnotherViewTakesItsOpenTableAlong) {
+    NativeHalPlatform platform;
+    ListScene scene(platform);
+    scene.list->addListItem("Denmark", "DK");
+    scene.list->buildList();
+    scene.tap({50, 120});
+    ASSERT_TRUE(scene.impl().isExpanded());
+
+    SmartPointer<View> holder(new View());
+    holder->addSubview(scene.list);
+    Desktop::NativeView* placed = platform.native(holder->getPlatformHandle());
+    EXPECT_EQ(scene.impl().getTableView()->Superview(), placed);
+    EXPECT_EQ(scene.impl().textBox()->Superview(), nullptr) << "the box stays out while the list is open";
+}
+
 TEST(DropDownListTest, ReturnOnAFieldBeforeTheListOpensItAndEndsTheEditing) {
     NativeHalPlatform platform;
     ListScene scene(platform);
