@@ -93,11 +93,9 @@ bool IsSelected(EGameBlendMode pass, uint32_t passMask) {
     return passMask == kAllPasses || (id >= 1 && id <= kMaskBits && (passMask >> (id - 1) & 1) != 0);
 }
 
-void SendFog(ConstantCache& cache, EGameBlendMode pass) {
-    // What is added to the picture fades to nothing; the fog's colour would show its polygons.
-    const bool additive = pass == EGameBlendMode::Additive || pass == EGameBlendMode::AdditiveAlpha;
+void SendFog(ConstantCache& cache) {
     cache.Send(EVertexConstant::FogParameters, constants.fogParameters);
-    cache.Send(EVertexConstant::FogColour, additive ? Float4{} : constants.fogColour);
+    cache.Send(EVertexConstant::FogColour, constants.fogColour);
 }
 
 void SendModelListConstants(ConstantCache& cache) {
@@ -222,14 +220,14 @@ void DrawList<Entry>::DrawPasses(uint32_t passMask) {
         SetPassState(id);
         for (const auto& [shaderId, shaderBucket] : pass.shaders) {
             if (shaderBucket.addCount > 0) {
-                DrawShaderBucket(id, shaderBucket);
+                DrawShaderBucket(shaderBucket);
             }
         }
     }
 }
 
 template <class Entry>
-void DrawList<Entry>::DrawShaderBucket(EGameBlendMode pass, const DrawListShaderBucket<Entry>& shaderBucket) const {
+void DrawList<Entry>::DrawShaderBucket(const DrawListShaderBucket<Entry>& shaderBucket) const {
     Shader& shader = *shaderBucket.shader;
     ConstantCache& cache = ConstantCache::Use(shader);
     if constexpr (std::is_same_v<Entry, DrawListEntry>) {
@@ -237,7 +235,7 @@ void DrawList<Entry>::DrawShaderBucket(EGameBlendMode pass, const DrawListShader
     } else {
         SendWorldListConstants(cache);
     }
-    SendFog(cache, pass);
+    SendFog(cache);
     BindTexture(kSecondaryUnit, secondaryTexture);
 
     const Texture* boundTexture = nullptr;

@@ -60,7 +60,7 @@ protected:
 
 private:
     void SettleBucketing();
-    void DrawShaderBucket(EGameBlendMode pass, const DrawListShaderBucket<Entry>& shaderBucket) const;
+    void DrawShaderBucket(const DrawListShaderBucket<Entry>& shaderBucket) const;
 
     std::map<EGameBlendMode, DrawListPass<Entry>> passes;
 };

@@ -101,7 +101,7 @@ TEST(ShaderSources, EnvironmentShowsByItsStrength) {
     EXPECT_GT(reflect(nullptr, 1)[2], 20) << "the grey placeholder stands in";
 }
 
-TEST(ShaderSources, FogTakesItsColourExceptInAdditivePasses) {
+TEST(ShaderSources, FogTakesTheListsColourInEveryPass) {
     test::ListScene scene;
     const CMatrix ahead = CMatrix::Translation({0, 0, -0.5f});
     Texture* red = scene.MakeTexture({255, 0, 0});
@@ -116,7 +116,7 @@ TEST(ShaderSources, FogTakesItsColourExceptInAdditivePasses) {
         scene.Clear();
         scene.AddWorld(pass, kWorld, red).transform = ahead.Data();
         gWorldDrawList.Draw(kAllPasses);
-        EXPECT_TRUE(ColourIs(scene.Centre(), 191, 0, pass == kOpaque ? 64 : 0));
+        EXPECT_TRUE(ColourIs(scene.Centre(), 191, 0, 64)) << static_cast<int>(pass);
     }
 }
 

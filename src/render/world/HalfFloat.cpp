@@ -8,7 +8,6 @@ namespace {
 
 constexpr uint32_t kHalfSign = 0x8000;
 constexpr uint32_t kHalfInfinity = 0x7C00;
-constexpr uint32_t kHalfMantissa = 0x03FF;
 constexpr uint32_t kSignShift = 16;
 constexpr uint32_t kMantissaShift = 13;
 
@@ -24,9 +23,8 @@ Half FloatToHalf(float value) {
     const auto bits = std::bit_cast<uint32_t>(value);
     const uint32_t magnitude = bits & ~kFloatSign;
     uint32_t half = (bits >> kSignShift) & kHalfSign;
-    if (std::isnan(value)) {
-        half |= kHalfInfinity | std::max((magnitude >> kMantissaShift) & kHalfMantissa, 1u);
-    } else if (magnitude >= kBeyondHalf) {
+    // Everything from 2 to the power of 16 up, not-a-number included, becomes an infinity.
+    if (magnitude >= kBeyondHalf) {
         half |= kHalfInfinity;
     } else if (magnitude >= kSmallestHalf) {
         half |= (magnitude - kBiasDifference) >> kMantissaShift;

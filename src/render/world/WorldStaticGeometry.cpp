@@ -140,9 +140,7 @@ Display::Texture* WorldTextureRef::GetDrawable() {
 }
 
 Display::Texture* WorldTexture_Load(WorldTextureRef& reference) {
-    Display::SetTextureSamplerDefaults(!reference.clampS, !reference.clampT, true);
     reference.texture = Texture_Load("Textures_PVR", reference.folder + "/" + reference.name, ".pvr", true);
-    Display::ResetTextureSamplerDefaults();
     TextureDb_ApplyMetaData(reference.texture, reference.name);
     if (reference.texture == nullptr) {
         ++reference.failedLoads;

@@ -16,7 +16,6 @@
 #include "streaming/UmdStream.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -291,9 +290,8 @@ void cWorldStream::ReadAhead() {
     if (areaLoadForced || GetCurrentPlayerPed() == nullptr) {
         return;
     }
-    const WorldCell target =
-        ChooseServingCell(WorldCell::At(gCamera.GetPosition() + gCamera.m_matrix.forward * kViewLookAhead +
-                                        GetCurrentPlayerVelocity() * kSpeedLookAhead));
+    const WorldCell target = WorldCell::At(gCamera.GetPosition() + gCamera.m_matrix.forward * kViewLookAhead +
+                                           GetCurrentPlayerVelocity() * kSpeedLookAhead);
     const auto serves = [&](const WorldCellSet& set) {
         return (set.cell == target || activeVariant != nullptr) && set.IsUsable();
     };
@@ -307,7 +305,7 @@ void cWorldStream::UpdateForPosition(const CVector& position) {
         return;
     }
     pglFlushAllJobs();
-    const WorldCell cell = ChooseServingCell(WorldCell::At(position));
+    const WorldCell cell = WorldCell::At(position);
     if (current.IsUsable() && current.cell == cell) {
         if (fade > 0) {
             ReleaseStaleModels();
@@ -333,7 +331,9 @@ void cWorldStream::LoadCellNow(const WorldCell& cell) {
     if (!onItsWay) {
         CancelReads(true);
     }
-    ReleaseStaleModels();
+    if (!onItsWay || fade >= kFadeOver) {
+        ReleaseStaleModels();
+    }
     fade = 0;
     EndForcedSwap();
     next.Empty();
@@ -348,24 +348,6 @@ void cWorldStream::LoadCellNow(const WorldCell& cell) {
     if (!IsIdle()) {
         CollectRead(true);
     }
-}
-
-// A camera beyond the level's outer rows would otherwise keep the set of the cell it left, perhaps the player's, whose
-// close detail is culled piece by piece from far away and leaves holes in the ground.
-WorldCell cWorldStream::ChooseServingCell(const WorldCell& cell) const {
-    if (!directory || directory->FindChunk(cell) != nullptr || cell.column < 0 ||
-        cell.column >= WorldCell::kNumColumns) {
-        return cell;
-    }
-    for (int32_t step = 1; step < WorldCell::kNumRows + std::abs(cell.row); ++step) {
-        for (const int32_t row : {cell.row - step, cell.row + step}) {
-            const WorldCell candidate{cell.column, row};
-            if (row >= 0 && row < WorldCell::kNumRows && directory->FindChunk(candidate) != nullptr) {
-                return candidate;
-            }
-        }
-    }
-    return cell;
 }
 
 cWorldStream::Selections cWorldStream::GetSelections() const {
@@ -407,7 +389,6 @@ bool cWorldStream::ReloadCurrentCell() {
     CancelReads(false);
     areaLoadForced = true;
     pending.cell = current.cell;
-    const bool showsVariant = activeVariant != nullptr && activeVariant->GetCell() == current.cell;
-    StartChunkRead(showsVariant ? directory->GetChunk(activeVariant->chunkIndex) : directory->FindChunk(current.cell));
+    StartChunkRead(directory->FindChunk(current.cell));
     return true;
 }

@@ -168,9 +168,6 @@ private:
     void AdvanceFade();
     void EndForcedSwap();
     void ReadAhead();
-    /// The cell whose chunk serves a point of the given cell: itself, or when it has no chunk (beyond the level's
-    /// rows) the nearest cell of its column that has one.
-    WorldCell ChooseServingCell(const WorldCell& cell) const;
     void LoadCellNow(const WorldCell& cell);
 
     // Reads.

@@ -2,8 +2,10 @@
 #include "render/world/LevelContents.h"
 #include "render/world/TextureImageInfo.h"
 #include "render/world/WorldStaticGeometry.h"
+
 #include "sample/writers/PvrWriter.h"
 #include "support/DisplayFixture.h"
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,15 @@ TEST(WorldCellGrid, PointsFallIntoShiftedRowsAndCellsIntoRadarTiles) {
 }
 
 TEST(WorldHalfFloat, ValuesAreCutAndTheRadiusMakesUpForIt) {
-    const std::pair<float, Half> cases[] = {{1.0f, 0x3C00},      {1.00097f, 0x3C00}, {-2.5f, 0xC100},   {0.00003f, 0},
-                                            {-0.00003f, 0x8000}, {65535.0f, 0x7BFF}, {65536.0f, 0x7C00}};
+    const std::pair<float, Half> cases[] = {{1.0f, 0x3C00},
+                                            {1.00097f, 0x3C00},
+                                            {-2.5f, 0xC100},
+                                            {0.00003f, 0},
+                                            {-0.00003f, 0x8000},
+                                            {65535.0f, 0x7BFF},
+                                            {65536.0f, 0x7C00},
+                                            {-std::numeric_limits<float>::infinity(), 0xFC00},
+                                            {std::numeric_limits<float>::quiet_NaN(), 0x7C00}};
     for (const auto& [value, half] : cases) {
         EXPECT_EQ(FloatToHalf(value), half) << value;
     }
