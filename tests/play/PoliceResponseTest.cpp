@@ -183,6 +183,12 @@ TEST(Play, FromThreeStarsRoadBlocksStandAcrossTheStreetsAheadOfAPlayerWhoDrives)
     game.StartNewGame();
     ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
     ASSERT_TRUE(driver.GetIntoNearbyVehicle());
+    // The police shoot at a wanted driver and ram him; he and his car are armoured, so that he lives to meet their
+    // blocks.
+    constexpr EntityFlags kArmour = {EntityFlag::BulletProof, EntityFlag::FireProof, EntityFlag::ExplosionProof,
+                                     EntityFlag::CollisionProof};
+    GetCurrentPlayerVehicle()->flags.Set(kArmour);
+    GetCurrentPlayerPed()->flags.Set(kArmour);
     test::TypeCheat(game, kWantedCheat);
     test::TypeCheat(game, kWantedCheat);
     ASSERT_GE(GetCurrentPlayerPed()->wanted.level, 3);
