@@ -62,6 +62,7 @@ void SetRootFolders(std::string_view bundleFolder, std::string_view dataFolder) 
 bool InitPaths() {
     std::error_code error;
     fs::create_directories(GetDataPath(), error);
+    RemoveLeftoverTemporaryFiles(GetDataPath());
     return fs::is_directory(GetDataPath(), error);
 }
 

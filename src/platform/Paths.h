@@ -17,7 +17,8 @@ constexpr size_t kMaxPathLength = 260;
 /// `Initialise`; until then both are the working directory.
 void SetRootFolders(std::string_view bundleFolder, std::string_view dataFolder);
 
-/// Creates the writable folder when it does not exist yet. False when that fails.
+/// Creates the writable folder when it does not exist yet, and clears it of the temporary files of writes that were
+/// cut short. False when there is no folder.
 bool InitPaths();
 
 /// Both end in '/'.
