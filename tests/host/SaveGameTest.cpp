@@ -15,6 +15,7 @@
 #include "host/GameTick.h"
 #include "host/save/SaveFile.h"
 #include "peds/player/PlayerInfo.h"
+#include "platform/Paths.h"
 #include "script/ScriptEngine.h"
 #include "support/FakeOnlineService.h"
 #include "support/GameFixture.h"
@@ -238,6 +239,9 @@ TEST_F(SaveGameTest, AProcessKilledAtAnyPointLeavesTheOldSaveOrTheNew) {
         killed = KillSaveAtStop(stop);
         const Bytes left = folder.Read(kFile);
         ASSERT_TRUE(left == after || (killed && left == before)) << stop;
+        // What the next start does first.
+        ASSERT_TRUE(Platform::InitPaths());
+        ASSERT_FALSE(folder.Contains(std::string("tmp_") + kFile)) << stop;
     }
     if (stop == 1) {
         GTEST_SKIP() << "processes cannot be traced here";
