@@ -165,17 +165,17 @@ GLuint ShaderManager::CompileStage(uint32_t kind, const StageText& stage) {
 ShaderProgram* ShaderManager::CreateProgram(std::string_view name, const StageText& vertex, const StageText& fragment) {
     const GLuint vertexStage = CompileStage(GL_VERTEX_SHADER, vertex);
     const GLuint fragmentStage = CompileStage(GL_FRAGMENT_SHADER, fragment);
+    const bool compiled = vertexStage != 0 && fragmentStage != 0;
     std::string fault;
-    const GLuint glProgram =
-        vertexStage != 0 && fragmentStage != 0 ? LinkProgram(vertexStage, fragmentStage, fault) : 0;
+    const GLuint glProgram = compiled ? LinkProgram(vertexStage, fragmentStage, fault) : 0;
     // GL keeps the stages for as long as the program has them attached.
     DisplayGL_DeleteShader(vertexStage);
     DisplayGL_DeleteShader(fragmentStage);
-    const std::string pair = SourcePath(vertex.source) + " and " + SourcePath(fragment.source);
-    if (!fault.empty() && IsFirstFault(pair)) {
-        LogError("%s: the shaders do not link: %s", pair.c_str(), fault.c_str());
-    }
     if (glProgram == 0) {
+        const std::string pair = SourcePath(vertex.source) + " and " + SourcePath(fragment.source);
+        if (compiled && IsFirstFault(pair)) {
+            LogError("%s: the shaders do not link: %s", pair.c_str(), fault.c_str());
+        }
         return nullptr;
     }
 

@@ -49,19 +49,29 @@ bool IsMarkedNotValid(std::span<const uint8_t> bytes) {
     return bytes.size() >= kInvalidMark.size() && std::equal(kInvalidMark.begin(), kInvalidMark.end(), bytes.begin());
 }
 
-/// The save's head, or nothing and the reason. Only a whole save of this version that the game can take counts, so
-/// that a damaged one is shown as such and not offered to be loaded.
-std::optional<SimpleVars> CheckWholeSave(const SaveFileBytes& file, std::string& fault) {
-    fault = file.fault;
+/// What a slot's file holds. Only a whole save of this version that the game can take has a head, so that a damaged
+/// one is shown as such and not offered to be loaded.
+struct SlotFile {
+    bool free = false; ///< No file, or one marked as not finished yet: nothing of the player's is lost by a save.
+    std::optional<SimpleVars> head;
+    std::string fault; ///< Why a file that is there has no head.
+};
+
+SlotFile ExamineSlotFile(const std::string& name) {
+    const SaveFileBytes file = ReadSaveFile(name);
+    SlotFile slot{.free = !file.present || (file.fault.empty() && IsMarkedNotValid(file.bytes)), .fault = file.fault};
     std::optional<SaveBlocks> blocks;
-    if (fault.empty()) {
-        blocks = SplitSaveBlocks(file.bytes, &fault);
+    if (!slot.free && slot.fault.empty()) {
+        blocks = SplitSaveBlocks(file.bytes, &slot.fault);
     }
-    const std::optional<SimpleVars> vars = blocks ? std::optional(SimpleVars::Read(blocks->simpleVars)) : std::nullopt;
-    if (vars && !vars->IsInRange()) {
-        fault = "its SIMP block holds values that the game cannot take";
+    if (blocks) {
+        slot.head = SimpleVars::Read(blocks->simpleVars);
     }
-    return fault.empty() ? vars : std::nullopt;
+    if (slot.head && !slot.head->IsInRange()) {
+        slot.head.reset();
+        slot.fault = "its SIMP block holds values that the game cannot take";
+    }
+    return slot;
 }
 
 Slot ShowAsUnreadable(int32_t index) {
@@ -71,29 +81,26 @@ Slot ShowAsUnreadable(int32_t index) {
     return slot;
 }
 
-/// A missing file, and one that is marked as not finished yet, leave the slot empty. Any other file that is no save
-/// of this game is the player's all the same, and is shown as one that cannot be read.
+/// A file that is there but is no save of this game is the player's all the same, and is shown as one that cannot be
+/// read, never as an empty slot.
 Slot ScanSlot(int32_t index) {
     const std::optional<std::string> name = SaveGame_MakeSlotFileName(index);
     if (!name || (IsCloudSlot(index) && !(Account_IsSignedIn() && Account_IsNetworkReachable()))) {
         return {};
     }
-    const SaveFileBytes file = ReadSaveFile(*name);
-    if (!file.present || (file.fault.empty() && IsMarkedNotValid(file.bytes))) {
-        ReportSaveFault(*name, {});
+    SlotFile file = ExamineSlotFile(*name);
+    ReportSaveFault(*name, file.fault);
+    if (file.free) {
         return {};
     }
-    std::string fault;
-    std::optional<SimpleVars> head = CheckWholeSave(file, fault);
-    ReportSaveFault(*name, fault);
-    if (!head || !SaveGame_CheckSlotFile(index)) {
+    if (!file.head || !SaveGame_CheckSlotFile(index)) {
         return ShowAsUnreadable(index);
     }
     Slot slot;
     slot.state = SaveSlotState::Valid;
-    slot.cloudVersion = head->cloudVersion;
-    head->title[kMaxKeyLength] = 0;
-    TextString::Copy(slot.title, CText::LookupGlobal(TextString::ToAscii(head->title.data())));
+    slot.cloudVersion = file.head->cloudVersion;
+    file.head->title[kMaxKeyLength] = 0;
+    TextString::Copy(slot.title, CText::LookupGlobal(TextString::ToAscii(file.head->title.data())));
     return slot;
 }
 
@@ -126,15 +133,11 @@ std::optional<std::string> SaveGame_CheckSlotFile(int32_t slot) {
 
 bool SaveGame_ProtectsSlotFile(int32_t slot) {
     const std::optional<std::string> name = SaveGame_MakeSlotFileName(slot);
-    const SaveFileBytes file = name ? ReadSaveFile(*name) : SaveFileBytes{.present = false};
-    if (!file.present || (file.fault.empty() && IsMarkedNotValid(file.bytes))) {
+    const SlotFile file = name ? ExamineSlotFile(*name) : SlotFile{.free = true};
+    if (file.free || file.head) {
         return false;
     }
-    std::string fault;
-    if (CheckWholeSave(file, fault)) {
-        return false;
-    }
-    ReportSaveFault(*name, fault);
+    ReportSaveFault(*name, file.fault);
     LogError("%s: is kept as it is, and the game is not saved over it", name->c_str());
     return true;
 }
@@ -167,8 +170,11 @@ SaveFileBytes ReadSaveFile(const std::string& name) {
         return file;
     }
     file.bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
-    if (size < 0 || opened->Read(file.bytes.data(), size) != size) {
+    const int64_t count = size > 0 ? opened->Read(file.bytes.data(), size) : size;
+    if (count < 0) {
         file.fault = FormatString("cannot be read: %s", std::strerror(errno));
+    } else if (count != size) {
+        file.fault = "became shorter while it was read";
     } else if (size == 0) {
         file.fault = "is empty";
     }
