@@ -125,14 +125,19 @@ bool File::Flush() {
     return std::fflush(stream) == 0 && std::ferror(stream) == 0 && fsync(fileno(stream)) == 0;
 }
 
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents) {
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* fault) {
     std::filesystem::path temporary(path);
     temporary.replace_filename(kTemporaryPrefix + temporary.filename().string());
     if (WriteAndFlush(temporary, contents) && File::Rename(temporary, path)) {
         return true;
     }
-    LogError("%s: cannot be written: %s", path.c_str(), std::strerror(errno));
+    const std::string reason = std::string("cannot be written: ") + std::strerror(errno);
     File::Remove(temporary);
+    if (fault != nullptr) {
+        *fault = reason;
+    } else {
+        LogError("%s: %s", path.c_str(), reason.c_str());
+    }
     return false;
 }
 

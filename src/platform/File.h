@@ -72,8 +72,9 @@ private:
 };
 
 /// Writes a flushed temporary file beside `path` (its name with "tmp_" in front) and renames it
-/// over `path`. On failure one line is logged, the old file is untouched and nothing is left over.
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
+/// over `path`. On failure the old file is untouched, nothing is left over, and the reason goes into `fault`, or is
+/// logged as one line when no `fault` is given.
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* fault = nullptr);
 
 /// Removes what `ReplaceFile` left in the folder when the process was killed before its rename. Call it before
 /// anything in the folder is written.

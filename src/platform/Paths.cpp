@@ -86,8 +86,8 @@ bool RenameDataFile(std::string_view from, std::string_view to) {
     return File::Rename(InDataFolder(from), InDataFolder(to));
 }
 
-bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents) {
-    return ReplaceFile(InDataFolder(name), contents);
+bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents, std::string* fault) {
+    return ReplaceFile(InDataFolder(name), contents, fault);
 }
 
 std::string NormalisePath(std::string_view path) {

@@ -30,7 +30,7 @@ std::unique_ptr<File> OpenDataFile(std::string_view name, FileMode mode);
 bool RemoveDataFile(std::string_view name);
 bool RenameDataFile(std::string_view from, std::string_view to);
 /// See `ReplaceFile`.
-bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents);
+bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents, std::string* fault = nullptr);
 
 /// The path with every '\' turned into '/'.
 std::string NormalisePath(std::string_view path);

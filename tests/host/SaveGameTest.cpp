@@ -196,11 +196,16 @@ TEST_F(SaveGameTest, AFullDiskKeepsTheOldSave) {
     const rlimit tight = {before.size() / 2, limit.rlim_max};
     std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &tight);
+    LogCapture writes;
     const bool saved = SaveGame_SaveToSlot(kSlot);
     const uint8_t hour = CGameClock::hours;
     const bool savedByScript = Game_SaveForScript(SaveReason::Checkpoint);
     SaveGame_SaveToSlot(kSlot);
     setrlimit(RLIMIT_FSIZE, &limit);
+    // The menu tries again in every frame; each file's fault is told once.
+    EXPECT_THAT(writes.lines,
+                testing::UnorderedElementsAre(testing::StartsWith("ZRK3NTRsf1.b: cannot be written: "),
+                                              testing::StartsWith(std::string(kFile) + ": cannot be written: ")));
 
     EXPECT_FALSE(saved);
     EXPECT_FALSE(savedByScript);

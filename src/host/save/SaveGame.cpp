@@ -105,10 +105,12 @@ bool SaveGame_SaveToSlot(int32_t slot, bool byScript) {
     const int32_t cloudSlot = slot - kFirstCloudSlot;
     std::optional<std::vector<uint8_t>> file =
         SaveGame_WriteBlocks(IsCloudSlot(slot) ? gPcSave.GetNextVersion(cloudSlot) : 0);
-    if (!file) {
-        LogError("%s: the game's state does not fit into a save", name->c_str());
+    std::string fault = file ? "" : "the game's state does not fit into a save";
+    if (file) {
+        Platform::ReplaceDataFile(*name, *file, &fault);
     }
-    if (!file || !Platform::ReplaceDataFile(*name, *file)) {
+    ReportSaveFault(*name, SaveFileUse::Writing, fault);
+    if (!fault.empty()) {
         gLastError = SaveError::NotWritten;
         return false;
     }
@@ -156,7 +158,7 @@ bool SaveGame_ReadBlocks() {
     if (blocks) {
         fault = RestoreBlocks(*blocks);
     }
-    ReportSaveFault(gFileToLoad, fault);
+    ReportSaveFault(gFileToLoad, SaveFileUse::Reading, fault);
     if (!fault.empty()) {
         return false;
     }

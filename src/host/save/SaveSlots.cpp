@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -89,7 +90,7 @@ Slot ScanSlot(int32_t index) {
         return {};
     }
     SlotFile file = ExamineSlotFile(*name);
-    ReportSaveFault(*name, file.fault);
+    ReportSaveFault(*name, SaveFileUse::Reading, file.fault);
     if (file.free) {
         return {};
     }
@@ -137,7 +138,7 @@ bool SaveGame_ProtectsSlotFile(int32_t slot) {
     if (file.free || file.head) {
         return false;
     }
-    ReportSaveFault(*name, file.fault);
+    ReportSaveFault(*name, SaveFileUse::Reading, file.fault);
     LogError("%s: is kept as it is, and the game is not saved over it", name->c_str());
     return true;
 }
@@ -181,9 +182,10 @@ SaveFileBytes ReadSaveFile(const std::string& name) {
     return file;
 }
 
-void ReportSaveFault(const std::string& name, const std::string& fault) {
-    static std::map<std::string, std::string> reported; // By path, as the player's folder may change.
-    std::string& last = reported[Platform::GetDataPath() + name];
+void ReportSaveFault(const std::string& name, SaveFileUse use, const std::string& fault) {
+    // By path, as the player's folder may change.
+    static std::map<std::pair<std::string, SaveFileUse>, std::string> reported;
+    std::string& last = reported[{Platform::GetDataPath() + name, use}];
     if (!fault.empty() && fault != last) {
         LogError("%s: %s", name.c_str(), fault.c_str());
     }
