@@ -89,6 +89,22 @@ std::optional<float> ParseFloat(std::string_view field) {
     return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
+std::string QuoteForLog(std::string_view bytes, size_t maxLength) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (const char character : bytes.substr(0, maxLength)) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (byte == '"' || byte == '\\') {
+            quoted.append({'\\', character});
+        } else if (byte >= ' ' && byte < 0x7F) {
+            quoted += character;
+        } else {
+            quoted.append({'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]});
+        }
+    }
+    return quoted.append(bytes.size() > maxLength ? "\"..." : "\"");
+}
+
 std::string FormatString(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);

@@ -36,6 +36,10 @@ std::optional<uint32_t> ParseHex(std::string_view field);
 /// Only finite numbers count.
 std::optional<float> ParseFloat(std::string_view field);
 
+/// The bytes in double quotes, safe to print: a quote, a backslash and every byte that is not printable ASCII are
+/// escaped, and text beyond `maxLength` bytes is left out behind "...".
+std::string QuoteForLog(std::string_view bytes, size_t maxLength = 64);
+
 /// printf into a string.
 [[gnu::format(printf, 1, 2)]] std::string FormatString(const char* format, ...);
 

@@ -105,7 +105,7 @@ private:
 
     void Reject(std::string_view word, std::string_view expected) {
         if (fault.empty()) {
-            const std::string found = word.empty() ? "nothing" : '"' + std::string(word) + '"';
+            const std::string found = word.empty() ? "nothing" : QuoteForLog(word);
             fault = "found " + found + ", expected " + std::string(expected);
         }
     }
@@ -155,10 +155,13 @@ constexpr Named<void (*)(LineReader&, ReplayFrame&)> kEventReaders[] = {
     {"button", ReadButton}, {"text", ReadText},   {"screenshot", ReadScreenshot},
 };
 
-void ReadLine(LineReader& line, Replay& replay) {
-    const auto frame = line.ReadNumber<uint64_t>(0, UINT64_MAX, "a frame number");
+/// A file whose frames go back is most likely two files run together, or lines moved by mistake.
+void ReadLine(LineReader& line, Replay& replay, uint64_t& lastFrame) {
+    const std::string expected =
+        lastFrame == 0 ? "a frame number" : "a frame number of " + std::to_string(lastFrame) + " or later";
+    lastFrame = line.ReadNumber<uint64_t>(lastFrame, UINT64_MAX, expected);
     // Whatever is due before the first frame happens in it.
-    line.ReadChoice(kEventReaders)(line, replay[std::max<uint64_t>(frame, 1)]);
+    line.ReadChoice(kEventReaders)(line, replay[std::max<uint64_t>(lastFrame, 1)]);
     line.ExpectEnd();
 }
 
@@ -166,12 +169,13 @@ void ReadLine(LineReader& line, Replay& replay) {
 
 std::optional<Replay> ParseReplay(std::string_view text, const std::string& fileName) {
     Replay replay;
+    uint64_t lastFrame = 0;
     for (size_t lineNumber = 1; !text.empty(); ++lineNumber) {
         const size_t length = std::min(text.find('\n'), text.size());
         LineReader line(text.substr(0, length));
         text.remove_prefix(std::min(length + 1, text.size()));
         if (!line.AtEnd()) {
-            ReadLine(line, replay);
+            ReadLine(line, replay, lastFrame);
         }
         if (!line.GetFault().empty()) {
             LogError("%s:%zu: %s", fileName.c_str(), lineNumber, line.GetFault().c_str());

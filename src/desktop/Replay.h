@@ -1,7 +1,7 @@
 #pragma once
 
-// Scripted input. Each line is a frame number, counted from 1, and one event; '#' starts a comment,
-// except within typed text.
+// Scripted input. Each line is a frame number, counted from 1 and never lower than the one above it, and one event;
+// '#' starts a comment, except within typed text.
 //
 //   12  touch 0 down 0.5 0.8     finger; down, move or up; x and y from 0 to 1
 //   90  stick left 0 -1          left or right; x and y from -1 to 1, y downwards

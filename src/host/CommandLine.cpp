@@ -1,7 +1,9 @@
 #include "host/CommandLine.h"
 
 #include "base/Log.h"
+#include "base/StringUtil.h"
 #include "desktop/System.h"
+#include "host/Language.h"
 #include "platform/Platform.h"
 
 #include <CLI/CLI.hpp>
@@ -64,6 +66,14 @@ void AddAutomationOptions(CLI::App& app, LaunchOptions& options) {
         ->option_text("LEVEL");
 }
 
+/// A language that the game does not know is no reason to stop, but the player should know what he gets.
+void WarnOfUnknownLanguage(const std::string& code) {
+    if (!code.empty() && !System_IsKnownLanguageCode(code)) {
+        LogError("--language %s: is no language that the game knows; English is used instead",
+                 QuoteForLog(code).c_str());
+    }
+}
+
 } // namespace
 
 std::variant<LaunchOptions, int> ParseCommandLine(int argc, const char* const* argv) {
@@ -84,5 +94,6 @@ std::variant<LaunchOptions, int> ParseCommandLine(int argc, const char* const* a
         LogError("%s (see --help)", error.what());
         return kBadUsageStatus;
     }
+    WarnOfUnknownLanguage(options.language);
     return options;
 }

@@ -264,7 +264,8 @@ void Game_OnAppResume() {
 }
 
 bool Game_SaveForScript(SaveReason reason) {
-    if (gScriptSavesLocked || !Game_IsInGame() || (reason != SaveReason::Checkpoint && CScriptEngine::MissionRunning)) {
+    if (gScriptSavesLocked || !Game_IsInGame() || (reason != SaveReason::Checkpoint && CScriptEngine::MissionRunning) ||
+        SaveGame_ProtectsSlotFile(gOptions.lastSaveSlot)) {
         return false;
     }
     const bool saved = SaveGame_SaveToSlot(gOptions.lastSaveSlot, reason != SaveReason::Menu);

@@ -34,16 +34,24 @@ constexpr LanguageRow kLanguages[] = {
     {"nn", SystemLanguage::Norwegian},
 };
 
+const LanguageRow* FindLanguage(std::string_view code) {
+    const auto row = std::ranges::find(kLanguages, code.substr(0, 2), &LanguageRow::code);
+    return row != std::end(kLanguages) ? row : nullptr;
+}
+
 LanguageRow FindPreferredLanguage() {
-    const std::string code = Desktop::GetPreferredLanguage().substr(0, 2);
-    const auto row = std::ranges::find(kLanguages, code, &LanguageRow::code);
-    return row != std::end(kLanguages) ? *row : LanguageRow();
+    const LanguageRow* row = FindLanguage(Desktop::GetPreferredLanguage());
+    return row != nullptr ? *row : LanguageRow();
 }
 
 } // namespace
 
 SystemLanguage System_GetLanguageCode() {
     return FindPreferredLanguage().system;
+}
+
+bool System_IsKnownLanguageCode(std::string_view code) {
+    return FindLanguage(code) != nullptr;
 }
 
 void Game_DetectLanguage() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 enum class SystemLanguage : int32_t {
     English = 0,
@@ -20,6 +21,9 @@ enum class SystemLanguage : int32_t {
 };
 
 SystemLanguage System_GetLanguageCode();
+/// Whether the game's table has the code, by its first two letters as for the device's language. Every code it lacks
+/// is read as English.
+bool System_IsKnownLanguageCode(std::string_view code);
 
 /// Two switches for content that differs between regions. Picking the language clears both, and no edition of the
 /// game sets them; the script asks after them.

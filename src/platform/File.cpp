@@ -56,7 +56,12 @@ std::unique_ptr<File> File::Open(const std::string& path, FileMode mode, int ret
         return nullptr;
     }
     std::unique_ptr<File> file(new File(stream, mode));
-    return IsFolder(stream) ? nullptr : std::move(file);
+    if (IsFolder(stream)) {
+        file.reset();
+        errno = EISDIR; // Callers tell the player why.
+        return nullptr;
+    }
+    return file;
 }
 
 bool File::Remove(const std::string& path) {
@@ -120,15 +125,31 @@ bool File::Flush() {
     return std::fflush(stream) == 0 && std::ferror(stream) == 0 && fsync(fileno(stream)) == 0;
 }
 
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents) {
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* fault) {
     std::filesystem::path temporary(path);
     temporary.replace_filename(kTemporaryPrefix + temporary.filename().string());
     if (WriteAndFlush(temporary, contents) && File::Rename(temporary, path)) {
         return true;
     }
-    LogError("%s: cannot be written: %s", path.c_str(), std::strerror(errno));
+    const std::string reason = std::string("cannot be written: ") + std::strerror(errno);
     File::Remove(temporary);
+    if (fault != nullptr) {
+        *fault = reason;
+    } else {
+        LogError("%s: %s", path.c_str(), reason.c_str());
+    }
     return false;
+}
+
+void RemoveLeftoverTemporaryFiles(const std::string& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored; // One that will not go does not keep the others.
+        if (entry->path().filename().string().starts_with(kTemporaryPrefix) && entry->is_regular_file(ignored)) {
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
 }
 
 } // namespace Platform

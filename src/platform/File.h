@@ -45,7 +45,8 @@ enum class FileMode : int32_t { Read = 0, Write = 1 };
 /// A file of the operating system.
 class File final : public IFile {
 public:
-    /// Null when the file does not open after `retries` further attempts. Writing truncates.
+    /// Null, with errno set, when the file does not open after `retries` further attempts; a folder does not open.
+    /// Writing truncates.
     static std::unique_ptr<File> Open(const std::string& path, FileMode mode, int retries = 0);
     static bool Remove(const std::string& path);
     static bool Rename(const std::string& from, const std::string& to);
@@ -71,7 +72,12 @@ private:
 };
 
 /// Writes a flushed temporary file beside `path` (its name with "tmp_" in front) and renames it
-/// over `path`. On failure one line is logged, the old file is untouched and nothing is left over.
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents);
+/// over `path`. On failure the old file is untouched, nothing is left over, and the reason goes into `fault`, or is
+/// logged as one line when no `fault` is given.
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* fault = nullptr);
+
+/// Removes what `ReplaceFile` left in the folder when the process was killed before its rename. Call it before
+/// anything in the folder is written.
+void RemoveLeftoverTemporaryFiles(const std::string& folder);
 
 } // namespace Platform

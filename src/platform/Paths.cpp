@@ -62,6 +62,7 @@ void SetRootFolders(std::string_view bundleFolder, std::string_view dataFolder) 
 bool InitPaths() {
     std::error_code error;
     fs::create_directories(GetDataPath(), error);
+    RemoveLeftoverTemporaryFiles(GetDataPath());
     return fs::is_directory(GetDataPath(), error);
 }
 
@@ -85,8 +86,8 @@ bool RenameDataFile(std::string_view from, std::string_view to) {
     return File::Rename(InDataFolder(from), InDataFolder(to));
 }
 
-bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents) {
-    return ReplaceFile(InDataFolder(name), contents);
+bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents, std::string* fault) {
+    return ReplaceFile(InDataFolder(name), contents, fault);
 }
 
 std::string NormalisePath(std::string_view path) {

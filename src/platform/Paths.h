@@ -17,7 +17,8 @@ constexpr size_t kMaxPathLength = 260;
 /// `Initialise`; until then both are the working directory.
 void SetRootFolders(std::string_view bundleFolder, std::string_view dataFolder);
 
-/// Creates the writable folder when it does not exist yet. False when that fails.
+/// Creates the writable folder when it does not exist yet, and clears it of the temporary files of writes that were
+/// cut short. False when there is no folder.
 bool InitPaths();
 
 /// Both end in '/'.
@@ -29,7 +30,7 @@ std::unique_ptr<File> OpenDataFile(std::string_view name, FileMode mode);
 bool RemoveDataFile(std::string_view name);
 bool RenameDataFile(std::string_view from, std::string_view to);
 /// See `ReplaceFile`.
-bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents);
+bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents, std::string* fault = nullptr);
 
 /// The path with every '\' turned into '/'.
 std::string NormalisePath(std::string_view path);

@@ -100,7 +100,7 @@ FilePtr WadArchive::OpenEntry(std::string_view path) {
     if (entry == entries.end() || entry->pathHash != hash) {
         return nullptr;
     }
-    return std::make_unique<FSWadFile>(shared_from_this(), *entry);
+    return std::make_unique<FSWadFile>(shared_from_this(), *entry, path);
 }
 
 bool WadArchive::ReadAt(void* buffer, uint64_t count, uint64_t offset, uint64_t& bytesRead) {
@@ -125,12 +125,12 @@ bool WadArchive::HasIntegrityFailure() {
     return gIntegrityFailure;
 }
 
-FSWadFile::FSWadFile(std::shared_ptr<WadArchive> owner, const WadEntry& archiveEntry)
-    : archive(std::move(owner)), entry(archiveEntry) {}
+FSWadFile::FSWadFile(std::shared_ptr<WadArchive> owner, const WadEntry& archiveEntry, std::string_view entryPath)
+    : archive(std::move(owner)), entry(archiveEntry), path(entryPath) {}
 
 FSWadFile::~FSWadFile() {
     if (GetIntegrityStatus() == FileIntegrity::Failed) {
-        LogError("archive entry %08x: wrong checksum", entry.pathHash);
+        LogError("%s: its contents do not match its checksum in the game archive", path.c_str());
         gIntegrityFailure = true;
     }
 }

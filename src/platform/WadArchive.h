@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,7 @@ private:
 /// An open entry of an archive.
 class FSWadFile final : public IFile {
 public:
-    FSWadFile(std::shared_ptr<WadArchive> owner, const WadEntry& archiveEntry);
+    FSWadFile(std::shared_ptr<WadArchive> owner, const WadEntry& archiveEntry, std::string_view entryPath);
     ~FSWadFile() override;
 
     int64_t Read(void* buffer, int64_t count) override;
@@ -65,6 +66,7 @@ public:
 private:
     std::shared_ptr<WadArchive> archive;
     WadEntry entry;
+    std::string path;        ///< As it was opened; the archive knows its entries only by their hashes.
     uint64_t position = 0;   ///< Bytes from the start of the entry; may lie beyond its end.
     uint32_t crc = 0;        ///< Over everything read, while `readInOrder` holds.
     bool readInOrder = true; ///< Cleared by any seek.

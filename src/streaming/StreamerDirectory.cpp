@@ -171,16 +171,17 @@ int SpecialCharacterModel(int index) {
 
 std::optional<uint64_t> CResourceStreamer::ReadDirectory(std::string_view path) {
     const FilePtr file(CFileAccess::Open(path, "rb"));
-    if (file == nullptr) {
+    if (file == nullptr || !ReportDamage(path, file->GetSize())) {
         return std::nullopt;
     }
-    const bool whole = ReportDamage(path, file->GetSize());
     uint64_t end = 0;
     CImageEntry entry;
     while (ReadImageEntry(*file, entry)) {
+        // One damaged entry makes the rest of the directory doubtful too, and what they would say of it is noise.
         if (entry.size > kMaxFileSectors) {
-            LogError("%s: '%s' is too large", std::string(path).c_str(), entry.name);
-            continue;
+            LogError("%s: the entry of %s is damaged: it is %u sectors long", std::string(path).c_str(),
+                     QuoteForLog(entry.name).c_str(), entry.size);
+            return std::nullopt;
         }
         end = std::max(end, uint64_t{entry.position} + entry.size);
         const int resource = PlaceEntry(entry);
@@ -189,7 +190,7 @@ std::optional<uint64_t> CResourceStreamer::ReadDirectory(std::string_view path) 
             SlotOf(resource).size = entry.size;
         }
     }
-    return whole ? std::optional(end) : std::nullopt;
+    return end;
 }
 
 void CResourceStreamer::LoadSpecialCharacter(int model, std::string_view requestedName, ResourceFlags flags) {

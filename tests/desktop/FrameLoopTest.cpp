@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(FrameLoopTest, ReplayAndScreenshotsLandOnTheirFrames) {
-    const std::string script = "2 stick left 0 -1\n4 stick left 0 0\n3 screenshot " + folder.Path("third.png");
+    const std::string script = "2 stick left 0 -1\n3 screenshot " + folder.Path("third.png") + "\n4 stick left 0 0";
     const uint32_t start = GameClock_GetMilliseconds();
     EXPECT_TRUE(FrameLoop(*window, app, &clock, {6, folder.Path("last.png"), *ParseReplay(script, "test")}).Run());
 

@@ -10,8 +10,8 @@ namespace {
 TEST(Replay, EventsAreSortedIntoTheirFrames) {
     const auto replay = ParseReplay("# A comment\r\n"
                                     "\n"
-                                    "90  stick right 0.25 -1 # Look up\r\n"
                                     "0\ttouch 3 move 0.5 1\n"
+                                    "90  stick right 0.25 -1 # Look up\r\n"
                                     "90 button dpad-left down\n"
                                     "200 text room #12 \n"
                                     "200 screenshot my street.png # The last line has no end",
@@ -31,8 +31,12 @@ TEST(Replay, EventsAreSortedIntoTheirFrames) {
 
 TEST(Replay, BadLineIsNamedWithItsNumberAndItsFault) {
     const std::pair<std::string, std::string> cases[] = {
-        {"soon button a down", "found \"soon\", expected a frame number"},
-        {"-1 button a down", "found \"-1\", expected a frame number"},
+        {"soon button a down", "found \"soon\", expected a frame number of 4 or later"},
+        {"-1 button a down", "found \"-1\", expected a frame number of 4 or later"},
+        {"3 button a down", "found \"3\", expected a frame number of 4 or later"},
+        {"5 a\x1b]0;\x9b\xff\"\\ b",
+         "found \"a\\x1b]0;\\x9b\\xff\\\"\\\\\", expected one of touch, stick, trigger, button, "
+         "text, screenshot"},
         {"5 jump", "found \"jump\", expected one of touch, stick, trigger, button, text, screenshot"},
         {"5 button a", "found nothing, expected one of down, up"},
         {"5 button a down now", "found \"now\", expected the end of the line"},
@@ -43,8 +47,8 @@ TEST(Replay, BadLineIsNamedWithItsNumberAndItsFault) {
     };
     for (const auto& [line, fault] : cases) {
         LogCapture log;
-        EXPECT_FALSE(ParseReplay("1 button a up\n\n" + line + "\nbad too\n", "run.replay"));
-        EXPECT_THAT(log.lines, testing::ElementsAre("run.replay:3: " + fault));
+        EXPECT_FALSE(ParseReplay("1 button a up\n\n4 button a down\n" + line + "\nbad too\n", "run.replay"));
+        EXPECT_THAT(log.lines, testing::ElementsAre("run.replay:4: " + fault));
     }
 }
 

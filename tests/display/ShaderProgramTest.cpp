@@ -41,10 +41,13 @@ TEST(ShaderProgram, ABrokenShaderIsReportedAndDrawsNothing) {
         if (c.text) {
             scene.bundle.WriteText(std::string(c.file) + ".glsl", c.text);
         }
-        const LogCapture log;
+        LogCapture log;
         Shader broken;
         EXPECT_FALSE(broken.Build(c.file, "Effect3DVs", c.file));
-        EXPECT_THAT(log.lines, ElementsAre(AllOf(HasSubstr(c.file), HasSubstr(c.complaint))));
+        // Every program of the file fails, but the file is named once.
+        Shader another;
+        EXPECT_FALSE(another.Build(std::string(c.file) + "Too", "Effect3DVs", c.file));
+        EXPECT_THAT(log.lines, ElementsAre(AllOf(HasSubstr(std::string(c.file) + ".glsl"), HasSubstr(c.complaint))));
 
         broken.Apply();
         scene.Draw({.colour = test::kFullGreen});

@@ -71,6 +71,14 @@ TEST_F(CommandLineTest, EachMistakeGetsOneLineAndAFailingStatus) {
     }
 }
 
+TEST_F(CommandLineTest, AnUnknownLanguageIsNamedAndTheRunGoesOnInEnglish) {
+    ASSERT_EQ(Run("--headless --frames 1 --size 64x64 --language zz"), 0);
+    EXPECT_THAT(folder.ReadText("err"),
+                HasSubstr("--language \"zz\": is no language that the game knows; English is used instead\n"));
+    ASSERT_EQ(Run("--headless --frames 1 --size 64x64 --language pt-BR"), 0);
+    EXPECT_THAT(folder.ReadText("err"), testing::Not(HasSubstr("--language")));
+}
+
 TEST_F(CommandLineTest, ScreenshotThatCannotBeSavedFailsTheRun) {
     EXPECT_GT(Run("--headless --frames 1 --size 64x64 --screenshot nowhere/a.png"), 0);
     EXPECT_THAT(folder.ReadText("err"), HasSubstr("nowhere/a.png"));

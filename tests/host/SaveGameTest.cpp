@@ -15,6 +15,7 @@
 #include "host/GameTick.h"
 #include "host/save/SaveFile.h"
 #include "peds/player/PlayerInfo.h"
+#include "platform/Paths.h"
 #include "script/ScriptEngine.h"
 #include "support/FakeOnlineService.h"
 #include "support/GameFixture.h"
@@ -23,11 +24,15 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <string_view>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,11 +173,15 @@ TEST_F(SaveGameTest, ACutOrSpoiltFileRestoresNothing) {
     EXPECT_EQ(CGameClock::hours, 3);
 }
 
+// The garages' block is whole but holds too little, which only restoring it finds: the load names the file once.
 TEST_F(SaveGameTest, PlayGoesOnAsANewGameAfterADamagedSave) {
     CGameClock::SetTime(3, 0);
-    folder.Write(kFile, With(Save(), kVars + 132, 9));
+    const Bytes file = Save();
+    SaveBlocks blocks = SplitSaveBlocks(file).value();
+    blocks.garages = blocks.garages.first(4);
+    folder.Write(kFile, JoinSaveBlocks(blocks).value());
     ASSERT_TRUE(game.LoadGame(kSlot));
-    EXPECT_THAT(log.lines, testing::Contains(testing::HasSubstr(kFile)));
+    EXPECT_THAT(log.lines, ElementsAre(std::string(kFile) + ": its GRGE block is no garage state of this game"));
     const uint32_t time = CFrameTimer::gameTime;
     game.Step(3);
     EXPECT_GT(CFrameTimer::gameTime, time);
@@ -187,11 +196,16 @@ TEST_F(SaveGameTest, AFullDiskKeepsTheOldSave) {
     const rlimit tight = {before.size() / 2, limit.rlim_max};
     std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &tight);
+    LogCapture writes;
     const bool saved = SaveGame_SaveToSlot(kSlot);
     const uint8_t hour = CGameClock::hours;
     const bool savedByScript = Game_SaveForScript(SaveReason::Checkpoint);
     SaveGame_SaveToSlot(kSlot);
     setrlimit(RLIMIT_FSIZE, &limit);
+    // The menu tries again in every frame; each file's fault is told once.
+    EXPECT_THAT(writes.lines,
+                testing::UnorderedElementsAre(testing::StartsWith("ZRK3NTRsf1.b: cannot be written: "),
+                                              testing::StartsWith(std::string(kFile) + ": cannot be written: ")));
 
     EXPECT_FALSE(saved);
     EXPECT_FALSE(savedByScript);
@@ -230,22 +244,105 @@ TEST_F(SaveGameTest, AProcessKilledAtAnyPointLeavesTheOldSaveOrTheNew) {
         killed = KillSaveAtStop(stop);
         const Bytes left = folder.Read(kFile);
         ASSERT_TRUE(left == after || (killed && left == before)) << stop;
+        // What the next start does first.
+        ASSERT_TRUE(Platform::InitPaths());
+        ASSERT_FALSE(folder.Contains(std::string("tmp_") + kFile)) << stop;
     }
     if (stop == 1) {
         GTEST_SKIP() << "processes cannot be traced here";
     }
 }
 
-TEST_F(SaveGameTest, TheScanTakesOnlyWholeHeadsOfThisVersion) {
+/// What a file in the player's folder is, so that a test can tell whether anything replaced or changed it.
+std::tuple<ino_t, off_t, time_t, long> Identity(const std::string& path) {
+    struct stat status = {};
+    stat(path.c_str(), &status);
+    return {status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+// A slot whose file is there but is no whole save of this version is the player's all the same: it is named in one
+// line, shown as a slot that cannot be read (never as empty, nor by its title), and a save that the player did not
+// direct into it leaves it alone.
+TEST_F(SaveGameTest, EachDamagedSlotIsNamedOnceShownAsUnreadableAndKept) {
+    namespace fs = std::filesystem;
     const Bytes file = Save();
-    Bytes marked = file;
-    std::ranges::copy(std::string_view("THIS FILE IS NOT VALID YET"), marked.begin());
-    for (const Bytes& bytes : {Bytes(file.begin(), file.begin() + 139), With(file, 12, 7), marked, file}) {
-        folder.Write(kFile, bytes);
+    const std::string path = folder.Path(kFile);
+    const auto writing = [&](Bytes bytes) { return [&, bytes] { folder.Write(kFile, bytes); }; };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* fault;
+    } cases[] = {
+        {"cut in half", writing(Bytes(file.begin(), file.begin() + file.size() / 2)), "is cut short in its "},
+        {"cut in its head", writing(Bytes(file.begin(), file.begin() + 139)), "is cut short in its SIMP block"},
+        {"cut after a block", writing(Bytes(file.begin(), file.end() - 912)),
+         "is cut short: it has no whole STAT block"},
+        {"a flipped tag", writing(With(file, 0, 'X')), "has an unknown or misplaced block \"XIMP\" at byte 0"},
+        {"a flipped length", writing(With(file, 4, 0x0100013Cu)), "is cut short in its SIMP block"},
+        {"a value out of range", writing(With(file, kVars + 132, 5)),
+         "its SIMP block holds values that the game cannot take"},
+        {"another version", writing(With(file, 12, 7)), "is a save of version 7, and this game reads version 8"},
+        {"empty", writing({}), "is empty"},
+        {"4 GiB", [&] { fs::resize_file(folder.Write(kFile, file), uint64_t{4} << 30); },
+         "is 4294967296 bytes long, more than a save can be"},
+        {"a folder", [&] { fs::create_directory(path); }, "cannot be read: Is a directory"},
+    };
+    gOptions.lastSaveSlot = kSlot;
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.what);
+        fs::remove_all(path);
+        damage.make();
+        const auto before = Identity(path);
+        LogCapture log;
         SaveGame_ScanSlots();
-        EXPECT_EQ(SaveGame_GetSlotState(kSlot), bytes == file ? SaveSlotState::Valid : SaveSlotState::Empty);
+        SaveGame_ScanSlots();
+        EXPECT_EQ(SaveGame_GetSlotState(kSlot), SaveSlotState::Unreadable);
+        EXPECT_TRUE(std::u16string_view(SaveGame_GetSlotTitle(kSlot)) == u"Slot 3 cannot be read");
+        EXPECT_THAT(log.lines, ElementsAre(testing::StartsWith(std::string(kFile) + ": " + damage.fault)));
+        EXPECT_FALSE(Game_SaveForScript(SaveReason::Checkpoint));
+        EXPECT_EQ(Identity(path), before);
+        EXPECT_FALSE(SaveGame_SelectLoadSlot(kSlot) && SaveGame_ReadBlocks());
+        EXPECT_EQ(log.lines.size(), 2) << "the scan's line, and that the script's save was refused";
     }
 
+    // A file that is marked as not finished is no save yet, and the slot is free.
+    Bytes marked = file;
+    std::ranges::copy(std::string_view("THIS FILE IS NOT VALID YET"), marked.begin());
+    fs::remove_all(path);
+    folder.Write(kFile, marked);
+    LogCapture log;
+    SaveGame_ScanSlots();
+    EXPECT_EQ(SaveGame_GetSlotState(kSlot), SaveSlotState::Empty);
+    EXPECT_TRUE(Game_SaveForScript(SaveReason::Checkpoint));
+    EXPECT_EQ(SaveGame_GetSlotState(kSlot), SaveSlotState::Valid);
+    EXPECT_THAT(log.lines, ElementsAre());
+}
+
+TEST_F(SaveGameTest, AnUnreadableSlotSurvivesTheScriptsSave) {
+    const Bytes file = Save();
+    std::filesystem::permissions(game.UserFolder().Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(folder.Path(kFile), std::filesystem::perms::none);
+    gOptions.lastSaveSlot = kSlot;
+    const test::ChildOutcome outcome = test::RunWithoutRoot([&] {
+        if (access(folder.Path(kFile).c_str(), R_OK) == 0) {
+            test::SkipChild();
+        }
+        LogCapture log;
+        SaveGame_ScanSlots();
+        EXPECT_EQ(SaveGame_GetSlotState(kSlot), SaveSlotState::Unreadable);
+        EXPECT_FALSE(Game_SaveForScript(SaveReason::Checkpoint));
+        EXPECT_THAT(log.lines, testing::Contains(std::string(kFile) + ": cannot be read: Permission denied"));
+    });
+    if (outcome == test::ChildOutcome::Skipped) {
+        GTEST_SKIP() << "this process reads the file whatever its permissions";
+    }
+    EXPECT_EQ(outcome, test::ChildOutcome::Passed);
+    std::filesystem::permissions(folder.Path(kFile), std::filesystem::perms::owner_read);
+    EXPECT_EQ(folder.Read(kFile), file);
+}
+
+TEST_F(SaveGameTest, AWholeSaveCanBeDeletedAndAnotherFileInTheWayCannot) {
+    Save();
     gFrontEnd.resumeSlotValid = true;
     EXPECT_TRUE(SaveGame_DeleteSlot(kSlot));
     EXPECT_FALSE(gFrontEnd.resumeSlotValid);

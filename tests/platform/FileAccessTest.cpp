@@ -112,6 +112,21 @@ TEST_F(FileAccessTest, DataFileIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(log.lines.size(), 1);
 }
 
+// A process killed between writing a temporary file and renaming it leaves the file behind; the next start clears them.
+TEST_F(FileAccessTest, TemporaryFilesOfAKilledWriteGoAtTheNextStart) {
+    const test::TempDir& user = bundle.UserFolder();
+    for (const char* name : {"tmp_ZRK3NTRsf3.b", "tmp_zrk_ntr.set", "tmp_42_7.b", "ZRK3NTRsf3.b", "notes_tmp_"}) {
+        user.WriteText(name, "some bytes");
+    }
+    user.WriteText("tmp_folder/inside", "the player's");
+    ASSERT_TRUE(Platform::InitPaths());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(user.Path())) {
+        left.push_back(entry.path().filename());
+    }
+    EXPECT_THAT(left, testing::UnorderedElementsAre("ZRK3NTRsf3.b", "notes_tmp_", "tmp_folder"));
+}
+
 TEST(Inflate, NeedsTheWholeStreamAndRoomForIt) {
     const std::vector<uint8_t> original(1000, 7);
     std::vector<uint8_t> packed(100);

@@ -2,9 +2,10 @@
 
 #include "platform/FileSystem.h"
 #include "sample/writers/WadWriter.h"
+#include "support/LogCapture.h"
 #include "support/TempBundle.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <zlib.h>
 
 #include <thread>
@@ -124,8 +125,10 @@ TEST_F(WadArchiveTest, IntegrityIsKnownOnlyAfterAWholeReadInOrder) {
     EXPECT_EQ(ReadText(*file), "Harbour");
     EXPECT_EQ(file->GetIntegrityStatus(), FileIntegrity::Failed);
     EXPECT_FALSE(WadArchive::HasIntegrityFailure());
+    LogCapture log;
     file.reset();
     EXPECT_TRUE(WadArchive::HasIntegrityFailure());
+    EXPECT_THAT(log.lines, testing::ElementsAre(testing::StartsWith("data/a.txt: ")));
 }
 
 TEST_F(WadArchiveTest, OtherVersionMountsButCannotBeRead) {

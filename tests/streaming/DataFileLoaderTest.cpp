@@ -307,6 +307,10 @@ TEST_F(DataFileLoaderThreadTest, AModelArchiveThatDoesNotHoldItsDirectoryStopsTh
     twoEntries.insert(twoEntries.end(), second.begin(), second.end());
     sample::Bytes cutEntry = twoEntries;
     cutEntry.resize(kImageEntrySize + 10);
+    // A flipped byte in the size of the first entry; the files after it would reach far beyond the archive too.
+    sample::Bytes flipped = DirectoryEntry(0, 0xFF000001, "crate.dff");
+    const sample::Bytes far = DirectoryEntry(0x6E000001, 2, "wall.dff");
+    flipped.insert(flipped.end(), far.begin(), far.end());
     const Case cases[] = {
         {twoEntries, 3, nullptr},
         {twoEntries, 2,
@@ -314,6 +318,7 @@ TEST_F(DataFileLoaderThreadTest, AModelArchiveThatDoesNotHoldItsDirectoryStopsTh
         {twoEntries, 0, "Models/zrk3.img: is empty"},
         {{}, 3, "Models/zrk3.dir: lists no files"},
         {cutEntry, 3, "Models/zrk3.dir: the last entry is cut short"},
+        {flipped, 3, "Models/zrk3.dir: the entry of \"crate.dff\" is damaged: it is 4278190081 sectors long"},
     };
     folder.WriteText("Data/OBJECT.DAT", "");
     folder.WriteText("defs.ide", "objs\n300, wall, generic, 1, 50, 0\nend\n");

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,6 +202,38 @@ bool RunInChildProcess(const std::function<void()>& body) {
     }
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+namespace {
+
+constexpr int kSkippedStatus = 77;
+constexpr uid_t kNobody = 65534;
+
+} // namespace
+
+ChildOutcome RunWithoutRoot(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            SkipChild();
+        }
+        EXPECT_NO_THROW(body());
+        std::fflush(nullptr);
+        _exit(testing::Test::HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return ChildOutcome::Failed;
+    }
+    const int code = WEXITSTATUS(status);
+    return code == kSkippedStatus ? ChildOutcome::Skipped
+                                  : (code == EXIT_SUCCESS ? ChildOutcome::Passed : ChildOutcome::Failed);
+}
+
+void SkipChild() {
+    std::fflush(nullptr);
+    _exit(kSkippedStatus);
 }
 
 } // namespace test

@@ -87,4 +87,13 @@ private:
 /// expectation.
 bool RunInChildProcess(const std::function<void()>& body);
 
+enum class ChildOutcome { Passed, Failed, Skipped };
+
+/// Runs `body` in a copy of this process that has given up root, so that the permissions of files hold for it even
+/// when the tests run as root. The folders that it uses must be open to every user. Skipped when root cannot be given
+/// up, or when the body calls `SkipChild`.
+ChildOutcome RunWithoutRoot(const std::function<void()>& body);
+/// Ends a body of `RunWithoutRoot` as skipped.
+[[noreturn]] void SkipChild();
+
 } // namespace test

@@ -45,8 +45,13 @@ std::string ReadActiveName(GetActive* getActive, GLuint program, GLint index, GL
     return name;
 }
 
-/// 0 on failure.
-GLuint CompileShaderStage(const std::string& name, GLenum kind, const std::string& text) {
+/// The name by which a stage's file is found and reported.
+std::string SourcePath(const ShaderSource& source) {
+    return std::string(source.fileName) + ".glsl";
+}
+
+/// 0, with GL's reason in `fault`, on failure.
+GLuint CompileShaderStage(GLenum kind, const std::string& text, std::string& fault) {
     const GLuint stage = DisplayGL_CreateShader(kind);
     const GLchar* source = text.c_str();
     DisplayGL_ShaderSource(stage, 1, &source, nullptr);
@@ -54,19 +59,13 @@ GLuint CompileShaderStage(const std::string& name, GLenum kind, const std::strin
     if (Query(DisplayGL_GetShaderiv, stage, GL_COMPILE_STATUS) == GL_TRUE) {
         return stage;
     }
-
-    LogError("Shader '%s': the %s stage does not compile: %s", name.c_str(),
-             kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
-             ReadInfoLog(DisplayGL_GetShaderiv, DisplayGL_GetShaderInfoLog, stage).c_str());
+    fault = ReadInfoLog(DisplayGL_GetShaderiv, DisplayGL_GetShaderInfoLog, stage);
     DisplayGL_DeleteShader(stage);
     return 0;
 }
 
-/// 0 on failure.
-GLuint LinkProgram(const std::string& name, GLuint vertexStage, GLuint fragmentStage) {
-    if (vertexStage == 0 || fragmentStage == 0) {
-        return 0;
-    }
+/// 0, with GL's reason in `fault`, on failure.
+GLuint LinkProgram(GLuint vertexStage, GLuint fragmentStage, std::string& fault) {
     const GLuint program = DisplayGL_CreateProgram();
     DisplayGL_AttachShader(program, vertexStage);
     DisplayGL_AttachShader(program, fragmentStage);
@@ -74,9 +73,7 @@ GLuint LinkProgram(const std::string& name, GLuint vertexStage, GLuint fragmentS
     if (Query(DisplayGL_GetProgramiv, program, GL_LINK_STATUS) == GL_TRUE) {
         return program;
     }
-
-    LogError("Shader '%s' does not link: %s", name.c_str(),
-             ReadInfoLog(DisplayGL_GetProgramiv, DisplayGL_GetProgramInfoLog, program).c_str());
+    fault = ReadInfoLog(DisplayGL_GetProgramiv, DisplayGL_GetProgramInfoLog, program);
     DisplayGL_DeleteProgram(program);
     return 0;
 }
@@ -133,48 +130,69 @@ ShaderProgram* ShaderManager::GetProgram(std::string_view name, const ShaderSour
         return nullptr;
     }
 
-    const std::optional<std::string> vertexText = LoadShaderSource(vertex);
-    const std::optional<std::string> fragmentText = LoadShaderSource(fragment);
-    return vertexText && fragmentText ? CreateProgram(name, *vertexText, *fragmentText) : nullptr;
+    const std::optional<std::string> vertexText = LoadSource(vertex);
+    const std::optional<std::string> fragmentText = LoadSource(fragment);
+    return vertexText && fragmentText ? CreateProgram(name, {vertex, *vertexText}, {fragment, *fragmentText}) : nullptr;
 }
 
-ShaderProgram* ShaderManager::CreateProgram(std::string_view name, const std::string& vertexText,
-                                            const std::string& fragmentText) {
-    const std::string programName(name);
-    const GLuint vertexStage = CompileShaderStage(programName, GL_VERTEX_SHADER, vertexText);
-    const GLuint fragmentStage = CompileShaderStage(programName, GL_FRAGMENT_SHADER, fragmentText);
-    const GLuint glProgram = LinkProgram(programName, vertexStage, fragmentStage);
+bool ShaderManager::IsFirstFault(const std::string& sourcePaths) {
+    return faultySources.insert(sourcePaths).second;
+}
+
+std::optional<std::string> ShaderManager::LoadSource(const ShaderSource& source) {
+    const std::string path = SourcePath(source);
+    const FilePtr file = FileSystem_Open(path);
+    const auto bytes = file ? ReadToEnd(*file) : std::nullopt;
+    if (!bytes) {
+        if (IsFirstFault(path)) {
+            LogError("%s: the shader source cannot be read", path.c_str());
+        }
+        return std::nullopt;
+    }
+    return std::string(source.preamble).append(bytes->begin(), bytes->end());
+}
+
+GLuint ShaderManager::CompileStage(uint32_t kind, const StageText& stage) {
+    std::string fault;
+    const GLuint compiled = CompileShaderStage(kind, stage.text, fault);
+    const std::string path = SourcePath(stage.source);
+    if (compiled == 0 && IsFirstFault(path)) {
+        LogError("%s: the shader does not compile: %s", path.c_str(), fault.c_str());
+    }
+    return compiled;
+}
+
+ShaderProgram* ShaderManager::CreateProgram(std::string_view name, const StageText& vertex, const StageText& fragment) {
+    const GLuint vertexStage = CompileStage(GL_VERTEX_SHADER, vertex);
+    const GLuint fragmentStage = CompileStage(GL_FRAGMENT_SHADER, fragment);
+    const bool compiled = vertexStage != 0 && fragmentStage != 0;
+    std::string fault;
+    const GLuint glProgram = compiled ? LinkProgram(vertexStage, fragmentStage, fault) : 0;
     // GL keeps the stages for as long as the program has them attached.
     DisplayGL_DeleteShader(vertexStage);
     DisplayGL_DeleteShader(fragmentStage);
     if (glProgram == 0) {
+        const std::string pair = SourcePath(vertex.source) + " and " + SourcePath(fragment.source);
+        if (compiled && IsFirstFault(pair)) {
+            LogError("%s: the shaders do not link: %s", pair.c_str(), fault.c_str());
+        }
         return nullptr;
     }
 
     ShaderProgram& program = programsByName[HashName(name)];
     DisplayGL_DeleteProgram(program.glProgram);
     program.glProgram = glProgram;
-    program.name = programName;
+    program.name = std::string(name);
     program.Reflect();
     return &program;
 }
 
 void ShaderManager::DeletePrograms() {
+    faultySources.clear();
     for (auto& [hash, program] : programsByName) {
         DisplayGL_DeleteProgram(program.glProgram);
         program.glProgram = 0;
     }
-}
-
-std::optional<std::string> LoadShaderSource(const ShaderSource& source) {
-    const std::string path = std::string(source.fileName) + ".glsl";
-    const FilePtr file = FileSystem_Open(path);
-    const auto bytes = file ? ReadToEnd(*file) : std::nullopt;
-    if (!bytes) {
-        LogError("Shader source '%s' cannot be read", path.c_str());
-        return std::nullopt;
-    }
-    return std::string(source.preamble).append(bytes->begin(), bytes->end());
 }
 
 } // namespace Display

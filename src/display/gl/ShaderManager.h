@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,13 +53,22 @@ public:
     void DeletePrograms();
 
 private:
-    ShaderProgram* CreateProgram(std::string_view name, const std::string& vertexText, const std::string& fragmentText);
+    struct StageText {
+        const ShaderSource& source;
+        const std::string& text; ///< The preamble and the file's text.
+    };
+
+    /// Many programs share a file, so each fault of a file, or of a pair that does not link, is logged once.
+    bool IsFirstFault(const std::string& sourcePaths);
+    /// Nothing, logged, when the file cannot be read.
+    std::optional<std::string> LoadSource(const ShaderSource& source);
+    /// 0, logged, when the stage does not compile. `kind` is GL's.
+    uint32_t CompileStage(uint32_t kind, const StageText& stage);
+    ShaderProgram* CreateProgram(std::string_view name, const StageText& vertex, const StageText& fragment);
 
     std::map<uint32_t, ShaderProgram> programsByName;
+    std::set<std::string> faultySources; ///< Paths of files, and of pairs, whose fault has been logged.
 };
-
-/// The preamble followed by the file's text; nothing, and a line in the log, when the file cannot be read.
-std::optional<std::string> LoadShaderSource(const ShaderSource& source);
 
 } // namespace Display
 

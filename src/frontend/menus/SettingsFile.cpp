@@ -4,6 +4,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
+#include "base/StringUtil.h"
 #include "control/camera/Camera.h"
 #include "control/touch/TouchscreenControls.h"
 #include "frontend/menus/Options.h"
@@ -13,8 +14,11 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // The options live in one file of fixed-width fields behind a magic and a version. An older version stops at the
@@ -33,6 +37,9 @@ constexpr size_t kLayoutBlockSize = 1 + 45 * 16;
 constexpr size_t kFileSize = 896;
 constexpr int32_t kLastStation = 10;
 constexpr int32_t kMaxVolume = 127;
+
+/// The file was there but could not be read. It is the player's, so it is not written over.
+bool gFileKept = false;
 
 void WriteFiller(ByteWriter& out) {
     for (const size_t piece : {20, 20, 4, 4}) {
@@ -111,13 +118,17 @@ std::vector<uint8_t> WriteFields(const CFrontEnd& frontEnd) {
 }
 
 /// Reads the fields one by one, each only while the file's version has it. A value outside its range leaves the
-/// option as it was; the end of the file leaves the rest as they were.
+/// option as it was; the end of the file leaves the rest as they were. Both are damage, and the first of each kind is
+/// kept for the report.
 class FieldReader {
 public:
     FieldReader(ByteReader& in, int32_t version) : in(in), version(version) {}
 
     /// False once the version lacks the field, and for every field after it.
     bool Has(int32_t since) {
+        if (!stopped && version >= since && in.AtEnd()) {
+            cutShort = true;
+        }
         stopped = stopped || version < since || in.AtEnd();
         return !stopped;
     }
@@ -127,9 +138,12 @@ public:
         if (!Has(since)) {
             return;
         }
+        const size_t at = in.Position();
         const int64_t value = width == 1 ? int64_t{in.ReadU8()} : int64_t{in.ReadI32()};
         if (in.Ok() && value >= low && value <= high) {
             field = static_cast<T>(value);
+        } else {
+            NoteBadValue(at);
         }
     }
     void Bool(bool& field, int32_t since) {
@@ -142,19 +156,45 @@ public:
     }
     void Float(float& field, int32_t since, float low, float high) {
         if (Has(since)) {
+            const size_t at = in.Position();
             const float value = in.ReadF32();
             if (in.Ok() && std::isfinite(value) && value >= low && value <= high) {
                 field = value;
+            } else {
+                NoteBadValue(at);
             }
         }
     }
     void Skip(size_t count) { in.ReadSpan(count); }
     ByteReader Block(size_t size) { return in.ReadBlock(size); }
 
+    /// What was wrong with the fields; empty when nothing was.
+    std::string GetFault() const {
+        if (cutShort || !in.Ok()) {
+            return FormatString("is cut short: its version %d has more fields", version);
+        }
+        if (badValueAt) {
+            return FormatString("the value at byte %zu is out of range, and that option keeps its default",
+                                *badValueAt);
+        }
+        if (!in.AtEnd()) {
+            return FormatString("has %zu bytes more than its version %d holds", in.Remaining(), version);
+        }
+        return {};
+    }
+
 private:
+    void NoteBadValue(size_t at) {
+        if (in.Ok() && !badValueAt) {
+            badValueAt = at;
+        }
+    }
+
     ByteReader& in;
     int32_t version = 0;
     bool stopped = false;
+    bool cutShort = false;
+    std::optional<size_t> badValueAt; ///< Of the first value out of range.
 };
 
 constexpr int32_t kAll = 0;
@@ -278,18 +318,31 @@ void ResetHiddenOptions() {
     CSoundFrontEnd::SetEffectsMasterVolume(static_cast<uint8_t>(o.effectsVolume));
 }
 
-/// False for a file that is not ours, not finished, or of a later version.
-bool ReadSettings(std::span<const uint8_t> bytes, CFrontEnd& frontEnd) {
+/// False for a file that is not ours, not finished, or of a later version. `fault` says what was wrong with the file,
+/// whether its fields were read or not; it stays empty for a file that is marked as not finished yet.
+bool ReadSettings(std::span<const uint8_t> bytes, CFrontEnd& frontEnd, std::string& fault) {
     ByteReader in(bytes);
     const std::span<const uint8_t> head = in.ReadSpan(kHeadSize);
-    if (head.size() < kNotValidYet.size() || std::memcmp(head.data(), kNotValidYet.data(), kNotValidYet.size()) == 0 ||
-        std::memcmp(head.data(), kMagic.data(), kMagic.size()) != 0) {
+    if (bytes.empty()) {
+        fault = "is empty";
+        return false;
+    }
+    if (head.size() >= kNotValidYet.size() && std::memcmp(head.data(), kNotValidYet.data(), kNotValidYet.size()) == 0) {
+        return false;
+    }
+    if (bytes.size() < kMagic.size() || std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
+        fault = "is not a settings file of this game";
+        return false;
+    }
+    if (head.size() < kNotValidYet.size()) {
+        fault = "is cut short within its head";
         return false;
     }
     ByteReader body(bytes);
     body.ReadSpan(kMagic.size());
     const int32_t version = body.ReadI32();
     if (version > kVersion) {
+        fault = FormatString("is of version %d, and this game reads versions up to %d", version, kVersion);
         return false;
     }
     FieldReader fields(body, version);
@@ -297,15 +350,40 @@ bool ReadSettings(std::span<const uint8_t> bytes, CFrontEnd& frontEnd) {
     if (ReadOldGameSwitch(fields, version)) {
         ReadLaterFields(fields);
     }
+    fault = fields.GetFault();
     return true;
+}
+
+/// The file's bytes, or nothing. A file that is there but cannot be read is the player's, and is kept from being
+/// replaced.
+std::optional<std::vector<uint8_t>> ReadSettingsFile(std::string& fault) {
+    const std::unique_ptr<Platform::File> file = Platform::OpenDataFile(kSettingsFileName, Platform::FileMode::Read);
+    const int64_t size = file != nullptr ? file->GetSize() : 0;
+    if (file == nullptr && errno == ENOENT) {
+        return std::nullopt;
+    }
+    if (size > static_cast<int64_t>(kFileSize)) {
+        fault = FormatString("is %lld bytes long, more than a settings file can be", static_cast<long long>(size));
+        return std::nullopt;
+    }
+    std::optional<std::vector<uint8_t>> bytes = file != nullptr ? ReadToEnd(*file) : std::nullopt;
+    if (!bytes) {
+        fault = FormatString("cannot be read (%s); it is kept as it is, and changes to the options are not saved",
+                             std::strerror(errno));
+        gFileKept = true;
+    }
+    return bytes;
 }
 
 } // namespace
 
 void Settings_Save(CFrontEnd& frontEnd) {
     const std::vector<uint8_t> bytes = WriteFields(frontEnd);
-    if (bytes.size() != kFileSize || !Platform::ReplaceDataFile(kSettingsFileName, bytes)) {
-        LogError("Could not write the settings file %s", std::string(kSettingsFileName).c_str());
+    if (bytes.size() != kFileSize) {
+        LogError("%s: the options do not fill the file's %zu bytes, and are not saved",
+                 std::string(kSettingsFileName).c_str(), kFileSize);
+    } else if (!gFileKept) {
+        Platform::ReplaceDataFile(kSettingsFileName, bytes); // A failure is logged.
     }
     CFileAccess::SelectDir("");
 }
@@ -313,15 +391,17 @@ void Settings_Save(CFrontEnd& frontEnd) {
 void Settings_Load(CFrontEnd& frontEnd) {
     const GameLanguage languageBefore = gOptions.language;
     gOptions.screenFilter = true;
-    std::optional<std::vector<uint8_t>> bytes;
-    if (std::unique_ptr<Platform::File> file = Platform::OpenDataFile(kSettingsFileName, Platform::FileMode::Read)) {
-        bytes = ReadToEnd(*file);
-    }
-    if (bytes.has_value() && ReadSettings(*bytes, frontEnd)) {
+    gFileKept = false;
+    std::string fault;
+    const std::optional<std::vector<uint8_t>> bytes = ReadSettingsFile(fault);
+    if (bytes.has_value() && ReadSettings(*bytes, frontEnd, fault)) {
         ResetHiddenOptions();
     } else {
         ApplyDeviceDefaults();
         ApplyDeviceDefaults();
+    }
+    if (!fault.empty()) {
+        LogError("%s: %s", std::string(kSettingsFileName).c_str(), fault.c_str());
     }
     CFileAccess::SelectDir("");
     gCamera.m_lodMultiplier = gOptions.viewDistanceFactor;

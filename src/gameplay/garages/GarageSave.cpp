@@ -5,7 +5,6 @@
 #include "audio/SoundFrontEnd.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "base/Log.h"
 #include "control/camera/Camera.h"
 
 #include <algorithm>
@@ -183,14 +182,13 @@ void CGarageSystem::SaveCars(ByteWriter& out) {
 }
 
 bool CGarageSystem::LoadCars(ByteReader& in) {
+    // The save layer names the file of a block that is refused.
     if (in.Remaining() < kSaveBlockSize) {
-        LogError("save: the garage block holds %zu bytes, fewer than %u", in.Remaining(), kSaveBlockSize);
         return false;
     }
     ByteReader block(in.ReadSpan(kSaveBlockSize));
     const uint32_t count = block.ReadU32();
     if (count > kMaxGarages) {
-        LogError("save: the garage block counts %u garages, more than %d", count, kMaxGarages);
         return false;
     }
     CloseHideouts();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 constexpr uint32_t kSaveVersion = 8;
@@ -25,5 +26,5 @@ struct SaveBlocks {
 /// Nothing when the file would be too large.
 std::optional<std::vector<uint8_t>> JoinSaveBlocks(const SaveBlocks& blocks);
 
-/// Nothing unless the bytes are a whole save of this version.
-std::optional<SaveBlocks> SplitSaveBlocks(std::span<const uint8_t> file);
+/// Nothing unless the bytes are a whole save of this version; then `fault`, when given, says what is wrong.
+std::optional<SaveBlocks> SplitSaveBlocks(std::span<const uint8_t> file, std::string* fault = nullptr);

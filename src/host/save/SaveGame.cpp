@@ -65,24 +65,31 @@ std::optional<std::vector<uint8_t>> SaveGame_WriteBlocks(int32_t cloudVersion) {
 }
 
 /// The script comes first because it alone can tell a save of another game, and changes nothing when it does.
-bool RestoreBlocks(const SaveBlocks& blocks) {
+/// Returns what kept the blocks from being restored; empty when nothing did.
+std::string RestoreBlocks(const SaveBlocks& blocks) {
     const SimpleVars vars = SimpleVars::Read(blocks.simpleVars);
+    if (!vars.IsInRange()) {
+        return "its SIMP block holds values that the game cannot take";
+    }
     ByteReader script(blocks.script);
-    if (!vars.IsInRange() || (!script.AtEnd() && !CScriptEngine::LoadState(script))) {
-        return false;
+    if (!script.AtEnd() && !CScriptEngine::LoadState(script)) {
+        return "its SRPT block is no state of this game's script";
     }
     SaveGame_RestoreSimpleVars(vars);
 
     ByteReader garages(blocks.garages);
     if (!garages.AtEnd() && !CGarageSystem::LoadCars(garages)) {
-        return false;
+        return "its GRGE block is no garage state of this game";
     }
     CProjectileList::RemoveAll();
     CObject::RemoveTemporaryObjects();
 
     ByteReader player(blocks.player);
+    if (!GetCurrentPlayerInfo().ReadSaveBlock(player)) {
+        return "its PLYR block is no player of this game";
+    }
     ByteReader stats(blocks.stats);
-    return GetCurrentPlayerInfo().ReadSaveBlock(player) && gStats.ReadBlock(stats);
+    return gStats.ReadBlock(stats) ? "" : "its STAT block holds statistics that the game cannot take";
 }
 
 } // namespace
@@ -98,10 +105,12 @@ bool SaveGame_SaveToSlot(int32_t slot, bool byScript) {
     const int32_t cloudSlot = slot - kFirstCloudSlot;
     std::optional<std::vector<uint8_t>> file =
         SaveGame_WriteBlocks(IsCloudSlot(slot) ? gPcSave.GetNextVersion(cloudSlot) : 0);
-    if (!file) {
-        LogError("%s: the game's state does not fit into a save", name->c_str());
+    std::string fault = file ? "" : "the game's state does not fit into a save";
+    if (file) {
+        Platform::ReplaceDataFile(*name, *file, &fault);
     }
-    if (!file || !Platform::ReplaceDataFile(*name, *file)) {
+    ReportSaveFault(*name, SaveFileUse::Writing, fault);
+    if (!fault.empty()) {
         gLastError = SaveError::NotWritten;
         return false;
     }
@@ -140,10 +149,17 @@ bool SaveGame_ReadBlocks() {
     CCreditsRoll::Stop();
     CCheats::ResetAll();
 
-    const std::optional<std::vector<uint8_t>> file = ReadSaveFile(gFileToLoad);
-    const std::optional<SaveBlocks> blocks = file ? SplitSaveBlocks(*file) : std::nullopt;
-    if (!blocks || !RestoreBlocks(*blocks)) {
-        LogError("%s: is not a save that this game can load", gFileToLoad.c_str());
+    const SaveFileBytes file = ReadSaveFile(gFileToLoad);
+    std::string fault = file.present ? file.fault : "has gone";
+    std::optional<SaveBlocks> blocks;
+    if (fault.empty()) {
+        blocks = SplitSaveBlocks(file.bytes, &fault);
+    }
+    if (blocks) {
+        fault = RestoreBlocks(*blocks);
+    }
+    ReportSaveFault(gFileToLoad, SaveFileUse::Reading, fault);
+    if (!fault.empty()) {
         return false;
     }
     CResourceStreamer::ReleaseAllUnflagged();

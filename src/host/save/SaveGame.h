@@ -19,8 +19,8 @@ constexpr bool IsCloudSlot(int32_t slot) {
 
 enum class SaveSlotState : int32_t {
     Valid = 0,
-    Empty = 1,      ///< Also a file that is no save of this version, and a cloud slot while the account is away.
-    Unreadable = 2, ///< Valid, but its file would not open a second time.
+    Empty = 1,      ///< No file, one marked as not finished, or a cloud slot while the account is away.
+    Unreadable = 2, ///< A file that is there but does not open, or is no whole save of this version.
 };
 
 enum class SaveError : int32_t { None = 0, NotWritten = 1, NotOpened = 7 };
@@ -40,6 +40,9 @@ const TextChar* SaveGame_GetSlotTitle(int32_t slot);
 
 /// A save from the menu first moves the clock on by six hours. On failure the slot keeps its old save.
 bool SaveGame_SaveToSlot(int32_t slot, bool byScript = false);
+/// True, with a line in the log, when the slot holds a file that is no save the game can load. That file is still
+/// the player's: only a save into a slot that the player chose may replace it.
+bool SaveGame_ProtectsSlotFile(int32_t slot);
 /// False when the file is still there.
 bool SaveGame_DeleteSlot(int32_t slot);
 

@@ -1,5 +1,7 @@
 #include "host/save/SaveSlots.h"
 
+#include "base/Log.h"
+#include "base/StringUtil.h"
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/text/Text.h"
 #include "frontend/text/TextString.h"
@@ -13,8 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -41,35 +46,62 @@ bool CanBeInFileName(std::string_view id) {
            std::ranges::none_of(id, [](unsigned char c) { return c == '/' || c == '\\' || std::iscntrl(c) != 0; });
 }
 
-std::optional<SimpleVars> ReadHead(int32_t slot) {
-    const std::optional<std::string> name = SaveGame_MakeSlotFileName(slot);
-    const FilePtr file = name ? Platform::OpenDataFile(*name, Platform::FileMode::Read) : nullptr;
-    std::array<uint8_t, kSaveBlockHeaderSize + SimpleVars::kHeadSize> head{};
-    if (file == nullptr || file->Read(head.data(), head.size()) != std::ssize(head) ||
-        std::equal(kInvalidMark.begin(), kInvalidMark.end(), head.begin())) {
-        return std::nullopt;
-    }
-    return SimpleVars::Read(std::span(head).subspan(kSaveBlockHeaderSize));
+bool IsMarkedNotValid(std::span<const uint8_t> bytes) {
+    return bytes.size() >= kInvalidMark.size() && std::equal(kInvalidMark.begin(), kInvalidMark.end(), bytes.begin());
 }
 
-Slot ScanSlot(int32_t index) {
+/// What a slot's file holds. Only a whole save of this version that the game can take has a head, so that a damaged
+/// one is shown as such and not offered to be loaded.
+struct SlotFile {
+    bool free = false; ///< No file, or one marked as not finished yet: nothing of the player's is lost by a save.
+    std::optional<SimpleVars> head;
+    std::string fault; ///< Why a file that is there has no head.
+};
+
+SlotFile ExamineSlotFile(const std::string& name) {
+    const SaveFileBytes file = ReadSaveFile(name);
+    SlotFile slot{.free = !file.present || (file.fault.empty() && IsMarkedNotValid(file.bytes)), .fault = file.fault};
+    std::optional<SaveBlocks> blocks;
+    if (!slot.free && slot.fault.empty()) {
+        blocks = SplitSaveBlocks(file.bytes, &slot.fault);
+    }
+    if (blocks) {
+        slot.head = SimpleVars::Read(blocks->simpleVars);
+    }
+    if (slot.head && !slot.head->IsInRange()) {
+        slot.head.reset();
+        slot.fault = "its SIMP block holds values that the game cannot take";
+    }
+    return slot;
+}
+
+Slot ShowAsUnreadable(int32_t index) {
     Slot slot;
-    if (IsCloudSlot(index) && !(Account_IsSignedIn() && Account_IsNetworkReachable())) {
-        return slot;
+    slot.state = SaveSlotState::Unreadable;
+    CScreenMessages::InsertNumbers(CText::LookupGlobal("FEC_SLC"), {index + 1}, slot.title);
+    return slot;
+}
+
+/// A file that is there but is no save of this game is the player's all the same, and is shown as one that cannot be
+/// read, never as an empty slot.
+Slot ScanSlot(int32_t index) {
+    const std::optional<std::string> name = SaveGame_MakeSlotFileName(index);
+    if (!name || (IsCloudSlot(index) && !(Account_IsSignedIn() && Account_IsNetworkReachable()))) {
+        return {};
     }
-    std::optional<SimpleVars> head = ReadHead(index);
-    if (!head || head->version != kSaveVersion) {
-        return slot;
+    SlotFile file = ExamineSlotFile(*name);
+    ReportSaveFault(*name, SaveFileUse::Reading, file.fault);
+    if (file.free) {
+        return {};
     }
-    slot.cloudVersion = head->cloudVersion;
-    if (SaveGame_CheckSlotFile(index)) {
-        slot.state = SaveSlotState::Valid;
-        head->title[kMaxKeyLength] = 0;
-        TextString::Copy(slot.title, CText::LookupGlobal(TextString::ToAscii(head->title.data())));
-    } else {
-        slot.state = SaveSlotState::Unreadable;
-        CScreenMessages::InsertNumbers(CText::LookupGlobal("FEC_SLC"), {index + 1}, slot.title);
+    if (!file.head || !SaveGame_CheckSlotFile(index)) {
+        return ShowAsUnreadable(index);
     }
+    Slot slot;
+    slot.state = SaveSlotState::Valid;
+    slot.cloudVersion = file.head->cloudVersion;
+    file.head->title[kMaxKeyLength] = 0;
+    TextString::Copy(slot.title, CText::LookupGlobal(TextString::ToAscii(file.head->title.data())));
     return slot;
 }
 
@@ -100,6 +132,17 @@ std::optional<std::string> SaveGame_CheckSlotFile(int32_t slot) {
     return name && Platform::OpenDataFile(*name, Platform::FileMode::Read) != nullptr ? name : std::nullopt;
 }
 
+bool SaveGame_ProtectsSlotFile(int32_t slot) {
+    const std::optional<std::string> name = SaveGame_MakeSlotFileName(slot);
+    const SlotFile file = name ? ExamineSlotFile(*name) : SlotFile{.free = true};
+    if (file.free || file.head) {
+        return false;
+    }
+    ReportSaveFault(*name, SaveFileUse::Reading, file.fault);
+    LogError("%s: is kept as it is, and the game is not saved over it", name->c_str());
+    return true;
+}
+
 void SaveGame_ScanSlots() {
     for (int32_t slot = 0; slot < kNumSaveSlots; ++slot) {
         gSlots[slot] = ScanSlot(slot);
@@ -114,14 +157,39 @@ const TextChar* SaveGame_GetSlotTitle(int32_t slot) {
     return IsSlot(slot) ? gSlots[slot].title.data() : u"";
 }
 
-std::optional<std::vector<uint8_t>> ReadSaveFile(const std::string& name) {
-    const FilePtr file = Platform::OpenDataFile(name, Platform::FileMode::Read);
-    if (file == nullptr) {
-        return std::nullopt;
+SaveFileBytes ReadSaveFile(const std::string& name) {
+    SaveFileBytes file;
+    const FilePtr opened = Platform::OpenDataFile(name, Platform::FileMode::Read);
+    if (opened == nullptr) {
+        file.present = errno != ENOENT;
+        file.fault = file.present ? FormatString("cannot be read: %s", std::strerror(errno)) : "";
+        return file;
     }
-    std::vector<uint8_t> bytes(kMaxSaveFileSize);
-    bytes.resize(static_cast<size_t>(std::max<int64_t>(file->Read(bytes.data(), std::ssize(bytes)), 0)));
-    return bytes;
+    const int64_t size = opened->GetSize();
+    if (size > static_cast<int64_t>(kMaxSaveFileSize)) {
+        file.fault = FormatString("is %lld bytes long, more than a save can be", static_cast<long long>(size));
+        return file;
+    }
+    file.bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    const int64_t count = size > 0 ? opened->Read(file.bytes.data(), size) : size;
+    if (count < 0) {
+        file.fault = FormatString("cannot be read: %s", std::strerror(errno));
+    } else if (count != size) {
+        file.fault = "became shorter while it was read";
+    } else if (size == 0) {
+        file.fault = "is empty";
+    }
+    return file;
+}
+
+void ReportSaveFault(const std::string& name, SaveFileUse use, const std::string& fault) {
+    // By path, as the player's folder may change.
+    static std::map<std::pair<std::string, SaveFileUse>, std::string> reported;
+    std::string& last = reported[{Platform::GetDataPath() + name, use}];
+    if (!fault.empty() && fault != last) {
+        LogError("%s: %s", name.c_str(), fault.c_str());
+    }
+    last = fault;
 }
 
 int32_t GetLocalCloudVersion(int32_t cloudSlot) {

@@ -3,14 +3,18 @@
 #include "frontend/menus/Options.h"
 #include "host/GraphicsSettings.h"
 #include "platform/Paths.h"
+#include "support/GameFixture.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +161,94 @@ TEST_F(SettingsFile, TheWrittenFileHasItsLayoutAndComesBack) {
     EXPECT_EQ(gOptions.lastSaveSlot, 4);
     EXPECT_EQ(gOptions.launchCount, 7u);
     EXPECT_FALSE(gOptions.radioForNewVehicles);
+}
+
+// Each kind of damage gets one line naming the file. A file that reads but is damaged is replaced at the next change of
+// an option, as one of another game is; one that cannot be read at all is the player's, and is left as it is.
+TEST_F(SettingsFile, EachDamagedFileIsNamedInOneLine) {
+    namespace fs = std::filesystem;
+    Settings_Save(frontEnd);
+    const std::vector<uint8_t> whole = Read();
+    const std::string path = folder.Path("zrk_ntr.set");
+    const auto writing = [&](std::vector<uint8_t> bytes) { return [this, bytes] { Write(bytes); }; };
+    const auto flipping = [&](size_t at, uint8_t mask) {
+        std::vector<uint8_t> bytes = whole;
+        bytes.at(at) ^= mask;
+        return writing(bytes);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string fault;
+    } cases[] = {
+        {"empty", writing({}), "is empty"},
+        {"cut in half", writing({whole.begin(), whole.begin() + 448}), "is cut short: its version 28 has more fields"},
+        {"cut in its head", writing({whole.begin(), whole.begin() + 20}), "is cut short within its head"},
+        {"a flipped magic", flipping(0, 0x01), "is not a settings file of this game"},
+        {"a flipped version", flipping(5, 0x80), "is of version 156, and this game reads versions up to 28"},
+        // The fields of version 12 end at byte 120.
+        {"an older version", flipping(5, 0x10), "has 776 bytes more than its version 12 holds"},
+        {"music at 200", flipping(71, 200 ^ 102),
+         "the value at byte 71 is out of range, and that option keeps its default"},
+        {"4 GiB", [&] { fs::resize_file(path, uint64_t{4} << 30); },
+         "is 4294967296 bytes long, more than a settings file can be"},
+        {"a folder", [&] { fs::remove(path), fs::create_directory(path); },
+         "cannot be read (Is a directory); it is kept as it is, and changes to the options are not saved"},
+    };
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.what);
+        fs::remove_all(path);
+        Write(whole);
+        damage.make();
+        LogCapture log;
+        Settings_Load(frontEnd);
+        Settings_Save(frontEnd);
+        EXPECT_THAT(log.lines, testing::ElementsAre("zrk_ntr.set: " + damage.fault));
+        EXPECT_EQ(fs::is_directory(path), damage.fault.starts_with("cannot be read"));
+    }
+    fs::remove_all(path);
+    Write(whole);
+    LogCapture log;
+    Settings_Load(frontEnd);
+    EXPECT_THAT(log.lines, testing::ElementsAre());
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
+    namespace fs = std::filesystem;
+    Settings_Save(frontEnd);
+    const std::vector<uint8_t> before = Read();
+    fs::permissions(folder.Path(), fs::perms::all);
+    fs::permissions(folder.Path("zrk_ntr.set"), fs::perms::none);
+    const test::ChildOutcome outcome = test::RunWithoutRoot([&] {
+        if (access(folder.Path("zrk_ntr.set").c_str(), R_OK) == 0) {
+            test::SkipChild();
+        }
+        LogCapture log;
+        Settings_Load(frontEnd);
+        gOptions.musicVolume = 3;
+        Settings_Save(frontEnd);
+        EXPECT_THAT(log.lines, testing::ElementsAre("zrk_ntr.set: cannot be read (Permission denied); it is kept as it "
+                                                    "is, and changes to the options are not saved"));
+    });
+    if (outcome == test::ChildOutcome::Skipped) {
+        GTEST_SKIP() << "this process reads the file whatever its permissions";
+    }
+    EXPECT_EQ(outcome, test::ChildOutcome::Passed);
+    fs::permissions(folder.Path("zrk_ntr.set"), fs::perms::owner_read);
+    EXPECT_EQ(Read(), before);
+}
+
+TEST_F(SettingsFile, AFailedWriteKeepsTheOldFileAndSaysSoOnce) {
+    Settings_Save(frontEnd);
+    const std::vector<uint8_t> before = Read();
+    // A full disk takes the bytes and fails only when they are flushed.
+    std::filesystem::create_symlink("/dev/full", folder.Path("tmp_zrk_ntr.set"));
+    LogCapture log;
+    gOptions.musicVolume = 3;
+    Settings_Save(frontEnd);
+    EXPECT_THAT(log.lines, testing::ElementsAre(testing::StartsWith(folder.Path("zrk_ntr.set") + ": ")));
+    EXPECT_EQ(Read(), before);
+    EXPECT_FALSE(folder.Contains("tmp_zrk_ntr.set"));
 }
 
 } // namespace
