@@ -6,6 +6,7 @@
 #include "peds/CivilianPed.h"
 #include "peds/PedBehaviour.h"
 #include "peds/PedStats.h"
+#include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 
 namespace {
@@ -139,7 +140,12 @@ void ReactToFearedPed(CPed& ped, CPed& feared) {
         Flee(ped, feared, kLongFlightMs, ePedGait::Walk);
     } else if (!feared.CurrentWeapon().IsMelee() && ped.CurrentWeapon().IsMelee()) {
         return;
-    } else if (!IsWantedPlayer(feared) || HatesPlayer(ped)) {
+    } else if (HatesPlayer(ped)) {
+        // A sworn enemy of the player goes for him, whoever it was that frightened it.
+        if (CPlayerPed* player = GetCurrentPlayerPed()) {
+            ped.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, player);
+        }
+    } else if (!IsWantedPlayer(feared)) {
         ped.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, &feared);
     } else if (HasAttackObjective(ped)) {
         FleeAlongPaths(ped, &feared, kLongFlightMs);
