@@ -129,7 +129,9 @@ public:
         float fov = 0.0f;
         float heading = 0.0f;
     };
-    std::optional<Tracked> tracked; ///< What those changes are measured from.
+    /// What those changes are measured from: one record for all three views, since none is tracked while the
+    /// camera blends from one view to another.
+    static inline std::optional<Tracked> tracked;
 
     // The player's look controls.
     eLookDirection lookDirection = eLookDirection::Forward;
