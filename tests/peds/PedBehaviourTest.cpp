@@ -143,6 +143,22 @@ TEST_F(PedBehaviour, AFearfulCivilianSprintsFromAShotUntilItIsSafe) {
     EXPECT_GE(DistanceBetween(*ped, *shooter), 30.0f);
 }
 
+TEST_F(PedBehaviour, AMissionPedDucksFromAShotAndStandsUpAgainTenSecondsLater) {
+    CCivilianPed* ped = AddCivilian({0.0f, 5.0f, 0.0f});
+    CPed* shooter = AddPed();
+    ped->createdBy = ePedCreationType::Mission;
+    ped->pedFlags.Set(PedFlag::DucksUnderThreat);
+    ped->threat.mask = MaskOf(ePedRelationBit::Gun);
+    CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, shooter, shooter, 1000);
+    ASSERT_TRUE(StepUntil([&] { return ped->pedFlags.Test(PedFlag::Ducking); }, 60));
+    CGameEventList::Clear();
+    const uint32_t ducked = CFrameTimer::gameTime;
+
+    ASSERT_TRUE(StepUntil([&] { return !ped->pedFlags.Test(PedFlag::Ducking); }, 700));
+    EXPECT_GE(CFrameTimer::gameTime - ducked, 9900u);
+    EXPECT_LE(CFrameTimer::gameTime - ducked, 10100u);
+}
+
 TEST_F(PedBehaviour, AJumpTakesOffInTheOpenAndBouncesOffAWall) {
     CPed* free = AddPed();
     CPed* walled = AddPed({10.0f, 0.0f, 0.0f});
