@@ -1,5 +1,7 @@
 // The end of every way in.
 
+#include <algorithm>
+
 #include "audio/SoundFrontEnd.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
@@ -214,6 +216,17 @@ void Warp(CPed& ped, CVehicle& vehicle, ePedState state) {
     ped.StoreWeaponForVehicle();
 }
 
+/// A warp offers only the first four passenger seats.
+bool TakeFirstWarpSeat(CPed& ped, CVehicle& vehicle) {
+    constexpr int kWarpSeats = 4;
+    for (int seat = 0; seat < std::min<int>(kWarpSeats, vehicle.maxPassengers); ++seat) {
+        if (!vehicle.passengers[seat]) {
+            return vehicle.SeatPassenger(&ped, seat);
+        }
+    }
+    return false;
+}
+
 /// Takes a seat with the ped already moved to the vehicle, so that its weight settles into the seat rather than
 /// tipping the vehicle from where the ped stood. A ped that finds no seat goes back where it was.
 template <class TakesSeat>
@@ -297,7 +310,7 @@ void CPed::WarpIntoVehicle(CVehicle* target) {
             target->SetDriver(this);
             return true;
         }
-        return objective.current == EnterAsPassenger && target->SeatPassengerAnywhere(this);
+        return objective.current == EnterAsPassenger && TakeFirstWarpSeat(*this, *target);
     });
     if (seated) {
         Warp(*this, *target, ePedState::InVehicle);
@@ -306,8 +319,7 @@ void CPed::WarpIntoVehicle(CVehicle* target) {
 
 void CPed::WarpIntoPassengerSeat(CVehicle* target, int seat) {
     const bool seated = MoveInAndSit(*this, *target, [&] {
-        return seat < 0 ? target->SeatPassengerAnywhere(this)
-                        : target->SeatPassenger(this, target->IsBike() ? 0 : seat);
+        return seat < 0 ? TakeFirstWarpSeat(*this, *target) : target->SeatPassenger(this, target->IsBike() ? 0 : seat);
     });
     if (seated) {
         Warp(*this, *target, ePedState::Passenger);

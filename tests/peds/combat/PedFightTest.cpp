@@ -1,8 +1,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "peds/PedBehaviour.h"
 #include "peds/PedStats.h"
 #include "peds/combat/FightMoves.h"
 #include "peds/combat/FightSteps.h"
@@ -90,6 +92,19 @@ TEST_F(PedFight, ASecondPressBeforeTheChainTimeMakesTheCombination) {
     EXPECT_EQ(player->ChooseFightMovePlayer(false), FightMoveId::Headbutt);
     hook->SetCurrentTime(chain + 0.05f);
     EXPECT_EQ(player->ChooseFightMovePlayer(false), FightMoveId::RightHook);
+}
+
+TEST_F(PedFight, ThePlayerTurnsOnTheOpponentWhoHasJustComeFreeToStrike) {
+    GetCurrentPlayerInfo().Reset();
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {0.0f, -1.5f, 0.0f});
+    CPed* other = AddPed({0.6f, -0.6f, 0.0f}, kPi);
+    victim->attack.nextAttackTime = CFrameTimer::gameTime - 500; // Free for a while: first in the list, but stale.
+    other->attack.nextAttackTime = CFrameTimer::gameTime - 50;
+    player->nearbyPeds[0] = victim;
+    player->nearbyPeds[1] = other;
+    player->numNearbyPeds = 2;
+    player->ChooseFightMovePlayer(false);
+    EXPECT_NEAR(player->heading, BearingTo(*player, other->GetPosition()), 1e-4f);
 }
 
 TEST_F(PedFight, AStartedFightLandsItsBlowWhenTheAnimationCrossesTheWindow) {
