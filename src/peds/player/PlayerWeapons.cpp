@@ -9,6 +9,7 @@
 #include "gameplay/Rampage.h"
 #include "gameplay/weapons/TargetMarker.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "peds/PedBehaviour.h"
 #include "peds/player/PlayerPed.h"
 #include "streaming/anim/AnimStore.h"
 #include "vehicles/automobile/Automobile.h"
@@ -109,8 +110,7 @@ void ReplaceEmptyWeapon(CPlayerPed& player, const CPad& pad) {
 void ReadDuckButton(CPlayerPed& player, const CPad& pad) {
     if (!player.pedFlags.Test(PedFlag::Ducking)) {
         if (pad.NeverPressed() && player.gait != ePedGait::Sprint) {
-            player.duckEnd = CFrameTimer::gameTime + kDuckMs;
-            player.StartDucking();
+            DuckFor(player, kDuckMs);
         }
     } else if (pad.NeverPressed() || pad.SprintHeld() || pad.JumpPressed() || pad.ExitVehiclePressed()) {
         player.StopDucking(true);
