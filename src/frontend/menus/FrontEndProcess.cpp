@@ -437,9 +437,10 @@ void FrontEnd_HandlePauseButton(CFrontEnd& frontEnd) {
     }
     if (frontEnd.saveRequested) {
         frontEnd.saveRequested = false;
+        // The open request stays raised, and the menu opens with it at the next frame.
         RequestMenuOpen(frontEnd);
-        OpenMenu(frontEnd);
         frontEnd.openedForSaving = true;
+        CFrameTimer::SetUserPause();
         frontEnd.currentPage = MenuPage::SaveList;
         frontEnd.selectedEntry = 0;
         SaveGame_ScanSlots();
