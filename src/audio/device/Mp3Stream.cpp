@@ -13,17 +13,6 @@ namespace {
 constexpr std::string_view kStreamExtension = "mp3";
 constexpr int32_t kLoopTailBlocks = 25; ///< A looping stream asked to start this near its end starts at 0.
 
-/// The decoder hands out signed 16-bit samples only, at whatever rate and channel count the file has.
-void AskForSigned16(mpg123_handle* decoder) {
-    mpg123_format_none(decoder);
-    const long* rates = nullptr;
-    size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (size_t i = 0; i < count; ++i) {
-        mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    }
-}
-
 } // namespace
 
 CMp3Stream::CMp3Stream(std::string_view fileName, uint32_t sourceId,
@@ -118,7 +107,7 @@ bool CMp3Stream::Prepare() {
     if (!open) {
         return false;
     }
-    AskForSigned16(decoder);
+    mpg123_format_all(decoder);
     mpg123_frameinfo info{};
     if (mpg123_open_feed(decoder) != MPG123_OK || !FeedFirstData() || !ReadFormat() ||
         mpg123_info(decoder, &info) != MPG123_OK) {
