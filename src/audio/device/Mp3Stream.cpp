@@ -122,16 +122,11 @@ bool CMp3Stream::Prepare() {
         pcm.assign(static_cast<size_t>(blockSize) * kBlocksPerBuffer, 0);
         return true;
     }
-    // The whole entry is fed already; take everything that fits.
-    int32_t decoded = 0;
-    int result = MPG123_OK;
-    while (decoded < outCapacity && (result == MPG123_OK || result == MPG123_NEW_FORMAT)) {
-        size_t done = 0;
-        result = mpg123_read(decoder, memoryOutput + decoded, static_cast<size_t>(outCapacity - decoded), &done);
-        decoded += static_cast<int32_t>(done);
-    }
-    outCapacity = decoded;
-    return decoded > 0;
+    // The whole entry is fed already: one read decodes all of it that fits. An entry that gives nothing has failed.
+    size_t done = 0;
+    mpg123_read(decoder, memoryOutput, static_cast<size_t>(std::max(outCapacity, 0)), &done);
+    outCapacity = static_cast<int32_t>(done);
+    return done > 0;
 }
 
 bool CMp3Stream::Rewind() {
