@@ -128,6 +128,22 @@ TEST_F(ScreenMessages, ShowsBriefsInTurnEachForItsOwnTimeAndListsThem) {
     EXPECT_EQ(Messages::previousBriefs[3].text, nullptr);
 }
 
+TEST_F(ScreenMessages, ClearingARepeatedHeadListsEachBriefThatComesUp) {
+    const TextChar firstCopy[] = u"same";
+    const TextChar secondCopy[] = u"same";
+    const TextChar* other = u"other";
+    Messages::AddMessage(firstCopy, 1000, 0);
+    Messages::AddMessage(secondCopy, 1000, 0);
+    Messages::AddMessage(other, 1000, 0);
+
+    Messages::ClearThisPrint(u"same");
+    EXPECT_EQ(Messages::briefs[0].text, other);
+    EXPECT_EQ(Messages::briefs[1].text, nullptr);
+    EXPECT_EQ(Messages::previousBriefs[0].text, other);
+    EXPECT_EQ(Messages::previousBriefs[1].text, secondCopy);
+    EXPECT_EQ(Messages::previousBriefs[2].text, firstCopy);
+}
+
 TEST_F(ScreenMessages, HandsTheHudTheHeadsWithTheirNumbersStringsAndControls) {
     Messages::AddMessageWithNumber(u"Hit ~1~ of ~1~ with ~k~X~ATTK~", 1000, 0, {2, 5, -1, -1, -1, -1});
     Messages::AddBigMessageWithNumber(u"~1~ left", 1000, 3, {4, -1, -1, -1, -1, -1});

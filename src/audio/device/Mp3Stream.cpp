@@ -13,17 +13,6 @@ namespace {
 constexpr std::string_view kStreamExtension = "mp3";
 constexpr int32_t kLoopTailBlocks = 25; ///< A looping stream asked to start this near its end starts at 0.
 
-/// The decoder hands out signed 16-bit samples only, at whatever rate and channel count the file has.
-void AskForSigned16(mpg123_handle* decoder) {
-    mpg123_format_none(decoder);
-    const long* rates = nullptr;
-    size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (size_t i = 0; i < count; ++i) {
-        mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    }
-}
-
 } // namespace
 
 CMp3Stream::CMp3Stream(std::string_view fileName, uint32_t sourceId,
@@ -118,7 +107,7 @@ bool CMp3Stream::Prepare() {
     if (!open) {
         return false;
     }
-    AskForSigned16(decoder);
+    mpg123_format_all(decoder);
     mpg123_frameinfo info{};
     if (mpg123_open_feed(decoder) != MPG123_OK || !FeedFirstData() || !ReadFormat() ||
         mpg123_info(decoder, &info) != MPG123_OK) {
@@ -133,16 +122,11 @@ bool CMp3Stream::Prepare() {
         pcm.assign(static_cast<size_t>(blockSize) * kBlocksPerBuffer, 0);
         return true;
     }
-    // The whole entry is fed already; take everything that fits.
-    int32_t decoded = 0;
-    int result = MPG123_OK;
-    while (decoded < outCapacity && (result == MPG123_OK || result == MPG123_NEW_FORMAT)) {
-        size_t done = 0;
-        result = mpg123_read(decoder, memoryOutput + decoded, static_cast<size_t>(outCapacity - decoded), &done);
-        decoded += static_cast<int32_t>(done);
-    }
-    outCapacity = decoded;
-    return decoded > 0;
+    // The whole entry is fed already: one read decodes all of it that fits. An entry that gives nothing has failed.
+    size_t done = 0;
+    mpg123_read(decoder, memoryOutput, static_cast<size_t>(std::max(outCapacity, 0)), &done);
+    outCapacity = static_cast<int32_t>(done);
+    return done > 0;
 }
 
 bool CMp3Stream::Rewind() {

@@ -119,19 +119,19 @@ bool ExpireHead(std::span<ScreenMessage> queue) {
     return now - head.startTime > head.duration && AdvanceQueue(queue);
 }
 
-/// Removes every entry with those characters. True when a new head came up.
-bool RemoveText(std::span<ScreenMessage> queue, const TextChar* text) {
-    bool newHead = false;
+/// Removes every entry with those characters. A brief that comes up as the head on the way is listed.
+void RemoveText(std::span<ScreenMessage> queue, const TextChar* text, bool listNewHeads) {
     for (size_t i = 0; i < queue.size();) {
         if (!queue[i].text || !Messages::StringsEqual(queue[i].text, text, Messages::kTextSize)) {
             ++i;
         } else if (i == 0) {
-            newHead = AdvanceQueue(queue);
+            if (AdvanceQueue(queue) && listNewHeads) {
+                Record(queue[0]);
+            }
         } else {
             CloseGap(queue, i);
         }
     }
-    return newHead;
 }
 
 void Compose(const ScreenMessage& message, Messages::TextBuffer& out) {
@@ -280,14 +280,12 @@ void CScreenMessages::ClearBigMessages() {
 }
 
 void CScreenMessages::ClearThisPrint(const TextChar* text) {
-    if (RemoveText(briefs, text)) {
-        Record(briefs[0]);
-    }
+    RemoveText(briefs, text, true);
 }
 
 void CScreenMessages::ClearThisBigPrint(const TextChar* text) {
     for (auto& queue : bigMessages) {
-        RemoveText(queue, text);
+        RemoveText(queue, text, false);
     }
 }
 

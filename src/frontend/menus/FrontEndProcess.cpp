@@ -418,8 +418,7 @@ void FrontEnd_Process(CFrontEnd& frontEnd) {
 void FrontEnd_HandlePauseButton(CFrontEnd& frontEnd) {
     const bool mapOpen = gMapView != nullptr && gMapView->active;
     const bool wasActive = frontEnd.menuActive;
-    if (gCamera.m_fadeAlpha == 0.0f && CPad::Player().IsPressed(&CPadState::Start) && !mapOpen &&
-        !frontEnd.mainMenuMode) {
+    if (gCamera.m_fadeAlpha == 0.0f && CPad::Player().IsPressed(&CPadState::Start) && !mapOpen) {
         if (!frontEnd.menuActive) {
             RequestMenuOpen(frontEnd);
         } else {
@@ -437,9 +436,10 @@ void FrontEnd_HandlePauseButton(CFrontEnd& frontEnd) {
     }
     if (frontEnd.saveRequested) {
         frontEnd.saveRequested = false;
+        // The open request stays raised, and the menu opens with it at the next frame.
         RequestMenuOpen(frontEnd);
-        OpenMenu(frontEnd);
         frontEnd.openedForSaving = true;
+        CFrameTimer::SetUserPause();
         frontEnd.currentPage = MenuPage::SaveList;
         frontEnd.selectedEntry = 0;
         SaveGame_ScanSlots();
