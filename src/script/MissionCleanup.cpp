@@ -49,7 +49,7 @@ void RestorePopulation() {
 
 void RestorePicture() {
     if (GetCurrentPlayerInfo().remoteVehicle == nullptr) {
-        gCamera.RestoreWithJumpCut();
+        gCamera.Restore();
     }
     gCamera.SetWidescreenOff();
     CScanLines::noiseEnabled = false;

@@ -145,6 +145,8 @@ public:
     static inline bool requestsSuspended = false;
     /// Set by a level switch; the world stream clears it when its level has arrived.
     static inline bool levelChangeLoading = false;
+    /// A level that the script holds the game to, or 0 for none. While one is held no police helicopter is sent.
+    static inline int32_t scriptFixedLevel = 0;
     /// The models that show whole islands from afar; -1 for a missing one.
     static inline std::array<int32_t, kNumIslandLods> islandLodModels = {-1, -1, -1, -1, -1};
 };

@@ -38,7 +38,7 @@ void AddCameraCommands(ScriptCommandTable& table) {
     table.Add(194, "IsPointOnScreen",
               [](GroundPoint point, float radius) { return gCamera.SphereInView(point, radius); });
     table.Add(367, "FadeScreen", FadeScreen);
-    table.Add(752, "RestoreCameraInterpolated", [] { gCamera.Restore(); });
+    table.Add(752, "RestoreCameraInterpolated", [] { gCamera.RestoreWithJumpCut(false); });
     table.Add(815, "SetCameraZoom", SetCameraZoom);
     table.Add(888, "SetCameraBehindPlayer", [] { gCamera.RequestBehindPlayer(); });
     table.Add(973, "SetCameraBehindPlayerVehicle", [] { gCamera.RequestFrontOfPlayer(); });

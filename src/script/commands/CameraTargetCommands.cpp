@@ -36,7 +36,7 @@ void AddCameraTargetCommands(ScriptCommandTable& table) {
     table.Add(348, "PointCameraAtPlayer", PointCameraAtPlayer);
     table.Add(349, "PointCameraAtVehicle", PointCameraAt<CVehicle>);
     table.Add(350, "PointCameraAtPed", PointCameraAt<CPed>);
-    table.Add(351, "RestoreCamera", [] { gCamera.RestoreWithJumpCut(); });
+    table.Add(351, "RestoreCamera", [] { gCamera.Restore(); });
     table.Add(356, "SetFixedCameraPosition",
               [](CVector position, CVector tilt) { gCamera.SetFixedSource(position, tilt); });
     table.Add(357, "PointCameraAtPoint",

@@ -20,9 +20,9 @@ void SetPlayerVehicleDamageable(bool damageable) {
 }
 
 /// Aircraft are followed from behind at the script's nearest distance; anything else from close by, and a car's
-/// bonnet then springs open at its first dent.
+/// bonnet then springs open at its first dent. The script's quick hand-over asks the camera for transition 1.
 void AimCameraAt(CVehicle& vehicle, bool jumpCut) {
-    const eCamTransition transition = jumpCut ? eCamTransition::Cut : eCamTransition::Blend;
+    const eCamTransition transition = jumpCut ? eCamTransition::Blend : eCamTransition::Cut;
     const eHandlingClass kind = vehicle.GetHandlingClass();
     if (kind == eHandlingClass::Heli || kind == eHandlingClass::Plane) {
         gCamera.SetTarget(&vehicle, eCamMode::FollowVehicle, transition, eCamRequester::Script);
@@ -47,14 +47,14 @@ void SetPlayerRemoteVehicle(CScriptThread& thread, CVehicle& vehicle, bool jumpC
     SetPlayerVehicleDamageable(false);
 }
 
-/// Control comes back at once: no fade, and the camera cuts straight to the player.
+/// Control comes back at once: no fade, and the camera goes straight back to the player.
 void EndPlayerRemoteVehicleWithJumpCut() {
     SetPlayerVehicleDamageable(true);
     CRemoteVehicle::End(false);
     CPlayerInfo& player = GetCurrentPlayerInfo();
     player.remoteVehicle = nullptr;
     player.remoteEnd.restoresCamera = false;
-    gCamera.RestoreWithJumpCut();
+    gCamera.Restore();
 }
 
 } // namespace

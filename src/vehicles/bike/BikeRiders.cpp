@@ -29,6 +29,7 @@ constexpr float kFastThrowSquared = 0.09f; ///< Above this squared speed a rider
 constexpr float kCrashPush = -0.6f;        ///< Along the collision normal, per unit of mass ratio and impulse.
 constexpr float kRoomRadius = 0.6f;
 constexpr float kSplashSize = 200.0f;
+constexpr int32_t kWanderChoices = 16; ///< Wandering takes them round to its eight directions.
 
 void ChooseNextObjective(const CBike& bike, CPed& ped, bool reevaluate) {
     if (ped.IsPlayer()) {
@@ -51,7 +52,7 @@ void ChooseNextObjective(const CBike& bike, CPed& ped, bool reevaluate) {
         ped.SetObjectiveWithTarget(ePedObjective::EnterAsDriver, ped.vehicle);
     } else {
         ped.SetObjective(ePedObjective::WanderOff);
-        ped.wander.direction = static_cast<uint8_t>(Random_Below(16) % 8);
+        ped.wander.direction = static_cast<uint8_t>(Random_Below(kWanderChoices));
     }
 }
 
@@ -152,7 +153,7 @@ AnimId ThrowByReason(const CBike& bike, CPed& ped, WeaponType reason, HitQuadran
         return fast ? AnimId::KoSpinLeft : AnimId::KoTumbleRight;
     case HitQuadrant::Front:
         ped.moveSpeed = {0.0f, 0.0f, 0.1f};
-        if (!fast) {
+        if (bike.moveSpeed.LengthSquared() < kFastThrowSquared) {
             ped.AddMoveForceClamped(bike.GetUp() * 5.0f - bike.GetForward() * 6.0f);
         }
         ped.lastCollider = &own;

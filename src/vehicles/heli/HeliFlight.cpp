@@ -172,12 +172,17 @@ void Move(CHeli& heli, const CVector2D& wanted) {
     heli.matrix.position.z += heli.moveSpeed.z * step;
 }
 
+/// The heading itself is never wrapped, so after many turns the gap to the target can be any number of turns.
+float GapToHeading(float direction, float heading) {
+    return std::remainder(direction - heading, kTwoPi);
+}
+
 void Turn(CHeli& heli, const CVector2D& toTarget, float d, const CVector2D& wanted) {
     const float step = CFrameTimer::timeStep;
     heli.yawRate *= std::pow(0.995f, step);
     float wantedRate = 0.0f;
     if (d >= 8.0f) {
-        const float off = WrapRadiansClamped(std::atan2(toTarget.y, toTarget.x) - heli.heading);
+        const float off = GapToHeading(std::atan2(toTarget.y, toTarget.x), heli.heading);
         if (std::fabs(off) > 0.4f) {
             wantedRate = std::copysign(0.02f, off);
         }
@@ -201,10 +206,12 @@ void AimSearchLight(CHeli& heli) {
     // The vehicle's speed while the player drives, so that the light leads the car rather than trailing it.
     const CVector playerSpeed = GetCurrentPlayerVelocity();
     const float lead = static_cast<float>(heli.heliIndex + 2) * 50.0f;
-    // Catching up after long frames: beyond the length of the history every entry is the same anyway.
-    const uint32_t late = CFrameTimer::gameTime - heli.lightTime;
-    if (late >= kLightStepMs * CHeli::kLightHistory) {
-        heli.lightTime = CFrameTimer::gameTime - kLightStepMs * CHeli::kLightHistory;
+    // Catching up after long frames: beyond the length of the history every entry is the same anyway, so whole
+    // seconds past it are skipped, keeping the time into the current second.
+    constexpr auto kHistorySteps = static_cast<uint32_t>(CHeli::kLightHistory);
+    const uint32_t lateSteps = (CFrameTimer::gameTime - heli.lightTime) / kLightStepMs;
+    if (lateSteps > kHistorySteps) {
+        heli.lightTime += (lateSteps - kHistorySteps) * kLightStepMs;
     }
     while (CFrameTimer::gameTime - heli.lightTime >= kLightStepMs) {
         for (size_t k = heli.lightTargets.size() - 1; k > 0; --k) {
@@ -270,6 +277,15 @@ void SpotAndShoot(CHeli& heli) {
     }
 }
 
+/// Unlike the ferry and the train, it leaves the physics' stuck and postponed marks as they are.
+void FinishFlightStep(CHeli& heli) {
+    if (!heli.sectorLinks.IsEmpty()) {
+        heli.RelinkIntoSectors();
+    }
+    heli.flags.Set(EntityFlag::Moved);
+    heli.UpdateRenderFrame();
+}
+
 uint64_t RopeId(const CHeli& heli, int slot) {
     return reinterpret_cast<uintptr_t>(&heli) + static_cast<uint64_t>(slot);
 }
@@ -329,7 +345,7 @@ void CHeli::UpdateControl() {
     AimSearchLight(*this);
     SpotAndShoot(*this);
     HoldRopes(*this);
-    FinishPlacedStep(*this);
+    FinishFlightStep(*this);
 }
 
 bool CHeli::TryDropRope() {

@@ -62,7 +62,7 @@ uint32_t nextPoliceHeliTime = 0;
 
 int WantedCount() {
     const CPlayerPed* player = GetCurrentPlayerPed();
-    if (CAttributeZones::IsCameraSheltered() || player == nullptr) {
+    if (CAttributeZones::IsCameraSheltered() || CResourceStreamer::scriptFixedLevel != 0 || player == nullptr) {
         return 0;
     }
     return player->wanted.IsLevel3To6() ? 1 : 0;

@@ -40,7 +40,8 @@ TEST_F(RemoteSteeringCommandsTest, ACarIsWatchedFromCloseByAndItsBonnetTurnsFrag
     EXPECT_EQ(GetCurrentPlayerInfo().remoteVehicle.Get(), car);
     EXPECT_EQ(gCamera.m_target.Get(), car);
     EXPECT_EQ(gCamera.m_requestedMode, eCamMode::CloseVehicle);
-    EXPECT_EQ(gCamera.m_requestedTransition, eCamTransition::Cut);
+    // The script's quick hand-over is the camera's transition 1.
+    EXPECT_EQ(gCamera.m_requestedTransition, eCamTransition::Blend);
     EXPECT_TRUE(car->damageState.bonnetFragile);
 
     Run(*car, "EndPlayerRemoteVehicleWithJumpCut");
@@ -48,6 +49,8 @@ TEST_F(RemoteSteeringCommandsTest, ACarIsWatchedFromCloseByAndItsBonnetTurnsFrag
     EXPECT_EQ(player.remoteVehicle.Get(), nullptr);
     EXPECT_TRUE(player.remoteEnd.running);
     EXPECT_FALSE(player.remoteEnd.restoresCamera) << "no fade and no second restore";
+    EXPECT_TRUE(gCamera.m_playerControlled);
+    EXPECT_FALSE(gCamera.m_restorePending) << "the plain restore, which leaves the cut to the player camera";
 }
 
 TEST_F(RemoteSteeringCommandsTest, AHelicopterIsFollowedAndItsDamageStateLeftAlone) {
@@ -55,7 +58,7 @@ TEST_F(RemoteSteeringCommandsTest, AHelicopterIsFollowedAndItsDamageStateLeftAlo
     heli->handling = &heliHandling;
     Run(*heli, "SetPlayerRemoteVehicle car 0");
     EXPECT_EQ(gCamera.m_requestedMode, eCamMode::FollowVehicle);
-    EXPECT_EQ(gCamera.m_requestedTransition, eCamTransition::Blend);
+    EXPECT_EQ(gCamera.m_requestedTransition, eCamTransition::Cut);
     EXPECT_FALSE(heli->damageState.bonnetFragile);
 }
 
