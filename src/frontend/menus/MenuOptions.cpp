@@ -161,7 +161,8 @@ void ToggleDebugCamera() {
     on = !on;
     CHudRenderer::hudShown = !on;
     if (!on) {
-        gCamera.RestoreWithJumpCut();
+        // The player camera's own rules choose between a cut and a blend.
+        gCamera.Restore();
         CPad::Player().DisableMask.Clear(PadDisabler::Script);
     }
 }
