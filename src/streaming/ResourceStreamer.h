@@ -82,7 +82,9 @@ public:
 
     // Reading.
 
-    /// Reads and converts every request now. False when one of them failed on the way; the others still load.
+    /// Reads and converts every request now. False as soon as a conversion fails: that resource is requested again and
+    /// what is still requested waits for the streamer. False too, after the rest is loaded, when sectors could not be
+    /// read.
     static bool LoadAllRequested(bool priorityFirst);
     /// The request to read when the read head is at this sector, or -1.
     static int GetNextRequested(uint32_t position, bool priorityMode);

@@ -198,15 +198,24 @@ bool ConvertRead(int index) {
     return converted;
 }
 
-bool LoadNow(int resource) {
+enum class BulkRead : uint8_t {
+    Loaded,
+    GivenUp,      ///< Its sectors could not be read.
+    NotConverted, ///< Removed, and requested again unless it has failed too often.
+};
+
+BulkRead LoadNow(int resource) {
     BeginRead(kBulkChannel, resource);
-    if (!WaitForRead(kBulkChannel) || !ConvertRead(kBulkChannel)) {
-        return false;
+    if (!WaitForRead(kBulkChannel)) {
+        return BulkRead::GivenUp;
+    }
+    if (!ConvertRead(kBulkChannel)) {
+        return BulkRead::NotConverted;
     }
     if (CSimpleModelInfo* simple = CModelInfoStore::GetSimple(resource)) {
         simple->alpha = kFullyVisible;
     }
-    return true;
+    return BulkRead::Loaded;
 }
 
 } // namespace
@@ -276,10 +285,17 @@ bool CResourceStreamer::LoadAllRequested(bool priorityFirst) {
     bool allLoaded = true;
     while (true) {
         const RequestSearch search(0, priorityFirst);
-        if (search.GetChoice() != kNoResource) {
-            allLoaded &= LoadNow(search.GetChoice());
-        } else if (!search.HasChangedList()) {
-            return allLoaded;
+        if (search.GetChoice() == kNoResource) {
+            if (!search.HasChangedList()) {
+                return allLoaded;
+            }
+            continue;
         }
+        // What is still requested after a conversion that failed is left to the streamer's frames.
+        const BulkRead read = LoadNow(search.GetChoice());
+        if (read == BulkRead::NotConverted) {
+            return false;
+        }
+        allLoaded &= read == BulkRead::Loaded;
     }
 }

@@ -287,6 +287,11 @@ TEST_F(ResourceStreamerThreadTest, FullVehicleRingRefusesAModelUntilThereIsRoom)
     Streamer::RequestResource(newcomer, kKept);
     EXPECT_FALSE(Streamer::LoadAllRequested(false));
     EXPECT_FALSE(HasRenderObject(newcomer));
+    EXPECT_EQ(Streamer::GetState(newcomer), LoadState::Requested) << "a bulk load stops at it and asks for it again";
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(Streamer::LoadAllRequested(false));
+    EXPECT_FALSE(Streamer::LoadAllRequested(false));
+    EXPECT_EQ(Streamer::GetState(newcomer), LoadState::NotLoaded);
     EXPECT_THAT(log.lines, ElementsAre(HasSubstr("wagon20")));
 
     CModelInfoStore::Get(FixedModel::FirstVehicle)->RemoveRef();
@@ -349,7 +354,13 @@ TEST_P(DamagedArchiveThreadTest, WhatIsSoundLoadsAndTheRestIsGivenUp) {
     };
     requestAll();
     if (const bool atOnce = GetParam()) {
+        // Each bulk load stops at the first file that does not convert, and leaves what is still requested.
         EXPECT_FALSE(Streamer::LoadAllRequested(atOnce));
+        EXPECT_GT(Streamer::GetNumRequested(), 0);
+        // A file that fails to convert is given up on its third attempt.
+        for (int call = 0; call < 10 && Streamer::GetNumRequested() > 0; ++call) {
+            Streamer::LoadAllRequested(atOnce);
+        }
     } else {
         StreamUntilDone();
     }

@@ -221,7 +221,11 @@ TEST_F(SnapshotImagesThreadTest, AnImageThatHoldsLessThanItsFileNeedsIsRefused) 
     for (const int resource : {docks, gestures}) {
         Streamer::RequestResource(resource, kKept);
     }
-    Streamer::LoadAllRequested(false);
+    // Each bulk load stops at the first image that is refused; each is given up on its third attempt.
+    EXPECT_FALSE(Streamer::LoadAllRequested(false));
+    for (int call = 0; call < 10 && Streamer::GetNumRequested() > 0; ++call) {
+        Streamer::LoadAllRequested(false);
+    }
     EXPECT_FALSE(Streamer::IsLoaded(docks));
     EXPECT_FALSE(Streamer::IsLoaded(gestures));
     EXPECT_FALSE(CAnimStore::FindFile("gestures")->loaded);

@@ -173,6 +173,8 @@ bool CAnimStore::BuildGroups() {
     if (!store->hasGroups) {
         return true;
     }
+    // A group whose model is missing stays unbuilt; the groups after it are built all the same.
+    bool allBuilt = true;
     for (size_t i = 0; i < kNumAnimGroups; ++i) {
         const AnimGroupDesc& row = GetAnimGroupTable()[i];
         CAnimAssocGroup& group = store->groups[i];
@@ -180,10 +182,10 @@ bool CAnimStore::BuildGroups() {
         const CAnimFileRecord* file = group.file == nullptr ? FindFile(row.fileName) : nullptr;
         if (file != nullptr && file->loaded && !BuildGroup(group, row)) {
             ReportUnboundFile(*file, row.modelIndex);
-            return false;
+            allBuilt = false;
         }
     }
-    return true;
+    return allBuilt;
 }
 
 int CAnimStore::AddFile(std::string_view name) {

@@ -50,7 +50,7 @@ public:
     static CAnimAssoc* GetGroupAssoc(AnimGroupId group, AnimId animId);
     static CAnimAssoc* GetGroupAssocByName(AnimGroupId group, std::string_view name);
     /// Builds every group whose file is loaded and that has no templates yet. Does nothing before `LoadPedAnims`.
-    /// False, with one line logged, when a file cannot be bound to its model.
+    /// False, with one line logged for each, when a file cannot be bound to its model; the other groups are built.
     static bool BuildGroups();
 
     // File records.

@@ -72,14 +72,14 @@ public:
         if (fields.empty() || fields[0].starts_with('#')) {
             return;
         }
-        // A model's name may begin like a keyword.
-        CBaseModelInfo* named = section == Section::Cars ? CModelInfoStore::FindByName(fields[0]) : nullptr;
-        if (named == nullptr && ReadKeyword(fields)) {
+        // The keywords are read by their first letters, in every section: a model named like one gets no colours.
+        if (ReadKeyword(fields[0])) {
             return;
         }
         if (section == Section::Colours) {
             ReadColour(fields);
         } else if (section == Section::Cars) {
+            CBaseModelInfo* named = CModelInfoStore::FindByName(fields[0]);
             ReadPairs(named != nullptr ? named->AsVehicle() : nullptr, Fields(fields).subspan(1));
         }
     }
@@ -87,15 +87,12 @@ public:
 private:
     enum class Section : uint8_t { None, Colours, Cars };
 
-    bool ReadKeyword(Fields fields) {
-        if (fields.size() > 1 && ParseInt(fields[1])) {
-            return false;
-        }
-        if (fields[0].starts_with("col")) {
+    bool ReadKeyword(std::string_view word) {
+        if (word.starts_with("col")) {
             section = Section::Colours;
-        } else if (fields[0].starts_with("car")) {
+        } else if (word.starts_with("car")) {
             section = Section::Cars;
-        } else if (fields[0].starts_with("end")) {
+        } else if (word.starts_with("end")) {
             section = Section::None;
         } else {
             return false;

@@ -288,7 +288,8 @@ void CVehicleModelInfo::DeleteRenderObject() {
     numExtras = 0;
     primaryMaterials = {};
     secondaryMaterials = {};
-    if (group != nullptr && !gDataMode.imageData) {
+    // The wheels are instances of another model, made here even for a group that lives in an image.
+    if (group != nullptr) {
         RemoveWheels();
     }
     CElementGroupModelInfo::DeleteRenderObject();

@@ -43,7 +43,7 @@ RgbaColour ColourOf(const SceneElement* element) {
 class VehicleModel : public test::ModelFixture {
 protected:
     VehicleModel() {
-        car->SetName("cartel");
+        car->SetName("tartan");
         car->wheelModel = kWheel;
         car->wheelScale = 0.5f;
         wheel->SetLodElement(0, test::NewElement());
@@ -220,7 +220,7 @@ TEST_F(VehicleModel, ColourPairsComeInTurnFromTheFile) {
         writer.AddColour({shade, 100, 200});
     }
     const VehicleColourPair pairs[] = {{0, 2}, {1, 1}, {2, 0}};
-    writer.AddModel("cartel", pairs);
+    writer.AddModel("tartan", pairs);
     test::TempBundle bundle;
     bundle.Write(std::string(sample::CarColourWriter::kPath), writer.Build());
     CVehicleModelInfo::LoadColourTable();
@@ -270,12 +270,13 @@ TEST_F(VehicleModel, ADefinitionLineIsReadAccordingToItsKind) {
     EXPECT_EQ(log.lines.size(), 3u);
 }
 
-TEST_F(VehicleModel, ADamagedColourFileLoadsWhatIsSound) {
+// A line that begins like a keyword is one in any section, whatever follows it.
+TEST_F(VehicleModel, ADamagedColourFileLoadsWhatIsSoundAndAKeywordOpensItsSectionAnywhere) {
     std::string text = "# paints\r\n  col\r\n1,2\r\n4, 5,6 # grey\r\n";
     for (int colour = 2; colour <= 256; ++colour) {
         text += "7 8 9\n";
     }
-    text += "end\ncar\ncolumbine 1,1\nCARTEL, 1,2, 3,4, 5\ncartel 256,0\nend";
+    text += "end\ncar\nnosuch 1,1\nTARTAN, 1,2, 3,4, 5\ncolumbine 1,1\ntartan 6,6\nend";
     LogCapture log;
     CVehicleModelInfo::ParseColourTable(text);
     EXPECT_EQ(CVehicleModelInfo::GetColourBlock().colours[1], RgbaColour(4, 5, 6));
