@@ -130,7 +130,8 @@ void CWorldGrid::RemoveEntity(CEntity* entity) {
     } else {
         GetLevelList(entity->level).RemoveEntity(entity);
     }
-    if (CPhysical* physical = entity->AsPhysical()) {
+    // One put to rest since its last control step is still listed; that step takes it off, or its destructor does.
+    if (CPhysical* physical = entity->AsPhysical(); physical != nullptr && !physical->IsStatic()) {
         physical->UnlinkFromMovingList();
     }
 }

@@ -125,9 +125,9 @@ float DayWeight() {
     return static_cast<float>(hour - kDawn) / (kDay - kDawn);
 }
 
+/// Cut, not rounded: in the early morning a value that day and night share can come out one lower.
 uint16_t Blend(uint16_t day, uint16_t night, float dayWeight) {
-    // Rounding must not take a value that both records share, such as a last threshold of 1,000, one lower.
-    return day == night ? day : SaturatingCast<uint16_t>(day * dayWeight + night * (1.0f - dayWeight));
+    return SaturatingCast<uint16_t>(day * dayWeight + night * (1.0f - dayWeight));
 }
 
 template <size_t Count>

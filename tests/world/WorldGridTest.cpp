@@ -189,13 +189,18 @@ TEST_F(WorldGrid, RestingAndCutscenesSuspendAnEntity) {
         const ScopedValue only(CWorldGrid::cutsceneOnly, true);
         world.Step();
     }
-    const ScopedValue running(CutsceneRunning, true);
-    world.Step();
+    {
+        const ScopedValue running(CutsceneRunning, true);
+        world.Step();
+    }
     EXPECT_EQ(extra->trace, "m");
 
-    // Put to rest from outside, it is still on the moving list when it is removed.
+    // Put to rest from outside, it stays on the moving list through a removal until its next control step.
     extra->flags.Set(EntityFlag::AtRest);
     CWorldGrid::RemoveEntity(extra);
+    EXPECT_FALSE(CWorldGrid::movingList.IsEmpty());
+    world.Step();
+    EXPECT_EQ(extra->trace, "mc");
     EXPECT_TRUE(CWorldGrid::movingList.IsEmpty());
     delete extra;
 }

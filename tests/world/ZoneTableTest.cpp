@@ -83,12 +83,16 @@ TEST_F(Zones, PopulationBlendsBetweenDayAndNightByTheHour) {
     CZoneTable::SetSecondDensityAndShares(1, true, 100, tens, 10);
     CZoneTable::SetSecondDensity(1, false, 0);
     CZoneTable::SetExtraValue(1, true, 7);
-    const std::tuple<int, int, int> cases[] = {{4, 0, 0},    {5, 0, 7},   {7, 66, 7}, {8, 100, 7},
-                                               {19, 100, 0}, {21, 33, 0}, {22, 0, 0}};
-    for (const auto& [hour, density, group] : cases) {
+    // At 6 h the weights are 0.33333334 and 0.66666663 in single precision, and 111 of both records comes out
+    // as 110.99999; 1,000 stays 1,000 at every hour.
+    const std::tuple<int, int, int, int> cases[] = {{4, 0, 0, 111},   {5, 0, 7, 111},   {6, 33, 7, 110},
+                                                    {7, 66, 7, 111},  {8, 100, 7, 111}, {19, 100, 0, 111},
+                                                    {21, 33, 0, 111}, {22, 0, 0, 111}};
+    for (const auto& [hour, density, group, firstCarClass] : cases) {
         const ScopedValue clock(CGameClock::hours, static_cast<uint8_t>(hour));
         const CPopulationInfo info = CZoneTable::GetPopulationInfoAt({});
-        EXPECT_EQ(std::tuple(info.pedDensity, info.pedGroup, info.carThresholds[8]), std::tuple(density, group, 1000))
+        EXPECT_EQ(std::tuple(info.pedDensity, info.pedGroup, info.carThresholds[0], info.carThresholds[8]),
+                  std::tuple(density, group, firstCarClass, 1000))
             << hour;
     }
     const ScopedValue noon(CGameClock::hours, 12);
