@@ -28,7 +28,6 @@ constexpr int kWantedStep = 2;
 constexpr float kFatalDamage = 1000.0f;
 constexpr int kNumCarWheels = 4;
 constexpr int kLastRandomPlayerModel = 95;
-constexpr float kPassengerSearchRadius = 10.0f;
 
 constexpr int kFirstHostileType = ToUnderlying(ePedType::CivMale);
 constexpr int kLastHostileType = ToUnderlying(ePedType::Prostitute);
@@ -278,8 +277,9 @@ void CCheats::Passenger() {
     if (vehicle->IsBike() && vehicle->driver.Get() != nullptr) {
         vehicle->driver->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, vehicle);
     }
-    auto* ped = static_cast<CPed*>(CWorldGrid::FindEntityTouchingSphere(vehicle->GetPosition(), kPassengerSearchRadius,
-                                                                        GetCurrentPlayerPed(), {.peds = true}));
+    // Somebody standing against the vehicle's body.
+    auto* ped = static_cast<CPed*>(CWorldGrid::FindEntityTouchingSphere(
+        vehicle->GetPosition(), vehicle->GetBoundRadius(), GetCurrentPlayerPed(), {.peds = true}));
     if (ped != nullptr && ped->state != ePedState::InVehicle) {
         ConfirmAndCountCheat();
         ped->SetObjectiveWithTarget(ePedObjective::EnterAsPassenger, vehicle);

@@ -33,7 +33,9 @@ struct HostTouchSlot {
     CVector2D position;
     float force = 0.0f;
     InputState state = InputState::Up;
-    float stillTime = 0.0f; ///< Seconds since it last changed.
+    float stillTime = 0.0f;              ///< Seconds since it last changed.
+    std::array<float, 2> releaseTimes{}; ///< Input-clock seconds of its last two lifts, written in turn.
+    int32_t releaseIndex = 0;            ///< The entry that the next lift writes.
 };
 
 std::array<TouchRecord, kMaxTouches> touches;
@@ -170,6 +172,8 @@ void Input_OnHostTouch(HostTouchPhase phase, float x, float y, float force, doub
         slot->state = InputState::Pressed;
     } else if (phase == HostTouchPhase::Ended) {
         slot->state = InputState::Released;
+        slot->releaseTimes[static_cast<size_t>(slot->releaseIndex)] = static_cast<float>(time);
+        slot->releaseIndex ^= 1;
     }
     slot->stillTime = 0.0f;
     if (isNewFinger || slot->position != position || slot->force != force) {

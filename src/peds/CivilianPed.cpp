@@ -138,7 +138,8 @@ void FinishSeek(CPed& ped) {
     } else if (ped.objective.current == ePedObjective::GoToPed && target != nullptr &&
                target->gait != ePedGait::Still) {
         ped.SetGait(target->gait);
-    } else if (HasPointObjective(ped)) {
+    } else if (HasPointObjective(ped) ||
+               IsAnyOf(ped.objective.current, ePedObjective::FollowInFormation, ePedObjective::GoToPed)) {
         ped.GoIdle();
     } else if (!HasAttackObjective(ped)) {
         ped.RevertState();
@@ -280,6 +281,10 @@ void CCivilianPed::UpdateControl() {
     if (!IsMissionPed()) {
         TryStealCar();
         LookForAttractor();
+    }
+    if (HasPassed(briefMarkEnd)) {
+        briefMark = false;
+        briefMarkEnd = 0;
     }
     if (animMoveSpeed != CVector2D()) {
         AvoidPedAhead();

@@ -6,6 +6,7 @@
 #include "peds/CivilianPed.h"
 #include "peds/PedBehaviour.h"
 #include "peds/PedStats.h"
+#include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr int32_t kStartledFlightMs = 2000;
 // Onlookers stay at a scene for this long.
 constexpr uint32_t kGawpAtBodyMs = 20000;
 constexpr uint32_t kGawpAtBlastMs = 30000;
+constexpr uint32_t kDuckMs = 10000;
 
 bool Ducks(const CPed& ped) {
     return ped.IsMissionPed() && ped.pedFlags.Test(PedFlag::DucksUnderThreat);
@@ -61,7 +63,7 @@ void StareAtExplosion(CPed& ped) {
 void ReactToBody(CPed& ped, CPed& body) {
     const bool near = Distance2D(ped.GetPosition(), body.GetPosition()) < kBodyShockRange;
     if (near && Ducks(ped)) {
-        ped.StartDucking();
+        DuckFor(ped, kDuckMs);
     } else if (body.pedFlags.Test(PedFlag::Drowning) || (ped.IsGangType() && ped.pedType == body.pedType)) {
         if (near) {
             Flee(ped, body, kStartledFlightMs, ePedGait::Run);
@@ -78,7 +80,7 @@ void ReactToExplosion(CPed& ped) {
     const CVector2D offset = ped.GetPosition().XY() - ped.threat.position;
     const float distance = offset.Length();
     if (distance < kBlastPanicRange && Ducks(ped)) {
-        ped.StartDucking();
+        DuckFor(ped, kDuckMs);
     } else if (distance < kBlastPanicRange) {
         ped.pedFlags.Set(PedFlag::ScreamDue);
         FleeAlongPaths(ped, ped.threat.position, kStartledFlightMs);
@@ -108,7 +110,7 @@ void AnswerGunfireBoldly(CPed& ped, CPed& shooter, float distance) {
 
 void ReactToGunfire(CPed& ped, CPed& shooter) {
     if (Ducks(ped)) {
-        ped.StartDucking();
+        DuckFor(ped, kDuckMs);
         return;
     }
     const CPedStatRecord& stats = *ped.pedStats;
@@ -139,7 +141,12 @@ void ReactToFearedPed(CPed& ped, CPed& feared) {
         Flee(ped, feared, kLongFlightMs, ePedGait::Walk);
     } else if (!feared.CurrentWeapon().IsMelee() && ped.CurrentWeapon().IsMelee()) {
         return;
-    } else if (!IsWantedPlayer(feared) || HatesPlayer(ped)) {
+    } else if (HatesPlayer(ped)) {
+        // A sworn enemy of the player goes for him, whoever it was that frightened it.
+        if (CPlayerPed* player = GetCurrentPlayerPed()) {
+            ped.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, player);
+        }
+    } else if (!IsWantedPlayer(feared)) {
         ped.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, &feared);
     } else if (HasAttackObjective(ped)) {
         FleeAlongPaths(ped, &feared, kLongFlightMs);

@@ -24,17 +24,18 @@ struct CopOutfit {
     int model = FixedModel::StreetCop;
     WeaponType gun = WeaponType::Colt45;
     float armour = 0.0f;
+    uint8_t grade = 0;
     uint8_t accuracy = 75;
 };
 
 /// By `CopKind`.
 constexpr std::array<CopOutfit, 6> kOutfits = {{
-    {FixedModel::StreetCop, WeaponType::Colt45, 0.0f, 75},
-    {FixedModel::FederalAgent, WeaponType::Mp5, 100.0f, 95},
-    {FixedModel::TacticalCop, WeaponType::Uzi, 50.0f, 85},
-    {FixedModel::TacticalCop, WeaponType::Uzi, 50.0f, 85},
-    {FixedModel::Soldier, WeaponType::Mp5, 100.0f, 100},
-    {FixedModel::FirstScriptCop, WeaponType::Uzi, 100.0f, 95},
+    {FixedModel::StreetCop, WeaponType::Colt45, 0.0f, 208, 75},
+    {FixedModel::FederalAgent, WeaponType::Mp5, 100.0f, 176, 95},
+    {FixedModel::TacticalCop, WeaponType::Uzi, 50.0f, 32, 85},
+    {FixedModel::TacticalCop, WeaponType::Uzi, 50.0f, 32, 85},
+    {FixedModel::Soldier, WeaponType::Mp5, 100.0f, 32, 100},
+    {FixedModel::FirstScriptCop, WeaponType::Uzi, 100.0f, 176, 95},
 }};
 
 constexpr int32_t kIssuedAmmo = 1000;
@@ -246,6 +247,7 @@ CCopPed::CCopPed(CopKind kind, int variant) : CPed(ePedType::Cop), spikeStrip(st
         SelectWeapon(outfit.gun);
     }
     armour = outfit.armour;
+    attack.grade = outfit.grade;
     attack.accuracy = outfit.accuracy;
     SetTargetEntity(nullptr);
 }
@@ -297,7 +299,8 @@ void CCopPed::ArrestPed(CPed* target) {
     target->RequestSpeech(SpeechPhrase::BeingArrested);
     RequestSpeech(SpeechPhrase::Arresting);
     if (target->IsEnteringVehicle()) {
-        if (CFrameTimer::gameTime < reactionTime) {
+        // At a car door the officer only gets hold of him while still reacting.
+        if (CFrameTimer::gameTime >= reactionTime) {
             return;
         }
         target->pedFlags.Set(PedFlag::AttackAfterLeaving);

@@ -343,7 +343,6 @@ void CCopPed::LeavePursuerList() {
         *place = cops[wanted.copsInPursuit].Get();
         cops[wanted.copsInPursuit] = nullptr;
     }
-    Uncount(*this, wanted);
 }
 
 void CCopPed::LeavePursuit() {

@@ -21,6 +21,7 @@ constexpr int8_t kAmbulanceSpeed = 12;
 constexpr float kFireSafetyRange = 5.0f;
 constexpr float kSlowingRange = 4.5f;
 constexpr float kTreatingRange = 1.0f;
+/// How long a medic keeps his eyes on the patient before the first aid can end.
 constexpr uint32_t kFirstAidMs = 2000;
 constexpr float kFireSearchRange = 30.0f;
 /// A medic runs from an armed player for this long.
@@ -150,7 +151,6 @@ void BeginTreatment(CEmergencyPed& medic) {
         medic.pedFlags.Set(PedFlag::Ducking);
     }
     medic.HoldLook(kFirstAidMs);
-    medic.waitEnd = TimeFromNow(kFirstAidMs);
     ++medic.accident->treatments;
     medic.treating = true;
 }
@@ -172,7 +172,7 @@ void Treat(CEmergencyPed& medic) {
         medic.heading += gap / 2.0f;
     } else if (medic.duty == Kneeling) {
         medic.duty = Treating;
-    } else if (HasPassed(medic.waitEnd)) {
+    } else if (HasPassed(medic.look.holdEnd)) {
         medic.duty = Treated;
         medic.SetState(ePedState::None);
         medic.SetGait(ePedGait::Walk);
@@ -193,7 +193,6 @@ void ReleasePatient(CEmergencyPed& medic) {
     medic.treating = false;
     medic.patient = nullptr;
     medic.storedState = ePedState::None;
-    medic.pedFlags.Clear(PedFlag::Ducking);
     GoOffDuty(medic);
 }
 
@@ -215,13 +214,14 @@ void DoMedicDuty(CEmergencyPed& medic) {
     case Arrived: BeginTreatment(medic); break;
     case Kneeling:
     case Treating: Treat(medic); break;
-    case Treated: medic.duty = Finished; break;
+    case Treated:
+        medic.pedFlags.Set(PedFlag::Ducking);
+        medic.duty = Finished;
+        break;
     case Finished: ReleasePatient(medic); break;
     // clang-format on
     case StandingBy:
-        if (medic.accident->ped == nullptr) {
-            medic.duty = Finished;
-        } else if (medic.accident->treatments == 0 || CAccidentList::AnyUnattended()) {
+        if (medic.accident->ped == nullptr || medic.accident->treatments == 0 || CAccidentList::AnyUnattended()) {
             medic.duty = Approaching;
         }
         break;
@@ -248,10 +248,10 @@ void DoFireDuty(CEmergencyPed& fireman) {
         }
     } else if (fireman.duty == Approaching) {
         if (nearest == nullptr) {
+            // With nothing left burning he stands by where he is, as if at the fire.
             fireman.duty = Finished;
-            return;
-        }
-        if (nearest != fireman.attendedFire) {
+            distance = 0.0f;
+        } else if (nearest != fireman.attendedFire) {
             RunToFire(fireman, *nearest);
         }
         if (distance < kFireSafetyRange) {

@@ -83,6 +83,8 @@ public:
     PedAirborne airborne;                                      ///< The fall or jump it is in.
     uint8_t stuckFrames = 0;          ///< Frames, up to 50, in which it walked but got nowhere.
     WatchedPtr<CEntity> lastCollider; ///< What hit it or threw it off; ignored until the two are apart.
+    bool briefMark = false;           ///< A mark that lapses by itself at `briefMarkEnd`.
+    uint32_t briefMarkEnd = 0;        ///< Game time in ms.
     bool collisionOff = false;        ///< Collisions are suspended after a rescue from below the map.
     uint32_t collisionOffEnd = 0;     ///< They come back then, once it stands idle.
 

@@ -29,6 +29,14 @@ inline float DistanceBetween(const CEntity& a, const CEntity& b) {
     return Distance(a.GetPosition(), b.GetPosition());
 }
 
+/// Ducks, and stands up again once `ms` have passed. A ped already in the duck-down gesture is left to it.
+inline void DuckFor(CPed& ped, uint32_t ms) {
+    ped.StartDucking();
+    if (ped.duckEnd == kPedNoEndTime) {
+        ped.duckEnd = TimeFromNow(ms);
+    }
+}
+
 /// Null for null, too.
 inline CPed* AsPedOrNull(CEntity* entity) {
     return entity != nullptr ? entity->AsPed() : nullptr;

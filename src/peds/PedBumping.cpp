@@ -45,10 +45,10 @@ bool IsReadyToTakeOffence(const CPed& player) {
            CFrameTimer::gameTime > player.look.holdEnd;
 }
 
+/// A club, a pistol or a small gun leaves him a hand to make a sign with.
 bool HasHandFree(const CPed& ped) {
-    const WeaponType weapon = ped.CurrentWeapon().type;
-    const int32_t slot = CWeaponData::Get(weapon).slot;
-    return weapon == WeaponType::Unarmed || slot == kMeleeSlot || slot == kHandgunSlot || slot == kDriveBySlot;
+    const int32_t slot = CWeaponData::Get(ped.CurrentWeapon().type).slot;
+    return slot == kMeleeSlot || slot == kHandgunSlot || slot == kDriveBySlot;
 }
 
 void TakeOffence(CPed& player, CEntity& offender) {

@@ -243,7 +243,6 @@ void CPed::CollideWithPed(CPed* other) {
         if (!ran) {
             SetGait(ePedGait::Walk);
         }
-        return;
     }
     for (CPed* ped : {this, other}) {
         if (ped->waitKind == ePedTimedWait::LieIdle) {

@@ -79,7 +79,7 @@ DeathAnim FloorRules(const CPed& ped) {
     const CAnimAssoc* fall = FindFallAnim(ped);
     if (fall != nullptr && fall->IsPlaying()) {
         death.anim = fall->blendDelta > 0.0f ? AnimId::None : AnimId::KoShotFront;
-    } else if (fall != nullptr || ped.state == ePedState::GettingUp) {
+    } else if (fall != nullptr) {
         death = {FloorAnim(ped), 8.0f, 0.5f};
     }
     return death;
@@ -285,9 +285,10 @@ DeathAnim ChooseDeathAnim(CPed& victim, CEntity* attacker, WeaponType type, HitP
     }
     // The blows have floor rules of their own for a ped that is down.
     const bool down = victim.state == ePedState::KnockedDown && type > WeaponType::Chainsaw;
-    const bool onFloor = down || (victim.state == ePedState::GettingUp && !victim.IsHeadAbove(kHeadDownHeight));
-    if (onFloor) {
-        const DeathAnim floor = FloorRules(victim);
+    const bool risingFromFloor = victim.state == ePedState::GettingUp && !victim.IsHeadAbove(kHeadDownHeight);
+    if (down || risingFromFloor) {
+        // Only a ped still knocked down waits for its fall to end; one getting up is already on the floor.
+        const DeathAnim floor = down ? FloorRules(victim) : DeathAnim{FloorAnim(victim), 8.0f, 0.5f};
         death.anim = floor.anim;
         death.blend = floor.blend;
         death.speed = floor.speed;

@@ -155,9 +155,8 @@ void CPed::EvasiveAnimDone(CAnimAssoc* assoc, void* data) {
 void CPed::ProcessHarass() {
     CPed* victim = AsPedOrNull(seek.entity);
     if (victim == nullptr) {
-        // Going idle leaves this state alone, so it has to go first.
-        SetState(ePedState::None);
-        RevertState();
+        // Going idle leaves this state as it is, and only renews the idle timer.
+        GoIdle();
     } else if (TimeFromNow(kHarassLeadMs) > attack.nextAttackTime) {
         WanderAnywhere(*this);
         SetFleeFromEntity(victim, kHarassFleeMs);
@@ -173,7 +172,8 @@ void CPed::StartSolicit(uint32_t durationMs) {
         target->numGettingIn != 0 || CFrameTimer::gameTime >= objective.endTime) {
         return;
     }
-    SetTargetHeading(target->GetHeading() + (doorId == eVehicleDoorId::FrontLeft ? -kHalfPi : kHalfPi));
+    // Compared as they stand, without bringing the two headings within a turn of each other.
+    targetHeading = target->GetHeading() + (doorId == eVehicleDoorId::FrontLeft ? -kHalfPi : kHalfPi);
     if (std::abs(targetHeading - heading) >= kHalfPi) {
         return;
     }

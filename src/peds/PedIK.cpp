@@ -187,11 +187,9 @@ LookResult CPedIK::LookInDirection(float yaw, float pitch) {
         result = LookResult::Blocked;
     }
     const bool withTorso = !flags.Test(PedIKFlag::HeadOnly);
-    if (withTorso && result != LookResult::Reached) {
-        // A head at its limit stays blocked, however far the torso may still turn.
-        if (Approach(torsoYaw, wantedYaw, kTorsoYaw) == LookResult::Turning && result != LookResult::Blocked) {
-            result = LookResult::Turning;
-        }
+    // Only a head that is still on its way takes the torso with it.
+    if (withTorso && result == LookResult::Turning) {
+        Approach(torsoYaw, wantedYaw, kTorsoYaw);
         Approach(torsoPitch, pitch, kTorsoPitch);
     }
 

@@ -159,11 +159,10 @@ void LookForTrouble(CPed& ped) {
         if (CVehicle* car = FindDearestVehicle(ped, kCheapCarValue, IsEasyToJack)) {
             ped.SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
         }
-        ped.glanceTime = TimeFromNow(kCrimePauseMs);
     } else if (ped.objective.current != ePedObjective::PickFight && Random_Below(8) == 0) {
         PickVictim(ped);
-        ped.glanceTime = TimeFromNow(kCrimePauseMs);
     }
+    ped.glanceTime = TimeFromNow(kCrimePauseMs);
 }
 
 // ---- Chats ----

@@ -130,7 +130,7 @@ void CPed::UpdateLook() {
         if (!pedFlags.Test(PedFlag::LookPersists)) {
             ClearLookAt();
         }
-    } else if (target != nullptr) {
+    } else if (result == LookResult::Reached && target != nullptr) {
         GestureIfDue(*this, *target);
     }
 }

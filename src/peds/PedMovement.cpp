@@ -51,13 +51,24 @@ bool IsHeldByStance(CPed& ped, AnimGroupId group) {
                                 WaitsForStance(ped, *tired, group, 4.0f));
 }
 
+/// Setting off ends any aim at once, even one that was already being let go.
+void EndAimToMove(CPed& ped) {
+    ped.pedFlags.Clear(PedFlag::Aiming);
+    ped.pedFlags.Set(PedFlag::AimEnding);
+    ped.ik.flags.Clear(PedIKFlag::AimWithArm);
+    ped.look.holdEnd = 0;
+    if (CPlayerPed* player = ped.AsPlayer()) {
+        player->targeting.aimPitch = 0.0f;
+    }
+}
+
 void DropPosesToMove(CPed& ped) {
     for (CAnimAssoc* assoc = GetFirstAssoc(ped.GetElementGroup()); assoc != nullptr; assoc = assoc->GetNext()) {
         if (assoc->IsPartial() && !assoc->flags.Test(AssocFlag::FadeOutAtEnd)) {
             assoc->FadeOut(-2.0f);
         }
     }
-    ped.StopAiming();
+    EndAimToMove(ped);
     ped.ClearLookAt();
 }
 
@@ -132,7 +143,9 @@ void Sidestep(CPlayerPed& player) {
     if (std::abs(offset) >= kMaxSidestep) {
         return;
     }
-    player.animMoveSpeed = DirectionOfHeading(player.heading + direction).XY() * player.animMoveSpeed.Length();
+    const float stepSpeed = player.animMoveSpeed.Length();
+    player.animMoveSpeed = DirectionOfHeading(player.heading + direction).XY() * stepSpeed;
+    gCamera.ActiveView().playerStepSpeed = stepSpeed;
     if (IsStandingAbout(player)) {
         return;
     }

@@ -23,13 +23,14 @@ constexpr float kFacingTolerance = DegToRad(0.75f);
 constexpr uint32_t kPayphoneCallMs = 10000;
 
 void SwapPhoneForWeapon(CPed& ped) {
+    if (ped.weapons.stored == WeaponType::None) {
+        return;
+    }
     if (ped.weapons.handModel == FixedModel::MobilePhone) {
         ped.DetachWeaponModel(FixedModel::MobilePhone);
     }
-    if (ped.weapons.stored != WeaponType::None) {
-        ped.SelectWeaponSlot(CPed::GetWeaponSlot(ped.weapons.stored));
-        ped.weapons.stored = WeaponType::None;
-    }
+    ped.SelectWeaponSlot(CPed::GetWeaponSlot(ped.weapons.stored));
+    ped.weapons.stored = WeaponType::None;
 }
 
 } // namespace

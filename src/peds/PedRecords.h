@@ -199,6 +199,7 @@ struct PedWeapons {
 /// The pace and the target of its attacks.
 struct PedAttack {
     WatchedPtr<CEntity> target;         ///< The weapon target; for the player, the lock-on.
+    uint8_t grade = 0;                  ///< A rank of marksmanship that the police are issued with their kind.
     uint8_t accuracy = 75;              ///< 0 to 100; shots scatter by the shortfall.
     uint32_t nextAttackTime = 0;        ///< No attack starts before it.
     uint32_t nextShotTime = 0;          ///< The running attack is kept up until then.

@@ -48,7 +48,7 @@ void KnockDown(CPed& ped, CVehicle& vehicle) {
     ped.pedFlags.Clear(PedFlag::OnGround);
     ped.ApplyWeaponDamage(&vehicle, WeaponType::HitByVehicle, HitPart::None, direction,
                           playerUnderTrain ? kPlayerTrainDamage : kKnockDownDamage);
-    ped.SetKnockedDown(1000, KnockDownAnim(direction), true);
+    ped.SetKnockedDown(1000, KnockDownAnim(direction));
     if (ped.IsLyingDown()) {
         ped.lastCollider = &vehicle;
     }

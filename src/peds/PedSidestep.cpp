@@ -135,7 +135,7 @@ Obstacle MeasureObstacle(const CEntity& entity) {
             std::min({std::max(model.Size().y * 0.1f, 0.5f), model.Size().z / 2.0f, box.Size().x / 2.0f});
     } else if (entity.GetUp().z > kUprightPole) {
         // Only the post is in the way, not the arm that reaches out from it.
-        centre.x = model.max.x + 0.1f;
+        centre.x = box.max.x + 0.1f;
         obstacle.longestLeg = 0.75f;
     } else {
         box = {CVector(std::min(box.min.x, box.min.y), model.min.z, 0.0f) * 1.2f,

@@ -137,10 +137,13 @@ bool FindDeadBody(CPed& ped) {
     const CGameEvent* death = FindPedEvent(ped, GameEventKind::PedDead);
     ped.pedFlags.Set(PedFlag::FollowingEvent, death != nullptr);
     CPed* body = death != nullptr ? CPools::GetPedFromHandle(death->entityHandle) : nullptr;
-    if (body == nullptr || Distance(body->GetPosition(), ped.GetPosition()) >= kBodyRange) {
+    if (death == nullptr) {
         return false;
     }
-    ped.threat.eventEntity = body;
+    // A death ends the search even when the body lies too far off to be the threat.
+    if (body != nullptr && Distance(body->GetPosition(), ped.GetPosition()) < kBodyRange) {
+        ped.threat.eventEntity = body;
+    }
     return true;
 }
 
@@ -233,9 +236,9 @@ private:
     bool hiddenAttacker = false;
 };
 
-/// An explosion or a fire frightens by its position alone.
+/// A threat is acted on only through the pedestrian or the entity behind it.
 bool HasSource(const PedThreat& threat) {
-    return threat.ped != nullptr || threat.eventEntity != nullptr || threat.found == MaskOf(ePedRelationBit::Explosion);
+    return threat.ped != nullptr || threat.eventEntity != nullptr;
 }
 
 } // namespace

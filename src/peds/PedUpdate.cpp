@@ -184,11 +184,9 @@ void FleeFromEntity(CPed& ped) {
         }
         return;
     }
-    ped.pedFlags.Clear({PedFlag::ScreamDue, PedFlag::UsesPathNodes});
+    // With what it ran from gone it stops screaming and steering, and runs on until something else takes over.
+    ped.pedFlags.Clear(PedFlag::ScreamDue);
     ped.RestartIdleTimer();
-    // Going idle leaves a flight alone, so the state has to go first.
-    ped.SetState(ePedState::None);
-    ped.RevertState();
 }
 
 void AimGun(CPed& ped) {

@@ -88,7 +88,8 @@ void GiveUpVehicle(CPed& ped, CVehicle& vehicle) {
         ped.DropObjective();
         ped.SetGait(ePedGait::Still);
         gCamera.ClearPlayerModeRequest();
-    } else if (!ped.IsMissionPed()) {
+    }
+    if (ped.createdBy == ePedCreationType::Random) {
         ped.entry.barredUntil = TimeFromNow(kBarredFromVehiclesMs);
     }
     CTrafficManager::ForgetPlayerVehicle(&vehicle);

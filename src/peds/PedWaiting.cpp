@@ -21,6 +21,7 @@ namespace {
 using enum ePedTimedWait;
 
 constexpr uint32_t kAvoidExtensionMs = 2500;
+constexpr uint32_t kDuckAgainMs = 10000;
 constexpr int kNumCrowdAnims = 7;
 constexpr float kRainThatRouses = 0.1f;
 constexpr int kLastHourToLie = 18;
@@ -161,7 +162,7 @@ void RunFromGunman(CPed& ped, CPed& gunman) {
 void AnswerGunman(CPed& ped, CPed& gunman) {
     if (ped.pedFlags.TestAll({PedFlag::DucksUnderThreat, PedFlag::Ducking})) {
         ped.StopDucking(false);
-        ped.StartDucking();
+        DuckFor(ped, kDuckAgainMs);
     } else if (100 - gunman.pedStats->aggression < ped.pedStats->fear) {
         RunFromGunman(ped, gunman);
         ped.RequestSpeech(SpeechPhrase::FleeAttacker);

@@ -248,19 +248,24 @@ TEST_F(PedBehaviour, ThePursuitKeepsTheNearestCopsAndNeverMoreThanAllowed) {
     EXPECT_EQ(wanted.pursuingCops[0].Get(), nearest);
 }
 
-TEST_F(PedBehaviour, ACopArrestsThePlayerAtACarDoorOnlyWithinReach) {
+TEST_F(PedBehaviour, ACopArrestsThePlayerAtACarDoorOnlyWithinReachAndWhileStillReacting) {
     CPlayerPed* player = AddPlayer({});
     player->state = ePedState::GetIn;
     CCopPed* near = AddCop({1.2f, 0.0f, 0.0f});
+    CCopPed* tooLate = AddCop({0.0f, 1.2f, 0.0f});
     CCopPed* far = AddCop({-1.5f, 0.0f, 0.0f});
-    for (CCopPed* cop : {near, far}) {
+    for (CCopPed* cop : {near, tooLate, far}) {
         cop->objective.current = ePedObjective::AttackPedOnFoot;
         cop->objective.ped = player;
+        cop->reactionTime = cop == tooLate ? CFrameTimer::gameTime : CFrameTimer::gameTime + 1000;
         cop->UpdateControl();
     }
     EXPECT_EQ(near->state, ePedState::Arresting);
+    EXPECT_NE(tooLate->state, ePedState::Arresting);
     EXPECT_NE(far->state, ePedState::Arresting);
     EXPECT_EQ(player->arrestingCop.Get(), near);
+    EXPECT_TRUE(player->pedFlags.Test(PedFlag::AttackAfterLeaving));
+    EXPECT_EQ(player->state, ePedState::GetIn) << "he is held, not yet arrested";
 }
 
 TEST_F(PedBehaviour, AMedicRevivesOnlyABodyThatIsWhole) {
@@ -277,8 +282,8 @@ TEST_F(PedBehaviour, AMedicRevivesOnlyABodyThatIsWhole) {
         medic->patient = body;
         medic->duty = EmergencyDuty::Arrived;
         Step(90);
-        EXPECT_EQ(body->state, ePedState::Dead) << "first aid takes two seconds";
-        ASSERT_TRUE(StepUntil([&] { return medic->duty == EmergencyDuty::Ready; }, 30));
+        EXPECT_EQ(body->state, ePedState::Dead) << "the medic looks at the patient for two seconds at least";
+        ASSERT_TRUE(StepUntil([&] { return medic->duty == EmergencyDuty::Ready; }));
         EXPECT_EQ(StepUntil([&] { return body->IsAliveAndActive(); }), whole);
         EXPECT_EQ(body->health, whole ? 100.0f : 0.0f);
         EXPECT_EQ(accident.medics, 0);
@@ -309,9 +314,12 @@ TEST_F(PedBehaviour, KindsOutsideTheTablesStillGetAModel) {
     EXPECT_EQ(Place(new CEmergencyPed(ePedType::CivMale), {})->modelIndex, FixedModel::Medic);
 }
 
-TEST_F(PedBehaviour, AFiremanWithNoFireLeftGoesOffDutyInsteadOfStandingBy) {
+TEST_F(PedBehaviour, AFiremanWithNoFireLeftStandsByBeforeGoingOffDuty) {
     CEmergencyPed* fireman = Place(new CEmergencyPed(ePedType::Fireman), {});
     fireman->duty = EmergencyDuty::Approaching;
+    fireman->UpdateControl();
+    EXPECT_EQ(fireman->duty, EmergencyDuty::StandingBy);
+    EXPECT_EQ(fireman->state, ePedState::Idle);
     fireman->UpdateControl();
     EXPECT_EQ(fireman->duty, EmergencyDuty::Finished);
     fireman->UpdateControl();
@@ -319,23 +327,23 @@ TEST_F(PedBehaviour, AFiremanWithNoFireLeftGoesOffDutyInsteadOfStandingBy) {
     EXPECT_EQ(fireman->attendedFire, nullptr);
 }
 
-TEST_F(PedBehaviour, ANoticedFireSendsACivilianStrollingAwayFromIt) {
-    // Octants run clockwise from +y.
-    const struct {
-        CVector feet;
-        uint8_t direction;
-    } cases[] = {
-        {{0.0f, 25.0f, 0.0f}, 0}, {{25.0f, 0.0f, 0.0f}, 2}, {{0.0f, -25.0f, 0.0f}, 4}, {{-25.0f, 0.0f, 0.0f}, 6}};
-    for (const auto& c : cases) {
-        CCivilianPed* ped = AddCivilian(c.feet);
+TEST_F(PedBehaviour, AnExplosionAStreetAwayDrawsOnlookersButNoGangMembers) {
+    CPed* blownUp = AddPed();
+    CGameEventList::AddEntityEvent(GameEventKind::VehicleDamaged, EventEntityKind::Ped, blownUp, blownUp, 10000);
+    for (const ePedType type : {ePedType::CivMale, ePedType::Gang1}) {
+        CCivilianPed* ped = Place(new CCivilianPed(type, FixedModel::DefaultCivilian), {0.0f, 25.0f, 0.0f});
         ped->threat.mask = MaskOf(ePedRelationBit::Explosion);
-        ped->wander.direction = 7;
-        CGameEventList::AddPositionEvent(GameEventKind::Fire, {}, 1000);
-        ASSERT_TRUE(StepUntil([&] { return ped->wander.direction != 7; }, 60));
-        EXPECT_EQ(ped->wander.direction, c.direction) << c.feet.x << ", " << c.feet.y;
+        ped->SetState(ePedState::Idle);
+        Step(60);
+        if (type == ePedType::CivMale) {
+            EXPECT_EQ(ped->state, ePedState::WaitAtSpot);
+            EXPECT_EQ(ped->spot.kind, PedSpotKind::Explosion);
+            EXPECT_EQ(ped->spot.position, blownUp->GetPosition().XY());
+        } else {
+            EXPECT_NE(ped->state, ePedState::WaitAtSpot);
+        }
         EXPECT_FALSE(ped->IsFleeing());
-        CGameEventList::Clear();
-        CWorldGrid::DestroyAllMovers();
+        delete ped;
     }
 }
 

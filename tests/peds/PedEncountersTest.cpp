@@ -37,17 +37,19 @@ TEST_F(PedEncounters, APesterTauntsItsVictimUntilItsTimeIsNearlyUpAndThenRuns) {
     EXPECT_EQ(pest->flee.entity.Get(), victim);
 }
 
-TEST_F(PedEncounters, APesterWhoseVictimIsGoneGivesUp) {
+TEST_F(PedEncounters, APesterWhoseVictimIsGoneStaysPutWithAFreshIdleTimer) {
     CPed* pest = AddPed();
-    pest->createdBy = ePedCreationType::Mission;
     CPed* victim = AddPed({1.0f, 0.0f, 0.0f});
     pest->state = ePedState::Harass;
     pest->seek.entity = victim;
     pest->attack.nextAttackTime = CFrameTimer::gameTime + 60'000;
+    pest->waitEnd = 0;
     delete victim;
 
     pest->ProcessHarass();
-    EXPECT_EQ(pest->state, ePedState::Idle) << "a mission ped with nothing to go back to stands";
+    EXPECT_EQ(pest->state, ePedState::Harass) << "going idle leaves this state alone";
+    EXPECT_GE(pest->waitEnd, CFrameTimer::gameTime + 2000);
+    EXPECT_EQ(pest->speech.pendingSpeech, SpeechPhrase::None);
 }
 
 TEST_F(PedEncounters, ASolicitorLeansInOnlyAtAnOrdinaryWindowAndLeavesAPlayerWhoCannotPay) {

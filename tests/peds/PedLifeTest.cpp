@@ -136,15 +136,23 @@ TEST_F(PedLife, IsDrawnInACarOnlyFromNearByAndWithoutALostHead) {
     EXPECT_FALSE(ped->GetBoneMatrix(PedBodyPart::Neck)->right.IsZero());
 }
 
-TEST_F(PedLife, StopsFleeingFromWhatIsGone) {
+TEST_F(PedLife, StopsScreamingAndSteeringOnceWhatItFledIsGone) {
     CPed* ped = AddPed();
     CPed* menace = AddPed({5.0f, 0.0f, 0.0f});
     ped->createdBy = ePedCreationType::Mission;
     ped->state = ePedState::FleeFromEntity;
     ped->flee.entity = menace;
+    ped->pedFlags.Set(PedFlag::ScreamDue);
+    ped->waitEnd = 0;
     delete menace;
+    const float heading = ped->targetHeading;
+    const uint32_t before = CFrameTimer::gameTime;
     Step();
-    EXPECT_EQ(ped->state, ePedState::Idle);
+    EXPECT_EQ(ped->state, ePedState::FleeFromEntity);
+    EXPECT_FALSE(ped->pedFlags.Test(PedFlag::ScreamDue));
+    EXPECT_GE(ped->waitEnd, before + 2000) << "a fresh idle timer";
+    EXPECT_LE(ped->waitEnd, before + 20 + 3999);
+    EXPECT_EQ(ped->targetHeading, heading);
 }
 
 TEST_F(PedLife, AWanderRequestWaitsUntilItIsOnItsFeet) {

@@ -80,13 +80,44 @@ TEST_F(PedThreats, NobodyFearsItsOwnShot) {
     EXPECT_EQ(shooter->threat.ped, nullptr);
 }
 
-TEST_F(PedThreats, AFireFrightensByItsPositionAlone) {
+TEST_F(PedThreats, AnExplosionFrightensThroughWhatBlewUpAndAFireNotAtAll) {
     CPed* ped = AddPed();
+    ped->threat.mask = MaskOf(ePedRelationBit::Explosion);
     CGameEventList::AddPositionEvent(GameEventKind::Fire, {3.0f, 4.0f, 0.0f}, 1000);
+    Scan(*ped);
+    EXPECT_EQ(ped->threat.found, 0u);
+
+    CGameEventList::Clear();
+    CPed* blownUp = AddPed({3.0f, 4.0f, 0.0f});
+    CGameEventList::AddEntityEvent(GameEventKind::VehicleDamaged, EventEntityKind::Ped, blownUp, blownUp, 1000);
     Scan(*ped);
     ped->ValidateThreats();
     EXPECT_EQ(ped->threat.found, MaskOf(ePedRelationBit::Explosion));
     EXPECT_EQ(ped->threat.position, CVector2D(3.0f, 4.0f));
+    delete blownUp;
+    ped->ValidateThreats();
+    EXPECT_EQ(ped->threat.found, 0u);
+}
+
+TEST_F(PedThreats, ADeathNearbyEndsTheSearchEvenWithTheBodyOutOfReach) {
+    CPed* ped = AddPed();
+    ped->threat.mask = MaskOf(ePedRelationBit::DeadPeds) | MaskOf(ePedRelationBit::Gang1);
+    CPed* enemy = AddPed({0.0f, 5.0f, 0.0f}, 0.0f, ePedType::Gang1);
+    Scan(*ped);
+    ASSERT_EQ(ped->threat.ped, enemy) << "with no death about, the enemy in view is the threat";
+
+    CPed* body = AddPed({0.0f, -25.0f, 0.0f});
+    body->health = 0.0f;
+    body->state = ePedState::Dead;
+    CGameEventList::AddEntityEvent(GameEventKind::PedDead, EventEntityKind::Ped, body, body, 1000);
+    Scan(*ped);
+    EXPECT_EQ(ped->threat.found, 0u);
+    EXPECT_EQ(ped->threat.ped, nullptr);
+
+    body->SetPosition({0.0f, -15.0f, kPedFeetOffset});
+    Scan(*ped);
+    EXPECT_EQ(ped->threat.found, MaskOf(ePedRelationBit::DeadPeds));
+    EXPECT_EQ(ped->threat.eventEntity, body);
 }
 
 TEST_F(PedThreats, ItsOwnAttackerComesBeforeTheNearestEnemyInView) {

@@ -289,8 +289,9 @@ void CCamera::Tick() {
     m_matrix = CMatrix(CrossProduct(pose.up, pose.front), pose.front, pose.up, pose.source);
     ApplyShake(*this);
 
-    CDrawSettings::SetFieldOfView(pose.fov);
+    // The side planes are built from the field of view of the frame before.
     UpdateViewMatrix();
+    CDrawSettings::SetFieldOfView(pose.fov);
     PlaceRenderCamera(*this);
     UpdateHeadroom();
     UpdateDrawDistance(*this);

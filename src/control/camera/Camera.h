@@ -298,6 +298,7 @@ public:
     int32_t m_shotIndex = kNoShot;                    ///< The running shot's place in its sequence.
     eCinematicShot m_shotKind = eCinematicShot::None; ///< The shot that holds the camera.
     bool m_cinematicRunning = false;                  ///< A sequence ran in the last mode choice.
+    bool m_cinematicApplied = false;                  ///< A sequence started afresh in this mode choice.
     CShotSequenceState m_vehicleSequence;             ///< The cinematic shots of cars and bikes.
     CShotSequenceState m_boatSequence;                ///< Helicopters use it too.
     bool m_trainMode = false;                         ///< The train cameras are in charge.

@@ -40,6 +40,7 @@ void BeginChoice(CCamera& camera) {
     camera.m_forcedHeadingOn = false;
     camera.m_fovOverride = false;
     camera.m_zoneCameraEnded = false;
+    camera.m_cinematicApplied = false;
     camera.m_forcedCloseView = false;
     if (camera.ActiveView().target == nullptr && camera.m_target == nullptr) {
         camera.m_target = GetCurrentPlayerPed();
@@ -325,7 +326,7 @@ void CCamera::ChooseModeAndTarget() {
     const bool zoomShows =
         IsAnyOf(ActiveMode(), {FollowVehicle, FollowPed}) || ActiveMode() != modeBefore || shotLapsed;
     if (zoomBefore != std::pair(m_onFootZoom, m_vehicleZoom) && zoomShows &&
-        (m_requester != eCamRequester::Game || m_cinematicRunning)) {
+        (m_requester != eCamRequester::Game || m_cinematicApplied)) {
         CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::HudNotice);
     }
 }

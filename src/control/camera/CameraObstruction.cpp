@@ -155,7 +155,6 @@ void CCameraView::SettleNearPlane(const CVector& point, bool keepDirection) {
         settledNearClip = gCamera.GetNearClip();
     } else {
         dropWhiskerNudge = true;
-        whiskerHold = kWhiskerRest;
         centre = clearSource;
         gCamera.SetNearClip(settledNearClip);
     }

@@ -54,7 +54,8 @@ void CCamera::UpdateHeadroom() {
         m_headroomOld = m_headroomNew;
         m_headroomNew = covered ? contact.point.z - point.z : kOpenSky;
     }
-    m_headroom = Lerp(m_headroomOld, m_headroomNew, std::min(static_cast<float>(frame + 1) / kFramesToSettle, 1.0f));
+    // The blend runs on past the newest sample until the next one is taken.
+    m_headroom = Lerp(m_headroomOld, m_headroomNew, static_cast<float>(frame + 1) / kFramesToSettle);
 }
 
 bool CCamera::SphereInView(const CVector& centre, float radius) const {

@@ -129,7 +129,9 @@ public:
         float fov = 0.0f;
         float heading = 0.0f;
     };
-    std::optional<Tracked> tracked; ///< What those changes are measured from.
+    /// What those changes are measured from: one record for all three views, since none is tracked while the
+    /// camera blends from one view to another.
+    static inline std::optional<Tracked> tracked;
 
     // The player's look controls.
     eLookDirection lookDirection = eLookDirection::Forward;
@@ -159,9 +161,10 @@ public:
     CVector savedSource;        ///< The last place from which the target was seen above water.
 
     // On foot.
-    CVector clearSource;   ///< The last place found free of obstruction; zero in other modes.
-    CVector onFootResult;  ///< The on-foot view's final place.
-    float footLift = 0.0f; ///< Units that the camera is raised in a tight place.
+    CVector clearSource;          ///< The last place found free of obstruction; zero in other modes.
+    float playerStepSpeed = 0.0f; ///< Units per time step of the player's steps while the stick steers them.
+    CVector onFootResult;         ///< The on-foot view's final place.
+    float footLift = 0.0f;        ///< Units that the camera is raised in a tight place.
     float footLiftRate = 0.0f;
     std::array<float, 3> zoomPitchOffset{0.06f, -0.1f, -0.07f}; ///< Extra pitch for each on-foot zoom setting.
 

@@ -258,6 +258,7 @@ bool StepSequence(CCamera& camera, CShotSequenceState& state, std::span<const eC
     const bool running = camera.m_cinematicRunning && state.position >= 0;
     bool placed =
         running && !camera.ShotFinished(state.position < count ? shots[state.position] : fallback, state.shotStartTime);
+    camera.m_cinematicApplied |= !running;
     if (!placed) {
         const int32_t first = running ? state.position + 1 : 0;
         for (int32_t attempt = 0; attempt < count && !placed; ++attempt) {

@@ -19,7 +19,7 @@ constexpr float kMargin = 5.0f;
 constexpr float kTextWrapX = 424.8f; ///< Leaves room for the pictures.
 constexpr float kOptionTextOffset = 35.0f;
 constexpr float kPictureSize = 40.0f;
-constexpr float kPictureRise = 20.0f; ///< Above the middle of its box.
+constexpr float kPictureRise = 20.0f; ///< Of its middle above the middle of its box.
 constexpr CRect2D kTitleBox{kLeft, 22.4f, kRight, 67.2f};
 constexpr CRect2D kHelpBox{kLeft, 67.2f, kRight, 112.0f};
 
@@ -95,7 +95,7 @@ void DrawChooserOption(const ChooserOption& option, RgbaColour top, RgbaColour b
 void DrawPicturePair(const CRect2D& box, float x, const CScreenSprite& left, const CScreenSprite& right,
                      bool mirrorLeft) {
     const float width = SquareWidth(kPictureSize);
-    const float top = box.Centre().y - kPictureRise;
+    const float top = box.Centre().y - kPictureRise - kPictureSize / 2.0f;
     DrawTouchPicture(left, {x - kMargin - width, top, x - kMargin, top + kPictureSize}, kTouchWhite, mirrorLeft);
     DrawTouchPicture(right, {x + kMargin, top, x + kMargin + width, top + kPictureSize}, kTouchWhite);
 }

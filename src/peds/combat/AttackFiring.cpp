@@ -164,7 +164,7 @@ void Fire(CPed& ped, const AttackTiming& timing) {
 bool FiresWhenReady(const CPed& ped, const CAnimAssoc& anim, const AttackTiming& timing) {
     return ped.IsPlayer() && ped.CurrentWeapon().type == WeaponType::SilencedIngram &&
            gCamera.ActiveMode() == eCamMode::MountedGun && anim.currentTime >= timing.fireTime &&
-           static_cast<int32_t>(CFrameTimer::gameTime - ped.attack.nextShotTime) >= 0;
+           static_cast<int32_t>(CFrameTimer::gameTime - ped.attack.shotMoment) >= 0;
 }
 
 bool IsFireMoment(const CPed& ped, const CAnimAssoc& anim, const AttackTiming& timing) {
@@ -308,15 +308,19 @@ bool RunReload(CPed& ped) {
     return true;
 }
 
-/// No attack animation plays: the attack ends, or the next swing begins.
+/// No attack animation plays: a ped left with no animation at all and no wish to go on ends the attack; any other
+/// begins the next swing.
 void RestartAttackAnim(CPed& ped) {
-    if (GetFirstAssoc(ped.GetElementGroup()) == nullptr ||
-        (!ped.IsPlayer() && !ped.pedFlags.Test(PedFlag::KeepAttacking))) {
+    if (GetFirstAssoc(ped.GetElementGroup()) == nullptr && !ped.IsPlayer() &&
+        !ped.pedFlags.Test(PedFlag::KeepAttacking)) {
         CPed::AttackAnimFinishedCB(nullptr, &ped);
         return;
     }
     const bool alternate = Has(ped, WeaponFlag::AlternatesSwings) && Random_Below(2) == 0;
-    StartAttackAnim(ped, attack::ChooseAttackAnim(ped, alternate));
+    // A swing that cannot play would leave the ped attacking for ever.
+    if (StartAttackAnim(ped, attack::ChooseAttackAnim(ped, alternate)) == nullptr) {
+        CPed::AttackAnimFinishedCB(nullptr, &ped);
+    }
 }
 
 void FollowWithArm(CPed& ped, const CAnimAssoc& anim, const AttackTiming& timing) {

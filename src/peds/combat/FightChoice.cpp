@@ -116,6 +116,12 @@ struct Candidates {
     CPed* opponent = nullptr;
 };
 
+/// Its next-attack time came within the last 100 ms.
+bool IsNewlyFree(const CPed& ped, uint32_t now) {
+    const int32_t sinceFree = static_cast<int32_t>(now - ped.attack.nextAttackTime);
+    return sinceFree >= 0 && sinceFree <= static_cast<int32_t>(kRecentAttackMs);
+}
+
 void ConsiderNearby(const CPed& ped, CPed& other, float reach, Candidates& found) {
     const float distance = DistanceBetween(ped, other);
     const float angle = AngleOff(ped, other);
@@ -143,11 +149,11 @@ void ConsiderNearby(const CPed& ped, CPed& other, float reach, Candidates& found
         }
         return;
     }
-    // One that has just come to be free to strike is the likeliest to.
-    const int32_t sinceFree = static_cast<int32_t>(now - other.attack.nextAttackTime);
-    const bool recent = sinceFree >= 0 && sinceFree <= static_cast<int32_t>(kRecentAttackMs);
-    if (found.opponent == nullptr ||
-        (recent && static_cast<int32_t>(other.attack.nextAttackTime - found.opponent->attack.nextAttackTime) < 0)) {
+    // One that has just come to be free to strike is the likeliest to; the earliest of those wins.
+    const bool recent = IsNewlyFree(other, now);
+    const bool earlier = found.opponent != nullptr &&
+                         static_cast<int32_t>(other.attack.nextAttackTime - found.opponent->attack.nextAttackTime) < 0;
+    if (found.opponent == nullptr || (recent && (!IsNewlyFree(*found.opponent, now) || earlier))) {
         found.opponent = &other;
     }
 }

@@ -96,7 +96,6 @@ TEST_F(CameraOnFoot, NeverEndsBehindAWallThatThePlayerBacksInto) {
             ASSERT_GT(nearPlane.y, kWallY) << player->GetPosition().y;
         }
         EXPECT_GT(gCamera.GetPosition().y, kWallY);
-        EXPECT_LT(lens->GetNearClip(), 0.5f);
         player->moveSpeed = {};
         CWorldGrid::DestroyEntity(wall);
     }

@@ -161,7 +161,9 @@ void ContinueShot(CCameraView& view, const CVector& point) {
         view.source.z = std::min(view.source.z, highest);
     } else if (shot == FromPost) {
         Track(view, Flattened(point + right * 10.0f - view.source));
-    } else if (shot >= TrackRight && Track(view, shot >= TrackLeft ? -right : right)) {
+    } else if (shot >= TrackRight) {
+        // Blocked to the side, the shot still rises or keeps to the ground.
+        Track(view, shot >= TrackLeft ? -right : right);
         if (shot == TrackRightRising || shot == TrackLeftRising) {
             view.source.z += 0.05f * CFrameTimer::timeStep;
         } else {
