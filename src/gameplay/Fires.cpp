@@ -322,8 +322,6 @@ void CFires::StartFire(const CVector& position, float size) {
     fire->endTime = Now() + kGroundFireMs;
     fire->nextEffectTime = 0;
     fire->size = size;
-    // A record that was hosed once would otherwise start weak.
-    fire->strength = 1.0f;
     fire->hosed = false;
     ++s_numActive;
     CGameEventList::AddPositionEvent(GameEventKind::Fire, position, kFireEventMs);
@@ -354,7 +352,6 @@ CFire* CFires::IgniteEntity(CEntity* entity, CEntity* source, float size) {
     fire->size = size;
     fire->sound = true;
     fire->hosed = false;
-    fire->strength = 1.0f;
     return fire;
 }
 

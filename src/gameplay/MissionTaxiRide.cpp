@@ -139,7 +139,9 @@ void CreateTaxi() {
 void WaitForPlayer(CVehicle& taxi) {
     CPlayerPed* player = Player();
     const ePedObjective objective = player != nullptr ? player->objective.current : ePedObjective::None;
-    if (objective == ePedObjective::EnterAsPassenger || objective == ePedObjective::EnterAsDriver) {
+    const bool entering = objective == ePedObjective::EnterAsPassenger || objective == ePedObjective::EnterAsDriver;
+    // Only an entry to the taxi itself becomes a ride; any other car is the player's to take.
+    if (entering && player->objective.vehicle.Get() == &taxi) {
         player->pedFlags.Set(PedFlag::NoFrontDoor);
         player->SetObjectiveWithTarget(ePedObjective::EnterAsPassenger, &taxi);
         if (player->state == ePedState::GetIn && player->vehicle.Get() == &taxi && taxi.driver) {

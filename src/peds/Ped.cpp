@@ -102,7 +102,7 @@ CPed::~CPed() {
     }
     RemoveAllWeapons(true);
     if (pedFlags.Test(PedFlag::TrafficPassenger)) {
-        --CPedPopulation::trafficPassengers;
+        --CPedPopulation::counts.trafficPassengers;
     }
     CPedPopulation::ChangeTypeCounter(pedType, true);
     CSoundFrontEnd::DestroyEntity(audioHandle);

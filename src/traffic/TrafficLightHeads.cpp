@@ -139,15 +139,18 @@ void AddPanels(const CEntity& light, const Lamp& lamp, LightState state) {
     }
 }
 
+/// The hanging lights light the street from between their two faces; the pole light and the one-faced hanging
+/// light from their front lamp. Only the two-faced lights wait for dusk before they light the ground.
 void AddGlow(const CEntity& light, const Lamp& lamp, const CVector& colour) {
-    const bool twoFaces = lamp.numFaces == 2;
-    const CVector at = twoFaces ? (lamp.faces[0] + lamp.faces[1]) * 0.5f : lamp.faces[0];
+    const bool hangingPair =
+        CModelIndices::IsAnyOf(light.modelIndex, {ModelEntry::TrafficSignal1, ModelEntry::TrafficSignal2});
+    const CVector at = hangingPair ? (lamp.faces[0] + lamp.faces[1]) * 0.5f : lamp.faces[0];
     const float lightOn = gTimeCycle->lightPoolBrightness;
     if (lightOn > kLightsOnThreshold) {
-        CDynamicLights::AddLight(LightType::Point, at, {}, twoFaces ? kTwoFaceRange : kSingleLampRange, colour / 256.0f,
-                                 LightGlow::None, false);
+        CDynamicLights::AddLight(LightType::Point, at, {}, hangingPair ? kTwoFaceRange : kSingleLampRange,
+                                 colour / 256.0f, LightGlow::None, false);
     }
-    if (lightOn > kPoolThreshold) {
+    if (lamp.numFaces == 1 || lightOn > kPoolThreshold) {
         CGroundShadows::StoreShadow(OwnerKeyOf(&light, kPoolKey),
                                     {.type = ShadowType::LightPool,
                                      .texture = CGroundShadows::GetTexture(ShadowTexture::Headlight),

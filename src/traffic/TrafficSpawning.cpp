@@ -391,7 +391,7 @@ void AddCrew(CVehicle& vehicle, eSpawnClass spawnClass) {
         seated = true;
         if (CPed* passenger = vehicle.CreatePassenger(seat)) {
             passenger->pedFlags.Set(PedFlag::TrafficPassenger);
-            ++CPedPopulation::trafficPassengers;
+            ++CPedPopulation::counts.trafficPassengers;
         }
     }
 }

@@ -4,7 +4,10 @@
 #include "peds/PedStats.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "support/CarFixture.h"
 #include "support/PedFixture.h"
+#include "world/objects/Object.h"
 
 namespace {
 
@@ -118,6 +121,35 @@ TEST_F(PedAttacks, AMeleeAttackerClosesInByItsWeaponAndKeepsOffAPlayerHemmedIn) 
     CWeaponData::Load(&blank);
 }
 
+TEST_F(PedAttacks, AMeleeAttackerDoesNotWalkAtAPlayerStandingOnSomethingOutOfReach) {
+    WeaponTables tables;
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Unarmed)].fireType = WeaponFireType::MELEE;
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Unarmed)].range = 2.0f;
+    CWeaponData::Load(&tables);
+    auto* roof = new CObject(FixedModel::LooseBodyPartA, false); // Any loose thing he can stand on.
+    CWorldGrid::AddEntity(roof);
+    CPed* attacker = AddPed({3.0f, 0.0f, 0.0f}, 0.0f, ePedType::CivMale);
+    attacker->SetObjectiveWithTarget(AttackPedOnFoot, player);
+    player->ground.entity = roof;
+    player->surroundings.surrounded = true; // So that he is not walked right up to.
+    attacker->RunObjective();
+    EXPECT_NE(attacker->state, ePedState::SeekEntity) << "the player on a roof within 5 is out of reach";
+
+    delete attacker;
+
+    // Back on the street he is closed in on.
+    player->ground.entity = nullptr;
+    CPed* another = AddPed({3.0f, 0.0f, 0.0f}, 0.0f, ePedType::CivMale);
+    another->SetObjectiveWithTarget(AttackPedOnFoot, player);
+    another->RunObjective();
+    EXPECT_EQ(another->state, ePedState::SeekEntity);
+    player->surroundings.surrounded = false;
+    delete another;
+    CWorldGrid::DestroyEntity(roof);
+    static WeaponTables blank;
+    CWeaponData::Load(&blank);
+}
+
 TEST_F(PedAttacks, AGunmanClosesInToAThirdOfItsRangeAndThenShoots) {
     WeaponTables tables;
     tables.singlePlayer[static_cast<size_t>(WeaponType::Colt45)].range = 9.0f;
@@ -201,6 +233,55 @@ TEST_F(PedAttacks, APedPutsItsHandsUpOnlyForAShotWithinFifteenUnits) {
     EXPECT_GE(player->wanted.level, 2) << "shooting near the police is a crime";
     EXPECT_NE(cop->waitKind, ePedTimedWait::HandsUpAtGunpoint);
     delete cop;
+}
+
+class CoverBehindCars : public test::CarFixture {
+protected:
+    CoverBehindCars() {
+        CPlayerPed::Create(kCurrentPlayerIndex);
+        player = GetCurrentPlayerPed();
+        Place(player, {0.0f, 0.0f, 0.0f});
+        player->SelectWeaponSlot(player->AddWeapon(WeaponType::Colt45, 100));
+    }
+
+    CPlayerPed* player = nullptr;
+};
+
+TEST_F(CoverBehindCars, AnOfficerWithNoPlaceRoundThePlayerSheltersBehindACarAndTakesAPoliceCarAsHisTarget) {
+    // No place round the player is offered, so the parked car nearby is the cover.
+    for (const bool police : {false, true}) {
+        CAutomobile* car = AddCar(EntityStatus::Abandoned, {14.0f, 4.0f, 0.0f});
+        car->SetIsPursuer(police);
+        CCopPed* cop = Place(new CCopPed(CopKind::Street), {12.0f, 0.0f, 0.0f});
+        cop->SelectWeaponSlot(cop->AddWeapon(WeaponType::Colt45, 100));
+        cop->SetObjectiveWithTarget(AttackPedOnFoot, player);
+        for (int frame = 0; frame < 2; ++frame) {
+            cop->RunObjective();
+        }
+        EXPECT_TRUE(cop->pedFlags.Test(PedFlag::MovingToCover)) << police;
+        EXPECT_EQ(cop->attack.coverVehicle.Get(), car) << police;
+        EXPECT_EQ(cop->objective.vehicle.Get(), police ? car : nullptr) << police;
+        delete cop;
+        car->SetIsPursuer(false);
+        CWorldGrid::DestroyEntity(car);
+    }
+}
+
+TEST_F(CoverBehindCars, AGunmanInRangeOfACarBehindAWallStandsAndWaitsForAClearShot) {
+    WeaponTables tables;
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Colt45)].range = 20.0f;
+    CWeaponData::Load(&tables);
+    world.AddBlock({4.0f, 17.0f, 0.0f}, {5.0f, 23.0f, 3.0f});
+    CAutomobile* car = AddCar(EntityStatus::Abandoned, {10.0f, 20.0f, 0.0f});
+    CPed* gunman = AddPed({0.0f, 20.0f, 0.0f}, 0.0f, ePedType::Gang1);
+    gunman->SelectWeaponSlot(gunman->AddWeapon(WeaponType::Colt45, 100));
+    gunman->SetObjectiveWithTarget(DestroyVehicle, car);
+    gunman->RunObjective();
+    EXPECT_NE(gunman->state, ePedState::SeekEntity) << "in range and due, he does not chase the car";
+    EXPECT_NE(gunman->state, ePedState::Attack) << "nor fire into the wall";
+    delete gunman;
+    static WeaponTables blank;
+    CWeaponData::Load(&blank);
 }
 
 } // namespace

@@ -64,8 +64,9 @@ TEST_F(PedPopulationTables, TheGroupsFileFillsAtMostItsTableAndEachLoadStartsAfr
 }
 
 TEST_F(PedPopulationTables, TheTypeCountersFollowThePool) {
-    CPedPopulation::counts = {};
-    CPedPopulation::trafficPassengers = 0;
+    CPedPopulation::counts.trafficPassengers = 3;
+    CPedPopulation::Init();
+    EXPECT_EQ(CPedPopulation::counts.trafficPassengers, 0) << "a new level starts its counts afresh";
     CPed* man = new CCivilianPed(ePedType::CivMale, FixedModel::DefaultCivilian);
     CPed* crook = new CCivilianPed(ePedType::Criminal, FixedModel::DefaultCivilian);
     CPed* woman = new CCivilianPed(ePedType::Prostitute, FixedModel::DefaultCivilian);

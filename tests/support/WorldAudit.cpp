@@ -272,7 +272,7 @@ bool PopulationCounters(const std::string& where) {
         {counters.cops, counted.cops, "cops"},
         {counters.emergency, counted.emergency, "medics and firemen"},
         {counters.extras, counted.extras, "extras"},
-        {CPedPopulation::trafficPassengers, passengers, "traffic passengers"},
+        {CPedPopulation::counts.trafficPassengers, passengers, "traffic passengers"},
     };
     for (const auto& row : rows) {
         EXPECT_TRUE(faults.Report(row.counter == row.counted))

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -103,7 +104,8 @@ bool CGarageSystem::IsCarKept(int32_t index) {
 
 void CGarageSystem::ChangeType(int32_t index, int32_t type) {
     CGarage* garage = Get(index);
-    if (garage == nullptr || type <= 0 || type > static_cast<int32_t>(eGarageType::Hideout12)) {
+    // Any kind the record's byte can hold: kind 0 frees the record, and kinds past the last do nothing.
+    if (garage == nullptr || type < 0 || type > std::numeric_limits<uint8_t>::max()) {
         return;
     }
     EndWork(*garage);

@@ -248,13 +248,13 @@ void Spin(CObject& object, const CPickup& pickup) {
     object.UpdateRenderFrame();
 }
 
+/// Four sparks from the model's origin out along its longer axis, one extent long.
 void SmallCoronas(const CObject& object, const GlowColour& colour) {
-    const CBox3D& box = object.GetColModel().boundingBox;
-    const CVector size = box.Size();
+    const CVector size = ModelExtent(object);
     const bool alongX = size.x > size.y;
     for (int k = 0; k < 4; ++k) {
         const float along = static_cast<float>(k) / 3.0f * (alongX ? size.x : size.y);
-        const CVector local = alongX ? CVector{box.min.x + along, 0.0f, 0.0f} : CVector{0.0f, box.min.y + along, 0.0f};
+        const CVector local = alongX ? CVector{along, 0.0f, 0.0f} : CVector{0.0f, along, 0.0f};
         Corona(KeyOf(object, 8 + k), Scaled(colour, 0.15f), object.matrix.TransformPoint(local), CoronaTexture::Star,
                1.0f, 65.0f, -0.5f);
     }

@@ -93,8 +93,7 @@ void WoundPed(const CBullet& bullet, CPed& ped, const CCollisionContact& contact
 
 /// A corpse jerks when it is shot.
 void Twitch(CPed& ped) {
-    const bool faceDown = FindAssocByFlags(ped.GetElementGroup(), {AssocFlag::FaceDown}) != nullptr;
-    const AnimId twitch = faceDown ? AnimId::FloorHit : AnimId::FloorHitFaceDown;
+    const AnimId twitch = WeaponShots::TwitchAnimFor(ped);
     CAnimAssoc* assoc = ped.FindAnim(twitch);
     if (assoc == nullptr) {
         assoc = ped.AddAnim(twitch);

@@ -77,7 +77,7 @@ bool IsWheel(uint8_t piece) {
     return piece >= kFirstWheelPiece && piece <= kLastWheelPiece;
 }
 
-void AddDust(const CVector& point) {
+void AddJitteredDust(const CVector& point) {
     const CVector jitter{Random_Between(-0.2f, 0.2f), Random_Between(-0.2f, 0.2f), Random_Between(-0.2f, 0.2f)};
     CParticlePool::AddParticle(eParticleType::BulletDust, point + jitter, {});
 }
@@ -150,11 +150,14 @@ void Bleed(CPed& victim, WeaponType weapon, const CVector& contact) {
     }
 }
 
+/// A gun on a vehicle with a driver is the driver's, for a pedestrian it hits.
+CEntity* ShooterOfPed(CEntity* shooter) {
+    CVehicle* vehicle = AsVehicle(shooter);
+    return vehicle != nullptr && vehicle->driver ? vehicle->driver.Get() : shooter;
+}
+
 void HitPed(CEntity* shooter, CPed& victim, WeaponType weapon, const CVector& start, const CCollisionContact& contact,
             int32_t damage) {
-    if (CVehicle* vehicle = AsVehicle(shooter); vehicle != nullptr && vehicle->driver) {
-        shooter = vehicle->driver.Get();
-    }
     CPed* attacker = AsPed(shooter);
     if (attacker == nullptr || attacker->pedType == victim.pedType) {
         return;
@@ -182,7 +185,8 @@ void HitVehicle(CEntity* shooter, CVehicle& vehicle, WeaponType weapon, const CV
         vehicle.TakeWeaponDamage(shooter, weapon, contact.point, static_cast<float>(damage));
         AddSparks(contact.point, contact.normal, kVehicleSparks);
         const float back = std::max(0.2f * Distance(contact.point, start), 0.5f);
-        AddDust(contact.point - CVector{direction.x, direction.y, 0.0f} * back);
+        CParticlePool::AddParticle(eParticleType::BulletDust,
+                                   contact.point - CVector{direction.x, direction.y, 0.0f} * back, {});
     } else {
         vehicle.BurstTyre(contact.pieceB, true);
         for (int puff = 0; puff < kTyreDust; ++puff) {
@@ -218,7 +222,7 @@ void HitObject(CObject& object, WeaponType weapon, const CCollisionContact& cont
 void HitBuilding(const CVector& start, const CCollisionContact& contact) {
     AddSparks(contact.point, contact.normal, kBuildingSparks);
     const CVector towardsStart = (start - contact.point).NormalisedOr({0.0f, 0.0f, 1.0f});
-    AddDust(contact.point + towardsStart * std::max(0.1f * Distance(contact.point, start), 0.2f));
+    AddJitteredDust(contact.point + towardsStart * std::max(0.1f * Distance(contact.point, start), 0.2f));
 }
 
 } // namespace
@@ -277,6 +281,7 @@ void CWeaponSlot::ProcessShotHit(CEntity* shooter, CEntity* hit, const CVector& 
         CGlassShards::ShatterWindowByShot(hit, contact.point);
         CShotTraces::AddForWeapon(start, contact.point, type, shooter);
         if (CPed* victim = AsPed(hit)) {
+            shooter = ShooterOfPed(shooter);
             HitPed(shooter, *victim, type, start, contact, damage);
         } else if (hit->IsBuilding()) {
             HitBuilding(start, contact);

@@ -91,6 +91,11 @@ void AddPedShotEvent(CPed& victim, CEntity* offender) {
     CGameEventList::AddEntityEvent(kind, EventEntityKind::Ped, &victim, offender, kPedShotEventMs);
 }
 
+AnimId TwitchAnimFor(const CPed& body) {
+    const bool faceDown = FindAssocByFlags(body.GetElementGroup(), {AssocFlag::FaceDown}) != nullptr;
+    return faceDown ? AnimId::FloorHitFaceDown : AnimId::FloorHit;
+}
+
 void BleedBody(CPed& victim, const CVector& contact) {
     if (victim.IsOnScreen()) {
         const CVector point = contact + CVector{0.0f, 0.0f, kBodyBloodRise};
@@ -99,10 +104,7 @@ void BleedBody(CPed& victim, const CVector& contact) {
         }
     }
     if (victim.state == ePedState::Dead) {
-        const AnimId twitch = FindAssocByFlags(victim.GetElementGroup(), {AssocFlag::FaceDown}) != nullptr
-                                  ? AnimId::FloorHitFaceDown
-                                  : AnimId::FloorHit;
-        if (CAnimAssoc* assoc = victim.AddAnim(twitch)) {
+        if (CAnimAssoc* assoc = victim.AddAnim(TwitchAnimFor(victim))) {
             assoc->Start(0.0f);
         }
     }

@@ -5,6 +5,7 @@
 #include "base/Vector.h"
 #include "gameplay/GameEventList.h"
 #include "gameplay/weapons/WeaponType.h"
+#include "streaming/anim/AnimIds.h"
 
 class CEntity;
 class CPed;
@@ -41,6 +42,8 @@ void AddSparks(const CVector& point, const CVector& normal, int count);
 void AddGunshotEvent(CEntity* shooter);
 /// Kind 11, or 12 for a police victim, with `offender` to blame.
 void AddPedShotEvent(CPed& victim, CEntity* offender);
+/// The jerk of a shot corpse: the face-down floor hit for a body lying on its front, else the floor hit.
+AnimId TwitchAnimFor(const CPed& body);
 /// Blood for a body that cannot react: the shooter itself or the dead.
 void BleedBody(CPed& victim, const CVector& contact);
 /// The quadrant of the victim from which the point lies.

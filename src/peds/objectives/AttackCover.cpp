@@ -95,6 +95,9 @@ bool TakeCoverBehindCar(CPed& ped, const CPed& target) {
     }
     GoToCover(ped, point);
     ped.attack.coverVehicle = best;
+    if (best->vehicleFlags.Test(VehicleFlag::Pursuer)) {
+        ped.objective.vehicle = best;
+    }
     return true;
 }
 

@@ -44,6 +44,7 @@ constexpr float kGestureDone = 0.8f;
 constexpr float kShotRangeIdle = 5.0f;
 constexpr float kCloseVehicleAttack = 10.0f;
 constexpr float kBehindBoat = 10.0f;
+constexpr int32_t kNumWanderDirections = 8;
 constexpr int kBoarderStats = 18;
 constexpr float kPursuitFactor = 60.0f;
 constexpr float kNodeSearchRange = 20.0f;
@@ -51,8 +52,9 @@ constexpr float kNodeClearRadius = 10.0f;
 constexpr float kNewCarLift = 4.0f;
 constexpr float kRamFactor = 48.0f;
 
-uint32_t Between(uint32_t low, uint32_t high) {
-    return low + static_cast<uint32_t>(Random_Scaled(static_cast<int32_t>(high - low + 1)));
+/// `base` plus a random number of ms below `spread`.
+uint32_t PlusRandom(uint32_t base, uint32_t spread) {
+    return base + static_cast<uint32_t>(Random_Scaled(static_cast<int32_t>(spread)));
 }
 
 bool IsDown(const CPed* ped) {
@@ -263,15 +265,18 @@ void RunDestroyVehicle(CPed& ped) {
     }
     const CVector offset = vehicle->GetPosition() - ped.GetPosition();
     const float distance = offset.Length();
-    if (distance < range && ped.attack.nextAttackTime < CFrameTimer::gameTime && HasClearShotAt(ped, *vehicle, range)) {
-        ped.StartAttack(vehicle);
-        ped.SetTargetEntity(vehicle);
-        ped.DelayNextShot(Between(500, 2000));
-        if (distance < kCloseVehicleAttack || ped.pedFlags.Test(PedFlag::StaysPut)) {
-            ped.DelayNextAttack(Between(50, 300));
-            ped.SetGait(ePedGait::Still);
-        } else {
-            ped.DelayNextAttack(Between(2000, 5000));
+    if (distance < range && ped.attack.nextAttackTime < CFrameTimer::gameTime) {
+        // In range and due: he fires when his line is clear, and otherwise stands and tries again.
+        if (HasClearShotAt(ped, *vehicle, range)) {
+            ped.StartAttack(vehicle);
+            ped.SetTargetEntity(vehicle);
+            ped.DelayNextShot(PlusRandom(500, 1500));
+            if (distance < kCloseVehicleAttack || ped.pedFlags.Test(PedFlag::StaysPut)) {
+                ped.DelayNextAttack(PlusRandom(50, 250));
+                ped.SetGait(ePedGait::Still);
+            } else {
+                ped.DelayNextAttack(PlusRandom(2000, 3000));
+            }
         }
     } else if (ped.state != ePedState::Attack && !ped.pedFlags.Test(PedFlag::StaysPut)) {
         const bool underneath = range <= kShotRangeIdle && std::fabs(offset.x) <= range &&
@@ -309,7 +314,7 @@ void RunFightPed(CPed& ped, const CVector& toTarget) {
     if (ped.attack.nextAttackTime < CFrameTimer::gameTime) {
         if (distance < kCloseHit || ped.state == ePedState::SeekEntity) {
             ped.StartAttack(target);
-            ped.DelayNextShot(Between(500, 1500));
+            ped.DelayNextShot(PlusRandom(500, 1000));
         } else {
             ped.SetSeekEntity(target, 1.0f);
         }
@@ -357,6 +362,12 @@ void Punch(CPed& ped, CPed& target, const CVector& toTarget) {
     ped.storedState = ePedState::Wander;
 }
 
+/// Gives up the fight and wanders off in any direction.
+void WanderAway(CPed& ped) {
+    ped.DropObjective();
+    ped.StartWandering(Random_Scaled(kNumWanderDirections));
+}
+
 void WanderOffWhenDue(CPed& ped) {
     if (ped.objective.delayEnd < CFrameTimer::gameTime && !ped.inVehicle) {
         ped.objective.current = None;
@@ -369,6 +380,7 @@ void RunPickFight(CPed& ped, const CVector& toTarget) {
     if (target == nullptr) {
         ped.objective.current = None;
         ped.DropObjective();
+        WanderAway(ped);
         WanderOffWhenDue(ped);
         return;
     }
@@ -399,8 +411,7 @@ void RunPickFight(CPed& ped, const CVector& toTarget) {
         }
     }
     if (squared > kPickFightGiveUp * kPickFightGiveUp) {
-        ped.DropObjective();
-        ped.StartWandering(Random_Scaled(8));
+        WanderAway(ped);
     }
     WanderOffWhenDue(ped);
 }

@@ -146,13 +146,10 @@ void FaceTarget(CPed& attacker, CPed& target) {
     }
 }
 
+/// Walks to the detour node's spread position, or to the seek point while there is no node.
 void WalkDetour(CPed& attacker) {
-    CVector point = attacker.seek.point;
-    if (attacker.wander.nextNode != nullptr) {
-        point = attacker.SpreadPositionOf(*attacker.wander.nextNode);
-    } else if (attacker.FindDetourNode(point) && attacker.wander.nextNode != nullptr) {
-        point = attacker.SpreadPositionOf(*attacker.wander.nextNode);
-    }
+    const CRoadGraphNode* node = attacker.wander.nextNode;
+    const CVector point = node != nullptr ? attacker.SpreadPositionOf(*node) : attacker.seek.point;
     attacker.SetSeekPosition(point, attacker.objective.radius);
 }
 
@@ -259,7 +256,8 @@ PedAttackResult CPed::AttackTargetMelee(const CVector& toTarget) {
         return Result::Stop;
     }
     const bool fightReady = state != ePedState::Fight || fight.request == 1;
-    if (distance > approach && !pedFlags.Test(PedFlag::StaysPut) && state != ePedState::Attack && fightReady) {
+    if (distance > approach && !pedFlags.Test(PedFlag::StaysPut) && state != ePedState::Attack && fightReady &&
+        !outOfReach) {
         if (pedFlags.Test(PedFlag::UsesPathNodes)) {
             WalkDetour(*this);
         } else {
@@ -474,6 +472,11 @@ PedAttackResult CPed::AttackTargetWithGun(const CVector& toTarget) {
         return state == ePedState::Attack || notReady ? Result::Wait : Result::GoOn;
     }
     if (pedFlags.Test(PedFlag::UsesPathNodes)) {
+        // A gunman looks for a way round what blocks his line; a melee attacker only follows one he has.
+        if (wander.nextNode == nullptr) {
+            CVector detourPoint;
+            FindDetourNode(detourPoint);
+        }
         WalkDetour(*this);
     } else {
         SetSeekEntity(target, IsAnyOf(target->state, ePedState::OpenDoor, ePedState::GetIn) ? 2.0f : third);

@@ -189,7 +189,8 @@ bool IgnoresShot(const CPed& ped, const CPed& shooter) {
 }
 
 bool IsBusyWithFight(const CPed& ped, const CPed& shooter) {
-    if (ped.state == ePedState::Attack || ped.state == ePedState::AimGun || ped.objective.current == AttackPedOnFoot) {
+    if ((ped.state == ePedState::Attack && HoldsGun(ped)) || ped.state == ePedState::AimGun ||
+        ped.objective.current == AttackPedOnFoot) {
         return true;
     }
     return ped.state == ePedState::FleeFromEntity && !(shooter.IsPlayer() && ped.flee.entity.Get() != &shooter);

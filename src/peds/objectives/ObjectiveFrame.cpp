@@ -18,16 +18,22 @@ bool HasTimedOut(const CPed& ped) {
     return ped.objective.endTime != 0 && ped.objective.endTime < CFrameTimer::gameTime;
 }
 
-CVector PlaceOf(const CPed& ped) {
-    const CVehicle* vehicle = ped.state != ePedState::PulledOut ? ped.OccupiedVehicle() : nullptr;
+/// Where the ped counts as being: in its vehicle while it sits in one.
+CVector BasePosition(const CPed& ped) {
+    const CVehicle* vehicle = ped.OccupiedVehicle();
     return vehicle != nullptr ? vehicle->GetPosition() : ped.GetPosition();
+}
+
+/// Where a target ped counts as being: a ped being pulled out is already where it stands.
+CVector TargetPosition(const CPed& target) {
+    return target.state != ePedState::PulledOut ? BasePosition(target) : target.GetPosition();
 }
 
 CVector OffsetToTarget(const CPed& ped) {
     if (ped.objective.ped) {
-        return PlaceOf(*ped.objective.ped) - PlaceOf(ped);
+        return TargetPosition(*ped.objective.ped) - BasePosition(ped);
     }
-    return ped.objective.vehicle ? ped.objective.vehicle->GetPosition() - PlaceOf(ped) : CVector();
+    return ped.objective.vehicle ? ped.objective.vehicle->GetPosition() - BasePosition(ped) : CVector();
 }
 
 void FleeAlongPaths(CPed& ped) {

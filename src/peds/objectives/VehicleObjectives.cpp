@@ -150,8 +150,10 @@ void CheckVehicleIsWithinReach(CPed& ped, CVehicle& vehicle, float distance) {
         if (!vehicle.driver && !vehicle.IsOnScreen() && !ped.IsOnScreen()) {
             ped.WarpTowardsTarget(&vehicle);
         }
-        if (ped.IsMissionPed() && ped.objective.previous != AttackPedAnyMeans &&
-            !(ped.IsPlayer() && CPad::Player().ControlsEnabled())) {
+        // A mission character waits for the vehicle to come, and so does the player while a scene holds him.
+        const bool waits = ped.IsPlayer() ? !CPad::Player().ControlsEnabled()
+                                          : ped.IsMissionPed() && ped.objective.previous != AttackPedAnyMeans;
+        if (waits) {
             ped.GoIdle();
             ped.SetGait(ePedGait::Still);
         } else {

@@ -198,11 +198,14 @@ void CPlayerPed::UpdateMoveAnims() {
     if (anims.stop != nullptr && anims.stop->IsPlaying() && anims.stop->blendDelta >= 0.0f) {
         return;
     }
-    // Once he is out of breath he can finish a sprint, but not start one.
-    const bool sprinting = anims.sprint != nullptr && anims.sprint->blendDelta >= 0.0f;
-    const bool hasBreath = stamina.current >= 0.0f || (sprinting && stamina.current > kExhausted);
-    if (gait == ePedGait::Sprint && moveBlend >= kLeastSprintBlend && hasBreath) {
-        if (!sprinting) {
+    if (gait == ePedGait::Sprint && moveBlend >= kLeastSprintBlend) {
+        // Out of breath he can finish a sprint, but not start one, and at the end of his breath he stops.
+        const bool fading = anims.sprint != nullptr && anims.sprint->blendDelta < 0.0f;
+        if (stamina.current < 0.0f && (fading || stamina.current <= kExhausted)) {
+            SetGait(ePedGait::Still);
+            return;
+        }
+        if (anims.sprint == nullptr || fading) {
             CAnimStore::BlendAssoc(GetElementGroup(), animGroup, AnimId::Sprint, 2.0f);
         }
         SpendStamina(*this);

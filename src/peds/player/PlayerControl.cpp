@@ -13,7 +13,9 @@
 #include "world/WorldGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -32,10 +34,13 @@ void NoteBoatContact(CPlayerPed& ped) {
     if (isBoat(ped.ground.entity)) {
         ped.pedFlags.Set(PedFlag::MayClimbAshore);
     } else if ((CFrameTimer::frameCounter + ped.randomSeed) % 16 == 0) {
+        // Any boat will do: a car moored alongside must not hide the one beyond it.
         constexpr float kBoatReach = 7.0f;
-        const CEntity* near =
-            CWorldGrid::FindEntityTouchingSphere(ped.GetPosition(), kBoatReach, nullptr, {.vehicles = true});
-        ped.pedFlags.Set(PedFlag::MayClimbAshore, isBoat(near));
+        std::array<CEntity*, 16> near{};
+        const int count =
+            CWorldGrid::CollectEntitiesTouchingSphere(ped.GetPosition(), kBoatReach, {.vehicles = true}, near);
+        const auto found = std::span(near).first(static_cast<size_t>(count));
+        ped.pedFlags.Set(PedFlag::MayClimbAshore, std::ranges::any_of(found, isBoat));
     }
 }
 

@@ -230,7 +230,7 @@ void CPedPopulation::SpawnGangGroup(ePedType type, int count, const CVector& pos
         Discard(leader);
         return;
     }
-    StartTransparent(*leader);
+    // Only the followers fade in; the leader stands there at once.
     for (CPed* member : members) {
         member->AssignLeader(leader);
     }

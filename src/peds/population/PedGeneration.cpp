@@ -146,31 +146,13 @@ bool ChooseType(const CPopulationInfo& zone, bool copWanted, Choice& choice) {
     return ChooseCivilian(zone, choice);
 }
 
-/// A forced type keeps nothing of the draw that does not suit it: a cop gets the street officer, a gang member
-/// its gang's model, anybody else a model of that type from the zone's group.
-void ApplyForcedType(const CPopulationInfo& zone, Choice& choice) {
-    const auto forced = static_cast<ePedType>(CPedPopulation::forcedPedType);
-    choice.couple = false;
-    choice.type = forced;
-    if (forced == ePedType::Cop) {
+/// The forced type replaces the drawn one; the drawn model stays, but an officer takes the street officer's kind,
+/// as the model argument of an officer is his kind.
+void ApplyForcedType(Choice& choice) {
+    choice.type = static_cast<ePedType>(CPedPopulation::forcedPedType);
+    if (choice.type == ePedType::Cop) {
         choice.model = static_cast<int>(CopKind::Street);
-        return;
     }
-    if (IsGangPedType(forced)) {
-        choice.model = -1;
-        return;
-    }
-    if (ModelPedType(choice.model) == static_cast<int>(forced)) {
-        return;
-    }
-    for (int slot = 0; slot < kPedGroupSize; ++slot) {
-        const int model = CPedPopulation::GetGroupModel(zone.pedGroup, slot);
-        if (ModelPedType(model) == static_cast<int>(forced)) {
-            choice.model = model;
-            return;
-        }
-    }
-    choice.model = FixedModel::DefaultCivilian;
 }
 
 bool IsModelReady(const Choice& choice) {
@@ -252,7 +234,7 @@ bool CPedPopulation::GeneratePeds(float visibleInner, float visibleOuter, float 
         return false;
     }
     if (forcedPedType > 0 && !copWanted) {
-        ApplyForcedType(zone, choice);
+        ApplyForcedType(choice);
     }
     int count = 1;
     if (IsGangPedType(choice.type)) {

@@ -27,7 +27,8 @@ struct PopulationCounts {
     int32_t cops = 0;
     int32_t emergency = 0; ///< Medics and firemen.
     std::array<int32_t, kNumGangs> gangs = {};
-    int32_t extras = 0; ///< Of ped type 22.
+    int32_t extras = 0;            ///< Of ped type 22.
+    int32_t trafficPassengers = 0; ///< Made as passengers of random traffic.
 
     int32_t totalCivilians = 0;
     int32_t totalGangs = 0;
@@ -57,8 +58,7 @@ public:
     static void ChangeTypeCounter(ePedType type, bool remove);
     static void UpdateTotals();
 
-    static inline int32_t trafficPassengers = 0; ///< Pedestrians that were made as passengers of random traffic.
-    static inline bool pedsArmed = false;        ///< A cheat: new civilians carry weapons.
+    static inline bool pedsArmed = false; ///< A cheat: new civilians carry weapons.
 
     // Making people.
     /// True when a single pedestrian was made. The radii are of the ring in view and of the ring out of view.

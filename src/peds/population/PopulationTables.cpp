@@ -126,8 +126,8 @@ void CPedPopulation::UpdateTotals() {
     for (const int32_t gang : counts.gangs) {
         counts.totalGangs += gang;
     }
-    counts.total =
-        counts.totalCivilians + counts.totalGangs + counts.cops + counts.emergency + counts.extras - trafficPassengers;
+    counts.total = counts.totalCivilians + counts.totalGangs + counts.cops + counts.emergency + counts.extras -
+                   counts.trafficPassengers;
 }
 
 void CPedPopulation::DestroyPed(CPed* ped) {

@@ -6,15 +6,18 @@
 #include "script/commands/Topics.h"
 #include "vehicles/Vehicle.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
 void AddGarage(CVector corner1, CVector2D corner2, CVector2D corner3, float top, int32_t type, int32_t& result) {
-    const bool known = type > 0 && type <= static_cast<int32_t>(eGarageType::Hideout12);
-    result = known ? CGarageSystem::AddGarage(corner1, corner2.x, corner2.y, corner3.x, corner3.y, top,
-                                              static_cast<eGarageType>(type))
-                   : -1;
+    const bool fits = type >= 0 && type <= std::numeric_limits<uint8_t>::max(); // What the kind byte holds.
+    result = fits ? CGarageSystem::AddGarage(corner1, corner2.x, corner2.y, corner3.x, corner3.y, top,
+                                             static_cast<eGarageType>(type))
+                  : -1;
 }
 
 template <CraneMode Mode>

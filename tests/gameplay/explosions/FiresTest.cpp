@@ -19,9 +19,13 @@ protected:
     }
     ~Fires() override { Clear(); }
 
+    /// Puts every fire out and gives every record its full strength back, which reuse alone does not.
     static void Clear() {
         CFires::ExtinguishInRadius({}, kEverywhere);
         CFires::RemoveAllScriptFires();
+        for (int i = 0; i < CFires::kMaxFires; ++i) {
+            CFires::Get(i).strength = 1.0f;
+        }
     }
 };
 
@@ -56,7 +60,7 @@ TEST_F(Fires, AFireGoesOutWhenItsPedNoLongerPointsToIt) {
     EXPECT_FALSE(fire->active);
 }
 
-TEST_F(Fires, WaterPutsAFreshFireOutAtTheThirtyFourthStepAndTheNextFireStartsWhole) {
+TEST_F(Fires, WaterPutsAFreshFireOutAtTheThirtyFourthStepAndTheRecordsNextFiresStartAsWeak) {
     const CVector point(30, 30, 0);
     CFires::StartFire(point, 1.0f);
     for (int step = 0; step < 33; ++step) {
@@ -71,9 +75,16 @@ TEST_F(Fires, WaterPutsAFreshFireOutAtTheThirtyFourthStepAndTheNextFireStartsWho
     EXPECT_FALSE(fire->active);
     EXPECT_FALSE(CFires::HoseFiresInRadius(point, 1.0f));
 
+    const float weakened = 1.0f - 34 * 0.012f;
     CFires::StartFire(point, 1.0f);
-    EXPECT_TRUE(fire->active); // The same record, taken again.
-    EXPECT_EQ(fire->strength, 1.0f);
+    EXPECT_TRUE(fire->active); // The same record, taken again, with the strength the water left it.
+    EXPECT_NEAR(fire->strength, weakened, 1e-4f);
+    EXPECT_TRUE(CFires::HoseFiresInRadius(point, 1.0f));
+    EXPECT_FALSE(fire->active);
+
+    CPed* ped = AddPed(point);
+    ASSERT_EQ(CFires::IgniteEntity(ped, nullptr, 0.8f), fire);
+    EXPECT_NEAR(fire->strength, weakened - 0.012f, 1e-4f);
 }
 
 TEST_F(Fires, HosedStrengthGrowsBackAndAGroundFireDiesAfterSixSeconds) {

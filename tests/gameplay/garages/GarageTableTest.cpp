@@ -87,6 +87,23 @@ TEST_F(GarageTable, ScriptIndicesOutsideTheTableDoNothing) {
     EXPECT_EQ(CGarageSystem::numGarages, 32u);
 }
 
+TEST_F(GarageTable, TheScriptMayGiveAGarageAnyKindItsByteHolds) {
+    const int32_t index =
+        CGarageSystem::AddGarage({0.0f, 0.0f, 0.0f}, 4.0f, 0.0f, 0.0f, 6.0f, 3.0f, eGarageType::ScriptDoor);
+    CGarage& garage = *CGarageSystem::Get(index);
+    struct Case {
+        int32_t kind;
+        uint8_t expected;
+    };
+    for (const Case& c : {Case{40, 40}, Case{0, 0}, Case{255, 255}, Case{256, 255}, Case{-1, 255}}) {
+        garage.state = eGarageState::Opening;
+        CGarageSystem::ChangeType(index, c.kind);
+        EXPECT_EQ(static_cast<uint8_t>(garage.type), c.expected) << c.kind;
+        EXPECT_EQ(garage.state, c.kind == c.expected ? eGarageState::Closed : eGarageState::Opening) << c.kind;
+    }
+    CGarageSystem::UpdateAll(); // Kinds past the last do nothing.
+}
+
 TEST_F(GarageTable, CollectedQueryAnswersFromTheKindsMask) {
     CGarageSystem::AddGarage({0.0f, 0.0f, 0.0f}, 4.0f, 0.0f, 0.0f, 6.0f, 3.0f, eGarageType::CollectListed1);
     CGarageSystem::AddGarage({10.0f, 0.0f, 0.0f}, 14.0f, 0.0f, 10.0f, 6.0f, 3.0f, eGarageType::CollectListed2);

@@ -1,5 +1,8 @@
 #include "gameplay/MissionTaxiRide.h"
 #include "control/Pad.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
+#include "support/CarFixture.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,41 @@ TEST_F(MissionTaxiRideTest, ATaxiRemovedUnderTheRideEndsItAndGivesTheControlsBac
     Ride::Abort();
     EXPECT_EQ(Ride::state, eTaxiRideState::Off);
     EXPECT_FALSE(CPad::Player().DisableMask.Test(PadDisabler::TaxiRide));
+}
+
+class WaitingTaxiTest : public test::CarFixture {
+protected:
+    WaitingTaxiTest() {
+        Ride::Init();
+        player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {});
+        taxi = AddCar(EntityStatus::Physics, {10.0f, 0.0f, 0.0f});
+        other = AddCar(EntityStatus::Abandoned, {-10.0f, 0.0f, 0.0f});
+        Ride::taxi = taxi;
+        Ride::state = eTaxiRideState::Waiting;
+    }
+    ~WaitingTaxiTest() override {
+        GetCurrentPlayerInfo().ped = nullptr;
+        Ride::Init();
+    }
+
+    CPlayerPed* player = nullptr;
+    CAutomobile* taxi = nullptr;
+    CAutomobile* other = nullptr;
+};
+
+TEST_F(WaitingTaxiTest, OnlyAnEntryToTheTaxiItselfIsTurnedIntoARide) {
+    taxi->driver = AddPed({20.0f, 0.0f, 0.0f});
+
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, other);
+    Ride::Update();
+    EXPECT_EQ(player->objective.current, ePedObjective::EnterAsDriver);
+    EXPECT_EQ(player->objective.vehicle.Get(), other) << "another car stays the player's to take";
+    EXPECT_EQ(Ride::state, eTaxiRideState::Waiting);
+
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, taxi);
+    Ride::Update();
+    EXPECT_EQ(player->objective.current, ePedObjective::EnterAsPassenger);
+    EXPECT_EQ(player->objective.vehicle.Get(), taxi);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "base/FrameTimer.h"
+#include "frontend/Stats.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "gameplay/weapons/WeaponSlot.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "support/CarFixture.h"
 #include "vehicles/VehicleDamageState.h"
 #include "vehicles/automobile/Automobile.h"
@@ -53,4 +56,24 @@ TEST_F(ShotHits, AShotAtAWheelBurstsItsTyreAndLeavesTheBodyWhole) {
     contact.pieceB = 0;
     pistol.ProcessShotHit(shooter, car, shooter->GetPosition(), contact.point, contact, {0.0f, 1.0f});
     EXPECT_LT(car->health, health);
+}
+
+TEST_F(ShotHits, AHitOnAPedFromAGunOnACarThePlayerDrivesCountsAsHis) {
+    CPlayerPed::Create(kCurrentPlayerIndex);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    Place(player, {0.0f, -5.0f, 0.0f});
+    CAutomobile* car = AddCar(EntityStatus::Player, {});
+    car->driver = player;
+    CPed* victim = AddPed({0.0f, 8.0f, 0.0f});
+    CWeaponSlot gun;
+    gun.Init(WeaponType::Colt45, 12);
+    CCollisionContact contact;
+    contact.point = victim->GetPosition();
+    contact.normal = {0.0f, -1.0f, 0.0f};
+    const int32_t hits = gStats.bulletsHit;
+    const float health = victim->health;
+    gun.ProcessShotHit(car, victim, car->GetPosition(), contact.point, contact, {0.0f, 1.0f});
+    EXPECT_EQ(gStats.bulletsHit, hits + 1);
+    EXPECT_LT(victim->health, health);
+    car->driver = nullptr;
 }

@@ -83,6 +83,25 @@ TEST_F(Player, SprintingSpendsStaminaAndStandingRestoresIt) {
     EXPECT_NEAR(player->stamina.current - tired, 50.0f, 1.0f);
 }
 
+TEST_F(Player, OutOfBreathHeMayNotStartASprintAndAtTheEndOfItHeStops) {
+    pad.LeftStickY = -127;
+    pad.ButtonA = CPadState::kButtonDown;
+    Step(40);
+    ASSERT_EQ(player->gait, ePedGait::Sprint);
+    player->stamina.current = -150.0f;
+    Step();
+    EXPECT_EQ(player->gait, ePedGait::Still) << "no breath left";
+
+    // Winded but not spent: once the sprint has begun to fade it does not start again.
+    pad.ButtonA = 0;
+    Step(5);
+    ASSERT_EQ(player->gait, ePedGait::Run);
+    player->stamina.current = -20.0f;
+    pad.ButtonA = CPadState::kButtonDown;
+    Step();
+    EXPECT_EQ(player->gait, ePedGait::Still);
+}
+
 TEST_F(Player, UnseenCrimesAreChargedOnceForEachVictimAndThenFade) {
     CPed* first = AddPed({30.0f, 0.0f, 0.0f});
     Shoot(first);
