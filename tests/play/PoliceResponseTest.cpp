@@ -1,6 +1,7 @@
 // What a crime in the street brings down on the player, and how the police close in as the stars rise.
 
 #include "control/camera/Camera.h"
+#include "gameplay/weapons/WeaponData.h"
 #include "peds/CopPed.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -23,8 +25,6 @@ using Desktop::Button;
 constexpr int kFps = test::GameFixture::kFramesPerSecond;
 constexpr std::string_view kWeaponsCheat = "1212UUUU";
 constexpr std::string_view kWantedCheat = "1212URUR";
-constexpr CVector kUpTheStreet{1050.0f, -720.0f, 12.0f};  // The west pavement, a long way north of the start.
-constexpr CVector2D kBackDownTheStreet{1050.0f, -800.0f}; // The same pavement, eighty units back towards the start.
 
 int CopsOnFootInPursuit() {
     int count = 0;
@@ -73,15 +73,26 @@ CPed* NearestPasserBy(const CPlayerPed& player) {
     return nearest;
 }
 
-/// Walks up to the nearest passer-by and fires at him, locked on. With nobody about, the player walks up or down the
-/// street, which brings new passers-by.
+bool AnOfficerOnFootWithin(const CPlayerPed& player, float range) {
+    for (const CPed* ped : CPools::PedPool->Descending()) {
+        if (ped->IsCop() && ped->OccupiedVehicle() == nullptr && !ped->IsDyingOrDead() &&
+            Distance(ped->GetPosition(), player.GetPosition()) <= range) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Walks up to the nearest passer-by and fires at him, locked on. The lock takes whoever is nearest ahead, and a gun
+/// pointed at an officer brings two stars at once, which never fade; so he draws only with no officer on foot within
+/// the gun's range. With nobody to shoot, he walks up or down the street, which brings new passers-by.
 void ShootTheNearestPasserBy(test::GameFixture& game, const CPlayerPed& player, int attempt = 0) {
     CPed* victim = NearestPasserBy(player);
-    if (victim == nullptr) {
+    if (victim == nullptr || AnOfficerOnFootWithin(player, CWeaponData::Get(player.CurrentWeapon().type).range)) {
         test::RunPlayerTo(game, attempt % 2 == 0 ? kFurtherNorth : kWestOfThePane, 2.0f, 4 * kFps);
         return;
     }
-    test::RunPlayerTo(game, victim->GetPosition().XY(), 3.0f, 2 * kFps);
+    test::RunPlayerTo(game, victim->GetPosition().XY(), 3.0f, 3 * kFps);
     test::Hold(game, Button::RightShoulder, true);
     for (int shot = 0; shot < 4; ++shot) {
         game.Press(Button::B);
@@ -120,28 +131,42 @@ bool AnOfficerComes(test::GameFixture& game, CPlayerPed& player) {
     return false;
 }
 
-/// Sprints off up the street until the stars are gone. An arrest or a death also clears them, but sends the player
-/// back to the police station or the hospital, so he is away only when he is still free and up the street.
+// The way off up the street: round the shop pane, then up the west pavement. Where the square and the offices stand
+// back from the building line, at x 1048, he runs inside it, away from the kerb, where passing cars would crawl
+// behind him; beside the park and the terraces, whose edges come up to that line, he runs just outside it.
+constexpr CVector2D kRunOff[] = {{1046.5f, -962.0f}, {1046.5f, -922.0f}, {1046.5f, -884.0f},
+                                 {1049.0f, -876.0f}, {1049.0f, -810.0f}, {1046.5f, -795.0f},
+                                 {1046.5f, -702.0f}, {1049.0f, -690.0f}, {1049.0f, -540.0f}};
+constexpr CVector2D kTopOfTheStreet = kRunOff[std::size(kRunOff) - 1];
+
+/// Runs off up the street until the stars are gone. An arrest or a death also clears them, but sends the player back
+/// to the police station or the hospital, so he is away only when he is still free and up the street.
 bool RunsOffAndGetsAway(test::GameFixture& game, CPlayerPed& player) {
     bool arrested = false;
     const auto caught = [&arrested] {
         arrested = arrested || GetCurrentPlayerInfo().state != ePlayerState::Playing;
         return arrested;
     };
-    test::RunPlayerTo(game, kWestOfThePane, 1.5f, 10 * kFps, caught, true);
-    for (int leg = 0; leg < 6 && !arrested && player.wanted.level > 0; ++leg) {
-        test::RunPlayerTo(game, kUpTheStreet.XY(), 5.0f, 15 * kFps, caught, true);
-    }
-    // Out of the police's sight the chaos drops by one a second, and the star goes below 50. An officer who has kept
-    // up with him to the top of the street is shaken off by running on, to and fro along the pavement.
-    const CVector2D turningPoints[] = {kUpTheStreet.XY(), kBackDownTheStreet};
-    for (int leg = 0; leg < 16 && !caught() && player.wanted.level > 0; ++leg) {
-        test::RunPlayerTo(game, turningPoints[leg % 2], 5.0f, 8 * kFps, caught, true);
+    // An officer on foot runs at the town's run, 4 units a second, a fifth faster or slower as his build has it, and
+    // never sprints; the player sprints at 7 and runs at 4.6. Sparing his breath, so that he is never winded to a
+    // standstill, he draws away from any officer up the long street. An officer left far behind, out of view, is soon
+    // taken off the street; with no police within watch, the chaos drops by one a second and the star goes below 50.
+    const auto runThrough = [&](auto first, auto last) {
+        for (auto point = first; point != last && !caught() && player.wanted.level > 0; ++point) {
+            test::RunPlayerOffTo(game, *point, 2.0f, 90 * kFps, caught);
+        }
+    };
+    runThrough(std::begin(kRunOff), std::end(kRunOff));
+    // Much chaos takes longer to die down than the street is long: he runs back down it, and up again. Whoever chased
+    // him has been left behind by then.
+    for (int lap = 0; lap < 2 && !caught() && player.wanted.level > 0; ++lap) {
+        runThrough(std::rbegin(kRunOff) + 1, std::rend(kRunOff) - 1);
+        runThrough(std::begin(kRunOff) + 1, std::end(kRunOff));
     }
     game.StepUntil([&] { return caught() || player.wanted.level == 0; }, 20 * kFps);
     const CVector position = player.GetPosition();
     if (!arrested && player.wanted.level == 0 && position.y > kSouthEndOfTheStreet &&
-        std::abs(position.x - kUpTheStreet.x) < kStreetHalfWidth) {
+        std::abs(position.x - kTopOfTheStreet.x) < kStreetHalfWidth) {
         return true;
     }
     ADD_FAILURE() << (arrested ? "arrested" : "still wanted") << " at chaos " << player.wanted.chaos << ", at "

@@ -14,4 +14,9 @@ class GameFixture;
 bool RunPlayerTo(GameFixture& game, const CVector2D& point, float within, int maxFrames,
                  const std::function<bool()>& until = {}, bool sprint = false);
 
+/// As `RunPlayerTo`, for a player who has far to go: he sprints while he has breath, lets go of the button before he is
+/// winded to a standstill, and runs on until he has his breath back.
+bool RunPlayerOffTo(GameFixture& game, const CVector2D& point, float within, int maxFrames,
+                    const std::function<bool()>& until = {});
+
 } // namespace test
