@@ -298,18 +298,19 @@ void CCopPed::ArrestPed(CPed* target) {
     }
     target->RequestSpeech(SpeechPhrase::BeingArrested);
     RequestSpeech(SpeechPhrase::Arresting);
+    // A suspect who is down or already held only sees the officer take up his stance.
+    const bool beaten = IsBeaten(*target);
     if (target->IsEnteringVehicle()) {
         // At a car door the officer only gets hold of him while still reacting.
         if (CFrameTimer::gameTime >= reactionTime) {
             return;
         }
         target->pedFlags.Set(PedFlag::AttackAfterLeaving);
-    } else if (!IsBeaten(*target)) {
+    } else if (!beaten) {
         target->StorePreviousState();
         target->SetState(ePedState::Arrested);
     }
-    if (CPlayerPed* player = target->AsPlayer();
-        player != nullptr && !player->IsDyingOrDead() && (!player->arrestNoted || player->arrestingCop == nullptr)) {
+    if (CPlayerPed* player = target->AsPlayer(); player != nullptr && !beaten) {
         player->arrestNoted = true;
         player->arrestingCop = this;
     }

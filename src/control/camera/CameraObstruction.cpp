@@ -201,12 +201,12 @@ std::optional<CVector> CCameraView::PullInToLineOfSight(const CVector& point, fl
         hit = beyondPed;
     }
     source = hit->point;
-    LowerNearClipCloseTo(point);
+    LowerNearClipCloseTo(point, hit->point);
     return hit->normal;
 }
 
-void CCameraView::LowerNearClipCloseTo(const CVector& point) const {
-    const float distance = Distance(point, source);
+void CCameraView::LowerNearClipCloseTo(const CVector& point, const CVector& obstruction) const {
+    const float distance = Distance(point, obstruction);
     if (distance < 1.2f) {
         gCamera.SetNearClip(std::max(distance - 0.3f, kNearestClip));
     }

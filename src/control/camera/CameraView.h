@@ -88,8 +88,8 @@ public:
     /// Brings the camera in front of whatever hides `point`; a ped well before the lens is let be. Returns the unit
     /// normal of the surface that was hit.
     std::optional<CVector> PullInToLineOfSight(const CVector& point, float wantedDistance, const CWorldFilter& filter);
-    /// So that the near plane does not cut into a target at that point.
-    void LowerNearClipCloseTo(const CVector& point) const;
+    /// So that the near plane does not cut into a target at `point` when the obstruction is that close to it.
+    void LowerNearClipCloseTo(const CVector& point, const CVector& obstruction) const;
     /// Keeps the camera above the water, unless the target has sunk.
     void ApplyHeightFloor(float targetHeight);
 

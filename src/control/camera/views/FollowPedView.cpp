@@ -271,7 +271,8 @@ private:
             }
         }
         view.source = hit->point + (lookPoint - hit->point).Normalised() * 0.004f;
-        view.LowerNearClipCloseTo(lookPoint);
+        // Measured to the surface itself, not to the lens set just short of it.
+        view.LowerNearClipCloseTo(lookPoint, hit->point);
     }
 
     CCameraView& view;
