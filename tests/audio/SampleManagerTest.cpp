@@ -83,6 +83,11 @@ TEST_F(SampleManagerTest, SamplesOutsideTheRawBankAreRefused) {
     for (int32_t refused : {1, 2, 3, 5661, -1}) {
         EXPECT_FALSE(CSampleManager::InitialiseChannel(1, refused, 0)) << refused;
     }
+    // An empty entry is a silent sample, not a refused one.
+    alGetError();
+    EXPECT_TRUE(CSampleManager::InitialiseChannel(1, 4, 0));
+    CSampleManager::StartChannel(1);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
     EXPECT_EQ(CSampleManager::GetSampleFrequency(5661), 0u);
 }
 
@@ -178,17 +183,20 @@ protected:
     }
 };
 
-TEST_F(PedCommentTest, CommentDecodesPlaysAndIsFreedOnce) {
+TEST_F(PedCommentTest, EachDecodeOfACommentPlaysAndIsFreedOnce) {
     WriteTone();
     WriteComments();
     ASSERT_TRUE(StartSound());
     ASSERT_TRUE(CSampleManager::LoadPedComment(314));
-    ASSERT_TRUE(CSampleManager::LoadPedComment(314)); // Uses the first decode.
+    ASSERT_TRUE(CSampleManager::LoadPedComment(314)); // A second decode of the same line.
     EXPECT_TRUE(CSampleManager::IsPedCommentLoaded(314));
-    PlayAt(21, 314, 0.0f);
-    EXPECT_GT(Level(Render(2205), 0), 500.0);
-    Render(22050);
-    CSampleManager::Service();
+    for (int play = 0; play < 2; ++play) {
+        EXPECT_TRUE(CSampleManager::IsPedCommentLoaded(314)) << play;
+        PlayAt(21, 314, 0.0f);
+        EXPECT_GT(Level(Render(2205), 0), 500.0) << play;
+        Render(22050);
+        CSampleManager::Service();
+    }
     EXPECT_FALSE(CSampleManager::IsPedCommentLoaded(314));
 }
 

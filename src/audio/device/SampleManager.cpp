@@ -230,7 +230,7 @@ const SampleBuffers* CacheSample(State& s, int32_t sample) {
         return &cache;
     }
     const SampleTableEntry& entry = s.table[sample];
-    if (!entry.valid || entry.length == 0) {
+    if (!entry.valid) {
         return nullptr;
     }
     ALuint ids[2] = {0, 0};
@@ -259,9 +259,6 @@ const SampleBuffers* CacheSample(State& s, int32_t sample) {
 bool DecodeComment(State& s, int32_t sample) {
     if (!IsComment(sample)) {
         return false;
-    }
-    if (CSampleManager::IsPedCommentLoaded(sample)) {
-        return true; // Decoded already: the channel takes the first record.
     }
     const size_t record = static_cast<size_t>(sample - SampleId::kFirstComment) * kDescriptionRecordBytes;
     if (s.commentBank == nullptr || record + kDescriptionRecordBytes > s.commentDescription.size()) {

@@ -83,22 +83,29 @@ void SetDepthStates(bool on) {
     SceneRenderState::Set(SceneState::DepthWrite, on);
 }
 
-/// Draws with whatever texture is bound.
-void DrawFan(const Corners<CVector2D>& points, const Corners<RgbaColour>& colours, const QuadUvs& uvs = {}) {
+/// Whether a draw turns depth back on after it; the gradient fills leave it off.
+enum class DepthAfter : uint8_t { On = 0, LeftOff = 1 };
+
+/// Draws with whatever texture is bound, with depth off.
+void DrawFan(const Corners<CVector2D>& points, const Corners<RgbaColour>& colours, const QuadUvs& uvs = {},
+             DepthAfter after = DepthAfter::On) {
     WriteFan(gQuadBuffer.data(), points, colours, uvs);
     SetDepthStates(false);
     CScreenSprite::UseShader();
     SceneImmediate2D::DrawPrimitive(ScenePrimitive::TriangleFan, std::span(gQuadBuffer).first(4));
-    SetDepthStates(true);
+    if (after == DepthAfter::On) {
+        SetDepthStates(true);
+    }
 }
 
-void DrawSolidFan(const Corners<CVector2D>& points, const Corners<RgbaColour>& colours) {
+void DrawSolidFan(const Corners<CVector2D>& points, const Corners<RgbaColour>& colours,
+                  DepthAfter after = DepthAfter::On) {
     SceneRenderState::SetTexture(nullptr);
     if (std::min({colours.bottomLeft.alpha, colours.bottomRight.alpha, colours.topLeft.alpha,
                   colours.topRight.alpha}) != kOpaque) {
         SceneRenderState::Set(SceneState::BlendEnable, true);
     }
-    DrawFan(points, colours);
+    DrawFan(points, colours, {}, after);
 }
 
 } // namespace
@@ -231,13 +238,13 @@ void CScreenSprite::DrawSolidQuad(RgbaColour colour, CVector2D p1, CVector2D p2,
 
 void CScreenSprite::DrawSolidQuad4Colours(RgbaColour c1, RgbaColour c2, RgbaColour c3, RgbaColour c4, CVector2D p1,
                                           CVector2D p2, CVector2D p3, CVector2D p4) {
-    DrawSolidFan({p1, p2, p3, p4}, {c1, c2, c3, c4});
+    DrawSolidFan({p1, p2, p3, p4}, {c1, c2, c3, c4}, DepthAfter::LeftOff);
 }
 
 void CScreenSprite::DrawSolidRect4Colours(const CRect2D& rect, RgbaColour c1, RgbaColour c2, RgbaColour c3,
                                           RgbaColour c4) {
     SceneRenderState::SetTexture(nullptr);
-    DrawFan(CornersOf(rect), {c1, c2, c3, c4});
+    DrawFan(CornersOf(rect), {c1, c2, c3, c4}, {}, DepthAfter::LeftOff);
 }
 
 void CScreenSprite::DrawSolidRect4ColoursBlended(const CRect2D& rect, RgbaColour c1, RgbaColour c2, RgbaColour c3,

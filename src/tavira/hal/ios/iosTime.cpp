@@ -1,9 +1,16 @@
 #include "tavira/hal/ios/iosTime.h"
 
+#include "tavira/hal/common/Debug.h"
+
 #include "base/Convert.h"
 #include "base/MediaClock.h"
 
 #include <algorithm>
+
+uint64_t iosTime::millisecondTimer() {
+    HAL_ASSERT(false && "error : base class function - should be overridden");
+    return 0;
+}
 
 uint64_t iosTimeImpl::millisecondTimer() {
     constexpr double kMillisecondsPerSecond = 1000.0;

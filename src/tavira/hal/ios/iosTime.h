@@ -7,7 +7,8 @@
 class iosTime {
 public:
     virtual ~iosTime() = default;
-    virtual uint64_t millisecondTimer() = 0;
+    /// Reports a missing override and gives 0.
+    virtual uint64_t millisecondTimer();
 };
 
 /// Counts from its first query, on the host's media clock: steady, and the frame clock in a headless run.
