@@ -245,6 +245,17 @@ void FireFromShoulder(CPlayerPed& player) {
     player.lastAttackTime = CFrameTimer::gameTime;
 }
 
+/// A weapon still reloading refuses, and is tried again once the reload time has passed.
+void FireUnlessReloading(CPlayerPed& player) {
+    CWeaponSlot& weapon = player.CurrentWeapon();
+    if (weapon.state == WeaponState::Reloading) {
+        CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
+        weapon.timer = CFrameTimer::gameTime + WeaponOf(player).reloadTime;
+    } else {
+        FireFromShoulder(player);
+    }
+}
+
 bool PassedThisFrame(uint32_t time) {
     return CFrameTimer::previousGameTime < time && time <= CFrameTimer::gameTime;
 }
@@ -287,12 +298,7 @@ void CPlayerPed::FireScoped(CPad& pad) {
     }
     CWeaponSlot& weapon = CurrentWeapon();
     if (pad.AttackValue() != 0 && CFrameTimer::gameTime > weapon.timer) {
-        if (weapon.state == WeaponState::Reloading) {
-            CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
-            weapon.timer = CFrameTimer::gameTime + WeaponOf(*this).reloadTime;
-        } else {
-            FireFromShoulder(*this);
-        }
+        FireUnlessReloading(*this);
     } else if (PassedThisFrame(weapon.timer)) {
         CSoundFrontEnd::AddEntityEvent(audioHandle, eSoundEvent::FiringStopped, static_cast<float>(weapon.type));
     }
@@ -308,7 +314,7 @@ void CPlayerPed::FireAimed(CPad& pad) {
     if (pad.AttackPressed() && !weapon.IsUsable()) {
         CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
     } else if (pad.AttackPressed() && CFrameTimer::gameTime > weapon.timer) {
-        FireFromShoulder(*this);
+        FireUnlessReloading(*this);
     } else if (PassedThisFrame(lastAttackTime +
                                (weapon.type == WeaponType::LaserScope ? kLaserClickMs : kRifleClickMs)) &&
                !(isRifle && gCamera.ActiveMode() == eCamMode::FixedPoint)) {
