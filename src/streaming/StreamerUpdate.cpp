@@ -158,6 +158,7 @@ void CResourceStreamer::CheckLevelChange() {
 void CResourceStreamer::LoadScene(const CVector& point) {
     const int level = CZoneTable::FindLevelAtPoint(point);
     CBromRenderer::Instance().ClearLists();
+    RemoveInessentialRequests();
     FlushRequests();
     CRenderer::centreModelMissing = false;
     DestroyAllInstances();
@@ -169,6 +170,7 @@ void CResourceStreamer::LoadScene(const CVector& point) {
         gCurrentLevel = level;
     }
     SwitchLevelLods(gCurrentLevel);
+    UpdateIslandLods(gCurrentLevel);
     LoadAllRequested(false);
 
     CRadar::StreamTilesAtPosition(point);

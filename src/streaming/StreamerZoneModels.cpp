@@ -15,6 +15,7 @@
 #include "world/ZoneTable.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace streamer;
 
@@ -40,14 +41,15 @@ void ReleaseWithDictionary(int model) {
     CResourceStreamer::ReleaseModelDictionary(model);
 }
 
-/// The crew stays for as long as one of its vehicles could still appear.
+/// The crew stays for as long as one of its vehicles could still appear. The vehicles are let go in the reverse of
+/// the order in which they are asked for.
 void StreamPoliceForce(bool needed, std::initializer_list<int> vehicles, int crew) {
     if (needed) {
         std::ranges::for_each(vehicles, Keep);
         Keep(crew);
         return;
     }
-    std::ranges::for_each(vehicles, CResourceStreamer::ClearKeptByGame);
+    std::for_each(std::rbegin(vehicles), std::rend(vehicles), CResourceStreamer::ClearKeptByGame);
     if (std::ranges::none_of(vehicles, CResourceStreamer::IsLoaded)) {
         CResourceStreamer::ClearKeptByGame(crew);
     }
