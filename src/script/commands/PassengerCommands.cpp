@@ -9,11 +9,9 @@
 
 namespace {
 
-/// Any free passenger seat.
-constexpr int32_t kAnySeat = -1;
-
+/// A negative seat asks for any free passenger seat; the others count in their low byte.
 bool TakePassengerSeat(CVehicle& vehicle, CPed& ped, int32_t seat) {
-    return seat <= kAnySeat ? vehicle.SeatPassengerAnywhere(&ped) : vehicle.SeatPassenger(&ped, seat);
+    return seat < 0 ? vehicle.SeatPassengerAnywhere(&ped) : vehicle.SeatPassenger(&ped, static_cast<uint8_t>(seat));
 }
 
 void SitDown(CPed& ped, CVehicle& vehicle) {

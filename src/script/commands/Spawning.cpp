@@ -16,6 +16,8 @@
 #include "world/ZoneTable.h"
 #include "world/objects/Object.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsPedModelReady(int32_t model) {
@@ -123,14 +125,21 @@ int32_t AddScriptEntity(const CScriptThread& thread, CPhysical& entity) {
 }
 
 void ClaimPedForMission(const CScriptThread& thread, CPed& ped) {
+    ped.createdBy = ePedCreationType::Mission;
     ped.pedFlags.Clear(PedFlag::ReactsToThreats);
-    if (ped.createdBy == ePedCreationType::Mission) {
+    ++CPedPopulation::numMissionPeds;
+    if (!thread.IsMission) {
         return;
     }
-    ped.createdBy = ePedCreationType::Mission;
-    ++CPedPopulation::numMissionPeds;
-    if (thread.IsMission) {
-        CScriptEngine::cleanupList.Add(CleanupKind::Ped, CPools::GetPedHandle(&ped));
+    // A ped that a mission claims again and again would otherwise fill the list with itself, and what the mission
+    // makes after that would outlive it.
+    CMissionCleanupList& list = CScriptEngine::cleanupList;
+    const int32_t handle = CPools::GetPedHandle(&ped);
+    const auto listed = [handle](const CMissionCleanupList::Entry& entry) {
+        return entry.kind == CleanupKind::Ped && entry.handle == handle;
+    };
+    if (std::none_of(list.entries.begin(), list.entries.end(), listed)) {
+        list.Add(CleanupKind::Ped, handle);
     }
 }
 

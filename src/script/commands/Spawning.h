@@ -26,8 +26,8 @@ void PlaceNewEntity(const CScriptThread& thread, CPhysical& entity, const CVecto
 /// its handle, or -1 when the world has no room and it was deleted.
 int32_t AddScriptEntity(const CScriptThread& thread, CPhysical& entity);
 
-/// Makes a ped of the world the script's, until the mission lets it go. One that is the script's already is neither
-/// counted nor listed again, since it is released only once.
+/// Makes a ped of the world the script's, until the mission lets it go. Each claim counts it, even one of a ped that is
+/// the script's already; a mission lists it once.
 void ClaimPedForMission(const CScriptThread& thread, CPed& ped);
 
 /// For the commands that delete: a mission's thread takes the handle off the clean-up list.

@@ -4,7 +4,6 @@
 #include "script/CommandTable.h"
 #include "script/commands/Topics.h"
 
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -26,16 +25,6 @@ bool NumberAgainstVariable(int32_t number, int32_t& variable) {
 void ScaleIntByTenThirds(int32_t value, int32_t& result) {
     const float product = static_cast<float>(value) * kTenThirds;
     result = SaturatingCast<int32_t>(product);
-}
-
-void GetDistance2D(CVector2D a, CVector2D b, float& distance) {
-    const CVector2D d = a - b;
-    distance = std::sqrt(d.x * d.x + d.y * d.y);
-}
-
-void GetDistance3D(CVector a, CVector b, float& distance) {
-    const CVector d = a - b;
-    distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
 void AddAltComparisons(ScriptCommandTable& table) {
@@ -62,6 +51,4 @@ void AddVariableTestCommands(ScriptCommandTable& table) {
 
     table.Add(1066, "ScaleFloatByTenThirds", [](float value, float& result) { result = value * kTenThirds; });
     table.Add(1074, "ScaleIntByTenThirds", ScaleIntByTenThirds);
-    table.Add(1294, "GetDistance2D", GetDistance2D);
-    table.Add(1295, "GetDistance3D", GetDistance3D);
 }

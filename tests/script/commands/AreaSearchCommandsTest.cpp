@@ -57,13 +57,14 @@ TEST_F(AreaSearchCommandsTest, TheTwoClaimsPassOverDifferentPeds) {
     EXPECT_EQ(Run("ClaimRandomPedInAreaByType " + area + " 1 1 1 result"), -1);
     EXPECT_EQ(CPedPopulation::numMissionPeds, missionPeds + 1);
 
+    // The second claim takes the cop again, and counts it again.
     EXPECT_EQ(Run("ClaimAnyPedInArea " + area + " result"), HandleOf(cop));
     EXPECT_EQ(Run("ClaimAnyPedInArea " + area + " result"), HandleOf(cop));
-    EXPECT_EQ(CPedPopulation::numMissionPeds, missionPeds + 2);
+    EXPECT_EQ(CPedPopulation::numMissionPeds, missionPeds + 3);
     EXPECT_EQ(Run("ClaimAnyPedInArea 11 1 30 5 result"), -1);
 }
 
-TEST_F(AreaSearchCommandsTest, AMissionListsAPedThatItClaimsTwiceOnce) {
+TEST_F(AreaSearchCommandsTest, AMissionCountsEveryClaimOfAPedButListsItOnce) {
     CPed* ped = AddPedAtPlayerHeight(10.0f, 0.0f, 0.0f);
     const int missionPeds = CPedPopulation::numMissionPeds;
     script.Start(R"(
@@ -76,7 +77,7 @@ TEST_F(AreaSearchCommandsTest, AMissionListsAPedThatItClaimsTwiceOnce) {
     script.Step(2);
     ASSERT_EQ(script.Int("first"), HandleOf(ped));
     EXPECT_EQ(script.Int("second"), HandleOf(ped));
-    EXPECT_EQ(CPedPopulation::numMissionPeds, missionPeds + 1);
+    EXPECT_EQ(CPedPopulation::numMissionPeds, missionPeds + 2);
     const auto& entries = CScriptEngine::cleanupList.entries;
     EXPECT_EQ(
         std::count_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.handle == HandleOf(ped); }),

@@ -109,7 +109,8 @@ TEST_F(PedObjectiveCommandsTest, APassengerIsMadeOnlyForASeatThatIsFree) {
         Then("CreatePedAsPassenger car 4 MAN " + seat + " other");
         EXPECT_EQ(script.Int("other"), -1) << seat;
     }
-    Then("CreatePedAsPassenger car 4 MAN 1 other");
+    // The seat counts in its low byte: 257 is seat 1.
+    Then("CreatePedAsPassenger car 4 MAN 257 other");
     EXPECT_EQ(Car()->passengers[1].Get(), Ped("other"));
     EXPECT_EQ(CPools::PedPool->CountUsed(), peds + 1);
     EXPECT_EQ(Car()->numPassengers, 2);

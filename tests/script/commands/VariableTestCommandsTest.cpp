@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -57,6 +58,14 @@ TEST_F(VariableTestCommandsTest, DistancesAreStraightLines) {
     script.Step();
     EXPECT_FLOAT_EQ(script.Float("flat"), 5.0f);
     EXPECT_FLOAT_EQ(script.Float("solid"), 3.0f);
+}
+
+TEST_F(VariableTestCommandsTest, TheLaterDistanceCommandSquaresAndAddsAsTheFirstDoes) {
+    // The squares of these lengths pass the largest float, so only a sum of squares in single precision overflows.
+    script.Start("global flat far \n GetDistance2DAlt 1 1 4 5 flat \n GetDistance2DAlt 0 0 3.0e19 4.0e19 far");
+    script.Step();
+    EXPECT_FLOAT_EQ(script.Float("flat"), 5.0f);
+    EXPECT_EQ(script.Float("far"), std::numeric_limits<float>::infinity());
 }
 
 } // namespace
