@@ -2,6 +2,7 @@
 #include "control/camera/Camera.h"
 #include "peds/CivilianPed.h"
 #include "peds/CopPed.h"
+#include "peds/GangTable.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -10,6 +11,7 @@
 #include "world/Pools.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,36 @@ TEST_F(PedPopulationTables, NobodyIsClearedAwayBehindAPlayerWhoLooksBackOrAside)
     }
     view.lookingBehind = false;
     gCamera.m_rawLodMultiplier = 0.0f;
+}
+
+TEST_F(PedPopulationTables, AGangOfThreeStandsInACircleWhereTheFirstAndLastChatAndTheMiddleOneFacesTheFirst) {
+    // A circle of three has neighbours about a unit apart, nearer than two bodies' reach: only others bar a place.
+    const CGang saved = CGangTable::gangs[0];
+    CGangTable::gangs[0].pedModels = {FixedModel::DefaultCivilian, FixedModel::DefaultCivilian};
+    CPedPopulation::SpawnGangCircle(ePedType::Gang1, 3, {0.0f, 0.0f, kPedFeetOffset});
+    std::vector<CPed*> members;
+    for (CPed* ped : CPools::PedPool->Descending()) {
+        members.insert(members.begin(), ped);
+    }
+    ASSERT_EQ(members.size(), 3u);
+    CPed* first = members[0];
+    CPed* middle = members[1];
+    CPed* last = members[2];
+    EXPECT_EQ(first->state, ePedState::Chat);
+    EXPECT_EQ(last->state, ePedState::Chat);
+    EXPECT_EQ(first->look.entity.Get(), last);
+    EXPECT_EQ(last->look.entity.Get(), first);
+    EXPECT_EQ(middle->state, ePedState::StandInGroup);
+    const CVector toFirst = first->GetPosition() - middle->GetPosition();
+    EXPECT_NEAR(middle->targetHeading, std::atan2(-toFirst.x, toFirst.y), 1e-5f);
+    EXPECT_TRUE(first->pedFlags.Test(PedFlag::IsLeader));
+    EXPECT_EQ(middle->leader.Get(), first);
+    EXPECT_EQ(last->leader.Get(), first);
+    for (CPed* ped : members) {
+        EXPECT_EQ(ped->pedType, ePedType::Gang1);
+        CPedPopulation::DestroyPed(ped);
+    }
+    CGangTable::gangs[0] = saved;
 }
 
 TEST_F(PedPopulationTables, ModelSetsOfTheAdmirersAndTheStreetwalkers) {

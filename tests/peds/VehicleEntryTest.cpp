@@ -5,6 +5,8 @@
 #include "peds/player/PlayerPed.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/VehicleModelInfo.h"
 #include "support/CarFixture.h"
 #include "support/VectorMatchers.h"
 #include "vehicles/bike/Bike.h"
@@ -12,6 +14,7 @@
 #include "world/collision/CollisionModel.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,6 +130,31 @@ TEST_F(VehicleEntry, EachPassengerDoorLeadsToItsSeat) {
     late->WarpIntoPassengerSeat(car, -1);
     EXPECT_FALSE(late->inVehicle) << "the car is full";
     EXPECT_TRUE(late->IsCollidable());
+}
+
+TEST_F(VehicleEntry, APassengerKeepsOffARearDoorSomebodyIsGettingOutOfButNotOffTheFrontOne) {
+    car->maxPassengers = 3;
+    CVehicleModelInfo* info = CModelInfoStore::GetVehicle(car->modelIndex);
+    const uint8_t doorFrames = std::exchange(info->numDoors, uint8_t{4});
+    CPed* ped = AddPed({-3.0f, -0.8f, 0.0f});
+    CVector door;
+    ped->pedFlags.Set(PedFlag::NoFrontDoor);
+    ASSERT_TRUE(ped->ChoosePassengerDoor(car, door));
+    EXPECT_EQ(ped->doorId, eVehicleDoorId::RearLeft) << "the nearest";
+    car->doorsGettingOut = DoorUse::RearLeft;
+    ASSERT_TRUE(ped->ChoosePassengerDoor(car, door));
+    EXPECT_EQ(ped->doorId, eVehicleDoorId::RearRight);
+
+    ped->pedFlags.Clear(PedFlag::NoFrontDoor);
+    ped->pedFlags.Set(PedFlag::NoRearDoor);
+    car->doorsGettingOut = DoorUse::FrontRight;
+    ASSERT_TRUE(ped->ChoosePassengerDoor(car, door));
+    EXPECT_EQ(ped->doorId, eVehicleDoorId::FrontRight) << "only those getting in bar the front door";
+    car->doorsGettingIn = DoorUse::FrontRight;
+    EXPECT_FALSE(ped->ChoosePassengerDoor(car, door));
+    car->doorsGettingIn = 0;
+    car->doorsGettingOut = 0;
+    info->numDoors = doorFrames;
 }
 
 TEST_F(VehicleEntry, ALockedDoorEndsTheAttempt) {

@@ -45,6 +45,7 @@ CVector SaddleOf(const CBike& bike, eVehicleDoorId door, const CPed* ped) {
     return saddle;
 }
 
+/// Only the two left doors mirror the mount; any other door keeps the offset as measured.
 CVector MountOffset(const CBike& bike, eVehicleDoorId door, float factor, bool dismounting = false) {
     VehicleAnimOffset entry = VehicleAnimOffset::BikeMount;
     if (bike.riderAnimGroup == AnimGroupId::BikeDirt) {
@@ -54,7 +55,9 @@ CVector MountOffset(const CBike& bike, eVehicleDoorId door, float factor, bool d
     } else if (bike.riderAnimGroup == AnimGroupId::BikeScooter) {
         entry = VehicleAnimOffset::ScooterMount;
     }
-    return Mirrored(GetVehicleAnimOffset(entry) + CVector(bike.handling->doorOffset * factor, 0.0f, 0.0f), door);
+    CVector offset = GetVehicleAnimOffset(entry) + CVector(bike.handling->doorOffset * factor, 0.0f, 0.0f);
+    offset.x = IsAnyOf(door, FrontLeft, RearLeft) ? -offset.x : offset.x;
+    return offset;
 }
 
 /// Somebody who runs at a bike from straight ahead goes over its handlebars.
@@ -174,9 +177,12 @@ bool CPed::ChoosePassengerDoor(CVehicle* target, CVector& position) {
     std::optional<float> nearest;
     doorId = FrontRight;
     position = {};
+    // A front door only has to be free of people getting in; a rear door of people getting out as well.
     const auto consider = [&](eVehicleDoorId door, int seat) {
         const bool always = target->modelIndex == FixedModel::CityBus;
-        if (!always && (target->passengers[seat] || (target->doorsGettingIn & DoorUseBitOf(door)) != 0 ||
+        const uint8_t busy = IsRearDoor(door) && !target->IsBike() ? target->doorsGettingIn | target->doorsGettingOut
+                                                                   : target->doorsGettingIn;
+        if (!always && (target->passengers[seat] || (busy & DoorUseBitOf(door)) != 0 ||
                         !target->CanExitThroughDoor(door, nullptr))) {
             return;
         }

@@ -59,14 +59,15 @@ bool IsLeaving(const CPed& ped) {
     return IsAnyOf(ped.objective.current, ePedObjective::LeaveVehicle, ePedObjective::FallOutOfVehicle);
 }
 
-/// The ped whose phase has ended, if its entry is to go on.
-CPed* EndPhase(CAnimAssoc* finished, void* data) {
+/// The ped whose phase has ended, if its entry is to go on. The last two phases leave a dying ped be.
+CPed* EndPhase(CAnimAssoc* finished, void* data, bool dyingIsQuiet = false) {
     CPed& ped = *static_cast<CPed*>(data);
     CutAnim(finished);
     if (ped.specialAnim == finished) {
         ped.specialAnim = nullptr;
     }
-    if (!ped.vehicle || ped.vehicle->IsWrecked() || ped.state == ePedState::InVehicle) {
+    if (!ped.vehicle || ped.vehicle->IsWrecked() || ped.state == ePedState::InVehicle ||
+        (dyingIsQuiet && ped.IsDyingOrDead())) {
         return nullptr;
     }
     if (!ped.IsEnteringVehicle() || ped.health == 0.0f) {
@@ -97,9 +98,11 @@ void MountBike(CPed& ped, CBike& bike) {
         bike.bikeFlags.Set(BikeFlag::BeingMounted);
         PlayDoorAnim(ped, kGetIn, CPed::OnGetInAnimDone);
     } else {
-        constexpr DoorAnims kLiftFromLeftSide = {{AnimId::BikePickUpRight, AnimId::BikePullUpLeft}};
-        constexpr DoorAnims kLiftFromRightSide = {{AnimId::BikePullUpRight, AnimId::BikePickUpLeft}};
-        PlayDoorAnim(ped, bike.GetRight().z > 0.0f ? kLiftFromLeftSide : kLiftFromRightSide, CPed::OnDoorOpenAnimDone);
+        // Which way the bike lies decides whether it is picked up or pulled up from this side.
+        const float tilt = bike.GetRight().z;
+        const AnimId lift = IsLeftDoor(ped.doorId) ? (tilt > 0.0f ? AnimId::BikePickUpRight : AnimId::BikePullUpRight)
+                                                   : (tilt >= 0.0f ? AnimId::BikePullUpLeft : AnimId::BikePickUpLeft);
+        PlayVehicleAnim(ped, AnimGroupId::Man, lift, CPed::OnDoorOpenAnimDone);
     }
 }
 
@@ -162,12 +165,12 @@ void OustDriver(CPed& ped, CVehicle& vehicle) {
         return;
     }
     driver.SetObjectiveWithTarget(ePedObjective::LeaveVehicle, &vehicle);
-    driver.SetRadioStationForDriver();
     if (vehicle.IsCar()) {
         driver.RequestSpeech(SpeechPhrase::Jacked);
-        if (vehicle.doorLock == eDoorLock::Unlocked) {
-            ped.RequestSpeech(SpeechPhrase::Jacking);
-        }
+    }
+    driver.SetRadioStationForDriver();
+    if (vehicle.IsCar() && vehicle.doorLock == eDoorLock::Unlocked) {
+        ped.RequestSpeech(SpeechPhrase::Jacking);
     }
 }
 
@@ -175,6 +178,11 @@ bool IsInAHurry(const CPed& ped, const CVehicle& vehicle) {
     const CPad& pad = CPad::Player();
     return ped.IsPlayer() && ped.doorId == eVehicleDoorId::FrontLeft && vehicle.IsCar() && !vehicle.driver &&
            std::max(pad.AccelerateValue(), pad.BrakeValue()) >= CPadState::kButtonDown;
+}
+
+/// Through the driver's door of an open car that was never opened: the ped went in over it.
+bool CameInOverClosedDoor(const CPed& ped, const CVehicle& vehicle) {
+    return ped.doorId == eVehicleDoorId::FrontLeft && vehicle.HasOpenRoof() && vehicle.IsDoorClosed(CarDoor::FrontLeft);
 }
 
 bool IsWheelOutOfReach(CVehicle& vehicle) {
@@ -241,8 +249,9 @@ void CPed::ArriveAtVehicleDoor(CVehicle* target) {
         SetGait(ePedGait::Still);
         return;
     }
-    const CPed* occupant =
-        target->IsBike() || doorId == eVehicleDoorId::FrontRight ? nullptr : OccupantBehind(*target, doorId);
+    using enum eVehicleDoorId;
+    const bool seatBehind = !target->IsBike() && IsAnyOf(doorId, FrontLeft, RearLeft, RearRight);
+    const CPed* occupant = seatBehind ? OccupantBehind(*target, doorId) : nullptr;
     if (occupant != nullptr && occupant->pedFlags.Test(PedFlag::StaysInSeat)) {
         AbortEnterVehicle();
     } else {
@@ -285,6 +294,10 @@ void CPed::BeginEnterVehicle(CVehicle* target, eVehicleDoorId door, uint8_t door
 void CPed::OnDoorAlignDone(CAnimAssoc* assoc, void* data) {
     CPed* ped = EndPhase(assoc, data);
     if (ped == nullptr) {
+        return;
+    }
+    if (ped->doorId == eVehicleDoorId::None) {
+        ped->AbortEnterVehicle();
         return;
     }
     CVehicle& vehicle = *ped->vehicle;
@@ -334,7 +347,8 @@ void CPed::OnDoorOpenAnimDone(CAnimAssoc* assoc, void* data) {
     SetDoorSwinging(vehicle, ped->doorId, true);
     if (vehicle.moveSpeed.Length() > kKnockDownSpeed) {
         ped->AbortEnterVehicle();
-        ped->SetKnockedDown(1000, IsLeftDoor(ped->doorId) ? AnimId::KoSpinLeft : AnimId::KoSpinRight);
+        const bool leftSide = IsAnyOf(ped->doorId, eVehicleDoorId::FrontLeft, eVehicleDoorId::RearLeft);
+        ped->SetKnockedDown(1000, leftSide ? AnimId::KoSpinLeft : AnimId::KoSpinRight);
         return;
     }
     vehicle.OpenDoorFromAnimation(PartOfDoor(ped->doorId), AnimId::CarOpenLeft, 1.0f);
@@ -342,14 +356,14 @@ void CPed::OnDoorOpenAnimDone(CAnimAssoc* assoc, void* data) {
         ped->JackAfterOpening(occupant);
         return;
     }
+    PlayDoorAnim(*ped, kGetIn, OnGetInAnimDone);
     if (occupant != nullptr && atPassengerDoor && vehicle.IsCar() && !IsBus(vehicle)) {
         occupant->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, &vehicle);
     }
-    PlayDoorAnim(*ped, kGetIn, OnGetInAnimDone);
 }
 
 void CPed::OnGetInAnimDone(CAnimAssoc* assoc, void* data) {
-    CPed* ped = EndPhase(assoc, data);
+    CPed* ped = EndPhase(assoc, data, true);
     if (ped == nullptr) {
         return;
     }
@@ -359,13 +373,20 @@ void CPed::OnGetInAnimDone(CAnimAssoc* assoc, void* data) {
         ArrestInSeat(*ped, vehicle);
         return;
     }
-    const bool jumpedIn = assoc != nullptr && assoc->animId == AnimId::CarJumpInLeft;
-    if (!jumpedIn) {
-        SetDoorSwinging(vehicle, ped->doorId, true);
-    }
-    if (vehicle.IsBike() || IsInAHurry(*ped, vehicle)) {
+    if (IsInAHurry(*ped, vehicle)) {
+        if (assoc == nullptr || assoc->animId != AnimId::CarJumpInLeft) {
+            SetDoorSwinging(vehicle, ped->doorId, true);
+        }
         GetInVehicleAnimDone(nullptr, ped);
         return;
+    }
+    if (vehicle.IsBike()) {
+        GetInVehicleAnimDone(nullptr, ped);
+        return;
+    }
+    const bool overClosedDoor = CameInOverClosedDoor(*ped, vehicle);
+    if (!overClosedDoor) {
+        SetDoorSwinging(vehicle, ped->doorId, true);
     }
     if (vehicle.driver && (WantsToDrive(*ped) || IsJacking(*ped))) {
         if (IsBus(vehicle)) {
@@ -376,7 +397,7 @@ void CPed::OnGetInAnimDone(CAnimAssoc* assoc, void* data) {
             OustDriver(*ped, vehicle);
         }
     }
-    if (IsBus(vehicle) || jumpedIn || vehicle.IsDoorMissing(DoorIndexOf(ped->doorId))) {
+    if (IsBus(vehicle) || overClosedDoor || vehicle.IsDoorMissing(DoorIndexOf(ped->doorId))) {
         OnCloseDoorAnimDone(nullptr, ped);
     } else {
         PlayDoorAnim(*ped, kClose, OnCloseDoorAnimDone);
@@ -384,7 +405,7 @@ void CPed::OnGetInAnimDone(CAnimAssoc* assoc, void* data) {
 }
 
 void CPed::OnCloseDoorAnimDone(CAnimAssoc* assoc, void* data) {
-    CPed* ped = EndPhase(assoc, data);
+    CPed* ped = EndPhase(assoc, data, true);
     if (ped == nullptr) {
         return;
     }

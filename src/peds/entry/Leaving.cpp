@@ -268,7 +268,9 @@ void CPed::OnGetOutAnimDone(CAnimAssoc* assoc, void* data) {
         }
     }
     const bool leftOpen = LeavesDoorOpen(ped, vehicle);
-    SetDoorSwinging(vehicle, ped.doorId, leftOpen);
+    if (!IsBus(vehicle)) {
+        SetDoorSwinging(vehicle, ped.doorId, leftOpen);
+    }
     if (leftOpen) {
         LeaveVehicleAnimDone(nullptr, &ped);
     } else {

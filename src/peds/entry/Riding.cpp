@@ -173,10 +173,20 @@ void CPed::UpdateInVehicleAnims() {
 }
 
 void CPed::StopDriveByAnims() {
-    for (const AnimId anim :
-         {AnimId::DriveByLeft, AnimId::DriveByRight, AnimId::DriveByLowLeft, AnimId::DriveByLowRight,
-          AnimId::BikeDriveByLeft, AnimId::BikeDriveByRight, AnimId::BikeDriveByFront}) {
-        CutAnim(FindAssocById(GetElementGroup(), anim));
+    const CVehicle* seat = vehicle.Get();
+    AnimId left = AnimId::DriveByLeft;
+    AnimId right = AnimId::DriveByRight;
+    if (seat != nullptr && seat->handling->Has(HandlingFlag::Bike)) {
+        left = AnimId::BikeDriveByLeft;
+        right = AnimId::BikeDriveByRight;
+    } else if (seat != nullptr && IsLow(*seat)) {
+        left = AnimId::DriveByLowLeft;
+        right = AnimId::DriveByLowRight;
+    }
+    for (const AnimId anim : {left, right, AnimId::BikeDriveByFront}) {
+        if (CAnimAssoc* playing = FindAssocById(GetElementGroup(), anim)) {
+            playing->blendDelta = -1000.0f;
+        }
     }
 }
 

@@ -102,7 +102,7 @@ CPed* OccupantBehind(const CVehicle& vehicle, eVehicleDoorId door) {
 
 void SetDoorSwinging(CVehicle& vehicle, eVehicleDoorId door, bool swinging) {
     CAutomobile* car = vehicle.AsCar();
-    if (car == nullptr || car->vehicleFlags.Test(VehicleFlag::Bus)) {
+    if (car == nullptr) {
         return;
     }
     const eDoorStatus status = car->damageState.GetDoorStatus(DoorIndexOf(door));

@@ -110,6 +110,18 @@ bool TouchesVehicle(const CPed& victim, const CVehicle* vehicle) {
                                                                vehicle->GetColModel(), CWorldGrid::scratchContacts) > 0;
 }
 
+/// Nobody but those already standing in the circle may be in the way.
+bool IsClearOfAllBut(const std::vector<CPed*>& members, const CVector& point, float radius) {
+    constexpr int kMaxFound = 4;
+    CEntity* found[kMaxFound] = {};
+    if (CPed::IsPositionClear(point, radius, kMaxFound, found)) {
+        return true;
+    }
+    return std::ranges::all_of(found, [&](const CEntity* entity) {
+        return entity == nullptr || std::ranges::find(members, entity) != members.end();
+    });
+}
+
 void MarkGangMember(CPed& ped, ePedType type) {
     if (CGangTable::AttacksPlayer(type)) {
         ped.pedFlags.Set(PedFlag::GangAttacksPlayer);
@@ -257,7 +269,7 @@ void CPedPopulation::SpawnGangCircle(ePedType type, int count, const CVector& po
             firstPoint = point;
         }
         const int model = CGangTable::PickPedModel(gang);
-        if (!IsLoaded(model) || !CPed::IsPositionClear(point, CollisionRadius(model))) {
+        if (!IsLoaded(model) || !IsClearOfAllBut(members, point, CollisionRadius(model))) {
             continue;
         }
         if (!members.empty() && (!CWorldGrid::TestLineOfSight(point, firstPoint, {.buildings = true}) ||
@@ -325,7 +337,7 @@ bool IsAboard(const CVehicle& vehicle, int model) {
 }
 
 int PickZoneCivilian(const CVehicle& vehicle) {
-    const CPopulationInfo zone = CZoneTable::GetPopulationInfoAt(GetPlayerFocusPoint(kCurrentPlayerIndex));
+    const CPopulationInfo zone = CZoneTable::GetPopulationInfoAt(GetCurrentPlayerPosition());
     const CVehicleModelInfo* car = CModelInfoStore::GetVehicle(vehicle.modelIndex);
     const uint32_t classBit = car != nullptr ? 1u << static_cast<uint32_t>(car->vehicleClass) : 0u;
     const int start = Random_Next() >> 27;

@@ -59,7 +59,7 @@ bool NoMorePoliceCars(const CWantedState& wanted) {
     const float wantedCars = GetCurrentPlayerInfo().localTrafficDensity * CTrafficManager::densityMultiplier;
     return CTrafficManager::numPursuers >= wanted.maxPoliceCars ||
            static_cast<float>(CTrafficManager::numRandomCars) >= wantedCars ||
-           allTraffic >= CTrafficManager::GetMaxRandomCars();
+           allTraffic >= CTrafficManager::kTotalVehicleLimit;
 }
 
 bool WantsCopOnFoot() {

@@ -98,11 +98,9 @@ void CPedPopulation::LoadPedGroups() {
             file.Reject("the table holds no more groups");
             break;
         }
-        std::array<int32_t, kPedGroupSize>& models = pedGroups->models[static_cast<size_t>(group)];
-        if (ReadGroupLine(*line, models) == kPedGroupSize) {
+        // A line of fewer names stays in the slot only until the next line is read into it.
+        if (ReadGroupLine(*line, pedGroups->models[static_cast<size_t>(group)]) == kPedGroupSize) {
             ++group;
-        } else {
-            models = {};
         }
     }
 }

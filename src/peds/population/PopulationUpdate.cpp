@@ -230,7 +230,7 @@ void KeepPedSlotsFree() {
             continue;
         }
         const float distance = Distance(ped->GetPosition(), camera);
-        if (distance > farthestDistance) {
+        if (farthest == nullptr || distance > farthestDistance) {
             farthest = ped;
             farthestDistance = distance;
         }
@@ -300,10 +300,9 @@ bool CPedPopulation::IsDummyPlaceFree(CDummy* dummy) {
     if (collision == nullptr) {
         return true;
     }
-    const CVector centre = dummy->matrix.TransformPoint(collision->boundingSphere.centre);
+    const CVector& at = dummy->GetPosition();
     const float radius = collision->boundingSphere.radius;
-    const CSectorRange range =
-        CSectorRange::Within(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
+    const CSectorRange range = CSectorRange::Within(at.x - radius, at.y - radius, at.x + radius, at.y + radius);
     bool free = true;
     CWorldGrid::AdvanceScanCode();
     CWorldGrid::ForEachSector(range, [&](CSector& sector) {
