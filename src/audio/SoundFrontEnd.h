@@ -100,7 +100,6 @@ public:
     // Comments of pedestrians.
     static void SetPedCommentsAllowed(CPed* ped, bool allowed);
     static void SetPlayerVoiceSet(int voiceSet, uint32_t holdMs);
-    static void SetPlayerSilent(bool silent);
     /// The rattle of a car door that will not open.
     static void PlayLockedDoorSound();
     /// The player's engine starts again from first gear.

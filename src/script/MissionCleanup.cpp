@@ -91,7 +91,7 @@ void RestorePlayer() {
     CPad::Player().SetSteeringDelay(0);
     CPad::Player().ScriptFloats = CPad::kScriptFloatsAtStart;
     player.canUseVehicleWeapons = true;
-    CSoundFrontEnd::SetPlayerSilent(false);
+    CSoundFrontEnd::scriptSoundSwitch = false;
 }
 
 void Release(CEntity& entity) {

@@ -248,10 +248,6 @@ void CSoundFrontEnd::SetPlayerVoiceSet(int voiceSet, uint32_t holdMs) {
     gAudioManager.SetPlayerVoiceSet(voiceSet, holdMs);
 }
 
-void CSoundFrontEnd::SetPlayerSilent(bool silent) {
-    gAudioManager.playerSilent = silent;
-}
-
 void CSoundFrontEnd::PlayLockedDoorSound() {
     PlayStereoSample(kLockedDoorSample, kLockedDoorBank, kLockedDoorPriority, kLockedDoorFrequency, kFullVolume);
 }

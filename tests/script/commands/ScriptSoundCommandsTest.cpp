@@ -1,4 +1,6 @@
 #include "audio/PositionalSound.h"
+#include "audio/SoundFrontEnd.h"
+#include "script/ScriptEngine.h"
 #include "support/ScriptRunner.h"
 #include "support/TestWorld.h"
 #include "world/Pools.h"
@@ -43,6 +45,14 @@ TEST_F(ScriptSoundCommandsTest, NoSoundIsKeptWhenEveryRecordIsTaken) {
     for (CPositionalSound* record : taken) {
         delete record;
     }
+}
+
+TEST_F(ScriptSoundCommandsTest, TheMissionsCleanUpClearsTheScriptsSoundSwitch) {
+    script.Start("IgnoreTwoOperands1255 7 1");
+    script.Step();
+    EXPECT_TRUE(CSoundFrontEnd::scriptSoundSwitch);
+    CScriptEngine::MissionCleanup();
+    EXPECT_FALSE(CSoundFrontEnd::scriptSoundSwitch);
 }
 
 } // namespace
