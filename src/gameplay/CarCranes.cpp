@@ -207,7 +207,8 @@ void CCarCranes::ActivateCrane(CraneMode mode, CVector2D point, CVector2D corner
 
 void CCarCranes::DeactivateCrane(CVector2D point) {
     if (CCarCrane* crane = FindNearestCrane(point)) {
-        // The crane finishes with what it holds and goes on seeking: activity 2 is handled as 1.
+        // The crane goes on seeking (activity 2 is handled as 1). A car it held is let go and made solid again:
+        // back at seeking nothing would set it down, and it would hang in the air without collision.
         crane->activity = 2;
         crane->state = eCraneState::Seeking;
         LetGoOfCar(*crane);
