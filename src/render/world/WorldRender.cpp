@@ -98,7 +98,8 @@ EGameBlendMode ChoosePass(const WorldRenderContext& context, bool alphaTest, boo
     case WorldGroup::Fading:
         return EGameBlendMode::Fading;
     default:
-        return properties != nullptr && properties->depthWrite ? EGameBlendMode::Alpha : EGameBlendMode::AlphaNoWrite;
+        // The texture's third flag picks the pass: a clear one draws with depth writes.
+        return properties != nullptr && !properties->depthWrite ? EGameBlendMode::Alpha : EGameBlendMode::AlphaNoWrite;
     }
 }
 

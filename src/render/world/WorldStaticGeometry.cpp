@@ -214,17 +214,13 @@ bool WorldGeom_BuildStatic(WorldStaticGeometry& geometry, std::span<const uint8_
             }
         }
         part.triangleCount = (converter.GetIndexCount() - part.firstIndex) / 3;
-        if (part.triangleCount > 0) {
-            parts.push_back(std::move(part));
-        }
+        parts.push_back(std::move(part));
     }
 
     for (WorldGeometryPart& part : parts) {
         WorldTexture_Load(part.texture);
     }
-    if (!parts.empty()) {
-        UploadBuffers(geometry, converter);
-    }
+    UploadBuffers(geometry, converter);
     geometry.parts = std::move(parts);
     return true;
 }

@@ -128,12 +128,14 @@ void CAnimAssocGroup::CreateFromFileFiltered(std::string_view fileName, std::spa
         return;
     }
     const std::span<const CAnimation> animations = CAnimStore::GetAnimations(*file);
+    // The list is looked at only as far as the file has animations.
+    const std::span<const AnimModelPair> searched = pairs.first(std::min(pairs.size(), animations.size()));
     templates = new CAnimAssoc[animations.size()];
     for (size_t i = 0; i < animations.size(); ++i) {
-        const auto pair = std::find_if(pairs.rbegin(), pairs.rend(), [&](const AnimModelPair& candidate) {
+        const auto pair = std::find_if(searched.rbegin(), searched.rend(), [&](const AnimModelPair& candidate) {
             return candidate.animName == animations[i].name;
         });
-        if (pair != pairs.rend() && BindToModel(templates[numTemplates], animations[i], pair->modelName)) {
+        if (pair != searched.rend() && BindToModel(templates[numTemplates], animations[i], pair->modelName)) {
             Label(templates[numTemplates++], i);
         }
     }

@@ -32,7 +32,8 @@ public:
     /// One for each animation of the file, bound to the model of the same name.
     void CreateFromFile(std::string_view fileName);
     /// One for each animation that a pair names, in exactly its case, and whose model is loaded. Of several pairs for
-    /// one animation the last counts. Without any pair it is `CreateFromFile`.
+    /// one animation the last counts, and only as many pairs as the file has animations are looked at. Without any
+    /// pair it is `CreateFromFile`.
     void CreateFromFileFiltered(std::string_view fileName, std::span<const AnimModelPair> pairs);
     void Clear();
 

@@ -153,11 +153,11 @@ void CVehicleModelInfo::LoadColourTable() {
 
 void CVehicleModelInfo::ParseColourTable(std::string_view text) {
     ColourFileReader reader;
+    // Only a line feed ends a line; a carriage return is a blank like any other.
     while (!text.empty()) {
-        const size_t length = std::min(text.find_first_of("\r\n"), text.size());
+        const size_t length = std::min(text.find('\n'), text.size());
         reader.ReadLine(text.substr(0, length));
-        text.remove_prefix(length);
-        text.remove_prefix(std::min<size_t>(text.size(), text.starts_with("\r\n") ? 2 : 1));
+        text.remove_prefix(std::min(length + 1, text.size()));
     }
 }
 

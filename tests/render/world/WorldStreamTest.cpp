@@ -1,6 +1,7 @@
 #include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "display/DrawList.h"
+#include "display/Texture.h"
 #include "effects/GameClock.h"
 #include "frontend/hud/Radar.h"
 #include "host/LevelState.h"
@@ -87,6 +88,29 @@ TEST_F(WorldStreamThread, CutOutsAreDrawnAfterWhatIsBehindThem) {
     JumpTo(kWest);
     EXPECT_TRUE(Shows({-5.0f, 60.0f, 0.0f}, kRed));
     EXPECT_TRUE(Shows({5.0f, 60.0f, 0.0f}, kGreen));
+}
+
+// A see-through texture that must not be cut out is blended instead, in the pass that its third flag picks.
+TEST_F(WorldStreamThread, ABlendedPartWritesDepthOnlyWhenItsTexturesPassFlagIsClear) {
+    const sample::Mesh fence =
+        sample::Mesh(PackedMeshKind::Coloured)
+            .Use({"fence"})
+            .AddQuad({-10.0f, 0.0f, -10.0f}, {10.0f, 0.0f, -10.0f}, {10.0f, 0.0f, 10.0f}, {-10.0f, 0.0f, 10.0f});
+    Place(Define("railing", fence), {0.0f, 60.0f, 0.0f});
+    Build();
+    JumpTo(kWest);
+    ASSERT_EQ(drawn[EGameBlendMode::Opaque].size(), 1u) << "cut out while it has no properties";
+    Display::Texture* texture = drawn[EGameBlendMode::Opaque][0].texture;
+    texture->properties = std::make_unique<Display::TextureProperties>(Display::TextureProperties{.alphaBlend = true});
+
+    const std::pair<bool, EGameBlendMode> cases[] = {{true, EGameBlendMode::AlphaNoWrite},
+                                                     {false, EGameBlendMode::Alpha}};
+    for (const auto& [flag, pass] : cases) {
+        texture->properties->depthWrite = flag;
+        Frame();
+        EXPECT_EQ(drawn[pass].size(), 1u) << flag;
+        EXPECT_TRUE(drawn[EGameBlendMode::Opaque].empty());
+    }
 }
 
 TEST_F(WorldStreamThread, CrossingABorderReadsAheadAndCrossFades) {

@@ -241,10 +241,13 @@ TEST_F(AnimStore, TemplatesFindTheirModelsByName) {
     EXPECT_EQ(group.FindByName("nobody"), nullptr);
     EXPECT_NE(group.FindByName("Ferryman"), nullptr);
 
-    const AnimModelPair pairs[] = {{"wave", "ferryman"}, {"nobody", "missing"}, {"nobody", "ferryman"}};
+    // Of a list longer than the file, only as many entries as it has animations count.
+    const AnimModelPair pairs[] = {
+        {"wave", "ferryman"}, {"nobody", "missing"}, {"nobody", "ferryman"}, {"ferryman", "ferryman"}};
     group.CreateFromFileFiltered("scene", pairs);
     EXPECT_EQ(group.numTemplates, 1);
     EXPECT_NE(group.FindByName("nobody"), nullptr);
+    EXPECT_EQ(group.FindByName("ferryman"), nullptr);
 }
 
 using AnimStoreThread = test::LevelFixture;

@@ -270,13 +270,13 @@ TEST_F(VehicleModel, ADefinitionLineIsReadAccordingToItsKind) {
     EXPECT_EQ(log.lines.size(), 3u);
 }
 
-// A line that begins like a keyword is one in any section, whatever follows it.
+// A line that begins like a keyword is one in any section, whatever follows it; a lone carriage return ends no line.
 TEST_F(VehicleModel, ADamagedColourFileLoadsWhatIsSoundAndAKeywordOpensItsSectionAnywhere) {
     std::string text = "# paints\r\n  col\r\n1,2\r\n4, 5,6 # grey\r\n";
     for (int colour = 2; colour <= 256; ++colour) {
         text += "7 8 9\n";
     }
-    text += "end\ncar\nnosuch 1,1\nTARTAN, 1,2, 3,4, 5\ncolumbine 1,1\ntartan 6,6\nend";
+    text += "end\ncar\nnosuch 1,1\nTARTAN, 1,2,\r3,4, 5\ncolumbine 1,1\ntartan 6,6\nend";
     LogCapture log;
     CVehicleModelInfo::ParseColourTable(text);
     EXPECT_EQ(CVehicleModelInfo::GetColourBlock().colours[1], RgbaColour(4, 5, 6));
