@@ -144,8 +144,9 @@ void AimPellet(WeaponType weapon, CEntity* shooter, const CVector& muzzle, int p
     const float step = pattern.spread / static_cast<float>(pattern.pellets - 1);
     CVector aimStart;
     CVector aimEnd;
-    if (IsCurrentPlayer(shooter) && gCamera.ActiveView().IsFollowingPlayer() &&
-        gCamera.GetAimRay(muzzle, aimStart, aimEnd, 1.0f)) {
+    if (IsCurrentPlayer(shooter) && gCamera.ActiveView().IsFollowingPlayer()) {
+        // Looking back, the camera's line runs from the muzzle along his own forward axis; the pellets follow it too.
+        gCamera.GetAimRay(muzzle, aimStart, aimEnd, 1.0f);
         const CCameraView& view = gCamera.ActiveView();
         const CVector across = CrossProduct(view.front, view.up);
         const float offset = static_cast<float>(pellet - pattern.pellets / 2) * step;

@@ -263,7 +263,9 @@ void RunDestroyVehicle(CPed& ped) {
         ped.pedFlags.Set(PedFlag::ObjectivePassed);
         return;
     }
-    const CVector offset = vehicle->GetPosition() - ped.GetPosition();
+    // Measured from where the ped is based: its own vehicle when it sits in one.
+    const CVehicle* seat = ped.OccupiedVehicle();
+    const CVector offset = vehicle->GetPosition() - (seat != nullptr ? seat->GetPosition() : ped.GetPosition());
     const float distance = offset.Length();
     if (distance < range && ped.attack.nextAttackTime < CFrameTimer::gameTime) {
         // In range and due: he fires when his line is clear, and otherwise stands and tries again.

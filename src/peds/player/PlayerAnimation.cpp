@@ -47,9 +47,9 @@ AnimGroupId GroupWith(AnimGroupId group, AnimId anim) {
     return CAnimStore::GetGroupAssoc(group, anim) != nullptr ? group : AnimGroupId::Man;
 }
 
-/// The move cycle that is still carrying him, if any.
+/// The walk or run that is still carrying him, if any. A sprint has no halt of its own.
 const CAnimAssoc* MovingCycle(const MoveAnims& anims) {
-    for (const CAnimAssoc* cycle : {anims.walk, anims.run, anims.sprint}) {
+    for (const CAnimAssoc* cycle : {anims.walk, anims.run}) {
         if (cycle != nullptr && cycle->blendDelta >= 0.0f && cycle->blendAmount > 0.0f) {
             return cycle;
         }

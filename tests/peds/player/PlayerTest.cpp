@@ -66,6 +66,20 @@ TEST_F(Player, AWalkOrARunComesToAHaltOnTheFootThatIsDown) {
             StepUntil([this] { return player->gait == ePedGait::Still && player->moveSpeed.Length2D() < 0.001f; }));
         Step(60);
     }
+
+    // A sprint has no halt of its own: he drops straight into his idle.
+    pad.LeftStickY = -127;
+    pad.ButtonA = CPadState::kButtonDown;
+    Step(40);
+    ASSERT_EQ(player->gait, ePedGait::Sprint);
+    pad = {};
+    Step();
+    const SceneElementGroup* body = player->GetElementGroup();
+    EXPECT_EQ(FindAssocById(body, AnimId::RunStopLeft), nullptr);
+    EXPECT_EQ(FindAssocById(body, AnimId::RunStopRight), nullptr);
+    const CAnimAssoc* idle = FindAssocById(body, AnimId::Idle);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_GT(idle->blendDelta, 0.0f);
 }
 
 TEST_F(Player, SprintingSpendsStaminaAndStandingRestoresIt) {
