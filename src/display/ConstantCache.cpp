@@ -61,11 +61,11 @@ void ConstantCache::Send(EFragmentConstant index, const Float4& value) {
     }
 }
 
-void ConstantCache::SendBones(const float* floats, int32_t boneCount) {
+void ConstantCache::SendBones(const float* palette, int32_t boneCount) {
     const int32_t bones = std::min(boneCount, kMaxBones);
     Slot& slot = vertexSlots[ToUnderlying(EVertexConstant::BoneTransforms)];
-    if (bones > 0 && Update(slot, floats, static_cast<size_t>(bones * kFloatsPerBone))) {
-        SetVertexConstantArray(*shader, EVertexConstant::BoneTransforms, floats, bones * kVectorsPerBone);
+    if (bones > 0 && Update(slot, palette, static_cast<size_t>(kMaxBones * kFloatsPerBone))) {
+        SetVertexConstantArray(*shader, EVertexConstant::BoneTransforms, palette, bones * kVectorsPerBone);
     }
 }
 

@@ -22,7 +22,8 @@ public:
     void SendMatrix(EVertexConstant index, const float* matrix);
     void Send(EVertexConstant index, const Float4& value);
     void Send(EFragmentConstant index, const Float4& value);
-    void SendBones(const float* floats, int32_t boneCount);
+    /// The whole palette of kMaxBones is compared and kept; only the first `boneCount` bones are sent.
+    void SendBones(const float* palette, int32_t boneCount);
 
 private:
     /// Empty while the program's value is not known.

@@ -44,7 +44,7 @@ struct ListConstants {
     Float4 skyTop{};
     Float4 worldAmbient{};
     Float4 worldEmissive{};
-    Float4 shadowParameters = {0.0f, 0.0f, kLightInShadow, kShadowFadeStart};
+    Float4 shadowParameters{};
 };
 
 ListConstants constants;
@@ -102,6 +102,7 @@ void SendModelListConstants(ConstantCache& cache) {
     cache.SendMatrix(EVertexConstant::View, constants.view.data());
     cache.SendMatrix(EVertexConstant::Projection, constants.projection.data());
     cache.Send(EVertexConstant::Custom2, kModelGlint);
+    SendFog(cache);
     cache.Send(EVertexConstant::EmissiveColour, constants.modelEmissive);
     cache.Send(EFragmentConstant::Custom6, constants.skyBottom);
     cache.Send(EFragmentConstant::Custom7, constants.skyTop);
@@ -111,6 +112,7 @@ void SendWorldListConstants(ConstantCache& cache) {
     cache.Send(EFragmentConstant::Custom5, constants.shadowParameters);
     cache.Send(EFragmentConstant::AmbientColour, constants.worldAmbient);
     cache.Send(EFragmentConstant::EmissiveColour, constants.worldEmissive);
+    SendFog(cache);
 }
 
 void SendLighting(ConstantCache& cache, const ModelLighting& lighting) {
@@ -162,6 +164,14 @@ void DrawEntry(Shader& shader, ConstantCache& cache, const WorldDrawListEntry& e
     cache.SendMatrix(EVertexConstant::ViewProjection, entry.viewProjection);
     cache.Send(EFragmentConstant::Custom3, {entry.alpha, entry.alphaReference, 0.0f, 0.0f});
     DrawTriangles(shader, entry, entry.firstIndex);
+}
+
+/// The lists set GL state behind the render-state manager's back, so the next ordinary draw sends all of it again.
+void HandStateBack() {
+    RenderStateManager::Get().RequestFullApply();
+    if (UsingVertexArrayObjects()) {
+        UnbindVertexArray();
+    }
 }
 
 uint32_t GetBucketKey(EBucketing bucketing, const Shader& shader, VertexBuffer& vertexBuffer, const Texture& texture) {
@@ -235,16 +245,20 @@ void DrawList<Entry>::DrawShaderBucket(const DrawListShaderBucket<Entry>& shader
     } else {
         SendWorldListConstants(cache);
     }
-    SendFog(cache);
     BindTexture(kSecondaryUnit, secondaryTexture);
 
-    const Texture* boundTexture = nullptr;
+    // Buckets by texture share one bind; otherwise each entry brings its own texture.
+    const bool byTexture = bucketing == EBucketing::ByTexture;
     for (const auto& [key, bucket] : shaderBucket.buckets) {
+        if (bucket.entries.empty() || bucket.texture == nullptr) {
+            continue;
+        }
+        if (byTexture) {
+            BindTexture(0, bucket.texture);
+        }
         for (const Entry& entry : bucket.entries) {
-            const Texture* texture = bucketing == EBucketing::ByTexture ? bucket.texture : entry.texture;
-            if (texture != boundTexture) {
-                BindTexture(0, texture);
-                boundTexture = texture;
+            if (!byTexture) {
+                BindTexture(0, entry.texture);
             }
             DrawEntry(shader, cache, entry);
         }
@@ -270,11 +284,6 @@ void DrawList<Entry>::EmptyPasses(uint32_t passMask, bool release) {
             }
         }
     }
-
-    RenderStateManager::Get().RequestFullApply();
-    if (UsingVertexArrayObjects()) {
-        UnbindVertexArray();
-    }
 }
 
 template class DrawList<DrawListEntry>;
@@ -283,12 +292,14 @@ template class DrawList<WorldDrawListEntry>;
 void ModelDrawList::Draw() {
     DisplayGL_DisableCullFace();
     DrawPasses(kAllPasses);
+    // The last entry's depth bias must not carry over to the ordinary draws that follow.
     SetPolygonOffset(0.0f);
     Flush(false);
 }
 
 void ModelDrawList::Flush(bool release) {
     EmptyPasses(kAllPasses, release);
+    HandStateBack();
 }
 
 void WorldDrawList::Draw(uint32_t passMask) {
@@ -300,6 +311,7 @@ void WorldDrawList::Draw(uint32_t passMask) {
 void WorldDrawList::Flush(uint32_t passMask, bool release) {
     EmptyPasses(passMask, release);
     SetPolygonOffset(0.0f);
+    HandStateBack();
 }
 
 void SetDrawListView(const float* matrix) {

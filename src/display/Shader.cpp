@@ -86,10 +86,10 @@ bool Shader::Build(std::string_view shaderName, std::string_view vertexSource, s
     vertexSourceName = vertexSource;
     fragmentSourceName = fragmentSource;
     nameHash = HashName(name);
-    layout = BuildVertexLayout(ShaderCatalogue::Find(vertexSourceName));
-
     vertexPreamble += kVertexHeader;
     fragmentPreamble += kFragmentHeader;
+    layout = BuildVertexLayout(ShaderCatalogue::Find(vertexSourceName));
+
     program = ShaderManager::Get().GetProgram(name, {vertexSourceName, vertexPreamble},
                                               {fragmentSourceName, fragmentPreamble}, flags);
     if (!program) {

@@ -122,6 +122,18 @@ TEST(DrawList, NoStateIsInheritedFromTheLastOrdinaryDraw) {
     EXPECT_TRUE(ColourIs(scene.PixelAt(8, 56), 255, 255, 255)) << "the stencil test is gone";
 }
 
+TEST(DrawList, TheNextOrdinaryDrawSendsItsWholeStateAgainThoughNothingChanged) {
+    test::ListScene scene;
+    scene.Draw({.colour = test::kFullRed});
+    scene.AddModel(Additive, kModel, scene.white).colour = {0, 0, 1, 1};
+    gModelDrawList.Draw();
+
+    // The shader and the states asked for are those of the first draw, so that only a full re-send puts back the
+    // blending and the program that the list changed in GL. Added to the list's magenta, green would come out white.
+    scene.Draw({.colour = test::kFullGreen, .depth = -0.5f});
+    EXPECT_TRUE(ColourIs(scene.Centre(), 0, 255, 0));
+}
+
 TEST(DrawList, SharesAShadersUniformsWithOrdinaryDraws) {
     test::ListScene scene;
     SetSceneConstant(EFragmentConstant::Custom1, {0, 0, 1, 1});

@@ -5,7 +5,6 @@
 #include "display/pgl/Jobs.h"
 #include "display/pgl/WorldMeshCache.h"
 #include "effects/GameClock.h"
-#include "host/GameState.h"
 #include "host/LevelState.h"
 #include "host/LoadingImage.h"
 #include "peds/player/PlayerInfo.h"
@@ -55,7 +54,6 @@ std::optional<WorldLevel> InflateDirectory(std::span<const uint8_t> compressed, 
 void FinishLevelChange() {
     if (CResourceStreamer::levelChangeLoading) {
         CResourceStreamer::levelChangeLoading = false;
-        GameTick_RequestThreadMode(true, false);
         LoadingImage_Show(true, 0.0f);
     }
 }
@@ -151,11 +149,12 @@ void cWorldStream::WithdrawChunkBuffers() {
 void cWorldStream::Reset() {
     pglFlushAllJobs();
     CancelReads(true);
+    pglFlushAllJobs();
     areaSelectors.fill(0);
-    activeVariant = nullptr;
     for (WorldCellSet* set : {&current, &next, &pending}) {
         set->valid = false;
     }
+    activeVariant = nullptr;
     EndForcedSwap();
     pglFlushAllJobs();
 }
@@ -229,7 +228,6 @@ bool cWorldStream::OpenLevel(int32_t newLevel) {
 
 void cWorldStream::Update() {
     if (!IsRunning()) {
-        FinishLevelChange();
         return;
     }
     AdvanceFade();
