@@ -37,14 +37,16 @@ void Unseat(CPed& ped, CVehicle& vehicle) {
     }
 }
 
+/// Off by a front door the rider falls aside; any other way he is pushed down.
 void FallFromSaddle(CPed& ped, CBike& bike) {
+    // The door's own bits: leaving over the handlebars frees the front pair, which nothing else would.
     bike.doorsGettingOut &= ~ExitMaskOf(bike, ped.doorId);
-    if (IsRearDoor(ped.doorId)) {
-        bike.ThrowOffRider(WeaponType::BaseballBat, HitQuadrant::Front, &ped, false);
-        ped.AddMoveForceClamped({0.0f, 0.0f, -2.0f});
-    } else {
+    if (IsAnyOf(ped.doorId, eVehicleDoorId::FrontRight, eVehicleDoorId::FrontLeft)) {
         CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::Man, AnimId::BikeFallOff, 100.0f);
         bike.ThrowOffRider(WeaponType::None, HitQuadrant::Front, &ped, false);
+    } else {
+        bike.ThrowOffRider(WeaponType::BaseballBat, HitQuadrant::Front, &ped, false);
+        ped.AddMoveForceClamped({0.0f, 0.0f, -2.0f});
     }
 }
 
@@ -212,7 +214,9 @@ void CPed::GetOutVehicleAnimDone(CAnimAssoc* assoc, void* data) {
     }
     if (dies) {
         ped.health = 0.0f;
-        const bool faceDown = ped.pedFlags.Test(PedFlag::BodyPartRemoved) && IsLeftDoor(ped.doorId);
+        const bool leftSide = IsAnyOf(ped.doorId, eVehicleDoorId::FrontLeft, eVehicleDoorId::RearLeft) ||
+                              (ped.doorId == eVehicleDoorId::BikeFront && ped.vehicle && ped.vehicle->IsBike());
+        const bool faceDown = ped.pedFlags.Test(PedFlag::BodyPartRemoved) && leftSide;
         ped.StartDying(faceDown ? AnimId::FloorHitFaceDown : AnimId::FloorHit, 1000.0f, 0.5f);
         return;
     }
