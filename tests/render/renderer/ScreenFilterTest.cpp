@@ -26,9 +26,15 @@ TEST(ScreenFilter, TheColourFollowsTintOverridePresetAndALightFade) {
         {.what = "preset used", .tint = {10, 20, 30, 100}, .preset = 3, .expected = {255, 180, 255, 0}},
         {.what = "preset unused", .tint = {10, 20, 30, 100}, .preset = 2, .expected = {10, 20, 30, 100}},
         {.what = "last preset", .preset = 12, .expected = {255, 255, 255, 240}},
-        {.what = "dark fade", .tint = {10, 20, 30, 100}, .fade = {9, 9, 9}, .fadeAlpha = 255.0f,
+        {.what = "dark fade",
+         .tint = {10, 20, 30, 100},
+         .fade = {9, 9, 9},
+         .fadeAlpha = 255.0f,
          .expected = {10, 20, 30, 100}},
-        {.what = "light fade", .tint = {10, 20, 30, 100}, .fade = {0, 10, 0}, .fadeAlpha = 255.0f,
+        {.what = "light fade",
+         .tint = {10, 20, 30, 100},
+         .fade = {0, 10, 0},
+         .fadeAlpha = 255.0f,
          .expected = {255, 255, 255, 0}},
     };
     for (const ColourCase& test : cases) {
