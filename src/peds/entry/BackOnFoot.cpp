@@ -1,7 +1,6 @@
 // The end of every way out.
 
 #include "audio/SoundFrontEnd.h"
-#include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/Random.h"
 #include "gameplay/garages/GarageSystem.h"
@@ -113,13 +112,9 @@ void FightBack(CPed& ped) {
     ped.SetGait(ePedGait::Run);
 }
 
+/// Going idle stands him still, forgets the stored state and starts the idle timer.
 void StandGuard(CCopPed& cop) {
     cop.GoIdle();
-    cop.SetGait(ePedGait::Still);
-    cop.storedState = ePedState::None;
-    if (cop.waitKind == ePedTimedWait::None) {
-        cop.waitEnd = CFrameTimer::gameTime + 2000 + Random_Scaled(2000);
-    }
     if (cop.copKind == CopKind::Undercover && cop.vehicle && cop.vehicle->IsDriver(&cop)) {
         CSoundFrontEnd::AddEntityEvent(cop.audioHandle, static_cast<eSoundEvent>(SpeechPhrase::UndercoverChallenge));
     }
