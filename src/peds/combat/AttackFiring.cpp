@@ -210,7 +210,8 @@ void StartReload(CPed& ped) {
 
 void RepeatAttack(CPed& ped, const AttackTiming& timing) {
     CAnimAssoc& anim = *timing.anim;
-    if (Weapon(ped).fireType == WeaponFireType::MELEE && attack::IsGroundAttack(ped)) {
+    // A repeated blow goes to the ground only for somebody lying there, not for a body or a vehicle's roof.
+    if (Weapon(ped).fireType == WeaponFireType::MELEE && ped.ClassifyPedsInReach() == PedInReach::Lying) {
         const AnimId ground = attack::GroundSwing(ped);
         if (anim.animId == ground) {
             anim.SetCurrentTime(kGroundSwingRestart);
