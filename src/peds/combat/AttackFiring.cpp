@@ -265,8 +265,9 @@ void EndOfLoop(CPed& ped, const AttackTiming& timing) {
     const float farPast = timing.loopEnd + 2.0f * CFrameTimer::TimeStepSeconds();
     const bool released =
         !FireHeld(ped) && static_cast<int32_t>(CFrameTimer::gameTime - ped.attack.nextAttackTime) >= 0;
-    const bool reloading = slot.state == WeaponState::Reloading && slot.type != WeaponType::Minigun;
-    if (anim.currentTime > farPast || released || reloading) {
+    const bool reloading = slot.state == WeaponState::Reloading;
+    // The minigun reloads without letting go.
+    if (anim.currentTime > farPast || released || (reloading && slot.type != WeaponType::Minigun)) {
         LetGo(ped, timing, reloading);
     } else {
         RepeatAttack(ped, timing);
