@@ -305,7 +305,7 @@ public:
     void ClearLookAt();
     /// Seated, ducking and with some ways of walking, a look leaves the torso alone.
     bool LooksWithHeadOnly() const;
-    /// Has no effect while a hold is running.
+    /// Has no effect while a hold is running. `kPedNoEndTime` holds for ever.
     void HoldLook(uint32_t durationMs);
     /// True when it faces the look target.
     bool TurnTowardsLookTarget();

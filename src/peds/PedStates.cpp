@@ -191,7 +191,8 @@ void CPed::ResetToNoState() {
 
 void CPed::HoldLook(uint32_t durationMs) {
     if (CFrameTimer::gameTime > look.holdEnd) {
-        look.holdEnd = CFrameTimer::gameTime + durationMs;
+        // A hold without end must not wrap round into the past.
+        look.holdEnd = durationMs == kPedNoEndTime ? kPedNoEndTime : CFrameTimer::gameTime + durationMs;
     }
 }
 

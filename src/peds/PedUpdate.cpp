@@ -201,14 +201,17 @@ void Burn(CPed& ped) {
     if (ped.IsPlayer()) {
         return;
     }
-    if (ped.fire == nullptr) {
+    if (CFrameTimer::gameTime > ped.flee.endTime) {
+        // Putting the fire out calms the ped down.
+        if (ped.fire != nullptr) {
+            ped.fire->PutOut();
+        }
+    } else if (ped.fire != nullptr) {
+        ped.ProcessFlee(ped.flee.entity != nullptr ? ped.flee.entity->GetPosition().XY() : ped.flee.point);
+    } else {
         ped.storedState = ePedState::None;
         ped.StartWandering(Random_Below(kNumWanderDirections));
         ped.StartTimedWait(ePedTimedWait::CatchBreath);
-    } else if (CFrameTimer::gameTime > ped.flee.endTime) {
-        ped.fire->PutOut();
-    } else {
-        ped.ProcessFlee(ped.flee.entity != nullptr ? ped.flee.entity->GetPosition().XY() : ped.flee.point);
     }
 }
 

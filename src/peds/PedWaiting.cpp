@@ -52,7 +52,6 @@ bool SensesDanger(CPed& ped) {
 }
 
 void FleeOnceUp(CPed& ped, CEntity* from) {
-    ped.wander.nextNode = nullptr;
     ped.flee.afterGettingUp = from;
     ped.pedFlags.Set(PedFlag::FleeAfterGettingUp);
 }
@@ -208,6 +207,7 @@ void StaySeated(CPed& ped) {
         if ((ped.flee.entity == nullptr || !ped.flee.entity->IsVehicle()) && !SensesDanger(ped)) {
             return;
         }
+        ped.wander.nextNode = nullptr;
         FleeOnceUp(ped, ped.threat.ped);
     }
     ped.EndTimedWait();

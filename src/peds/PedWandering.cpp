@@ -28,14 +28,15 @@ bool BlocksDoorway(const CPed& ped) {
 }
 
 /// Now and then it takes a side street.
-int ChooseDirection(const CPed& ped) {
+uint8_t ChooseDirection(const CPed& ped) {
     const uint32_t whim = (3 * CFrameTimer::frameCounter + ped.randomSeed) % 100;
     const int turn = whim > 90 ? -kQuarterTurn : (whim > 80 ? kQuarterTurn : 0);
-    return (ped.wander.direction + turn + kNumWanderDirections) % kNumWanderDirections;
+    return static_cast<uint8_t>((ped.wander.direction + turn + kNumWanderDirections) % kNumWanderDirections);
 }
 
+/// Searches from the wander direction round the compass.
 PathChoice ChoosePath(CPed& ped) {
-    const int first = ChooseDirection(ped);
+    const int first = ped.wander.direction;
     const bool skates = ped.pedStats == &CPedStatTable::Get(PedStatIndex::Skater);
     PathChoice wayBack;
     for (int turn = 0; turn < kNumWanderDirections; ++turn) {
@@ -63,6 +64,7 @@ void LeaveNode(CPed& ped) {
     const CRoadGraphNode* cameFrom = path.previousNode;
     const CRoadGraphNode* reached = path.nextNode;
     path.previousNode = reached;
+    path.direction = ChooseDirection(ped);
 
     const PathChoice choice = ChoosePath(ped);
     path.nextNode = choice.node;

@@ -222,12 +222,13 @@ TEST_F(VehicleEntry, AWarpNeverTakesAnOccupiedSeatAndLeavesTheDriverHisCar) {
     EXPECT_EQ(car->numPassengers, 0);
 }
 
-TEST_F(VehicleEntry, APassengerWhoFindsEverySeatTakenGivesUpAndFreesTheDoor) {
+TEST_F(VehicleEntry, APassengerWhoseSeatFillsAsHeClimbsInGivesUpAndFreesTheDoor) {
     car->maxPassengers = 3;
-    for (int seat = 0; seat < 3; ++seat) {
+    for (int seat = 1; seat < 3; ++seat) {
         AddPed({10.0f + seat, 0.0f, 0.0f})->WarpIntoPassengerSeat(car, seat);
     }
-    // Nobody sits behind the rear right door as it is opened, but the seat fills before he sits down.
+    // Nobody sits behind the rear right door as it is opened, but the seat fills before he sits down. The free
+    // front seat is not his: he came in through the other door.
     CPed* holder = car->passengers[2];
     car->UnseatPassenger(holder);
     CPed* ped = AddPed({CPed::GetVehicleDoorPosition(car, eVehicleDoorId::RearRight).XY(), 0.0f});
@@ -241,7 +242,8 @@ TEST_F(VehicleEntry, APassengerWhoFindsEverySeatTakenGivesUpAndFreesTheDoor) {
     EXPECT_FALSE(ped->inVehicle);
     EXPECT_TRUE(ped->IsCollidable());
     EXPECT_EQ(car->SeatOf(ped), -1);
-    EXPECT_EQ(car->numPassengers, 3);
+    EXPECT_EQ(car->passengers[0], nullptr);
+    EXPECT_EQ(car->numPassengers, 2);
     ExpectNothingReserved();
 }
 

@@ -266,6 +266,7 @@ void CCamera::ResetAll() {
 
 void CCamera::BindRenderCamera(SceneCamera* camera) {
     m_renderCamera = camera;
+    m_screenFilter.SetCamera(camera);
 }
 
 float CCamera::GetNearClip() const {

@@ -34,8 +34,12 @@ bool FollowUpInAttack(CPed& ped, CAnimAssoc& assoc) {
         return true;
     }
     if (ped.pedFlags.Test(PedFlag::KeepAttacking) && weapon.flags.Test(WeaponFlag::AlternatesSwings) && !grenadeGroup) {
-        const CAnimAssoc* next = ped.FindAnim(OtherSwing(assoc.animId));
-        if (next == nullptr || next->blendAmount <= kSwingFadedIn) {
+        // The attack itself may have begun the next swing, or one at the ground, already.
+        const auto fadedIn = [&ped](AnimId anim) {
+            const CAnimAssoc* next = ped.FindAnim(anim);
+            return next != nullptr && next->blendAmount > kSwingFadedIn;
+        };
+        if (!fadedIn(attack::GroundSwing(ped)) && !fadedIn(OtherSwing(assoc.animId))) {
             StartAttackAnim(ped, OtherSwing(assoc.animId));
             return true;
         }

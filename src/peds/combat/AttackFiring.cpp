@@ -210,7 +210,8 @@ void StartReload(CPed& ped) {
 
 void RepeatAttack(CPed& ped, const AttackTiming& timing) {
     CAnimAssoc& anim = *timing.anim;
-    if (Weapon(ped).fireType == WeaponFireType::MELEE && attack::IsGroundAttack(ped)) {
+    // A repeated blow goes to the ground only for somebody lying there, not for a body or a vehicle's roof.
+    if (Weapon(ped).fireType == WeaponFireType::MELEE && ped.ClassifyPedsInReach() == PedInReach::Lying) {
         const AnimId ground = attack::GroundSwing(ped);
         if (anim.animId == ground) {
             anim.SetCurrentTime(kGroundSwingRestart);
@@ -264,8 +265,9 @@ void EndOfLoop(CPed& ped, const AttackTiming& timing) {
     const float farPast = timing.loopEnd + 2.0f * CFrameTimer::TimeStepSeconds();
     const bool released =
         !FireHeld(ped) && static_cast<int32_t>(CFrameTimer::gameTime - ped.attack.nextAttackTime) >= 0;
-    const bool reloading = slot.state == WeaponState::Reloading && slot.type != WeaponType::Minigun;
-    if (anim.currentTime > farPast || released || reloading) {
+    const bool reloading = slot.state == WeaponState::Reloading;
+    // The minigun reloads without letting go.
+    if (anim.currentTime > farPast || released || (reloading && slot.type != WeaponType::Minigun)) {
         LetGo(ped, timing, reloading);
     } else {
         RepeatAttack(ped, timing);

@@ -175,7 +175,7 @@ void CPed::StartAttack(CEntity* target) {
     const bool moving = IsMovingGait(gait) || (AsPlayer() != nullptr && AsPlayer()->moveBlend >= 1.0f);
     const bool swingsOnTheMove = weapon.flags.Test(WeaponFlag::SwingsOnTheMove);
     if (IsFistWeapon(CurrentWeapon().type) || weapon.flags.Test(WeaponFlag::UsedInFightStance)) {
-        const bool takesStance = state == ePedState::Fight || !IsMovingGait(gait) ||
+        const bool takesStance = state == ePedState::Fight || gait < ePedGait::Walk ||
                                  (pedStats != nullptr && pedStats->flags.Test(PedStatFlag::AlwaysTakesStance)) ||
                                  !swingsOnTheMove;
         if (!IsPlayer() && takesStance) {

@@ -1,7 +1,6 @@
 // The end of every way out.
 
 #include "audio/SoundFrontEnd.h"
-#include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/Random.h"
 #include "gameplay/garages/GarageSystem.h"
@@ -37,14 +36,16 @@ void Unseat(CPed& ped, CVehicle& vehicle) {
     }
 }
 
+/// Off by a front door the rider falls aside; any other way he is pushed down.
 void FallFromSaddle(CPed& ped, CBike& bike) {
+    // The door's own bits: leaving over the handlebars frees the front pair, which nothing else would.
     bike.doorsGettingOut &= ~ExitMaskOf(bike, ped.doorId);
-    if (IsRearDoor(ped.doorId)) {
-        bike.ThrowOffRider(WeaponType::BaseballBat, HitQuadrant::Front, &ped, false);
-        ped.AddMoveForceClamped({0.0f, 0.0f, -2.0f});
-    } else {
+    if (IsAnyOf(ped.doorId, eVehicleDoorId::FrontRight, eVehicleDoorId::FrontLeft)) {
         CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::Man, AnimId::BikeFallOff, 100.0f);
         bike.ThrowOffRider(WeaponType::None, HitQuadrant::Front, &ped, false);
+    } else {
+        bike.ThrowOffRider(WeaponType::BaseballBat, HitQuadrant::Front, &ped, false);
+        ped.AddMoveForceClamped({0.0f, 0.0f, -2.0f});
     }
 }
 
@@ -111,13 +112,9 @@ void FightBack(CPed& ped) {
     ped.SetGait(ePedGait::Run);
 }
 
+/// Going idle stands him still, forgets the stored state and starts the idle timer.
 void StandGuard(CCopPed& cop) {
     cop.GoIdle();
-    cop.SetGait(ePedGait::Still);
-    cop.storedState = ePedState::None;
-    if (cop.waitKind == ePedTimedWait::None) {
-        cop.waitEnd = CFrameTimer::gameTime + 2000 + Random_Scaled(2000);
-    }
     if (cop.copKind == CopKind::Undercover && cop.vehicle && cop.vehicle->IsDriver(&cop)) {
         CSoundFrontEnd::AddEntityEvent(cop.audioHandle, static_cast<eSoundEvent>(SpeechPhrase::UndercoverChallenge));
     }
@@ -212,7 +209,9 @@ void CPed::GetOutVehicleAnimDone(CAnimAssoc* assoc, void* data) {
     }
     if (dies) {
         ped.health = 0.0f;
-        const bool faceDown = ped.pedFlags.Test(PedFlag::BodyPartRemoved) && IsLeftDoor(ped.doorId);
+        const bool leftSide = IsAnyOf(ped.doorId, eVehicleDoorId::FrontLeft, eVehicleDoorId::RearLeft) ||
+                              (ped.doorId == eVehicleDoorId::BikeFront && ped.vehicle && ped.vehicle->IsBike());
+        const bool faceDown = ped.pedFlags.Test(PedFlag::BodyPartRemoved) && leftSide;
         ped.StartDying(faceDown ? AnimId::FloorHitFaceDown : AnimId::FloorHit, 1000.0f, 0.5f);
         return;
     }

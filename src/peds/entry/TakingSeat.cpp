@@ -37,7 +37,15 @@ bool ClearDriversSeat(CPed& ped, CVehicle& vehicle) {
     }
     if (driver->IsMissionPed()) {
         CPed::LeaveVehicleAnimDone(nullptr, driver);
+        // The spot is looked for around the vehicle that he sat in.
+        const bool lent = !driver->vehicle;
+        if (lent) {
+            driver->vehicle = &vehicle;
+        }
         driver->PlaceBesideVehicle();
+        if (lent) {
+            driver->vehicle = nullptr;
+        }
     } else {
         driver->SetStateDead();
         driver->ScheduleRemoval();
@@ -147,9 +155,10 @@ void SeatAsDriver(CPed& ped, CVehicle& vehicle) {
     }
 }
 
+/// The seat behind the door it came through; one that has filled meanwhile is not traded for another.
 bool SeatAsPassenger(CPed& ped, CVehicle& vehicle) {
     const int seat = vehicle.IsBike() ? 0 : SeatOfDoor(ped.doorId);
-    if (!(seat >= 0 && vehicle.SeatPassenger(&ped, seat)) && !vehicle.SeatPassengerAnywhere(&ped)) {
+    if (!(seat >= 0 ? vehicle.SeatPassenger(&ped, seat) : vehicle.SeatPassengerAnywhere(&ped))) {
         return false;
     }
     if (!ped.IsMissionPed() && ped.objective.current == EnterAsPassenger && vehicle.driver) {

@@ -43,6 +43,10 @@ TEST_F(PedAttack, AGunIsRaisedToAimAndPutDownAgain) {
     EXPECT_EQ(shooter->state, ePedState::AimGun);
     EXPECT_TRUE(shooter->pedFlags.Test(PedFlag::GunRaised));
     EXPECT_EQ(shooter->attack.target.Get(), target);
+    // The look at the target is held for as long as the aim lasts.
+    Step(3);
+    EXPECT_TRUE(shooter->pedFlags.Test(PedFlag::Looking));
+    EXPECT_EQ(shooter->look.entity.Get(), target);
     shooter->ClearFightAndAim();
     EXPECT_NE(shooter->state, ePedState::AimGun);
     EXPECT_FALSE(shooter->pedFlags.Test(PedFlag::GunRaised));

@@ -19,9 +19,10 @@ constexpr CVector kOverPoliceCabin{0.2f, -0.2f, 0.3f};
 constexpr float kBehindCentre = 2.3f;
 constexpr float kAboveCentre = 0.3f;
 
-/// The height is taken upright, however the boat lies.
+/// Sideways along the picture's level right, ahead along the boat, and upright, however the boat lies.
 CVector BoatOffset(const CVehicle& boat, const CVector& offset) {
-    return Raised(boat.GetRight() * offset.x + boat.GetForward() * offset.y, offset.z);
+    const CVector levelRight = UnitCross(boat.GetForward(), kWorldUp);
+    return Raised(levelRight * offset.x + boat.GetForward() * offset.y, offset.z);
 }
 
 void PlaceOnBoat(CCameraView& view, const CVehicle& boat) {
