@@ -47,7 +47,6 @@ CObject* ThrowOffPart(CVehicle& vehicle, SceneFrame* frame, uint32_t lifeMs) {
     object->buoyancy = kBuoyancy;
     object->ownerKind = ObjectOwnerKind::Temporary;
     object->removalTime = CFrameTimer::gameTime + lifeMs;
-    object->flags.Set(EntityFlag::Scorched);
     if (!CWorldGrid::AddEntity(object)) {
         delete object;
         return nullptr;

@@ -40,8 +40,8 @@ struct CFlightPathManager {
     /// Raises the points below taxiing height to it, marks them as on the ground, and finds the take-off and the
     /// touch-down.
     void MarkGround();
-    /// Builds the profile from the path; false when the path has too little ground for it.
-    bool BuildProfile();
+    /// Builds the profile from the take-off and the touch-down.
+    void BuildProfile();
     /// Distance and speed, in units and units per second, at `x` seconds into the circuit.
     void Evaluate(float x, float& distance, float& speed) const;
 };

@@ -246,12 +246,13 @@ JackOutcome CVehicle::OnDriverJacked(CPed* victim, CPed* jacker) {
             leaving[seat] = ped;
         }
     }
-    uint32_t delayMs = 1800;
+    // The first goes after 1.8 s, and each of the others a little after the one before.
+    uint32_t delayMs = 0;
     for (CPed* ped : leaving) {
         if (ped != nullptr) {
+            delayMs = delayMs == 0 ? 1800 : delayMs + 300 + Random_Below(300);
             ped->objective.delayEnd = CFrameTimer::gameTime + delayMs;
             ped->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, this);
-            delayMs += 300 + Random_Below(300);
         }
     }
     if (IsCar() && Random_Below(4) == 0) {

@@ -93,13 +93,17 @@ void CWheeledVehicle::StopIfControlsAreHeld() {
     }
 }
 
-bool CWheeledVehicle::ComeToRest() {
+bool CWheeledVehicle::ComeToRest(bool mayRest) {
     const RestLimits& limits = IsWrecked() ? kWreckedRest : kAbandonedRest;
     const float step = CFrameTimer::timeStep;
     const bool still =
         !stateFlags.Test(VehicleStateFlag::CollisionTested) && moveSpeed.IsZero() && prevSpringRatio.back() != 1.0f;
     averageMoveSpeed = (moveSpeed + averageMoveSpeed) * 0.5f;
     averageTurnSpeed = (turnSpeed + averageTurnSpeed) * 0.5f;
+    if (!mayRest) {
+        restCounter = 0;
+        return false;
+    }
     const bool moving = averageMoveSpeed.LengthSquared() > Square(limits.moveSpeed * step) ||
                         averageTurnSpeed.LengthSquared() > Square(limits.turnSpeed * step) ||
                         distanceMoved >= limits.distance;

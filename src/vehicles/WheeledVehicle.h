@@ -32,7 +32,8 @@ public:
 
     // Stages of the control step.
     /// For an abandoned or wrecked vehicle: true, with its speeds cleared, when it needs no physics in this frame.
-    bool ComeToRest();
+    /// With `mayRest` false the averages move on, but the vehicle is kept awake.
+    bool ComeToRest(bool mayRest = true);
     /// True when the step has been put off until whatever the wheels stand on has had its own.
     bool WaitsForMovingGround();
     /// Clears what the physics would have used up.

@@ -1,8 +1,11 @@
 #include "base/FrameTimer.h"
+#include "base/MathUtil.h"
 #include "control/camera/Camera.h"
 #include "effects/GameClock.h"
 #include "effects/sky/CoronaEntry.h"
 #include "frontend/Stats.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "render/renderer/RenderVisibility.h"
 #include "render/scene/SceneFrame.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -71,6 +74,33 @@ TEST_F(CarBody, ACollisionOnlySetsItAlightAndTheFireWrecksItFiveSecondsLater) {
     EXPECT_EQ(car->health, 0.0f);
     EXPECT_TRUE(car->IsDoorMissing(CarDoor::FrontLeft));
     EXPECT_GT(CObject::numTemporaryObjects, 0);
+}
+
+TEST_F(CarBody, ACarThePlayerRidesInAsAPassengerIsDamagedAsAStrangersCar) {
+    CAutomobile* car = AddCar(EntityStatus::Physics);
+    auto* player = new CPlayerPed;
+    GetCurrentPlayerInfo().ped = player;
+    player->vehicle = car;
+    player->inVehicle = true;
+    ASSERT_EQ(GetCurrentPlayerVehicle(), car);
+
+    // A blow of 125 counts a third, and a stranger's car keeps a quarter of that as lost health.
+    car->ApplyCollisionDamage(VehiclePiece::Body, 125.0f);
+    const float loss = 0.333f * 0.6f * (125.0f - 25.0f) * car->handling->collisionDamageMultiplier * 0.25f;
+    EXPECT_NEAR(car->health, CVehicle::kFullHealth - loss, 1e-3f);
+
+    // Only the car that the player drives is spared the damage of lying on its roof.
+    const CVector place = car->GetPosition();
+    car->matrix = CMatrix::RotationY(kPi);
+    car->matrix.position = place;
+    const float upright = car->health;
+    car->ApplyCollisionDamage(VehiclePiece::Body, 1.0f);
+    EXPECT_FLOAT_EQ(car->health, upright - 4.0f * CFrameTimer::timeStep);
+
+    player->inVehicle = false;
+    player->vehicle = nullptr;
+    GetCurrentPlayerInfo().ped = nullptr;
+    delete player;
 }
 
 TEST_F(CarBody, OnlyAMovingTrainBlowsUpACarAndItNeedsNoDriver) {

@@ -173,7 +173,7 @@ TEST(FlightPathTest, TakesOffAfterGroundAndTouchesDownAfterAir) {
     EXPECT_TRUE(path.points[0].onGround);
     EXPECT_FLOAT_EQ(path.points[0].position.z, 14.0f);
     EXPECT_FALSE(path.points[1].onGround);
-    ASSERT_TRUE(path.BuildProfile());
+    path.BuildProfile();
 
     // Taxiing at 5 for 400 units, a 600-unit run in 21.82 s up to 50, cruising, and the same down again.
     struct Sample {
@@ -194,18 +194,36 @@ TEST(FlightPathTest, TakesOffAfterGroundAndTouchesDownAfterAir) {
     EXPECT_NEAR(path.cycleDuration, touchDown + 21.818182f + 2400.0f / 5.0f, 0.01f);
 }
 
-TEST(FlightPathTest, PathWithoutRoomForItsRunsFliesNoPlanes) {
+TEST(FlightPathTest, APathWithoutTakeOffOrRoomForItsRunsIsFlownByTheSameProfile) {
+    // Always in the air: the take-off and the touch-down stay at -1, and the profile is built from them.
     CFlightPathManager airborne = FlightPath({20.0f, 20.0f, 20.0f, 20.0f});
     EXPECT_FLOAT_EQ(airborne.takeOffDistance, -1.0f);
-    EXPECT_FALSE(airborne.BuildProfile());
-    // Only 500 units of ground before the take-off.
+    EXPECT_FLOAT_EQ(airborne.touchDownDistance, -1.0f);
+    airborne.BuildProfile();
+    // Only 500 units of ground before the take-off: the run starts before the circuit does.
     CFlightPathManager shortRun;
     for (const float x : {0.0f, 500.0f, 2000.0f, 3000.0f}) {
         shortRun.points.push_back({{x, 0.0f, x == 0.0f || x == 3000.0f ? 0.0f : 20.0f}, x});
     }
     shortRun.totalLength = 6000.0f;
     shortRun.MarkGround();
-    EXPECT_FALSE(shortRun.BuildProfile());
+    shortRun.BuildProfile();
+
+    struct Case {
+        const CFlightPathManager& path;
+        float cycle;
+        float distanceAtStart;
+        float speedAtStart;
+    };
+    // Airborne: the taxi-in began at -76.56 s from 599; short run: 20 s into the take-off run from -100.
+    for (const Case& c : {Case{airborne, 1003.6364f, 981.8182f, 5.0f}, Case{shortRun, 553.6364f, 412.5f, 46.25f}}) {
+        EXPECT_NEAR(c.path.cycleDuration, c.cycle, 0.01f);
+        float distance = 0.0f;
+        float speed = 0.0f;
+        c.path.Evaluate(0.0f, distance, speed);
+        EXPECT_NEAR(distance, c.distanceAtStart, 0.01f);
+        EXPECT_NEAR(speed, c.speedAtStart, 0.001f);
+    }
 }
 
 } // namespace

@@ -339,6 +339,10 @@ bool CAutomobile::IsAircraft() const {
     return IsAnyOf(GetHandlingClass(), eHandlingClass::Heli, eHandlingClass::Plane);
 }
 
+bool CAutomobile::HasFlightFlag() const {
+    return handling->Has(HandlingFlag::Heli) || handling->Has(HandlingFlag::Plane);
+}
+
 bool CAutomobile::HasOpenRoof() const {
     return modelIndex == FixedModel::OpenTopCar ||
            (modelIndex == FixedModel::SoftTopCar && extraComponent1 != 0 && extraComponent2 != 0);

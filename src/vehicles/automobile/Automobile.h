@@ -112,7 +112,9 @@ public:
     void SetBumperState(int part, int panel, bool noSpawn = false);
     void SetDoorState(int part, int door, bool noSpawn = false);
     void SetPanelState(int part, int panel, bool noSpawn = false);
-    void ShowPanelStatus(int part, int panel, eFlyingPartKind kind, bool noSpawn = false);
+    /// True when the part's look changed. Bumpers and wings then mark the car as looking damaged; the windscreen
+    /// does not.
+    bool ShowPanelStatus(int part, int panel, eFlyingPartKind kind, bool noSpawn = false);
     /// Null when no object can be made.
     CObject* SpawnFlyingPart(int part, eFlyingPartKind kind);
     /// The bonnet as a loose object, if it was hanging open; else null.
@@ -122,6 +124,8 @@ public:
 
     // Aircraft. A helicopter keeps its rotors in the places of the rear wheels.
     bool IsAircraft() const;
+    /// Has the helicopter or the plane flag, whatever other class flags the handling has.
+    bool HasFlightFlag() const;
     float& RotorSpeed() { return wheelSpinRate[CarWheel::RearLeft]; }
     float RotorSpeed() const { return wheelSpinRate[CarWheel::RearLeft]; }
     float& MainRotorAngle() { return wheelRotation[CarWheel::RearLeft]; }

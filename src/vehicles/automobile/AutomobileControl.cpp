@@ -134,12 +134,8 @@ bool TryToRest(CAutomobile& car) {
     if (!IsAnyOf(car.status, EntityStatus::Abandoned, EntityStatus::Wrecked) || car.flags.Test(EntityFlag::Stuck)) {
         return false;
     }
-    const bool resting = car.ComeToRest();
-    if (car.handling->Has(HandlingFlag::Heli) && car.RotorSpeed() > 0.0f) {
-        car.restCounter = 0;
-        return false;
-    }
-    return resting;
+    const bool rotorTurns = car.handling->Has(HandlingFlag::Heli) && car.RotorSpeed() > 0.0f;
+    return car.ComeToRest(!rotorTurns);
 }
 
 bool IsFlownByComputer(const CAutomobile& car) {

@@ -74,9 +74,9 @@ void ShowComponentDamage(CAutomobile& car, const PieceTarget& target) {
         car.SetDoorState(target.part, target.component - DamageComponent::Bonnet);
     } else if (panel == CarPanel::Windscreen) {
         car.SetPanelState(target.part, panel);
-    } else {
-        car.ShowPanelStatus(target.part, panel,
-                            panel >= CarPanel::FrontBumper ? eFlyingPartKind::Bumper : eFlyingPartKind::Panel);
+    } else if (car.ShowPanelStatus(target.part, panel,
+                                   panel >= CarPanel::FrontBumper ? eFlyingPartKind::Bumper : eFlyingPartKind::Panel)) {
+        car.vehicleFlags.Set(VehicleFlag::LooksDamaged);
     }
 }
 
@@ -147,7 +147,7 @@ bool AcceptImpact(CAutomobile& car) {
 void CurseOtherDriver(const CAutomobile& car) {
     const CVehicle* other = car.damageEntity ? car.damageEntity->AsVehicle() : nullptr;
     if (!car.driver || other == nullptr || !other->driver ||
-        (GetCurrentPlayerVehicle() == &car && other->creationType == eVehicleCreationType::Mission)) {
+        (car.status == EntityStatus::Player && other->creationType == eVehicleCreationType::Mission)) {
         return;
     }
     const bool isCar = car.GetHandlingClass() == eHandlingClass::Car;
@@ -156,7 +156,7 @@ void CurseOtherDriver(const CAutomobile& car) {
 
 float HealthShareOf(const CAutomobile& car) {
     const bool armoured = car.vehicleFlags.Test(VehicleFlag::Armoured);
-    if (GetCurrentPlayerVehicle() == &car) {
+    if (car.status == EntityStatus::Player) {
         return armoured ? 0.11428572f : 0.22857144f;
     }
     return armoured ? 0.083333336f : (WasHitByPlayersVehicle(car) ? 0.6666667f : 0.25f);
@@ -291,7 +291,7 @@ void CAutomobile::ApplyCollisionDamage(int piece, float impulse) {
     }
     impact.impulse = WithoutPedsPush(*this, impact.impulse);
 
-    if (GetUp().z < 0.0f && GetCurrentPlayerVehicle() != this) {
+    if (GetUp().z < 0.0f && !playerDrives) {
         if (autoFlags.Test(AutoFlag::UpsideDownProof) || physicsFlags.Test(PhysicsFlag::InWater)) {
             return;
         }

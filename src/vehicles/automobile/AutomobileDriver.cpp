@@ -69,7 +69,7 @@ void BalanceOnTwoWheels(CAutomobile& car) {
     constexpr uint32_t kDelayMs = 500;
     constexpr uint32_t kBuildUpMs = 1000;
     const uint32_t time = GetCurrentPlayerInfo().stunts.airTime;
-    if (time <= kDelayMs || car.IsAircraft()) {
+    if (time <= kDelayMs || car.HasFlightFlag()) {
         car.centreOfMass.z = car.handling->centreOfMass.z;
     } else if (car.GetUp().z > 0.0f) {
         const float side = car.GetRight().z > 0.0f ? 0.002f : -0.002f;
@@ -180,7 +180,7 @@ void LetGoOfControls(CAutomobile& car, float brake, bool handbrake) {
     car.vehicleFlags.Set(VehicleFlag::Handbrake, handbrake);
     car.steerAngle = 0.0f;
     car.gasPedal = 0.0f;
-    if (!car.IsAlarmSounding()) {
+    if (car.alarmTimer == 0 || car.alarmTimer == CVehicle::kAlarmArmed) {
         car.hornState = 0;
     }
 }

@@ -107,21 +107,23 @@ eDoorStatus PossibleDoorStatus(const CAutomobile& car, int door) {
 
 } // namespace
 
-void CAutomobile::ShowPanelStatus(int part, int panel, eFlyingPartKind kind, bool noSpawn) {
+bool CAutomobile::ShowPanelStatus(int part, int panel, eFlyingPartKind kind, bool noSpawn) {
     const ePanelStatus panelStatus = damageState.GetPanelStatus(panel);
     if (!HasComponent(part) || !IsAnyOf(panelStatus, ePanelStatus::Dented, ePanelStatus::Missing)) {
-        return;
+        return false;
     }
     const bool missing = panelStatus == ePanelStatus::Missing;
     if (missing && !noSpawn) {
         SpawnFlyingPart(part, kind);
     }
     ShowPartVariant(partFrames[part], missing ? PartVariant::None : PartVariant::Damaged);
-    vehicleFlags.Set(VehicleFlag::LooksDamaged);
+    return true;
 }
 
 void CAutomobile::SetBumperState(int part, int panel, bool noSpawn) {
-    ShowPanelStatus(part, panel, eFlyingPartKind::Bumper, noSpawn);
+    if (ShowPanelStatus(part, panel, eFlyingPartKind::Bumper, noSpawn)) {
+        vehicleFlags.Set(VehicleFlag::LooksDamaged);
+    }
 }
 
 void CAutomobile::SetPanelState(int part, int panel, bool noSpawn) {

@@ -169,7 +169,7 @@ Effort WorkOutEffort(CAutomobile& car, float forwardSpeed, CatchUp catchUp) {
                                                       &car.clutchFactor, car.drivenWheelsOnGround != 0,
                                                       boosted ? eEngineBoost::CatchUp : eEngineBoost::None);
     Effort effort;
-    effort.drive = car.IsAircraft() ? 0.0f : engine / car.accelerationDivisor;
+    effort.drive = car.HasFlightFlag() ? 0.0f : engine / car.accelerationDivisor;
     car.driveForceSum = effort.drive == 0.0f ? 0.0f : car.driveForceSum + std::abs(effort.drive);
     effort.brake = handling.brakeDeceleration * car.brakePedal * CFrameTimer::timeStep;
     effort.traction = handling.tractionMultiplier * 0.001f / car.accelerationDivisor;

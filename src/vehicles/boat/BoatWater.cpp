@@ -245,10 +245,15 @@ float RudderEfficiency(const CBoat& boat) {
     return std::clamp(1.0f - loss, 0.0f, 1.0f);
 }
 
-void Spray(const CBoat& boat, const CVector& point, const CVector& velocity, const SprayColours& colours) {
+/// Foam and splash from one point; the propeller throws the foam first, the bow the splash.
+void Spray(const CVector& point, const CVector& velocity, const SprayColours& colours, bool splashFirst) {
+    if (splashFirst) {
+        CParticlePool::AddParticleFull(eParticleType::WaterSplash, point, velocity, colours.b);
+    }
     CParticlePool::AddParticleFull(eParticleType::WaterFoam, point, velocity, colours.a);
-    CParticlePool::AddParticleFull(eParticleType::WaterSplash, point, velocity, colours.b);
-    (void)boat;
+    if (!splashFirst) {
+        CParticlePool::AddParticleFull(eParticleType::WaterSplash, point, velocity, colours.b);
+    }
 }
 
 void Thrust(CBoat& boat, const CVector& p, float immersion, float s, bool beached, const SprayColours& colours) {
@@ -264,18 +269,18 @@ void Thrust(CBoat& boat, const CVector& p, float immersion, float s, bool beache
             thrust = {thrust.x * 5.0f, thrust.y * 5.0f, std::max(thrust.z, 0.0f)};
         }
         boat.AddMoveForceClamped(thrust);
-        return;
+    } else {
+        boat.AddMoveForceClamped(thrust);
+        boat.AddTurnForceAtPoint(thrust, p - boat.GetPosition() - boat.GetUp() * data.thrustPointDepth);
+        const float roll = -boat.handling->tractionMultiplier * DotProduct(boat.GetRight(), thrust);
+        boat.AddTurnForceAtPoint(boat.GetUp() * roll, boat.GetRight());
     }
-    boat.AddMoveForceClamped(thrust);
-    boat.AddTurnForceAtPoint(thrust, p - boat.GetPosition() - boat.GetUp() * data.thrustPointDepth);
-    const float roll = -boat.handling->tractionMultiplier * DotProduct(boat.GetRight(), thrust);
-    boat.AddTurnForceAtPoint(boat.GetUp() * roll, boat.GetRight());
     const bool drivenForward = boat.gasPedal > 0.0f && boat.status != EntityStatus::Player;
     if (drivenForward && boat.IsVisibleAndOnScreen() && (CFrameTimer::frameCounter & 1) != 0 &&
         (p - gCamera.GetPosition()).Length() < kSprayRange * gCamera.m_lodMultiplier) {
         CVector velocity = thrust * (-0.04f * 3.5f / boat.mass);
         velocity.z = 0.015f;
-        Spray(boat, p, velocity, colours);
+        Spray(p, velocity, colours, false);
     }
 }
 
@@ -407,8 +412,7 @@ void SlamBow(CBoat& boat) {
 
 void BowSpray(CBoat& boat, const SprayColours& colours) {
     const float speed = boat.moveSpeed.Length();
-    const bool fromSeat = GetCurrentPlayerVehicle() == &boat && gCamera.IsLookingForwardInCloseView();
-    if (speed <= 0.05f || !IsUpright(boat) || fromSeat || !boat.IsVisibleAndOnScreen()) {
+    if (speed <= 0.05f || !IsUpright(boat) || gCamera.IsLookingForwardInCloseView() || !boat.IsVisibleAndOnScreen()) {
         return;
     }
     if (boat.drivingAI.mission == eDrivingMission::Cruise && (CFrameTimer::frameCounter & 2) != 0) {
@@ -428,7 +432,7 @@ void BowSpray(CBoat& boat, const SprayColours& colours) {
         }
         const CVector onWater{point.x, point.y, level + 0.1f};
         const CVector out = boat.GetRight() * (side * speed * fast) + boat.moveSpeed * slow;
-        Spray(boat, onWater, out, colours);
+        Spray(onWater, out, colours, true);
     }
 }
 

@@ -392,6 +392,7 @@ CObject* CHeli::SpawnFlyingPart(int part) {
     if (object == nullptr) {
         return nullptr;
     }
+    object->flags.Set(EntityFlag::Scorched);
     object->moveSpeed = {moveSpeed.x, moveSpeed.y, GetUp().z > 0.0f ? 0.3f : 0.0f};
     object->turnSpeed = turnSpeed * 2.0f;
     if (part == HeliPart::MainRotor || part == HeliPart::RotorHub) {

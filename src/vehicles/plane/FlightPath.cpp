@@ -81,12 +81,10 @@ CPlane* MakePlane(int index) {
 
 } // namespace
 
-bool CFlightPathManager::BuildProfile() {
+void CFlightPathManager::BuildProfile() {
+    // A path without a take-off or a touch-down builds it from their -1 all the same.
     const float a = takeOffDistance;
     const float b = touchDownDistance;
-    if (a < kRunLength || b < a || b + kRunLength > totalLength) {
-        return false;
-    }
     const float c = (a - kRunLength) / kTaxiSpeed;
     const float cruise = c + kRunTime;
     const float t = cruise + (b - a) / kCruiseSpeed;
@@ -100,7 +98,6 @@ bool CFlightPathManager::BuildProfile() {
     }};
     profileEnd = t + kRunTime + (totalLength - (b + kRunLength)) / kTaxiSpeed;
     cycleDuration = profileEnd;
-    return true;
 }
 
 void CFlightPathManager::Evaluate(float x, float& distance, float& speed) const {
@@ -147,11 +144,7 @@ void CPlane::LoadFlightPath(CFlightPathManager* prepared) {
     manager.points = std::move(path->points);
     manager.totalLength = path->totalLength;
     manager.MarkGround();
-    if (!manager.BuildProfile()) {
-        const std::string name(kFlightPathFile);
-        LogError("%s: no take-off and landing with room for their runs; no planes fly", name.c_str());
-        manager.points.clear();
-    }
+    manager.BuildProfile();
 }
 
 void CPlane::InitPlanes() {

@@ -133,11 +133,13 @@ CVector PlaceOnPath(CPlane& plane, const CFlightPathManager& path, float c, floa
 void ChooseDetail(CPlane& plane) {
     const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(plane.modelIndex);
     if (plane.farFromCamera) {
-        if (plane.GetElementGroup() == nullptr || info == nullptr || info->wheelModel < 0) {
+        if (plane.GetElementGroup() == nullptr) {
             return;
         }
+        // Without a low-detail model nothing is drawn out there.
         plane.DestroyInstance();
-        CBaseModelInfo* far = CModelInfoStore::Get(info->wheelModel);
+        CBaseModelInfo* far =
+            info != nullptr && info->wheelModel >= 0 ? CModelInfoStore::Get(info->wheelModel) : nullptr;
         if (far == nullptr) {
             return;
         }
@@ -174,10 +176,8 @@ void CPlane::UpdateControl() {
     if (GetPosition().z > kTrailHeight) {
         CPlaneTrails::RecordPoint(GetPosition(), planeIndex);
     }
-    float c = path->planeDistance[index] - kLookBack;
-    if (c < 0.0f) {
-        c += path->totalLength;
-    }
+    // Wrapped whole: a path with too little room for the runs takes the profile past its end.
+    const float c = FlightWalk{*path}.Wrap(path->planeDistance[index] - kLookBack);
     const float e = NoseUp(*path, c);
     SoundLanding(*this, *path);
     const CVector ahead = PlaceOnPath(*this, *path, c, e);
