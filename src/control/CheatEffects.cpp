@@ -18,8 +18,8 @@
 #include "world/WorldGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -49,7 +49,8 @@ struct WeaponGift {
     int32_t ammo = 0;
 };
 
-void GiveWeapons(std::initializer_list<int> models, std::initializer_list<WeaponGift> weapons) {
+/// `keptModel` stays requested after the gift; the rest are let go again.
+void GiveWeapons(std::initializer_list<int> models, std::initializer_list<WeaponGift> weapons, int keptModel = -1) {
     CPlayerPed* ped = GetCurrentPlayerPed();
     if (ped == nullptr) {
         return;
@@ -63,7 +64,9 @@ void GiveWeapons(std::initializer_list<int> models, std::initializer_list<Weapon
         ped->AddWeapon(weapon.type, weapon.ammo);
     }
     for (const int model : models) {
-        CResourceStreamer::ClearKeptByGame(model);
+        if (model != keptModel) {
+            CResourceStreamer::ClearKeptByGame(model);
+        }
     }
 }
 
@@ -151,7 +154,8 @@ void CCheats::WeaponSet2() {
                  {WeaponType::SilencedIngram, 100},
                  {WeaponType::M4, 150},
                  {WeaponType::LaserScope, 21},
-                 {WeaponType::RocketLauncher, 5}});
+                 {WeaponType::RocketLauncher, 5}},
+                RocketLauncher);
 }
 
 void CCheats::WeaponSet3() {
@@ -225,19 +229,25 @@ void CCheats::KillPlayer() {
 }
 
 void CCheats::RandomPlayerModel() {
-    std::vector<int> models;
-    for (int model = 1; model <= kLastRandomPlayerModel; ++model) {
-        if (model != FixedModel::TaxiDriver && CModelInfoStore::GetPed(model) != nullptr) {
-            models.push_back(model);
-        }
+    // Only people: a ped cannot take on any other kind of model.
+    const auto canBecome = [](int model) {
+        return model != FixedModel::TaxiDriver && CModelInfoStore::GetPed(model) != nullptr;
+    };
+    bool anyPerson = false;
+    for (int model = 1; model <= kLastRandomPlayerModel && !anyPerson; ++model) {
+        anyPerson = canBecome(model);
     }
     CPlayerPed* ped = GetCurrentPlayerPed();
-    if (ped == nullptr || models.empty() || CModelInfoStore::FindByName("player") == nullptr) {
+    if (ped == nullptr || !anyPerson || CModelInfoStore::FindByName("player") == nullptr) {
         return;
     }
     ConfirmCheat();
 
-    const int model = models[static_cast<size_t>(Random_Scaled(static_cast<int32_t>(models.size())))];
+    // Drawn again until it is one of them, which ends since there is one.
+    int model = 0;
+    do {
+        model = 1 + Random_Scaled(kLastRandomPlayerModel);
+    } while (!canBecome(model));
     const bool wasKept = IsKeptByGame(model);
     CResourceStreamer::RequestResource(model, {ResourceFlag::KeptByGame, ResourceFlag::Wanted});
     CResourceStreamer::LoadAllRequested(false);
@@ -319,13 +329,14 @@ void CCheats::SpawnVehicle(int model) {
     const bool wasKept = IsKeptByGame(model);
     CResourceStreamer::RequestResource(model, {ResourceFlag::KeptByGame});
     CResourceStreamer::LoadAllRequested(false);
+    if (!CResourceStreamer::IsLoaded(model)) {
+        return;
+    }
     if (!wasKept) {
         CResourceStreamer::ClearKeptByGame(model);
         CResourceStreamer::ReleaseModelDictionary(model);
     }
-    if (CResourceStreamer::IsLoaded(model)) {
-        CreateVehicleOnRoad(model);
-    }
+    CreateVehicleOnRoad(model);
 }
 
 void CCheats::SpawnNextVehicle() {

@@ -88,8 +88,10 @@ bool Shader::Build(std::string_view shaderName, std::string_view vertexSource, s
     nameHash = HashName(name);
     layout = BuildVertexLayout(ShaderCatalogue::Find(vertexSourceName));
 
-    program = ShaderManager::Get().GetProgram(name, {vertexSourceName, vertexPreamble + kVertexHeader},
-                                              {fragmentSourceName, fragmentPreamble + kFragmentHeader}, flags);
+    vertexPreamble += kVertexHeader;
+    fragmentPreamble += kFragmentHeader;
+    program = ShaderManager::Get().GetProgram(name, {vertexSourceName, vertexPreamble},
+                                              {fragmentSourceName, fragmentPreamble}, flags);
     if (!program) {
         return false;
     }

@@ -69,7 +69,7 @@ public:
     std::string name;
     std::string vertexSourceName;
     std::string fragmentSourceName;
-    std::string vertexPreamble; ///< Put in front of the source; fill it before building.
+    std::string vertexPreamble; ///< Put in front of the source; building appends the fixed header to it.
     std::string fragmentPreamble;
     uint32_t nameHash = 0;
     std::array<int32_t, kNumTextureStages> samplerLocations = {-1, -1, -1}; ///< -1 for a stage it does not sample.

@@ -74,6 +74,7 @@ struct CStats {
     int32_t carsCrushed = 0;          ///< CAR_CRU
     int32_t bulletsFired = 0;         ///< BUL_FIR
     int32_t bulletsHit = 0;           ///< BUL_HIT
+    int32_t sniperHits = 0;           ///< The player's sniper bullets that struck a vehicle, ped or object; not saved.
     int32_t headshots = 0;            ///< ST_HEAD
     int32_t explosivesUsed = 0;       ///< KGS_EXP; kilograms.
     int32_t seagullsShot = 0;         ///< SEAGULL

@@ -161,12 +161,13 @@ void CPed::SetAimAtEntity(CEntity* entity) {
 }
 
 void CPed::StopAiming() {
-    if (pedFlags.Test(PedFlag::Aiming)) {
-        pedFlags.Clear(PedFlag::Aiming);
-        pedFlags.Set(PedFlag::AimEnding);
-        ik.flags.Clear(PedIKFlag::AimWithArm);
-        look.holdEnd = 0;
+    if (!pedFlags.Test(PedFlag::Aiming)) {
+        return;
     }
+    pedFlags.Clear(PedFlag::Aiming);
+    pedFlags.Set(PedFlag::AimEnding);
+    ik.flags.Clear(PedIKFlag::AimWithArm);
+    look.holdEnd = 0;
     if (CPlayerPed* player = AsPlayer()) {
         player->targeting.aimPitch = 0.0f;
     }

@@ -181,6 +181,7 @@ void CPed::ResetToNoState() {
     flee.point = {};
     flee.entity = nullptr;
     flee.endTime = 0;
+    flee.afterGettingUp = nullptr;
     lastCollider = nullptr;
     flags.Set(EntityFlag::Collidable);
     ClearFightAndAim();

@@ -40,7 +40,6 @@ void RestorePopulation() {
     CTrafficManager::densityMultiplier = 1.0f;
     CPedPopulation::forcedPedType = CPedPopulation::kNoForcedPedType;
     if (CPlayerPed* player = GetCurrentPlayerPed()) {
-        player->wanted.crimeFactor = 1.0f;
         player->scriptValue = 1.0f;
     }
     CPoliceRoadblocks::ClearScriptBlocks();

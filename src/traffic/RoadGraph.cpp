@@ -40,13 +40,23 @@ float Score(const CRoadGraphNode& node, const CVector& position) {
     return std::abs(delta.x) + std::abs(delta.y) + 3.0f * std::abs(delta.z);
 }
 
+int RawCellIndex(float coordinate) {
+    return SaturatingCast<int>(coordinate * kUnitsPerCellIndex + 50.0f);
+}
+
 /// Visits the network's nodes in the cells that the square touches, y outermost; stops when `visit` returns true.
-/// Both ends of the range are clamped to the grid, where nodes off the map are filed too.
+/// Only the low end is raised to the grid and only the high end lowered, so a square wholly off the map visits no
+/// cell at all.
 template <typename Visit>
 void ForEachNodeNear(float x, float y, float range, RoadNetwork network, Visit&& visit) {
     const CRoadGraphData& graph = CRoadGraph::Data();
-    for (int cellY = RoadCellIndex(y - range); cellY <= RoadCellIndex(y + range); ++cellY) {
-        for (int cellX = RoadCellIndex(x - range); cellX <= RoadCellIndex(x + range); ++cellX) {
+    constexpr int kLastCell = CRoadGraphData::kNumCells - 1;
+    const int lowX = std::max(RawCellIndex(x - range), 0);
+    const int highX = std::min(RawCellIndex(x + range), kLastCell);
+    const int lowY = std::max(RawCellIndex(y - range), 0);
+    const int highY = std::min(RawCellIndex(y + range), kLastCell);
+    for (int cellY = lowY; cellY <= highY; ++cellY) {
+        for (int cellX = lowX; cellX <= highX; ++cellX) {
             const CRoadGraphCell& cell = graph.cells[cellX][cellY];
             const bool cars = network == RoadNetwork::Cars;
             const int first = cars ? cell.firstCarNode : cell.firstPedNode;
@@ -122,10 +132,6 @@ bool HasLightsTowards(int node, int neighbour) {
 }
 
 } // namespace
-
-int RoadCellIndex(float coordinate) {
-    return std::clamp(SaturatingCast<int>(coordinate * kUnitsPerCellIndex + 50.0f), 0, CRoadGraphData::kNumCells - 1);
-}
 
 CRoadGraphData& CRoadGraph::Data() {
     if (!gGraph) {

@@ -261,6 +261,3 @@ public:
     static bool FindPedSpawnPoint(RoadSpawnPoint& found, const CMatrix* view, float centreX, float centreY,
                                   float visibleInner, float visibleOuter, float hiddenInner, float hiddenOuter);
 };
-
-/// The cell of a coordinate in units, clamped to the grid.
-int RoadCellIndex(float coordinate);

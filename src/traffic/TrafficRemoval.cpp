@@ -83,7 +83,8 @@ float FarLimit(const CVehicle& vehicle) {
     if (CameraLooksSteeplyDown()) {
         limit = kTopDownLimit;
     }
-    if (vehicle.vehicleFlags.Test(VehicleFlag::ExtendedRange) && vehicle.IsBoat()) {
+    // The bit is set on boats put on the water and on road-block cars alike.
+    if (vehicle.vehicleFlags.Test(VehicleFlag::ExtendedRange)) {
         limit *= kBoatFactor;
     }
     return limit;

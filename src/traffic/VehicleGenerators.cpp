@@ -261,8 +261,8 @@ void CVehicleGenerators::ProcessOne(CVehicleGenerator& generator) {
     }
     generator.vehicle = -1;
     if (generator.spawnNow == 0) {
-        // Counted from now: a car parked for a long time still leaves the spot empty for a minute.
-        generator.nextTime = CFrameTimer::gameTime + kPauseAfterTaken;
+        // A minute on from when the car was made; the player must also leave the range and come back.
+        generator.nextTime += kPauseAfterTaken;
         generator.recentlyUsed = 1;
     }
     vehicle->vehicleFlags.Clear(VehicleFlag::ExtendedRange);
@@ -301,7 +301,10 @@ void CVehicleGenerators::SpawnVehicle(CVehicleGenerator& generator) {
         generator.nextTime += kRetryDelay;
         return;
     }
-    CResourceStreamer::RequestResource(model, {ResourceFlag::Wanted, ResourceFlag::Priority});
+    // A zone's model is already loaded when it is chosen; only a generator's own model may have to be read.
+    if (generator.model >= 0) {
+        CResourceStreamer::RequestResource(model, {ResourceFlag::Wanted, ResourceFlag::Priority});
+    }
     if (!traffic::IsModelLoaded(model) || !CVehicle::CanBeBuilt(model)) {
         return;
     }

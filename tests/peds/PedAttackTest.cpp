@@ -198,6 +198,20 @@ TEST_F(PedAttacks, AnOfficerHeldUpOnHisWayToCoverTakesCoverWhereHeStands) {
     delete cop;
 }
 
+TEST_F(PedAttacks, APickedFightOpensWithAGestureOnlyAtSomebodyNotBusyAtAVehicleOrATrain) {
+    for (const ePedState state : {ePedState::Idle, ePedState::BoardTrain, ePedState::GetIn, ePedState::OpenDoor}) {
+        CPed* picker = AddPed({1.0f, 20.0f, 0.0f});
+        CPed* target = AddPed({0.0f, 20.0f, 0.0f});
+        picker->SetObjectiveWithTarget(PickFight, target);
+        ASSERT_EQ(picker->objective.current, PickFight);
+        target->state = state;
+        picker->RunObjective();
+        EXPECT_EQ(picker->FindAnim(AnimId::RudeSign) != nullptr, state == ePedState::Idle) << static_cast<int>(state);
+        delete target;
+        delete picker;
+    }
+}
+
 TEST_F(PedAttacks, AnAttackedPedFleesOrFightsBackByItsFearAndTheAttackersAggression) {
     CPedStatRecord calm;
     calm.aggression = 50;

@@ -317,7 +317,10 @@ TEST(RoadGraphLimits, BadOrTooManySegmentsAreLeftOut) {
     }
     CRoadGraph::BuildRuntimeGraph();
     EXPECT_EQ(CRoadGraph::Data().numCarNodes, 1024);
-    EXPECT_EQ(CRoadGraph::FindNearestNode({3000, 0, 0}, RoadNetwork::Cars, 10.0f), 1023);
+    // The node off the map is filed in the edge cells: a square that reaches them finds it, one wholly beyond the
+    // map visits no cell at all.
+    EXPECT_EQ(CRoadGraph::FindNearestNode({2500, 0, 0}, RoadNetwork::Cars, 1000.0f), 1023);
+    EXPECT_EQ(CRoadGraph::FindNearestNode({3000, 0, 0}, RoadNetwork::Cars, 10.0f), -1);
     CRoadGraph::Init();
     EXPECT_EQ(CRoadGraph::FindNearestNode({}, RoadNetwork::Cars, CRoadGraph::kAnyDistance), -1);
 }

@@ -79,7 +79,7 @@ TEST_F(VehicleGeneratorsTest, AnEnabledSpotAheadGetsItsParkedCarOnTheGround) {
     EXPECT_EQ(generator.nextTime, CFrameTimer::gameTime + 4);
 }
 
-TEST_F(VehicleGeneratorsTest, ATakenCarLeavesItsSpotEmptyForAMinuteFromNow) {
+TEST_F(VehicleGeneratorsTest, ATakenCarPutsTheSpotAMinuteBackAndWaitsForThePlayerToReturn) {
     CVehicleGenerator& generator = CVehicleGenerators::generators[AddAt(125.0f)];
     CVehicleGenerators::Enable(0);
     CAutomobile* car = AddCar(EntityStatus::Abandoned, {125.0f, 0.0f, 0.0f});
@@ -91,9 +91,10 @@ TEST_F(VehicleGeneratorsTest, ATakenCarLeavesItsSpotEmptyForAMinuteFromNow) {
     car->status = EntityStatus::Player;
     CVehicleGenerators::ProcessOne(generator);
     EXPECT_EQ(generator.vehicle, -1);
-    EXPECT_EQ(generator.nextTime, 260000u);
+    // A minute on from the time the spot was last due (5,004 ms), not from now.
+    EXPECT_EQ(generator.nextTime, 65004u);
     EXPECT_EQ(generator.recentlyUsed, 1);
-    // Still in range after the minute, it waits until the player has left and come back.
+    // Although that time has passed, it waits until the player has left the range and come back.
     CFrameTimer::gameTime = 270000;
     EXPECT_FALSE(CVehicleGenerators::ShouldCreate(generator));
     generator.x = 500.0f;

@@ -29,6 +29,19 @@ namespace {
 
 constexpr float kJumpCutTurn = 0.3f; ///< Radians in one frame.
 
+/// What a reset of the camera leaves alone: the mode choice's memory, the shot sequences, the clip distances last
+/// seen and the wobble's phase.
+void KeepSessionState(CCamera& camera, const CCamera& old) {
+    camera.m_chosenMode = old.m_chosenMode;
+    camera.m_cinematicRunning = old.m_cinematicRunning;
+    camera.m_cinematicApplied = old.m_cinematicApplied;
+    camera.m_vehicleSequence = old.m_vehicleSequence;
+    camera.m_boatSequence = old.m_boatSequence;
+    camera.m_nearClip = old.m_nearClip;
+    camera.m_farClip = old.m_farClip;
+    camera.m_wobblePhase = old.m_wobblePhase;
+}
+
 void KeepRunningFade(CCamera& camera, const CCamera& old) {
     camera.m_fading = old.m_fading;
     camera.m_hasFaded = old.m_hasFaded;
@@ -199,6 +212,8 @@ void SampleMovement(CCamera& camera) {
     const CVector& position = camera.m_matrix.position;
     if (std::exchange(camera.m_resetMovement, false) || camera.m_jumpCut) {
         camera.m_lastSamplePosition = position;
+        camera.m_movementSum = 0.0f;
+        camera.m_speedCount = 0;
     }
     camera.m_movementSum += Distance(position, camera.m_lastSamplePosition);
     camera.m_lastSamplePosition = position;
@@ -235,6 +250,7 @@ void CCamera::ResetAll() {
     m_target = GetCurrentPlayerEntity();
     m_fadeColour = old.m_fadeColour.WithAlpha(255);
     m_fadeHold = old.m_fadeHold;
+    KeepSessionState(*this, old);
     m_screenFilter = old.m_screenFilter;
     m_screenFilter.Reset();
     if (gFrontEnd.menuActive) {

@@ -142,14 +142,15 @@ struct BlendProgress {
         }
     }
 
-    /// `reached` is where the drift has got to; zero there means that there is nothing to ease from.
+    /// `reached` is where the drift has got to. For the camera's own place, up and field of view, zero there means
+    /// that there is nothing to ease from; the look point eases from wherever it is.
     template <typename T>
-    T Apply(const T& start, const T& drift, T& reached, const T& wanted) const {
+    T Apply(const T& start, const T& drift, T& reached, const T& wanted, bool zeroIsNothing = true) const {
         if (drifting) {
             reached = start + drift * weight;
             return reached;
         }
-        return reached == T() ? wanted : Lerp(reached, wanted, weight);
+        return zeroIsNothing && reached == T() ? wanted : Lerp(reached, wanted, weight);
     }
 
     bool drifting = false;
@@ -200,7 +201,8 @@ CCameraPose StepCameraBlend(CCamera& camera) {
     const BlendProgress ofLook(elapsed, camera.m_blendLookDuration, camera.m_lookP1, camera.m_lookP2);
     const BlendProgress ofSource(elapsed, camera.m_blendSourceDuration, camera.m_sourceP1, camera.m_sourceP2);
 
-    const CVector look = ofLook.Apply(camera.m_blendStartLook, camera.m_lookDrift, camera.m_phase1Look, view.lookAt);
+    const CVector look =
+        ofLook.Apply(camera.m_blendStartLook, camera.m_lookDrift, camera.m_phase1Look, view.lookAt, false);
     CCameraPose pose;
     pose.source = ofSource.Apply(camera.m_blendStartSource, camera.m_sourceDrift, camera.m_phase1Source, view.source);
     pose.up = ofSource.Apply(camera.m_blendStartUp, camera.m_upDrift, camera.m_phase1Up, view.up);

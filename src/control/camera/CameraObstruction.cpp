@@ -196,6 +196,7 @@ std::optional<CVector> CCameraView::PullInToLineOfSight(const CVector& point, fl
         const std::optional<CCameraHit> beyondPed = FindCameraHit(hit->point, source, filter, hit->entity);
         if (!beyondPed) {
             gCamera.SetNearClip(NearClipShortOfPed(beforeLens));
+            LowerNearClipCloseTo(point, source);
             return hit->normal;
         }
         hit = beyondPed;

@@ -165,10 +165,10 @@ private:
 
     /// What is remembered of a touch slot. Points are in pixels, times in seconds.
     struct TouchTrack {
-        CVector2D touchStart;              ///< Where it began; a camera drag pulls this after the finger.
-        CVector2D touchLast;               ///< Where it was in the last frame.
-        float touchHoldTime = kNotRunning; ///< Of a press that is a gesture; else `kNotRunning`.
-        float touchTapTime = kNotRunning;  ///< Since the slot's last tap.
+        CVector2D touchStart;             ///< Where it began; a camera drag pulls this after the finger.
+        CVector2D touchLast;              ///< Where it was in the last frame.
+        float touchHoldTime = 0.0f;       ///< Of a press that is a gesture; else `kNotRunning`.
+        float touchTapTime = kNotRunning; ///< Since the slot's last tap.
         TouchControl::Id touchPressedControl = TouchControl::None; ///< The one it came down on.
         TouchControl::Id touchControl = TouchControl::None;        ///< The attack button that it aims from.
         bool touchLeftControl = false;                             ///< It has slid off that one.

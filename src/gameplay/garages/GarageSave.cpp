@@ -89,10 +89,11 @@ float ReadFinite(ByteReader& in) {
     return std::isfinite(value) ? value : 0.0f;
 }
 
+/// As saved: the box tests only project onto it, so a damaged value gives a wrong box and nothing worse.
 CVector2D ReadDirection(ByteReader& in) {
     const float x = ReadFinite(in);
     const float y = ReadFinite(in);
-    return CVector2D(x, y).Normalised();
+    return {x, y};
 }
 
 CGarage ReadRecord(ByteReader& in) {

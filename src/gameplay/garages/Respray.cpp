@@ -223,38 +223,46 @@ void AfterRespray(CGarage& garage) {
     }
 }
 
-} // namespace
-
-void CGarage::UpdateRespray() {
-    const CVehicle* vehicle = GetCurrentPlayerVehicle();
-    const bool near = vehicle != nullptr && SquaredDistanceToRectangle(vehicle->GetPosition()) < kApproachSquared;
-    if (state == eGarageState::Closed || state == eGarageState::Closing || (state == eGarageState::Open && near)) {
-        const CRect2D area = rectangle.Grown(kTrafficKeptAway);
-        CWorldGrid::KeepTrafficOutOfArea(area.left, area.top, area.right, area.bottom);
-    }
-    switch (state) {
+void RunResprayState(CGarage& garage) {
+    switch (garage.state) {
     case eGarageState::Open:
-        doorPosition = doorTravel;
-        if (IsPlayerCarParked()) {
-            StartRespray(*this);
+        garage.doorPosition = garage.doorTravel;
+        if (garage.IsPlayerCarParked()) {
+            StartRespray(garage);
         }
         break;
     case eGarageState::Closing:
-        CloseOverCar(*this);
+        CloseOverCar(garage);
         break;
     case eGarageState::Closed:
-        doorPosition = 0.0f;
-        if (CFrameTimer::gameTime > timer) {
-            DoRespray(*this);
+        garage.doorPosition = 0.0f;
+        if (CFrameTimer::gameTime > garage.timer) {
+            DoRespray(garage);
         }
         break;
     case eGarageState::Opening:
-        StepOpen(OpeningSpeed(), eGarageState::OpenAfterService);
+        garage.StepOpen(garage.OpeningSpeed(), eGarageState::OpenAfterService);
         break;
     case eGarageState::OpenAfterService:
-        AfterRespray(*this);
+        AfterRespray(garage);
         break;
     default:
         break;
+    }
+}
+
+} // namespace
+
+void CGarage::UpdateRespray() {
+    const eGarageState started = state;
+    RunResprayState(*this);
+    // The traffic is held back while the shop works and while the player drives up, after the step of the state
+    // that the frame began in.
+    const CVehicle* vehicle = GetCurrentPlayerVehicle();
+    const bool near = vehicle != nullptr && SquaredDistanceToRectangle(vehicle->GetPosition()) < kApproachSquared;
+    if (started == eGarageState::Closed || started == eGarageState::Closing ||
+        (started == eGarageState::Open && near)) {
+        const CRect2D area = rectangle.Grown(kTrafficKeptAway);
+        CWorldGrid::KeepTrafficOutOfArea(area.left, area.top, area.right, area.bottom);
     }
 }

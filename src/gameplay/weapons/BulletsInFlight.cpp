@@ -3,6 +3,7 @@
 #include "base/FrameTimer.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/scenery/GlassShards.h"
+#include "frontend/Stats.h"
 #include "gameplay/Fires.h"
 #include "gameplay/GameEventList.h"
 #include "gameplay/weapons/WeaponData.h"
@@ -153,9 +154,12 @@ void HitOther(const CBullet& bullet, CEntity& entity, const CCollisionContact& c
     }
 }
 
-/// The sound of the hit, and the player's hits on vehicles, peds and objects counted as those of any bullet.
+/// The sound of the hit; the player's hits on vehicles, peds and objects count as sniper hits, not as bullet hits.
 void PlaySniperHit(const CBullet& bullet, CEntity& entity, const CVector& point) {
-    WeaponShots::PlayHitSound(bullet.owner, &entity, point, true);
+    WeaponShots::PlayHitSound(bullet.owner, &entity, point, false);
+    if (WeaponShots::IsCurrentPlayer(bullet.owner) && (entity.IsVehicle() || entity.IsPed() || entity.IsObject())) {
+        CStats::AddTo(gStats.sniperHits, 1);
+    }
     CGlassShards::ShatterWindowByShot(&entity, point);
     CWeaponSlot::ExplodeIfExplosiveObject(&entity);
 }

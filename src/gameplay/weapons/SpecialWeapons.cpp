@@ -210,8 +210,9 @@ bool CWeaponSlot::FireAreaEffect(CEntity* shooter, const CVector& muzzle) {
     CVector direction;
     CVector aimStart;
     CVector aimEnd;
-    if (IsCurrentPlayer(shooter) && gCamera.ActiveView().IsFollowingPlayer() &&
-        gCamera.GetAimRay(muzzle, aimStart, aimEnd, data.range) && data.range > 0.0f) {
+    if (IsCurrentPlayer(shooter) && gCamera.ActiveView().IsFollowingPlayer() && data.range > 0.0f) {
+        // Looking back, the camera's line runs along the player's own forward axis; it is still the one to follow.
+        gCamera.GetAimRay(muzzle, aimStart, aimEnd, data.range);
         target = aimEnd;
         direction = (aimEnd - aimStart) / data.range;
     } else {

@@ -193,7 +193,7 @@ bool RunAttackAnyMeans(CPed& ped, const CVector& toTarget) {
     }
     const float distance = toTarget.Length();
     if (!ped.inVehicle) {
-        if (distance < kOnFootRange || ped.pedFlags.Test(PedFlag::StaysPut)) {
+        if (distance <= kOnFootRange || ped.pedFlags.Test(PedFlag::StaysPut)) {
             return AttackOnFootBody(ped, toTarget);
         }
         if (CVehicle* own = ped.vehicle) {
@@ -208,7 +208,7 @@ bool RunAttackAnyMeans(CPed& ped, const CVector& toTarget) {
     if (vehicle == nullptr) {
         return true;
     }
-    if (distance < kGetOutRange && vehicle->moveSpeed.LengthSquared() < kSlowSquared) {
+    if (distance <= kGetOutRange && vehicle->moveSpeed.LengthSquared() < kSlowSquared) {
         const CVehicle* targets = target->OccupiedVehicle();
         if (targets != nullptr && !targets->IsAtRest()) {
             return true;
@@ -271,7 +271,7 @@ void RunDestroyVehicle(CPed& ped) {
             ped.StartAttack(vehicle);
             ped.SetTargetEntity(vehicle);
             ped.DelayNextShot(PlusRandom(500, 1500));
-            if (distance < kCloseVehicleAttack || ped.pedFlags.Test(PedFlag::StaysPut)) {
+            if (distance <= kCloseVehicleAttack || ped.pedFlags.Test(PedFlag::StaysPut)) {
                 ped.DelayNextAttack(PlusRandom(50, 250));
                 ped.SetGait(ePedGait::Still);
             } else {
@@ -332,8 +332,11 @@ void RunFrom(CPed& ped, CPed& target) {
 void Punch(CPed& ped, CPed& target, const CVector& toTarget) {
     CAnimAssoc* gesture = ped.FindAnim(AnimId::RudeSign);
     if (gesture == nullptr) {
-        if (target.state < ePedState::BoardTrain &&
-            !IsAnyOf(ped.CurrentWeapon().type, WeaponType::Unarmed, WeaponType::BaseballBat)) {
+        // No gesture at a target that is at a train or a vehicle, down or arrested.
+        if (target.state >= ePedState::BoardTrain) {
+            return;
+        }
+        if (!IsAnyOf(ped.CurrentWeapon().type, WeaponType::Unarmed, WeaponType::BaseballBat)) {
             ped.SelectWeapon(WeaponType::Unarmed);
         }
         if (CAnimAssoc* started = ped.BlendAnim(AnimId::RudeSign, 4.0f)) {

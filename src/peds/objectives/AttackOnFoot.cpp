@@ -357,18 +357,19 @@ float CloseInDistance(const CPed& attacker, float third) {
     return attacker.pedFlags.Test(PedFlag::LineOfFireBlocked) ? 2.0f : third;
 }
 
-void HoldOrCloseIn(CPed& attacker, CPed& target, float distance, float third) {
+/// False when the attacker has ducked, which ends its frame.
+bool HoldOrCloseIn(CPed& attacker, CPed& target, float distance, float third) {
     if (target.ground.entity == nullptr) {
         attacker.pedFlags.Clear({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});
     }
     if (IsAnyOf(attacker.state, ePedState::Attack, ePedState::Fight)) {
-        return;
+        return true;
     }
     const bool inCover = attacker.pedFlags.Test(PedFlag::StaysPut);
     if (inCover && attacker.pedFlags.Test(PedFlag::SeeksCover) && attacker.pedFlags.Test(PedFlag::CrouchesToShoot) &&
         !attacker.pedFlags.Test(PedFlag::Ducking)) {
         Duck(attacker);
-        return;
+        return false;
     }
     const float closeIn = CloseInDistance(attacker, third);
     if (distance > closeIn) {
@@ -383,7 +384,7 @@ void HoldOrCloseIn(CPed& attacker, CPed& target, float distance, float third) {
                                                                   : SpeechPhrase::CopClosesIn);
             }
         }
-        return;
+        return true;
     }
     attacker.SetGait(ePedGait::Still);
     attacker.pedFlags.Set(PedFlag::GunRaised);
@@ -391,18 +392,21 @@ void HoldOrCloseIn(CPed& attacker, CPed& target, float distance, float third) {
         attacker.attack.nextAttackTime = CFrameTimer::gameTime;
         attacker.GoIdle();
     }
+    return true;
 }
 
-void Fire(CPed& attacker, CPed& target, float distance, float third) {
+/// False when the attacker has only come up out of its duck, which ends its frame.
+bool Fire(CPed& attacker, CPed& target, float distance, float third) {
     if (attacker.pedFlags.Test(PedFlag::CrouchesToShoot) && !attacker.pedFlags.Test(PedFlag::Ducking)) {
         attacker.StopDucking(false);
-        return;
+        return false;
     }
     attacker.pedFlags.Clear(PedFlag::LineOfFireBlocked);
     attacker.StartAttack(&target);
     attacker.SetTargetEntity(&target);
     attacker.DelayNextShot(Between(600, 1499));
     attacker.DelayNextAttack(distance > third ? Between(1500, 2999) : Between(100, 499));
+    return true;
 }
 
 } // namespace
@@ -454,17 +458,18 @@ PedAttackResult CPed::AttackTargetWithGun(const CVector& toTarget) {
     const bool shortRange =
         (IsAnyOf(target->state, ePedState::GetIn, ePedState::OpenDoor) && distance < kShortRangeStates) ||
         target->state == ePedState::Arrested;
-    const bool inRangeChoice =
-        distance <= range && target->knockedDownEnd <= CFrameTimer::gameTime && !shortRange && Random_Scaled(32) != 0;
-    const bool stays = pedFlags.TestAny({PedFlag::FiresFromSpot, PedFlag::StaysPut, PedFlag::MovingToCover}) ||
-                       InNoPoliceZone(*target) || state == ePedState::Attack || inRangeChoice;
+    // The dice are thrown only when nothing else has kept him where he is.
+    const bool stays =
+        pedFlags.TestAny({PedFlag::FiresFromSpot, PedFlag::StaysPut, PedFlag::MovingToCover}) ||
+        InNoPoliceZone(*target) || state == ePedState::Attack ||
+        (distance <= range && target->knockedDownEnd <= CFrameTimer::gameTime && !shortRange && Random_Scaled(32) != 0);
     if (stays) {
         const bool notReady = distance >= range || attack.nextAttackTime >= CFrameTimer::gameTime ||
                               IsAnyOf(target->state, ePedState::GettingUp, ePedState::PulledOut);
-        if (notReady) {
-            HoldOrCloseIn(*this, *target, distance, third);
-        } else {
-            Fire(*this, *target, distance, third);
+        const bool goesOn =
+            notReady ? HoldOrCloseIn(*this, *target, distance, third) : Fire(*this, *target, distance, third);
+        if (!goesOn) {
+            return Result::Wait;
         }
         if (entry.turnEndTime < CFrameTimer::gameTime) {
             targetHeading = std::atan2(-toTarget.x, toTarget.y);

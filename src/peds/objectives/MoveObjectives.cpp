@@ -145,14 +145,14 @@ bool RunGoToPointAnyMeans(CPed& ped) {
     if (CVehicle* vehicle = ped.OccupiedVehicle()) {
         CDrivingAI::SetGotoCoords(*vehicle, ped.objective.point);
         CTrafficManager::RememberPlayerVehicle(vehicle);
-        if (distance < kLeaveVehicleRange) {
+        if (distance <= kLeaveVehicleRange) {
             vehicle->drivingAI.cruiseSpeed = 0;
             ped.objective.previous = GoToPointAnyMeans;
             ped.SetObjectiveWithTarget(LeaveVehicle, vehicle);
         }
         return true;
     }
-    if (distance < kOnFootRange) {
+    if (distance <= kOnFootRange) {
         return ApproachObjectivePoint(ped);
     }
     if (ped.vehicle) {

@@ -81,10 +81,11 @@ void Stand(CPlayerPed& ped) {
         return assoc != nullptr && assoc->blendDelta >= 0.0f;
     };
     ped.SetGait(ePedGait::Still);
-    const bool winded = ped.stamina.current < 0.0f;
-    if (isComingIn(AnimId::Idle) || (isComingIn(AnimId::IdleTired) && winded)) {
+    // Whichever idle he fell into plays on until he moves again.
+    if (isComingIn(AnimId::Idle) || isComingIn(AnimId::IdleTired)) {
         return;
     }
+    const bool winded = ped.stamina.current < 0.0f;
     const CWorldFilter solid{.buildings = true, .objects = true};
     if (winded && CWorldGrid::FindEntityTouchingSphere(ped.GetPosition(), 0.5f, &ped, solid) == nullptr) {
         CAnimStore::BlendAssoc(body, AnimGroupId::Man, AnimId::IdleTired, 4.0f);
@@ -156,7 +157,7 @@ AnimGroupId GroupForWeapon(const CWeaponSlot& slot) {
 struct Idling {
     bool fileRequested = false;
     uint32_t nextAnimTime = 0;
-    int lastAnim = 0;
+    int lastAnim = -1; ///< None yet.
 } idling;
 
 CAnimAssoc* FindIdleAnim(const CPlayerPed& ped) {
@@ -183,7 +184,10 @@ void PlayIdleAnim(CPlayerPed& ped) {
         return;
     }
     // Never the one that played last, when there is another.
-    idling.lastAnim = count == 1 ? 0 : (idling.lastAnim + 1 + Random_Scaled(count - 1)) % count;
+    const bool hasLast = idling.lastAnim >= 0 && idling.lastAnim < count;
+    idling.lastAnim = !hasLast     ? Random_Scaled(count)
+                      : count == 1 ? 0
+                                   : (idling.lastAnim + 1 + Random_Scaled(count - 1)) % count;
     idling.nextAnimTime = CFrameTimer::gameTime + kIdleAnimGapMs;
     if (CAnimAssoc* anim = CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::PlayerIdles,
                                                   AnimId::PlayerIdleStretch + idling.lastAnim, 8.0f)) {
@@ -267,6 +271,7 @@ void CPlayerPed::UpdateIdleAnims(CPad& pad) {
         playing->FadeOut(-8.0f);
     } else {
         CResourceStreamer::ClearKeptByGame(resource);
-        idling = {};
+        idling.fileRequested = false;
+        idling.nextAnimTime = 0;
     }
 }

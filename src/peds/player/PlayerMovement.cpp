@@ -49,8 +49,9 @@ float AttackTurnRate(const CPlayerPed& ped) {
         ElementGroupHasAnim(body, AnimId::WeaponCrouchFire) || ElementGroupHasAnim(body, AnimId::WeaponSpecial);
     const WeaponType weapon = ped.CurrentWeapon().type;
     using enum WeaponType;
-    if (IsAnyOf(weapon, GolfClub, NightStick, BaseballBat)) {
-        return aiming ? kSlowSwing : 0.0f;
+    // A club is slowed only by its aimed swing; otherwise it turns as bare hands do.
+    if (IsAnyOf(weapon, GolfClub, NightStick, BaseballBat) && aiming) {
+        return kSlowSwing;
     }
     if (IsAnyOf(weapon, M60, Minigun, HeliCannon)) {
         return kSlowSwing;
@@ -137,7 +138,9 @@ void CPlayerPed::MoveInFightStance(CPad& pad) {
     const CVector2D stick(static_cast<float>(pad.WalkX()), static_cast<float>(pad.WalkY()));
     if (stick != CVector2D()) {
         targetHeading = HeadingOfStick(stick);
-        fight.advance = stick.Length() > kLungeStick;
+        if (stick.Length() > kLungeStick) {
+            fight.advance = true;
+        }
         if (stick.Length() > kWalkStick && pad.SprintHeld()) {
             pedFlags.Clear(PedFlag::KeepAttacking);
         }

@@ -5,6 +5,7 @@
 #include "peds/player/PlayerPed.h"
 #include "peds/population/PedPopulation.h"
 #include "script/ScriptEngine.h"
+#include "streaming/ModelIndices.h"
 #include "traffic/StreetFurniture.h"
 #include "vehicles/Vehicle.h"
 #include "world/WorldGrid.h"
@@ -38,12 +39,27 @@ bool IsPlaceBlocked(const CPlayerPed& player, int place) {
     return CWorldGrid::FindEntityTouchingSphere(point, kPlaceRadius, holder, {.peds = true}) != nullptr;
 }
 
-/// The point of an entity behind which somebody can shelter.
+/// Street furniture whose origin lies away from its pole: somebody shelters behind the pole.
+struct CoverOffset {
+    ModelEntry model;
+    CVector2D pole; ///< Along the model's right and forward axes.
+};
+constexpr CoverOffset kCoverOffsets[] = {
+    {ModelEntry::TrafficLight, {2.957f, 0.147f}}, {ModelEntry::LampPost1, {0.744f, 0.0f}},
+    {ModelEntry::LampPost1Again, {0.744f, 0.0f}}, {ModelEntry::LampPost2, {0.043f, 0.0f}},
+    {ModelEntry::LampPost3, {1.143f, 0.145f}},
+};
+
+/// The point of an entity behind which somebody can shelter: any object but a cutscene's, and the street
+/// furniture and trees.
 std::optional<CVector> CoverOf(const CEntity& entity) {
-    if (const std::optional<CVector> pole = FindStreetFurniturePole(entity)) {
-        return pole;
+    for (const CoverOffset& row : kCoverOffsets) {
+        if (CModelIndices::Is(entity.modelIndex, row.model)) {
+            return entity.matrix.TransformPoint({row.pole, 0.0f});
+        }
     }
-    if (entity.IsObject() && entity.AsObject()->ownerKind != ObjectOwnerKind::Cutscene && entity.IsCollidable()) {
+    const bool isObject = entity.IsObject() && entity.AsObject()->ownerKind != ObjectOwnerKind::Cutscene;
+    if (isObject || FindStreetFurniturePole(entity)) {
         return entity.GetPosition();
     }
     return std::nullopt;

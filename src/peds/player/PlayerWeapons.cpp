@@ -58,7 +58,8 @@ void CycleWeapon(CPlayerPed& player, const CPad& pad) {
     }
     if (pad.NextWeaponPressed() && !IsAnyOf(mode, MovingSniper, MovingRocketLauncher, MovingRifle)) {
         player.selectedSlot = StepSlot(player, 1);
-    } else if (pad.PrevWeaponPressed()) {
+    }
+    if (pad.PrevWeaponPressed()) {
         player.selectedSlot = StepSlot(player, -1);
     }
 }
@@ -91,13 +92,16 @@ void CheckDetonator(CPlayerPed& player) {
 
 void ReplaceEmptyWeapon(CPlayerPed& player, const CPad& pad) {
     const CWeaponSlot& current = player.CurrentWeapon();
-    if (IsAnyOf(gCamera.ActiveMode(), eCamMode::Sniper, eCamMode::RocketLauncher, eCamMode::RifleFirstPerson)) {
+    const bool isDetonator = current.type == WeaponType::Detonator;
+    const bool runDry = WeaponOf(player).fireType != WeaponFireType::MELEE && current.ammoTotal <= 0 &&
+                        !(current.type == WeaponType::Minigun && pad.AttackValue() != 0);
+    if (!(runDry || (isDetonator && current.ammoTotal > 0)) ||
+        IsAnyOf(gCamera.ActiveMode(), eCamMode::Sniper, eCamMode::RocketLauncher, eCamMode::RifleFirstPerson)) {
         return;
     }
-    if (current.type == WeaponType::Detonator) {
+    if (isDetonator) {
         CheckDetonator(player);
-    } else if (WeaponOf(player).fireType != WeaponFireType::MELEE && current.ammoTotal <= 0 &&
-               !(current.type == WeaponType::Minigun && pad.AttackValue() != 0)) {
+    } else {
         int slot = std::max(player.weapons.currentSlot - 1, kUnarmedSlot);
         while (slot != kUnarmedSlot && player.weapons.slots[slot].ammoTotal <= 0 &&
                !(slot == kBatSlot && player.weapons.slots[slot].type == WeaponType::BaseballBat)) {
@@ -189,9 +193,9 @@ void ReadAttackButton(CPlayerPed& player, const CPad& pad) {
         return;
     }
     if (player.attack.target && WeaponOf(player).fireType != WeaponFireType::MELEE) {
+        player.StartAttack(player.attack.target);
         player.targeting.aimSway *=
             player.state == ePedState::Attack ? std::pow(kSwayKept, CFrameTimer::timeStep) : 0.0f;
-        player.StartAttack(player.attack.target);
     } else {
         AttackWithoutLock(player, pad);
     }
@@ -241,6 +245,17 @@ void FireFromShoulder(CPlayerPed& player) {
     player.lastAttackTime = CFrameTimer::gameTime;
 }
 
+/// A weapon still reloading refuses, and is tried again once the reload time has passed.
+void FireUnlessReloading(CPlayerPed& player) {
+    CWeaponSlot& weapon = player.CurrentWeapon();
+    if (weapon.state == WeaponState::Reloading) {
+        CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
+        weapon.timer = CFrameTimer::gameTime + WeaponOf(player).reloadTime;
+    } else {
+        FireFromShoulder(player);
+    }
+}
+
 bool PassedThisFrame(uint32_t time) {
     return CFrameTimer::previousGameTime < time && time <= CFrameTimer::gameTime;
 }
@@ -283,12 +298,7 @@ void CPlayerPed::FireScoped(CPad& pad) {
     }
     CWeaponSlot& weapon = CurrentWeapon();
     if (pad.AttackValue() != 0 && CFrameTimer::gameTime > weapon.timer) {
-        if (weapon.state == WeaponState::Reloading) {
-            CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
-            weapon.timer = CFrameTimer::gameTime + WeaponOf(*this).reloadTime;
-        } else {
-            FireFromShoulder(*this);
-        }
+        FireUnlessReloading(*this);
     } else if (PassedThisFrame(weapon.timer)) {
         CSoundFrontEnd::AddEntityEvent(audioHandle, eSoundEvent::FiringStopped, static_cast<float>(weapon.type));
     }
@@ -304,7 +314,7 @@ void CPlayerPed::FireAimed(CPad& pad) {
     if (pad.AttackPressed() && !weapon.IsUsable()) {
         CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::SniperRefused);
     } else if (pad.AttackPressed() && CFrameTimer::gameTime > weapon.timer) {
-        FireFromShoulder(*this);
+        FireUnlessReloading(*this);
     } else if (PassedThisFrame(lastAttackTime +
                                (weapon.type == WeaponType::LaserScope ? kLaserClickMs : kRifleClickMs)) &&
                !(isRifle && gCamera.ActiveMode() == eCamMode::FixedPoint)) {

@@ -101,7 +101,8 @@ void CScreenFilter::Init() {
 }
 
 void CScreenFilter::Reset() {
-    *this = {.effectAmount = effectAmount, .texture = texture};
+    *this = {
+        .effectAmount = effectAmount, .skipNextFrame = skipNextFrame, .flashCount = flashCount, .texture = texture};
 }
 
 void CScreenFilter::ReleaseTexture() {

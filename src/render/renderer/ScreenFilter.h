@@ -13,7 +13,7 @@ enum class eFilterPreset : int32_t { None = 0, Aiming = 1, Scripted = 3, Shake =
 /// The tint over the whole picture. The game camera holds the only one.
 struct CScreenFilter {
     void Init();
-    /// Like `Init`, but keeps the texture and the effect amount.
+    /// Like `Init`, but keeps the texture, the effect amount, the skipped frame and the flashes.
     void Reset();
     void ReleaseTexture();
     void SetEffectAmount(float amount);

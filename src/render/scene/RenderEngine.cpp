@@ -63,8 +63,10 @@ DeviceEventResult RenderDeviceEventHandler(DeviceEvent event, const void* argume
 bool RenderEngine_Open(const void* argument) {
     SceneImmediate_Init();
     AskGame(DeviceEvent::InitDebug);
-    if (AskGame(DeviceEvent::AttachPlugins) == DeviceEventResult::Failed ||
-        AskGame(DeviceEvent::AttachInput) == DeviceEventResult::Failed ||
+    // Both attach events are sent, whatever the first answers.
+    const DeviceEventResult plugins = AskGame(DeviceEvent::AttachPlugins);
+    const DeviceEventResult input = AskGame(DeviceEvent::AttachInput);
+    if (plugins == DeviceEventResult::Failed || input == DeviceEventResult::Failed ||
         AskGame(DeviceEvent::SelectDevice, argument) == DeviceEventResult::Failed) {
         return false;
     }

@@ -182,6 +182,31 @@ TEST_F(Camera, AShakeWeakensWithDistanceAndDiesAway) {
     EXPECT_EQ(gCamera.m_screenFilter.presetIndex, eFilterPreset::None);
 }
 
+TEST_F(Camera, ACutStartsTheMovementSampleAfresh) {
+    LookFrom({0, 0, 5}, {10, 0, 5});
+    Step();
+    CCameraView& view = gCamera.ActiveView();
+    const auto moveLens = [&](const CVector& source, const CVector& direction) {
+        view.fixedSource = source;
+        view.fixedTarget = source + direction;
+        Step();
+    };
+
+    // A unit a frame along x, looking along x, until two whole samples of four frames have ended after the cut.
+    for (int frame = 1; frame < 10; ++frame) {
+        moveLens({static_cast<float>(frame), 0, 5}, {10, 0, 0});
+    }
+    EXPECT_FLOAT_EQ(gCamera.m_averageMovement, 1.0f);
+
+    // Then the view turns a quarter and moves 3 units a frame: the turn's frame starts the sample with no movement,
+    // and the three after it bring (0 + 3 + 3 + 3) / 4. Nothing from before the cut counts.
+    for (int frame = 0; frame < 4; ++frame) {
+        moveLens({100, 3.0f * static_cast<float>(frame), 5}, {0, 10, 0});
+        EXPECT_EQ(gCamera.HadJumpCut(), frame == 0);
+    }
+    EXPECT_FLOAT_EQ(gCamera.m_averageMovement, 2.25f);
+}
+
 TEST_F(Camera, TheWobbleDoesNotCompound) {
     gCamera.m_screenFilter.effectAmount = 0.5f;
     Step(200);

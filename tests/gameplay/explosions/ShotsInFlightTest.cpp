@@ -142,11 +142,12 @@ TEST_F(ShotsInFlight, AShotOutlivesAShooterThatIsDestroyed) {
     EXPECT_TRUE(CAreaShots::Get(0).active);
 }
 
-TEST_F(ShotsInFlight, ThePlayersSniperBulletStopsInAPedAndCountsAsAHit) {
+TEST_F(ShotsInFlight, ThePlayersSniperBulletStopsInAPedAndCountsAsASniperHit) {
     GetCurrentPlayerInfo().Reset();
     CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {0, 0, 0});
     CPed* victim = AddPed({0, 6, 0});
     const int32_t hitsBefore = gStats.bulletsHit;
+    const int32_t sniperHitsBefore = gStats.sniperHits;
     const CVector start = victim->GetPosition() - CVector(0, 5, 0);
     ASSERT_TRUE(CBulletsInFlight::Add(player, WeaponType::SniperRifle, start, {0, 16, 0}, false));
     Update(20); // Eight units on: through the victim.
@@ -154,6 +155,8 @@ TEST_F(ShotsInFlight, ThePlayersSniperBulletStopsInAPedAndCountsAsAHit) {
     EXPECT_FALSE(bullet.active);
     EXPECT_LT(bullet.position.y, victim->GetPosition().y);
     EXPECT_EQ(victim->state, ePedState::Dying); // 125 against 100.
-    EXPECT_EQ(gStats.bulletsHit, hitsBefore + 1);
+    // A sniper's hits have their own count; the bullet hits are those of shots that strike at once.
+    EXPECT_EQ(gStats.sniperHits, sniperHitsBefore + 1);
+    EXPECT_EQ(gStats.bulletsHit, hitsBefore);
     GetCurrentPlayerInfo().ped = nullptr;
 }

@@ -102,6 +102,21 @@ TEST_F(Player, OutOfBreathHeMayNotStartASprintAndAtTheEndOfItHeStops) {
     EXPECT_EQ(player->gait, ePedGait::Still);
 }
 
+TEST_F(Player, AWindedStopPantsUntilHeMovesAgainHoweverSoonHisBreathComesBack) {
+    pad.LeftStickX = 127;
+    Step(30);
+    player->stamina.current = -20.0f;
+    pad = {};
+    const SceneElementGroup* body = player->GetElementGroup();
+    ASSERT_TRUE(StepUntil([body] { return FindAssocById(body, AnimId::IdleTired) != nullptr; }));
+    player->stamina.current = player->stamina.maximum;
+    Step(30);
+    const CAnimAssoc* panting = FindAssocById(body, AnimId::IdleTired);
+    ASSERT_NE(panting, nullptr);
+    EXPECT_GE(panting->blendDelta, 0.0f);
+    EXPECT_EQ(FindAssocById(body, AnimId::Idle), nullptr);
+}
+
 TEST_F(Player, UnseenCrimesAreChargedOnceForEachVictimAndThenFade) {
     CPed* first = AddPed({30.0f, 0.0f, 0.0f});
     Shoot(first);

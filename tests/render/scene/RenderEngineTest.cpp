@@ -35,8 +35,9 @@ TEST_F(RenderEngine, OpeningWalksTheGameThroughItsEventsUntilOneFails) {
     EXPECT_EQ(RenderDeviceEventHandler(DeviceEvent::OpenEngine), DeviceEventResult::Handled);
     EXPECT_THAT(heard, ElementsAre(17, 3, 7, 4, 19, 8));
 
+    // A failed attach of the plug-ins still lets the input attach, then stops before the device.
     heard.clear();
-    answers[DeviceEvent::AttachInput] = DeviceEventResult::Failed;
+    answers[DeviceEvent::AttachPlugins] = DeviceEventResult::Failed;
     EXPECT_FALSE(RenderEngine_Open());
     EXPECT_THAT(heard, ElementsAre(3, 7, 4));
 }
