@@ -83,6 +83,12 @@ CPed* EndPhase(CAnimAssoc* finished, void* data, EntryPhase phase) {
     return ped.vehicle && !ped.vehicle->IsWrecked() ? &ped : nullptr;
 }
 
+/// The objective goes back to the one before; its done mark is cleared even when there was no objective to revert.
+void GiveUpObjective(CPed& ped) {
+    ped.RevertObjective();
+    ped.pedFlags.Clear(PedFlag::ObjectiveDone);
+}
+
 void AnnoyCop(const CPed& ped, const CPed* driver) {
     if (ped.IsPlayer() && driver != nullptr && driver->IsCop()) {
         GetCurrentPlayerPed()->RaiseWantedLevel(1);
@@ -244,8 +250,7 @@ void CPed::SetEnteringVehicle(CVehicle* target, eVehicleDoorId door) {
 void CPed::ArriveAtVehicleDoor(CVehicle* target) {
     if (CCarCranes::IsVehicleHeld(*target)) {
         RevertState();
-        RevertObjective();
-        pedFlags.Clear(PedFlag::ObjectiveDone); // also when there was no objective to revert
+        GiveUpObjective(*this);
         return;
     }
     const uint8_t mask = EntryMaskOf(*target, doorId);
@@ -344,7 +349,7 @@ void CPed::OnDoorOpenAnimDone(CAnimAssoc* assoc, void* data) {
         ped->pedFlags.Clear(PedFlag::DoorWasLocked);
         AnnoyCop(*ped, vehicle.driver);
         ped->AbortEnterVehicle();
-        ped->RevertObjective();
+        GiveUpObjective(*ped);
         return;
     }
     SetDoorSwinging(vehicle, ped->doorId, true);
