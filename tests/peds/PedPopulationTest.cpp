@@ -9,6 +9,7 @@
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/PedFixture.h"
 #include "world/Pools.h"
+#include "world/collision/CollisionModel.h"
 
 #include <string>
 #include <vector>
@@ -138,6 +139,37 @@ TEST_F(PedPopulationTables, AGangOfThreeStandsInACircleWhereTheFirstAndLastChatA
         CPedPopulation::DestroyPed(ped);
     }
     CGangTable::gangs[0] = saved;
+}
+
+TEST_F(PedPopulationTables, ACoupleWalksOffTogetherUnlessTheWomanFindsNoPlace) {
+    const auto peds = [] {
+        std::vector<CPed*> found;
+        for (CPed* ped : CPools::PedPool->Descending()) {
+            found.insert(found.begin(), ped);
+        }
+        return found;
+    };
+    const CVector spot(0.0f, 0.0f, kPedFeetOffset);
+    CPedPopulation::SpawnCouple(ePedType::CivMale, FixedModel::DefaultCivilian, ePedType::CivFemale,
+                                FixedModel::DefaultCivilian, spot);
+    std::vector<CPed*> couple = peds();
+    ASSERT_EQ(couple.size(), 2u) << "the woman found no room on open ground";
+    EXPECT_TRUE(couple[0]->pedFlags.Test(PedFlag::IsLeader));
+    EXPECT_EQ(couple[1]->objective.current, ePedObjective::FollowInFormation);
+    EXPECT_EQ(couple[1]->objective.ped.Get(), couple[0]);
+    for (CPed* ped : couple) {
+        CPedPopulation::DestroyPed(ped);
+    }
+
+    // Somebody already standing at her side of him, though clear of his own place, keeps both of them away.
+    CPed* bystander = AddPed();
+    const CVector hisSpot = spot - CVector(3.0f, 0.0f, 0.0f);
+    const float hisRadius = CModelInfoStore::Get(FixedModel::DefaultCivilian)->GetColModel()->boundingSphere.radius;
+    ASSERT_TRUE(CPed::IsPositionClear(hisSpot, hisRadius));
+    CPedPopulation::SpawnCouple(ePedType::CivMale, FixedModel::DefaultCivilian, ePedType::CivFemale,
+                                FixedModel::DefaultCivilian, hisSpot);
+    EXPECT_EQ(peds().size(), 1u);
+    CPedPopulation::DestroyPed(bystander);
 }
 
 TEST_F(PedPopulationTables, ModelSetsOfTheAdmirersAndTheStreetwalkers) {

@@ -298,6 +298,49 @@ TEST_F(VehicleEntry, OnlyWhatAPedReservedIsGivenBackWhenItsEntryEnds) {
     delete bike;
 }
 
+TEST_F(VehicleEntry, TheEndOfADoorPhaseLooksAtThePedBeforeItsVehicle) {
+    const auto atTheDoor = [&] {
+        CPed* ped = AddPed({CPed::GetVehicleDoorPosition(car, eVehicleDoorId::FrontLeft).XY(), 0.0f});
+        ped->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+        ped->doorId = eVehicleDoorId::FrontLeft;
+        ped->ArriveAtVehicleDoor(car);
+        EXPECT_EQ(ped->state, ePedState::GetIn);
+        return ped;
+    };
+    const auto sendAway = [](CPed* ped) {
+        ped->AbortEnterVehicle();
+        ped->SetObjective(ePedObjective::None);
+        ped->Teleport({20.0f, 20.0f, kPedFeetOffset});
+    };
+
+    // Without health the ped gives up at the door, but one already climbing in goes on to shut it.
+    CPed* ped = atTheDoor();
+    ped->health = 0.0f;
+    CPed::OnDoorAlignDone(ped->specialAnim, ped);
+    EXPECT_NE(ped->state, ePedState::GetIn);
+    ExpectNothingReserved();
+    sendAway(ped);
+
+    ped = atTheDoor();
+    ped->health = 0.0f;
+    CPed::OnGetInAnimDone(ped->specialAnim, ped);
+    EXPECT_EQ(ped->state, ePedState::GetIn);
+    ASSERT_NE(ped->specialAnim, nullptr);
+    EXPECT_EQ(ped->specialAnim->animId, AnimId::CarCloseDoorLeft);
+    sendAway(ped);
+    ExpectNothingReserved();
+
+    // Somebody taken away from the door lets it go when the phase ends, even though the car has burnt out since.
+    ped = atTheDoor();
+    ped->state = ePedState::Idle;
+    car->status = EntityStatus::Wrecked;
+    CPed::OnDoorOpenAnimDone(ped->specialAnim, ped);
+    car->status = EntityStatus::Abandoned;
+    ExpectNothingReserved();
+    EXPECT_TRUE(ped->IsCollidable());
+    sendAway(ped);
+}
+
 TEST_F(VehicleEntry, TheCornerToWalkRoundIsTheSameInTheCarsFrameWhicheverWayItFaces) {
     const CBox3D& box = car->GetColModel().boundingBox;
     struct Case {

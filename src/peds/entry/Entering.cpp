@@ -59,22 +59,34 @@ bool IsLeaving(const CPed& ped) {
     return IsAnyOf(ped.objective.current, ePedObjective::LeaveVehicle, ePedObjective::FallOutOfVehicle);
 }
 
-/// The ped whose phase has ended, if its entry is to go on. The last two phases leave a dying ped be.
-CPed* EndPhase(CAnimAssoc* finished, void* data, bool dyingIsQuiet = false) {
+/// The phases of the way in through a door, each ended by the callback of its animation.
+enum class EntryPhase : uint8_t { Align = 0, Open = 1, GetIn = 2, Close = 3 };
+
+/// The ped whose phase has ended, if its entry is to go on. Its state is looked at before its vehicle: somebody who is
+/// no longer at a door gives the entry up even when the vehicle is gone or wrecked. The first two phases also give up
+/// on a ped without health, and the align on one without a door; the last two leave a dying ped be.
+CPed* EndPhase(CAnimAssoc* finished, void* data, EntryPhase phase) {
     CPed& ped = *static_cast<CPed*>(data);
     CutAnim(finished);
     if (ped.specialAnim == finished) {
         ped.specialAnim = nullptr;
     }
-    if (!ped.vehicle || ped.vehicle->IsWrecked() || ped.state == ePedState::InVehicle ||
-        (dyingIsQuiet && ped.IsDyingOrDead())) {
+    const bool atDoor = phase == EntryPhase::Align || phase == EntryPhase::Open;
+    if (ped.state == ePedState::InVehicle || (!atDoor && ped.IsDyingOrDead())) {
         return nullptr;
     }
-    if (!ped.IsEnteringVehicle() || ped.health == 0.0f) {
+    if (!ped.IsEnteringVehicle() || (atDoor && ped.health == 0.0f) ||
+        (phase == EntryPhase::Align && ped.doorId == eVehicleDoorId::None)) {
         ped.AbortEnterVehicle();
         return nullptr;
     }
-    return &ped;
+    return ped.vehicle && !ped.vehicle->IsWrecked() ? &ped : nullptr;
+}
+
+/// The objective goes back to the one before; its done mark is cleared even when there was no objective to revert.
+void GiveUpObjective(CPed& ped) {
+    ped.RevertObjective();
+    ped.pedFlags.Clear(PedFlag::ObjectiveDone);
 }
 
 void AnnoyCop(const CPed& ped, const CPed* driver) {
@@ -238,7 +250,7 @@ void CPed::SetEnteringVehicle(CVehicle* target, eVehicleDoorId door) {
 void CPed::ArriveAtVehicleDoor(CVehicle* target) {
     if (CCarCranes::IsVehicleHeld(*target)) {
         RevertState();
-        RevertObjective();
+        GiveUpObjective(*this);
         return;
     }
     const uint8_t mask = EntryMaskOf(*target, doorId);
@@ -292,12 +304,8 @@ void CPed::BeginEnterVehicle(CVehicle* target, eVehicleDoorId door, uint8_t door
 }
 
 void CPed::OnDoorAlignDone(CAnimAssoc* assoc, void* data) {
-    CPed* ped = EndPhase(assoc, data);
+    CPed* ped = EndPhase(assoc, data, EntryPhase::Align);
     if (ped == nullptr) {
-        return;
-    }
-    if (ped->doorId == eVehicleDoorId::None) {
-        ped->AbortEnterVehicle();
         return;
     }
     CVehicle& vehicle = *ped->vehicle;
@@ -323,7 +331,7 @@ void CPed::OnDoorAlignDone(CAnimAssoc* assoc, void* data) {
 }
 
 void CPed::OnDoorOpenAnimDone(CAnimAssoc* assoc, void* data) {
-    CPed* ped = EndPhase(assoc, data);
+    CPed* ped = EndPhase(assoc, data, EntryPhase::Open);
     if (ped == nullptr) {
         return;
     }
@@ -341,7 +349,7 @@ void CPed::OnDoorOpenAnimDone(CAnimAssoc* assoc, void* data) {
         ped->pedFlags.Clear(PedFlag::DoorWasLocked);
         AnnoyCop(*ped, vehicle.driver);
         ped->AbortEnterVehicle();
-        ped->RevertObjective();
+        GiveUpObjective(*ped);
         return;
     }
     SetDoorSwinging(vehicle, ped->doorId, true);
@@ -363,7 +371,7 @@ void CPed::OnDoorOpenAnimDone(CAnimAssoc* assoc, void* data) {
 }
 
 void CPed::OnGetInAnimDone(CAnimAssoc* assoc, void* data) {
-    CPed* ped = EndPhase(assoc, data, true);
+    CPed* ped = EndPhase(assoc, data, EntryPhase::GetIn);
     if (ped == nullptr) {
         return;
     }
@@ -405,7 +413,7 @@ void CPed::OnGetInAnimDone(CAnimAssoc* assoc, void* data) {
 }
 
 void CPed::OnCloseDoorAnimDone(CAnimAssoc* assoc, void* data) {
-    CPed* ped = EndPhase(assoc, data, true);
+    CPed* ped = EndPhase(assoc, data, EntryPhase::Close);
     if (ped == nullptr) {
         return;
     }

@@ -181,9 +181,10 @@ void CPedPopulation::SpawnCouple(ePedType manType, int man, ePedType womanType, 
     if (FindGround(place, herGround)) {
         place.z = std::max(place.z, herGround + kFootLift);
         her->Teleport(place);
+        // The ground under her is a building that always touches her: only what stands there can be in her way.
         CEntity* found[3] = {};
         const int touching = CWorldGrid::CollectEntitiesTouchingSphere(
-            place, CollisionRadius(woman), {.buildings = true, .vehicles = true, .peds = true, .objects = true}, found);
+            place, CollisionRadius(woman), {.vehicles = true, .peds = true, .objects = true}, found);
         const bool alone =
             std::all_of(found, found + touching, [&](const CEntity* entity) { return entity == her || entity == him; });
         if (alone) {
