@@ -86,11 +86,11 @@ constexpr CheatSequence kSequences[] = {
     {"1212UDRR", CCheats::Health},
     {"1212URUR", CCheats::WantedUp},
     {"1212ULUL", CCheats::WantedClear},
-    {"1212DDUU", CCheats::ForceSunnyWeather},
-    {"1212DDUR", CCheats::ForceExtraSunnyWeather},
-    {"1212DDLL", CCheats::ForceCloudyWeather},
-    {"1212DDDD", CCheats::ForceRainyWeather},
-    {"1212DDRR", CCheats::ForceFoggyWeather},
+    {"1212DDUU", CCheats::ForceWeather0},
+    {"1212DDUR", CCheats::ForceWeather4},
+    {"1212DDLL", CCheats::ForceWeather1},
+    {"1212DDDD", CCheats::ForceWeather2},
+    {"1212DDRR", CCheats::ForceWeather3},
     {"1212LRLR", CCheats::SpawnNextVehicle},
     {"1212RRRR", Toggle<CCheats::fastClock>},
     {"1212LRDD", CCheats::BlowUpCars},
@@ -157,10 +157,10 @@ constexpr PageRow kPageRows[] = {
     {CheatPageEntry::BlowUpCars, CCheats::BlowUpCars},
     {CheatPageEntry::EveryoneHostile, CCheats::EveryoneHostile},
     {CheatPageEntry::FasterGame, CCheats::FasterGame},
-    {CheatPageEntry::SunnyWeather, CCheats::ForceSunnyWeather},
-    {CheatPageEntry::CloudyWeather, CCheats::ForceCloudyWeather},
-    {CheatPageEntry::RainyWeather, CCheats::ForceRainyWeather},
-    {CheatPageEntry::FoggyWeather, CCheats::ForceFoggyWeather},
+    {CheatPageEntry::SunnyWeather, CCheats::ForceWeather0},
+    {CheatPageEntry::CloudyWeather, CCheats::ForceWeather1},
+    {CheatPageEntry::RainyWeather, CCheats::ForceWeather2},
+    {CheatPageEntry::FoggyWeather, CCheats::ForceWeather3},
     {CheatPageEntry::FastClock, Toggle<CCheats::fastClock>},
     {CheatPageEntry::SlowClock, Toggle<CCheats::slowClock>},
 };
@@ -235,23 +235,23 @@ void CCheats::ResetAll() {
     CCreditsRoll::Stop();
 }
 
-void CCheats::ForceSunnyWeather() {
+void CCheats::ForceWeather0() {
     ForceWeather(WeatherType::Sunny);
 }
 
-void CCheats::ForceCloudyWeather() {
+void CCheats::ForceWeather1() {
     ForceWeather(WeatherType::Cloudy);
 }
 
-void CCheats::ForceRainyWeather() {
+void CCheats::ForceWeather2() {
     ForceWeather(WeatherType::Rainy);
 }
 
-void CCheats::ForceFoggyWeather() {
+void CCheats::ForceWeather3() {
     ForceWeather(WeatherType::Foggy);
 }
 
-void CCheats::ForceExtraSunnyWeather() {
+void CCheats::ForceWeather4() {
     ForceWeather(WeatherType::ExtraSunny);
 }
 

@@ -56,11 +56,11 @@ public:
     static void WantedClear();
     static void KillPlayer();
     static void RandomPlayerModel();
-    static void ForceSunnyWeather();      ///< Sunny.
-    static void ForceCloudyWeather();     ///< Cloudy.
-    static void ForceRainyWeather();      ///< Rainy.
-    static void ForceFoggyWeather();      ///< Foggy.
-    static void ForceExtraSunnyWeather(); ///< Extra sunny.
+    static void ForceWeather0(); ///< Sunny.
+    static void ForceWeather1(); ///< Cloudy.
+    static void ForceWeather2(); ///< Rainy.
+    static void ForceWeather3(); ///< Foggy.
+    static void ForceWeather4(); ///< Extra sunny.
     static void FasterGame();
     static void SlowMotion();
     static void EveryoneHostile();
@@ -70,7 +70,7 @@ public:
     static void BikeWheelSize();
     /// Drops a car or a motorbike onto the nearest road.
     static void SpawnVehicle(int model);
-    /// Spawns `nextVehicleModel` and moves on to the next.
+    /// Spawns `nextVehicleModel` and moves on to the next. The menu's vehicle page sets that model first.
     static void SpawnNextVehicle();
 
     static inline bool CheatsUsed = false; ///< Saved with the game; lowers the criminal rating.

@@ -10,6 +10,7 @@
 #include "streaming/cutscene/Cutscene.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/PedModelInfo.h"
+#include "streaming/modelinfo/VehicleModelInfo.h"
 #include "support/ControlsFixture.h"
 
 namespace {
@@ -151,6 +152,27 @@ TEST_F(Pad, CheatsStepTheSpeedAndCanBeUndone) {
     EXPECT_EQ(CPedTypeTable::ThreatMask(ePedType::Gang1), 0xFFFFFu);
     CCheats::EveryoneHostile();
     EXPECT_EQ(CPedTypeTable::ThreatMask(ePedType::Gang1), 0x140u);
+}
+
+TEST_F(Pad, TheVehicleSpawnerPassesOverPlanesAndTheModelsItMayNotBuild) {
+    constexpr int kPlane = 180;
+    CModelInfoStore::AddVehicleModel(kPlane)->vehicleType = eVehicleType::Plane;
+    const ScopedValue next(CCheats::nextVehicleModel, 0);
+    const ScopedValue penalty(gStats.CheatPenalty, 0);
+    const ScopedValue used(CCheats::CheatsUsed, false);
+    // Any other model is tried, and charged, whether or not it can be built.
+    const struct {
+        int model;
+        int after;
+        bool tried;
+    } cases[] = {{169, 170, false}, {209, 210, false}, {210, 211, false}, {kPlane, 182, true}, {215, 130, true}};
+    for (const auto& [model, after, tried] : cases) {
+        CCheats::nextVehicleModel = model;
+        gStats.CheatPenalty = 0;
+        CCheats::SpawnNextVehicle();
+        EXPECT_EQ(CCheats::nextVehicleModel, after) << model;
+        EXPECT_EQ(gStats.CheatPenalty, tried ? 1000 : 0) << model;
+    }
 }
 
 TEST_F(Pad, TheRandomModelCheatBecomesOnlyAPersonAndMayFindNone) {

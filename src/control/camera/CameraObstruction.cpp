@@ -21,6 +21,12 @@ constexpr float kNearClipShrink = 0.75f;
 constexpr CRect2D kRaisedFloorArea(11.0f, -680.0f, 91.0f, -600.0f);
 constexpr float kRaisedFloorHeight = 24.4f;
 
+/// The area's edges are outside it.
+bool IsOverRaisedFloor(const CVector& point) {
+    const CRect2D& area = kRaisedFloorArea;
+    return point.x > area.left && point.x < area.right && point.y > area.top && point.y < area.bottom;
+}
+
 void StepAside(CCamera& camera, const CVector& source, const CVector& normal) {
     constexpr float kPressedNearClip = 0.3f;
     if (camera.m_target == nullptr || !camera.m_target->IsPed() || camera.GetNearClip() >= kPressedNearClip) {
@@ -215,7 +221,7 @@ void CCameraView::LowerNearClipCloseTo(const CVector& point, const CVector& obst
 
 void CCameraView::ApplyHeightFloor(float targetHeight) {
     constexpr float kSunkHeight = -2.0f;
-    if (kRaisedFloorArea.Contains(source.x, source.y)) {
+    if (IsOverRaisedFloor(source)) {
         source.z = std::max(source.z, kRaisedFloorHeight);
     }
     float water = 0.0f;

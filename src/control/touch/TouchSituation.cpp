@@ -206,8 +206,9 @@ bool TouchscreenControls::ShowLockOnButton() {
     if (gFrontEnd.buySelection.raised || gFrontEnd.firstConfirmSelection.raised || mode == eCamMode::FixedPoint) {
         return false;
     }
-    if (mode == eCamMode::MountedGun) {
-        return IsLockOnTutorialMission();
+    // At a mounted gun only the lock-on lessons offer the button, and then by the usual rules.
+    if (mode == eCamMode::MountedGun && !IsLockOnTutorialMission()) {
+        return false;
     }
     const bool hasGun = WeaponSlot() >= kFirstLockOnSlot && WeaponSlot() <= kLastLockOnSlot;
     return (hasGun && (!HasTarget() || IsLockedOn())) || (HasScopedWeapon() && !IsGettingIn());

@@ -150,10 +150,10 @@ void TouchscreenControls::SwapPlaces(Id a, Id b) {
 }
 
 void TouchscreenControls::MirrorLayout() {
-    for (const TouchLayoutRecord& record : layout) {
-        if (!IsHudArea(record.id) && record.group != eTouchGroup::Cutscene && record.group != eTouchGroup::Map) {
-            TouchRect& rect = Control(record.id).rect;
-            rect.x = kTouchDesignWidth - rect.x - SquareWidth(rect.w);
+    for (const Id id : kAll) {
+        TouchscreenButton& control = Control(id);
+        if (!IsHudArea(id) && control.group != eTouchGroup::Cutscene && control.group != eTouchGroup::Map) {
+            control.rect.x = kTouchDesignWidth - control.rect.x - SquareWidth(control.rect.w);
         }
     }
     for (const ControlPair& pair : kLeftRightPairs) {

@@ -185,8 +185,8 @@ void RunImmediateActions(CFrontEnd& frontEnd, const CMenuEntry& entry) {
         CCheats::RunCheatByIndex(kCheatByParam[entry.param]);
         FrontEnd_Resume(frontEnd);
     } else if (entry.action == eMenuAction::Vehicle && Game_IsInGame() && GetCurrentPlayerPed() != nullptr) {
-        gMenu.vehicleModel = entry.param;
-        CCheats::SpawnVehicle(entry.param);
+        CCheats::nextVehicleModel = entry.param;
+        CCheats::SpawnNextVehicle();
         FrontEnd_Resume(frontEnd);
     }
 }

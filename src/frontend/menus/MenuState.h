@@ -92,7 +92,6 @@ struct MenuGlobals {
 
     std::array<uint8_t, 3> playerColour = {}; ///< Picked on the player page, which no path reaches.
     int32_t missionJump = 0;                  ///< Mission chosen on the mission-jump page; 0 none.
-    int32_t vehicleModel = 0;          ///< Model last asked for on the vehicle page; kept, though nothing reads it.
     bool menuToggled = false;          ///< The menu opened or closed in this frame, so back does not close it again.
     bool previewSilenced = false;      ///< The radio preview is stopped while the effects volume is chosen.
     bool previewPlaying = false;       ///< The radio preview plays; leaving the audio page stops it.

@@ -4,6 +4,7 @@
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MapView.h"
 #include "peds/player/PlayerPed.h"
+#include "script/ScriptEngine.h"
 #include "support/ControlsFixture.h"
 
 namespace {
@@ -174,6 +175,29 @@ TEST_F(TouchControls, PromptsAndSelectionsComeAndGo) {
     Down(CentreOf(Continue));
     Step();
     EXPECT_TRUE(pad.ContinueHeld());
+}
+
+TEST_F(TouchControls, AtAMountedGunOnlyTheLockOnLessonsOfferLockOnAndThenByTheUsualRules) {
+    constexpr int kPistolSlot = 4;
+    weaponTables.singlePlayer[ToUnderlying(WeaponType::Colt45)].slot = kPistolSlot;
+    CScriptThread lesson;
+    lesson.SetName("TP1");
+    CWeaponSlot& weapon = ped->CurrentWeapon();
+    const struct {
+        eCamMode mode;
+        bool inLesson;
+        WeaponType type;
+        bool shown;
+    } cases[] = {{eCamMode::FollowPed, false, WeaponType::Colt45, true},
+                 {eCamMode::MountedGun, false, WeaponType::Colt45, false},
+                 {eCamMode::MountedGun, true, WeaponType::Colt45, true},
+                 {eCamMode::MountedGun, true, WeaponType::Unarmed, false}};
+    for (const auto& [mode, inLesson, type, shown] : cases) {
+        const ScopedValue camera(gCamera.ActiveView().mode, mode);
+        const ScopedValue thread(CScriptEngine::ActiveThreads, inLesson ? &lesson : nullptr);
+        const ScopedValue armed(weapon.type, type);
+        EXPECT_EQ(TouchscreenControls::ShowLockOnButton(), shown) << static_cast<int>(mode) << " " << inLesson;
+    }
 }
 
 TEST_F(TouchControls, AControllerTakesOverUntilTheNextTouch) {
