@@ -94,16 +94,17 @@ std::optional<Place> FindPlace(const CVector& viewer) {
     const int roll = Random_Below(256);
     const CSectorRange sectors = CSectorRange::Within(viewer.x - kPlaceSearchRange, viewer.y - kPlaceSearchRange,
                                                       viewer.x + kPlaceSearchRange, viewer.y + kPlaceSearchRange);
+    // Any vehicle nearby comes before any object, and any object before any building.
     std::optional<Place> place;
-    CWorldGrid::ForEachSector(sectors, [&](CSector& sector) {
-        for (const SectorList list : {SectorList::Vehicles, SectorList::Objects, SectorList::Buildings}) {
+    for (const SectorList list : {SectorList::Vehicles, SectorList::Objects, SectorList::Buildings}) {
+        CWorldGrid::ForEachSector(sectors, [&](CSector& sector) {
             for (const CEntity* entity : sector[list]) {
                 if (!place) {
                     place = FindPlaceOn(*entity, viewer, roll);
                 }
             }
-        }
-    });
+        });
+    }
     return place;
 }
 
@@ -252,7 +253,7 @@ void CPed::GlanceAtWomen() {
         if (other != nullptr && other->pedType == ePedType::CivFemale && IsHeadingAlignedWith(other, kNoticeAngle) &&
             DistanceBetween(*this, *other) < kNoticeRange &&
             other->pedStats->attractiveness > pedStats->attractiveness) {
-            SetLookAtEntity(other, true);
+            SetLookAtEntity(other, false);
             RequestSpeech(SpeechPhrase::Admire);
             look.holdEnd = TimeFromNow(kAdmireMs);
             return;

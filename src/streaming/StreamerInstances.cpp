@@ -154,10 +154,11 @@ void FindIslandLodBuildings() {
 
 } // namespace
 
+// The centre follows the camera past the grid's edge, so that the sectors along the edge are cleaned as it leaves them.
 void CResourceStreamer::ScanSectors(const CVector& point) {
-    MoveScanCentre(gState.scanColumn, ClampedSectorIndex(point.x),
+    MoveScanCentre(gState.scanColumn, CWorldGrid::SectorIndex(point.x),
                    [&](int column, int sideways) { CleanSector(gState.scanRow + sideways, column); });
-    MoveScanCentre(gState.scanRow, ClampedSectorIndex(point.y),
+    MoveScanCentre(gState.scanRow, CWorldGrid::SectorIndex(point.y),
                    [&](int row, int sideways) { CleanSector(row, gState.scanColumn + sideways); });
 }
 

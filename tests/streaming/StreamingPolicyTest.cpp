@@ -54,6 +54,19 @@ TEST_F(StreamingPolicyThreadTest, MovingCameraCleansTheWedgeBehindIt) {
     drawn->flags.Clear(EntityFlag::InDrawList);
 }
 
+// The centre steps on beyond the last column, so the columns along the edge are left behind like any others.
+TEST_F(StreamingPolicyThreadTest, CameraPastTheEdgeCleansTheEdgeColumns) {
+    const int hut = AddProp("hut");
+    LoadLevel();
+    Streamer::ScanSectors(SectorCentre(99, 50));
+    CEntity* behind = ShowBuilding(hut, 98, 50);
+    CEntity* edge = ShowBuilding(hut, 99, 50);
+
+    Streamer::ScanSectors(SectorCentre(101, 50));
+    EXPECT_EQ(behind->renderObject, nullptr);
+    EXPECT_NE(edge->renderObject, nullptr);
+}
+
 TEST_F(StreamingPolicyThreadTest, InstancesComeAndGoByDistanceAndArea) {
     const int hut = AddProp("hut");
     LoadLevel();
