@@ -24,6 +24,7 @@ namespace {
 
 constexpr float kDiscHalfThickness = 0.05f;
 constexpr float kBladeDamage = 1000.0f;
+constexpr float kStrikePerMass = 100.0f * 0.00033333333f; ///< The least damage impulse of a strike, per unit of mass.
 
 /// A rotor's disc in the world.
 struct Rotor {
@@ -89,7 +90,7 @@ void StrikeObstacle(const Rotor& rotor, CEntity& obstacle, std::span<const CColl
         if (CAutomobile* craft = vehicle.AsCar()) {
             CheckRotor(*craft, contact, arm, bladeSpeed, impulse);
         }
-        const float damage = std::max(vehicle.mass / 30.0f, impulse) * rotor.damageFactor;
+        const float damage = std::max(kStrikePerMass * vehicle.mass, impulse) * rotor.damageFactor;
         if (damage > vehicle.damageImpulse) {
             vehicle.damageImpulse = damage;
             vehicle.damageEntity = &obstacle;

@@ -1,11 +1,16 @@
+#include "base/FrameTimer.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "support/CarFixture.h"
 #include "vehicles/Ferry.h"
 #include "vehicles/Plane.h"
 #include "vehicles/Train.h"
+#include "world/WorldGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -152,6 +157,63 @@ TEST(FerryScheduleTest, RouteWithoutRoomForItsStopsIsOfNoUse) {
     FerryRoute tight = TestRoute(
         {{{0.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}, {20.0f, 10.0f, 0.0f}, {-200.0f, 10.0f, 0.0f}}});
     EXPECT_FALSE(tight.BuildSchedule());
+}
+
+/// Both ferries on the test loop, the first one slowing down for stop A.
+class FerryArrivalTest : public test::CarFixture {
+protected:
+    FerryArrivalTest() {
+        DefineCar(FixedModel::Ferry);
+        auto* system = new FerrySystem;
+        system->route = std::make_unique<FerryRoute>(TestRoute(kLoop));
+        EXPECT_TRUE(system->route->BuildSchedule());
+        CFerry::LoadRoutes(system);
+        for (size_t i = 0; i < ferries.size(); ++i) {
+            ferries[i] = new CFerry(FixedModel::Ferry, eVehicleCreationType::Permanent);
+            ferries[i]->ferryIndex = static_cast<int16_t>(i);
+            CWorldGrid::AddEntity(ferries[i]);
+            system->ferries[i] = ferries[i];
+        }
+        CFrameTimer::timeStep = 1.0f;
+    }
+    ~FerryArrivalTest() override {
+        for (CFerry* ferry : ferries) {
+            CWorldGrid::DestroyEntity(ferry);
+        }
+        CFerry::LoadRoutes(new FerrySystem);
+    }
+
+    const FerryRoute& Route() const { return *CFerry::GetSystem()->route; }
+    /// The timer that puts the first ferry at schedule time `c`.
+    uint32_t TimerAt(float c) const { return static_cast<uint32_t>(std::ceil(c * 262144.0f / Route().cycleDuration)); }
+
+    std::array<CFerry*, 2> ferries{};
+};
+
+// At rest short of its stop, the ferry stands on the stop, and the timetable jumps the length of the slowing down
+// (1,000 schedule units, taken as milliseconds) for both ferries, each frame until it has caught up.
+TEST_F(FerryArrivalTest, AFerryAtRestShortOfItsStopStandsOnItWhileBothTimersJumpTheSlowingDown) {
+    const FerryScheduleEntry& slowing = Route().schedule[1];
+    const float stop = Route().schedule[FerryRoute::kFirstStop].startDistance;
+    const uint32_t start = TimerAt(slowing.startTime + 300.0f);
+    ferries[0]->cycleTimer = start;
+    ferries[1]->cycleTimer = start;
+    ferries[0]->isStopped = true;
+
+    CFerry::UpdateFerries();
+    const FerrySystem& system = *CFerry::GetSystem();
+    EXPECT_EQ(ferries[0]->cycleTimer, start + 20 + 1000);
+    EXPECT_EQ(ferries[1]->cycleTimer, start + 20 + 1000);
+    EXPECT_TRUE(ferries[1]->nearStop);
+    EXPECT_FLOAT_EQ(system.distance[0], stop);
+    EXPECT_FLOAT_EQ(system.speed[0], 0.0f);
+
+    // Once the timetable has reached the stop itself, nothing more is jumped.
+    ferries[0]->cycleTimer = TimerAt(Route().schedule[FerryRoute::kFirstStop].startTime + 1.0f);
+    const uint32_t atStop = ferries[0]->cycleTimer;
+    CFerry::UpdateFerries();
+    EXPECT_EQ(ferries[0]->cycleTimer, atStop + 20);
+    EXPECT_FLOAT_EQ(system.distance[0], stop);
 }
 
 // ---- The flight path ----

@@ -13,6 +13,7 @@
 #include "effects/sky/CoronaList.h"
 #include "effects/water/WaterSurface.h"
 #include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneMatrix.h"
 #include "streaming/modelinfo/ElementGroupModelInfo.h"
@@ -355,7 +356,8 @@ void CFerry::UpdateControl() {
 void CFerry::OpenRamps() {
     rampEndTime = CFrameTimer::gameTime + kRampMoveMs;
     rampState = eRampState::Opening;
-    const CVector player = GetCurrentPlayerPosition();
+    const CPlayerPed* ped = GetCurrentPlayerPed();
+    const CVector player = ped != nullptr ? ped->GetPosition() : CVector();
     const float front = (WorldDummy(*this, FerryPosition::Car1) - player).LengthSquared();
     const float back = (WorldDummy(*this, FerryPosition::Car4) - player).LengthSquared();
     rampSide = front <= back;

@@ -87,15 +87,19 @@ void AdvanceFerry(FerrySystem& system, CFerry& ferry) {
     const uint32_t inLoop = (ferry.cycleTimer + static_cast<uint32_t>(ferry.ferryIndex) * kHalfLoopMs) % kLoopMs;
     const float c = route.cycleDuration * static_cast<float>(inLoop) / static_cast<float>(kLoopMs);
     int entry = route.FindEntry(c);
-    // A ferry that has come to rest before its stop, or that the script sends on, is taken to the stop at once,
-    // and both timers move on by the time that takes, so the next frame finds it there too.
-    const bool arrived =
-        ferry.isStopped && route.schedule[static_cast<size_t>(entry)].mode == eFerryScheduleMode::SlowingDown;
-    const bool skipping = ferry.skipRequest == eFerrySkip::Requested;
-    if (skipping) {
-        ferry.skipRequest = eFerrySkip::Done;
+    // A ferry that has come to rest before its stop is put on the stop, and both timers move on by the length of
+    // the slowing down, its schedule units counted as milliseconds: while it stays at rest short of the stop, each
+    // frame takes it that much further, until the timetable has caught up with it.
+    if (ferry.isStopped && route.schedule[static_cast<size_t>(entry)].mode == eFerryScheduleMode::SlowingDown) {
+        const float length = route.schedule[static_cast<size_t>(entry + 1)].startTime -
+                             route.schedule[static_cast<size_t>(entry)].startTime;
+        AddToBothTimers(system, SaturatingCast<uint32_t>(length));
+        ++entry;
     }
-    if (arrived || skipping) {
+    // One that the script sends on is taken to its next stop, and both timers move on by the time that takes, so
+    // that the next frame finds it there too.
+    if (ferry.skipRequest == eFerrySkip::Requested) {
+        ferry.skipRequest = eFerrySkip::Done;
         int stop = entry;
         AddToBothTimers(system, CFerry::MillisecondsToNextStop(route, c, entry, stop));
         entry = stop;
@@ -177,21 +181,24 @@ bool FerryRoute::BuildSchedule() {
     if (a - kEaseLength < 0.0f || b - kEaseLength < a + kEaseLength || loopLength < b + kEaseLength) {
         return false;
     }
+    // From the start of slowing down: the stop, speeding up, and cruising again.
+    constexpr float kStopsAfter = kEaseTime;
+    constexpr float kStartsAfter = kEaseTime + kStopTime;
+    constexpr float kCruisesAfter = 2.0f * kEaseTime + kStopTime;
     const float t1 = kTimePerUnit * (a - kEaseLength);
-    const float t2 = t1 + 2.0f * kEaseTime + kStopTime + kTimePerUnit * (b - kEaseLength - (a + kEaseLength));
+    const float t2 = t1 + kCruisesAfter + kTimePerUnit * (b - kEaseLength - (a + kEaseLength));
     using enum eFerryScheduleMode;
     schedule = {{
         {Constant, 0.0f, 0.0f, kCruiseSpeed, 0.0f},
         {SlowingDown, t1, a - kEaseLength, kCruiseSpeed, -kHalfAcceleration},
-        {Stopped, t1 + kEaseTime, a, 0.0f, 0.0f},
-        {SpeedingUp, t1 + kEaseTime + kStopTime, a, 0.0f, kHalfAcceleration},
-        {Constant, t1 + 2.0f * kEaseTime + kStopTime, a + kEaseLength, kCruiseSpeed, 0.0f},
+        {Stopped, t1 + kStopsAfter, a, 0.0f, 0.0f},
+        {SpeedingUp, t1 + kStartsAfter, a, 0.0f, kHalfAcceleration},
+        {Constant, t1 + kCruisesAfter, a + kEaseLength, kCruiseSpeed, 0.0f},
         {SlowingDown, t2, b - kEaseLength, kCruiseSpeed, -kHalfAcceleration},
-        {Stopped, t2 + kEaseTime, b, 0.0f, 0.0f},
-        {SpeedingUp, t2 + kEaseTime + kStopTime, b, 0.0f, kHalfAcceleration},
-        {Constant, t2 + 2.0f * kEaseTime + kStopTime, b + kEaseLength, kCruiseSpeed, 0.0f},
-        {Stopped, t2 + 2.0f * kEaseTime + kStopTime + kTimePerUnit * (loopLength - (b + kEaseLength)), 0.0f, 0.0f,
-         0.0f},
+        {Stopped, t2 + kStopsAfter, b, 0.0f, 0.0f},
+        {SpeedingUp, t2 + kStartsAfter, b, 0.0f, kHalfAcceleration},
+        {Constant, t2 + kCruisesAfter, b + kEaseLength, kCruiseSpeed, 0.0f},
+        {Stopped, t2 + kCruisesAfter + kTimePerUnit * (loopLength - (b + kEaseLength)), 0.0f, 0.0f, 0.0f},
     }};
     cycleDuration = schedule[kNumEntries - 1].startTime;
     return true;

@@ -260,7 +260,7 @@ void RegisterLight(OwnerKey key, const CVector& point, RgbaColour colour, float 
                                  .drawDistance = kLightDistance,
                                  .nearBias = kLightNearBias,
                                  .reflection = true,
-                                 .fadeNearCamera = true},
+                                 .trail = true},
                                 CoronaTexture::Round);
 }
 

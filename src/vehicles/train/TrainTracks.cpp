@@ -29,6 +29,7 @@ constexpr float kRailHeight = 0.2f;
 
 // The timetable: 15 units per schedule second, braking and starting over 40 units, standing 25 seconds.
 constexpr float kCruiseSpeed = 15.0f;
+constexpr float kSecondsPerUnit = 1.0f / kCruiseSpeed; ///< At cruising speed.
 constexpr float kBrakingLength = 40.0f;
 constexpr float kBrakingTime = 5.3333335f;
 constexpr float kStartingAfter = 30.333334f; ///< From the start of braking.
@@ -97,7 +98,7 @@ bool TrainTrack::BuildSchedule(std::span<const TrainStation> stations) {
         if (v - kBrakingLength < d) {
             return false;
         }
-        const float braking = b + (v - kBrakingLength - d) / kCruiseSpeed;
+        const float braking = b + (v - kBrakingLength - d) * kSecondsPerUnit;
         track.schedule.push_back({eScheduleMode::Constant, b, d, kCruiseSpeed, 0.0f});
         track.schedule.push_back(
             {eScheduleMode::Changing, braking, v - kBrakingLength, kCruiseSpeed, -kHalfAcceleration});
@@ -110,7 +111,7 @@ bool TrainTrack::BuildSchedule(std::span<const TrainStation> stations) {
         return false;
     }
     track.schedule.push_back({eScheduleMode::Constant, b, d, kCruiseSpeed, 0.0f});
-    track.cycleDuration = b + (track.loopLength - d) / kCruiseSpeed;
+    track.cycleDuration = b + (track.loopLength - d) * kSecondsPerUnit;
     // Only its start time is read: it ends the search.
     track.schedule.push_back({eScheduleMode::Stopped, track.cycleDuration, 0.0f, 0.0f, 0.0f});
     return true;
