@@ -40,7 +40,8 @@ constexpr float kFadeOutSeconds = 2.0f;
 constexpr float kFadeInSeconds = 3.0f;
 constexpr uint8_t kDeathFadeLevel = 200; ///< The grey of the fade after a death.
 constexpr uint32_t kPickupAgeingMs = 720'000;
-constexpr uint32_t kArrestLineChanceMask = 0xE0000000u; ///< The top three bits of a random number: 1 in 8.
+/// The top three of the 31 bits that a random number has: 1 in 8.
+constexpr uint32_t kArrestLineChanceMask = 0x70000000u;
 constexpr uint32_t kArrestLineDueUntilMs = 4000;
 constexpr int16_t kFirstArrestLine = 20;
 constexpr int16_t kLastArrestLine = 28;

@@ -42,6 +42,9 @@ void MakeWhole(CPlayerPed& player) {
     player.health = kFullHealth;
     player.armour = 0.0f;
     player.flags.Set(EntityFlag::Visible);
+    // One count serves the blood on the shoes of the living and the time of death of the dead.
+    player.injuries.bloodyFootprints = 0;
+    player.injuries.deathTime = 0;
     player.pedFlags.Clear(PedFlag::BloodyFootprints);
     player.screenEffectFrames = 0;
     player.screenEffectFading = false;

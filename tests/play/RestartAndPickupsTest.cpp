@@ -58,6 +58,9 @@ TEST(Play, DeathFadesChargesAndRestartsAtTheHospital) {
     ASSERT_GE(CRespawnPoints::numHospitals, 1);
     info.money = 500;
     player->AddWeapon(WeaponType::Colt45, 40);
+    // He has stepped in blood, which would last him past the restart.
+    player->pedFlags.Set(PedFlag::BloodyFootprints);
+    player->injuries.bloodyFootprints = 250;
     CGameClock::SetTime(20, 30);
     const int32_t days = gStats.daysPassed;
 
@@ -83,6 +86,8 @@ TEST(Play, DeathFadesChargesAndRestartsAtTheHospital) {
     EXPECT_EQ(gStats.daysPassed, days + 1);
     EXPECT_LT(Distance2D(player->GetPosition(), kHospital), 2.0f);
     EXPECT_EQ(player->health, 100.0f);
+    EXPECT_FALSE(player->pedFlags.Test(PedFlag::BloodyFootprints));
+    EXPECT_EQ(player->injuries.bloodyFootprints, 0u) << "his shoes are clean";
     EXPECT_EQ(CGarageSystem::messageEnd, 0u) << "the garages are reset for his new life";
     int dressed = -1;
     EXPECT_NE(CModelInfoStore::FindByName("plr", &dressed), nullptr) << "he comes back in his own clothes";

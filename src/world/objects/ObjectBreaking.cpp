@@ -1,5 +1,4 @@
 #include "audio/PositionalSound.h"
-#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/Random.h"
@@ -26,26 +25,30 @@ enum class DebrisStyle : uint8_t {
     Foliage, ///< Falls from the whole height, with some leaves.
 };
 
+/// Red, green and blue on the scale of the bytes, not yet cut to whole numbers: a blend between two of them is
+/// worked out before it is cut.
+using ColourLevels = CVector;
+
 struct Debris {
     DamageEffect effect = DamageEffect::None;
     DebrisStyle style = DebrisStyle::Plain;
     int count = 0;
-    std::array<RgbaColour, 2> colours;
+    std::array<ColourLevels, 2> colours;
     Sound sound = Sound::None;
 };
 
-constexpr std::array<RgbaColour, 2> Solid(RgbaColour colour) {
+constexpr std::array<ColourLevels, 2> Solid(ColourLevels colour) {
     return {colour, colour};
 }
 
-constexpr std::array<RgbaColour, 2> Both(RgbaColour first, RgbaColour second) {
+constexpr std::array<ColourLevels, 2> Both(ColourLevels first, ColourLevels second) {
     return {first, second};
 }
 
 constexpr auto kRedAndWhite = Both({200, 0, 0}, {200, 200, 200});
 
 constexpr std::array<Debris, 15> kDebris = {{
-    {DamageEffect::BrownDebris, DebrisStyle::Shaded, 25, Both({1, 0, 0}, {96, 48, 0}), Sound::BoxBreak},
+    {DamageEffect::BrownDebris, DebrisStyle::Shaded, 25, Both({0.96f, 0.48f, 0}, {96, 48, 0}), Sound::BoxBreak},
     {DamageEffect::YellowDebris, DebrisStyle::Plain, 25, Solid({255, 252, 0}), Sound::BoxBreak},
     {DamageEffect::GreyDebris, DebrisStyle::Shaded, 45, Both({64, 64, 64}, {128, 128, 128}), Sound::WoodBreak},
     {DamageEffect::SmallStripedDebris, DebrisStyle::Plain, 10, kRedAndWhite, Sound::TyreBounce},
@@ -108,11 +111,12 @@ constexpr float kPieceImpulseShare = 0.02f;
 /// The image of the latest piece of debris; they take turns, from one break to the next.
 uint8_t debrisImage = 0;
 
-RgbaColour RandomBlend(const std::array<RgbaColour, 2>& colours) {
-    const float blend = Random_Float();
-    const auto mix = [blend](float from, float to) { return SaturatingCast<uint8_t>(Lerp(from, to, blend)); };
-    return {mix(colours[0].red, colours[1].red), mix(colours[0].green, colours[1].green),
-            mix(colours[0].blue, colours[1].blue)};
+RgbaColour Opaque(const ColourLevels& levels) {
+    return RgbaColour::FromLevels(levels, 255);
+}
+
+RgbaColour RandomBlend(const std::array<ColourLevels, 2>& colours) {
+    return Opaque(Lerp(colours[0], colours[1], Random_Float()));
 }
 
 CVector RandomVelocity(const Throw& speeds, float impulse) {
@@ -146,7 +150,8 @@ void ThrowDebris(const CObject& object, const Debris& debris, float impulse) {
         }
         const CVector velocity = RandomVelocity(foliage ? kFoliageThrow : kDebrisThrow, impulse);
         AddDebrisParticle(point, velocity,
-                          debris.style == DebrisStyle::Shaded ? RandomBlend(debris.colours) : debris.colours[i % 2]);
+                          debris.style == DebrisStyle::Shaded ? RandomBlend(debris.colours)
+                                                              : Opaque(debris.colours[i % 2]));
         if (i % kDebrisPerLitter == 0) {
             AddLitterParticle(debris.style, point, velocity * 0.5f);
         }
