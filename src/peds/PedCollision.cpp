@@ -79,9 +79,12 @@ bool CanFeetReach(const CPed& ped, const CEntity& other) {
     CSphere3D legs = {ped.GetPosition(), kPedFeetOffset / 2.0f + follow};
     legs.centre.z -= kPedFeetOffset / 2.0f;
     if (ped.pedFlags.Test(PedFlag::WasOnGround)) {
-        const float deckFollow = IsBoat(other) ? follow : 0.0f;
-        legs.centre.z -= follow + deckFollow;
-        legs.radius += deckFollow;
+        // A deck is followed twice as far down, and the sphere grows by as much.
+        const float drop = IsBoat(other) ? 2.0f * follow : follow;
+        legs.centre.z -= drop;
+        if (IsBoat(other)) {
+            legs.radius += drop;
+        }
     }
     return other.BoundingSphereNearPoint(legs.centre, legs.radius);
 }

@@ -24,9 +24,9 @@ namespace {
 constexpr float kPlayerDamageShare = 0.26400003f;
 /// The marker left on a ped that a blade or club has hit, in frames.
 constexpr uint8_t kMeleeHitMarker = 200;
-/// Kill points that the player's record gains for a kill he made himself.
-constexpr int32_t kKillPoints = 10;
-constexpr int32_t kKillBonusPoints = 5;
+/// What the player's record gains for a kill he made himself: violence count, and chase value.
+constexpr int32_t kKillViolence = 10;
+constexpr float kKillChase = 5.0f;
 /// A fall while rolling out of a car never brings the health lower than this.
 constexpr float kRollOutHealthFloor = 5.0f;
 /// A ped still higher than this above its origin counts as lifting its head.
@@ -85,17 +85,13 @@ DeathAnim FloorRules(const CPed& ped) {
     return death;
 }
 
-bool HasLostHead(const CPed& ped) {
-    return ped.pedFlags.Test(PedFlag::BodyPartRemoved) && ped.injuries.removedPart == PedBodyPart::Head;
-}
-
-/// One random number, one bit for each part. The head goes last, so that the drawing hides it.
+/// One random number, one bit for each part, taken in the order of the bits.
 void RemoveRandomLimbs(CPed& ped) {
     constexpr std::array<std::pair<uint32_t, PedBodyPart>, 5> kLimbBits = {{{1, PedBodyPart::LeftUpperArm},
                                                                             {2, PedBodyPart::RightThigh},
+                                                                            {4, PedBodyPart::Head},
                                                                             {8, PedBodyPart::RightUpperArm},
-                                                                            {16, PedBodyPart::LeftThigh},
-                                                                            {4, PedBodyPart::Head}}};
+                                                                            {16, PedBodyPart::LeftThigh}}};
     const auto drawn = static_cast<uint32_t>(Random_Next());
     for (const auto& [bit, part] : kLimbBits) {
         if ((drawn & bit) != 0) {
@@ -146,7 +142,7 @@ DeathAnim ExplosionRules(CPed& victim, HitQuadrant direction, float damage) {
     }
     if (!victim.IsPlayer() && !victim.inVehicle && victim.health + victim.armour < damage + 1.0f) {
         RemoveRandomLimbs(victim);
-        death.forcedKill = HasLostHead(victim);
+        death.forcedKill = victim.pedFlags.Test(PedFlag::BodyPartRemoved);
     }
     death.anim = ByDirection(direction);
     return death;
@@ -159,11 +155,13 @@ DeathAnim GunRules(CPed& victim, WeaponType type, HitPart part, HitQuadrant dire
         return death;
     }
     bool normal = victim.IsPlayer() || victim.pedFlags.Test(PedFlag::NoSpecialHits);
+    // Only the plain shotgun has the scatter rules; the other two count as any other gun here.
+    const bool shotgun = type == WeaponType::Shotgun;
     if (!normal && !IsHeavyRifle(type)) {
-        normal = IsShotgun(type) ? Random_Below(8) != 0 : Random_Below(16) != 0;
+        normal = shotgun ? Random_Below(8) != 0 : Random_Below(16) != 0;
     }
     if (normal) {
-        death.anim = IsShotgun(type) && direction < HitQuadrant::None ? KnockDownAnim(direction) : AnimId::KoShotFront;
+        death.anim = shotgun && direction < HitQuadrant::None ? KnockDownAnim(direction) : AnimId::KoShotFront;
         return death;
     }
     constexpr std::array<std::pair<HitPart, PedBodyPart>, 4> kLimbs = {{{HitPart::LeftArm, PedBodyPart::LeftUpperArm},
@@ -357,8 +355,9 @@ void SpendArmour(CPed& victim, float& damage) {
 }
 
 void AddKillPoints() {
-    CStats::AddTo(GetCurrentPlayerInfo().violenceCount, kKillPoints);
-    CStats::AddTo(GetCurrentPlayerInfo().violenceCount, kKillBonusPoints);
+    CPlayerInfo& player = GetCurrentPlayerInfo();
+    CStats::AddTo(player.violenceCount, kKillViolence);
+    player.chaseValue += kKillChase;
 }
 
 void BookKill(CPed& victim, CEntity* attacker, WeaponType type, bool headShot, bool onFoot) {
@@ -409,8 +408,14 @@ bool DieInVehicle(CPed& victim, CVehicle& vehicle, CEntity* attacker, WeaponType
     }
     LetCarCoast(victim, vehicle);
     if (vehicle.IsAtRest()) {
-        // It must climb out first; the kill is booked when it dies outside.
+        // It climbs out to die and is kept alive until it is out. Its death outside books nothing, so the kill counts
+        // now, and only for the first hit that sends it out.
+        const bool alreadyLeaving = victim.objective.current == ePedObjective::FallOutOfVehicle;
         victim.SetObjectiveWithTarget(ePedObjective::FallOutOfVehicle, &vehicle);
+        RouseOtherOccupants(victim, vehicle, attacker);
+        if (!alreadyLeaving) {
+            BookKill(victim, attacker, type, death.headShot, false);
+        }
         victim.health = 1.0f;
         return false;
     }
@@ -523,6 +528,8 @@ void CPed::RemoveBodyPart(PedBodyPart part) {
             CParticlePool::AddParticle(eParticleType::BloodDrop, at, {0.0f, 0.0f, 0.03f});
         }
     }
-    pedFlags.Set(PedFlag::BodyPartRemoved);
+    if (part == PedBodyPart::Head) {
+        pedFlags.Set(PedFlag::BodyPartRemoved);
+    }
     injuries.removedPart = part;
 }

@@ -146,6 +146,11 @@ Obstacle MeasureObstacle(const CEntity& entity) {
     return obstacle;
 }
 
+/// Its sides are seen mirrored from the ground.
+bool IsUpsideDownVehicle(const CEntity& entity) {
+    return entity.IsVehicle() && entity.GetUp().z < 0.0f;
+}
+
 bool IsGettingInto(const CPed& ped, const CEntity& entity) {
     const ePedObjective objective = ped.objective.current;
     return ped.seek.entity == &entity && entity.IsVehicle() &&
@@ -255,7 +260,7 @@ void WalkAwayFrom(CPed& ped, CEntity& entity) {
 
 void SteerForCorner(CPed& ped, const CEntity& entity, const Obstacle& obstacle, PedAvoidCorner corner) {
     CVector2D local = obstacle.Corner(corner);
-    if (entity.GetUp().z < 0.0f) {
+    if (IsUpsideDownVehicle(entity)) {
         local.x = -local.x;
     }
     ped.avoid.point = obstacle.frame.TransformPoint({local, 0.0f}).XY();
@@ -309,6 +314,9 @@ void CPed::StepAwayFromVehicle(CEntity* entity, PedStepAway mode) {
     heading = WrapRadiansClamped(newHeading);
     targetHeading = heading;
     StopAiming();
+    if (CPlayerPed* player = AsPlayer()) {
+        player->targeting.aimPitch = 0.0f;
+    }
     StorePreviousState();
     SetState(ePedState::EvasiveStep);
 }
@@ -326,7 +334,7 @@ void CPed::PlanPathAroundVehicle(CEntity* entity) {
 
     CornerBlockers blockers;
     if (avoid.entity != entity || CFrameTimer::gameTime > avoid.endTime) {
-        if (!entity->IsObject() && entity->GetUp().z >= 0.0f) {
+        if (!entity->IsObject() && !IsUpsideDownVehicle(*entity)) {
             blockers = CornerBlockers(obstacle, *entity);
         }
         avoid.corner = ChooseOtherWay(approach, blockers);

@@ -107,7 +107,8 @@ void SlideAlongWall(CPed& ped) {
 }
 
 CVector PickPointClearOfWall(const CPed& ped) {
-    const auto scatter = [] { return static_cast<float>(Random_Below(512) - 256) * 0.004f; };
+    // Up to a unit either way, in steps of 0.004.
+    const auto scatter = [] { return static_cast<float>(Random_Below(501) - 250) * 0.004f; };
     return ped.GetPosition() + ped.damageNormal * 3.0f + CVector{scatter(), scatter(), 0.0f};
 }
 

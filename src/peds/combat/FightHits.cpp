@@ -5,6 +5,7 @@
 
 #include "audio/SoundEvent.h"
 #include "audio/SoundFrontEnd.h"
+#include "base/Convert.h"
 #include "base/Random.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/scenery/GlassShards.h"
@@ -139,6 +140,11 @@ void StrikeCar(CPed& attacker, const CVector& point, float radius) {
     ReactToBlowOnCar(*car, attacker);
 }
 
+/// A blow's damage is held in a byte: a fraction is dropped, and a blow too strong for it counts as the strongest.
+float AsDamageByte(float damage) {
+    return static_cast<float>(SaturatingCast<uint8_t>(damage));
+}
+
 /// Computed wide: a weapon's damage times five must not wrap.
 float BlowDamage(const CPed& attacker, const CFightMove& move, bool weaponFight) {
     int32_t damage = (Random_Below(2) + 2) * move.damage + 1;
@@ -157,7 +163,7 @@ float BlowDamage(const CPed& attacker, const CFightMove& move, bool weaponFight)
     }
     float scaled = static_cast<float>(damage);
     if (player == nullptr && !weaponFight && attacker.pedStats != nullptr) {
-        scaled = std::min(scaled * attacker.pedStats->fightDamageFactor, 255.0f);
+        scaled = AsDamageByte(scaled * attacker.pedStats->fightDamageFactor);
     }
     return scaled;
 }
@@ -254,7 +260,7 @@ void CPed::FightHitPed(CPed* victim, const CVector& point, const CVector& direct
     const HitQuadrant side = victim->GetHitQuadrant((GetPosition() - victim->GetPosition()).XY());
     const bool studs = CurrentWeapon().type == WeaponType::BrassKnuckle;
     if (studs) {
-        damage *= 1.5f;
+        damage = AsDamageByte(damage * 1.5f);
     }
     victim->RespondToAttacker(this);
     victim->ReactToHit(this, side, move.hitLevel);

@@ -33,10 +33,11 @@ void HitOnTheFloor(CPed& victim) {
     }
 }
 
-void HitDeadBody(CPed& victim) {
+/// A body kicked on the ground jerks; any blow draws blood from it.
+void HitDeadBody(CPed& victim, FightHitLevel level) {
     const bool faceDown = FindAssocByFlags(victim.GetElementGroup(), {AssocFlag::FaceDown}) != nullptr;
     const AnimId anim = faceDown ? AnimId::FloorHitFaceDown : GetFightMove(FightMoveId::HitOnFloor).animId;
-    if (CAnimAssoc* hit = victim.BlendAnim(anim, 8.0f)) {
+    if (CAnimAssoc* hit = level == FightHitLevel::Ground ? victim.BlendAnim(anim, 8.0f) : nullptr) {
         hit->Start(0.0f);
         hit->flags.Clear(AssocFlag::Looping);
     }
@@ -176,9 +177,7 @@ void CPed::ReactToHit(CPed* attacker, HitQuadrant direction, FightHitLevel level
         return;
     }
     if (state == ePedState::Dead) {
-        if (level == FightHitLevel::Ground) {
-            HitDeadBody(*this);
-        }
+        HitDeadBody(*this, level);
         return;
     }
     if (health <= 0.0f || IsDyingOrDead()) {
@@ -189,9 +188,9 @@ void CPed::ReactToHit(CPed* attacker, HitQuadrant direction, FightHitLevel level
                          (!IsPlayer() && objective.current == ePedObjective::FleePedBriefly);
     if (running) {
         ReactOnTheRun(*this, direction, level);
-    } else {
-        ReactInStance(*this, attacker, direction);
+        return;
     }
+    ReactInStance(*this, attacker, direction);
     if (objective.ped.Get() == GetCurrentPlayerPed() && GetCurrentPlayerPed() != nullptr) {
         GetCurrentPlayerPed()->ForgetAttacker(this);
     }

@@ -47,8 +47,16 @@ TEST_F(PedDamage, AHeavyRifleShotToTheHeadKillsAtAnyHealth) {
     EXPECT_EQ(ped->state, ePedState::Dying);
     EXPECT_NE(ped->FindAnim(AnimId::KoShotFace), nullptr);
     EXPECT_EQ(ped->injuries.removedPart, PedBodyPart::Head);
+    EXPECT_TRUE(ped->pedFlags.Test(PedFlag::BodyPartRemoved));
     // Dead is dead: nothing more is taken or booked.
     EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, WeaponType::M4, HitPart::Head, HitQuadrant::Front, 1.0f));
+}
+
+TEST_F(PedDamage, ALimbShotOffIsRecordedButLeavesThePedRevivable) {
+    ped->health = 100.0f;
+    EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, WeaponType::M4, HitPart::LeftArm, HitQuadrant::Front, 1.0f));
+    EXPECT_EQ(ped->injuries.removedPart, PedBodyPart::LeftUpperArm);
+    EXPECT_FALSE(ped->pedFlags.Test(PedFlag::BodyPartRemoved));
 }
 
 TEST_F(PedDamage, BulletProofPedsShrugOffEveryGunIncludingTheSecondPistol) {
@@ -75,6 +83,9 @@ TEST_F(PedDamage, AKillByThePlayerIsBookedOnce) {
     EXPECT_TRUE(ped->ApplyWeaponDamage(player, WeaponType::Colt45, HitPart::Torso, HitQuadrant::Front, 500.0f));
     EXPECT_FALSE(ped->ApplyWeaponDamage(player, WeaponType::Colt45, HitPart::Torso, HitQuadrant::Front, 500.0f));
     EXPECT_EQ(gStats.peopleKilledByPlayer, before + 1);
+    // Each hit above 3 counts one, the kill ten more; the kill also raises the chase value by five.
+    EXPECT_EQ(GetCurrentPlayerInfo().violenceCount, 12);
+    EXPECT_EQ(GetCurrentPlayerInfo().chaseValue, 5.0f);
     EXPECT_EQ(CPed::GetStateOfEntity(ped), ePedState::Dying);
     EXPECT_EQ(CPed::GetStateOfEntity(nullptr), ePedState::None);
 }

@@ -37,7 +37,7 @@ TEST_F(PedDeathInCar, ADriverKilledInAMovingCarDiesAndIsBookedOnce) {
     EXPECT_EQ(gStats.peopleKilledByPlayer, kills + 1);
 }
 
-TEST_F(PedDeathInCar, ADriverHitInACarAtRestClimbsOutFirstAndIsNotBookedYet) {
+TEST_F(PedDeathInCar, ADriverKilledInACarAtRestClimbsOutToDieAndIsBookedOnce) {
     ASSERT_TRUE(driver->inVehicle);
     car->moveSpeed = {};
     ASSERT_TRUE(car->IsAtRest());
@@ -47,7 +47,8 @@ TEST_F(PedDeathInCar, ADriverHitInACarAtRestClimbsOutFirstAndIsNotBookedYet) {
         EXPECT_EQ(driver->health, 1.0f);
     }
     EXPECT_EQ(driver->objective.current, ePedObjective::FallOutOfVehicle);
-    EXPECT_EQ(gStats.peopleKilledByPlayer, kills);
+    // Dying outside books nothing, so the kill is counted now, and once.
+    EXPECT_EQ(gStats.peopleKilledByPlayer, kills + 1);
 }
 
 } // namespace

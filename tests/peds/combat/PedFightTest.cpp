@@ -79,6 +79,22 @@ TEST_F(PedFight, AHookTakesTwoOrThreeTimesItsDamageTimesThreeAndTheVictimTakesTh
     }
 }
 
+TEST_F(PedFight, AStrongArmsBlowKeepsToWholePointsOfDamage) {
+    CPed* attacker = AddPed({0.0f, -1.0f, 0.0f});
+    attacker->state = ePedState::Fight;
+    attacker->fight.move = FightMoveId::LeftHook;
+    static CPedStatRecord strong;
+    strong.fightDamageFactor = 1.1f;
+    static CPedStatRecord plain;
+    attacker->pedStats = &strong;
+    victim->pedStats = &plain;
+    victim->health = 200.0f;
+    // 21 or 31 times 1.1 is 23.1 or 34.1, held as 23 or 34, then tripled.
+    attacker->FightHitPed(victim, victim->GetPosition(), {0.0f, 1.0f, 0.0f}, HitPart::Torso);
+    const float lost = 200.0f - victim->health;
+    EXPECT_TRUE(lost == 69.0f || lost == 102.0f) << lost;
+}
+
 TEST_F(PedFight, ASecondPressBeforeTheChainTimeMakesTheCombination) {
     GetCurrentPlayerInfo().Reset();
     CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {10.0f, 0.0f, 0.0f});
