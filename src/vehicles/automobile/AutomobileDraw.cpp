@@ -111,7 +111,7 @@ void PoseWheel(CAutomobile& car, int part, int wheel) {
     frame->localMatrix.position.z = car.wheelHeight[wheel];
     PoseFrame(frame, CMatrix::RotationY(left ? -tilt : tilt) * CMatrix::Rotation(spin, 0.0f, yaw) *
                          CMatrix::Scaling(scale * WheelWidth(car, wheel), scale, scale));
-    if (!rigid && part == kWheelParts[wheel] && IsSkimmingWater(car, wheel)) {
+    if (part == kWheelParts[wheel] && IsSkimmingWater(car, wheel)) {
         SprayFromFlatWheel(car, wheel);
     }
 }
