@@ -54,6 +54,18 @@ private:
     std::span<const std::string_view> m_fields;
 };
 
+/// Only blanks and tabs separate the columns of a line.
+std::vector<std::string_view> SplitColumns(std::string_view line) {
+    constexpr std::string_view kSeparators = " \t";
+    std::vector<std::string_view> fields;
+    for (size_t start = line.find_first_not_of(kSeparators); start != std::string_view::npos;) {
+        const size_t end = std::min(line.find_first_of(kSeparators, start), line.size());
+        fields.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(kSeparators, end);
+    }
+    return fields;
+}
+
 /// The first record with whose name the field begins; `kNumIds` for none.
 int MatchId(std::string_view field) {
     int id = 0;
@@ -227,12 +239,12 @@ void CHandlingTable::LoadFile() {
 void CHandlingTable::Parse(std::string_view text) {
     for (int number = 1; !text.empty(); ++number) {
         const size_t length = std::min(text.find('\n'), text.size());
-        const std::string_view line = Trim(text.substr(0, length));
+        const std::string_view line = text.substr(0, length);
         text.remove_prefix(std::min(length + 1, text.size()));
         if (line == kEndMark) {
             return;
         }
-        if (!line.empty() && line.front() != ';' && !ParseLine(*this, line.front(), Columns(SplitFields(line)))) {
+        if (!line.empty() && line.front() != ';' && !ParseLine(*this, line.front(), Columns(SplitColumns(line)))) {
             LogError("%s: line %d names no record of its kind, or has a value that cannot be used", kFileName, number);
         }
     }

@@ -170,6 +170,9 @@ TEST_F(CarBody, ABusShutsItsDoorsInTheLastHalfSecondUnlessSomebodyIsGettingIn) {
     bus->StartTimedDoors(200, false);
     EXPECT_FLOAT_EQ(ratioAt(1400), 1.0f);
     EXPECT_FLOAT_EQ(ratioAt(1750), 0.5f);
+    // The cycle ends only once its end time has passed.
+    EXPECT_FLOAT_EQ(ratioAt(2000), 0.5f);
+    EXPECT_NE(bus->busDoorStartTime, 0u);
     EXPECT_FLOAT_EQ(ratioAt(2010), 0.0f);
     EXPECT_EQ(bus->busDoorStartTime, 0u);
     EXPECT_TRUE(bus->IsDoorFullyOpen(CarDoor::FrontRight));
@@ -209,6 +212,11 @@ TEST_F(CarBody, AtNightTheCameraSeesTheWorkingLampsOfTheNearerEnd) {
     EXPECT_EQ(lampsSeenFrom(15.0f), std::set<OwnerKey>({1}));
     CGameClock::SetTime(12, 0);
     EXPECT_TRUE(lampsSeenFrom(15.0f).empty());
+    // A wreck whose alarm still runs shows its lamps, and steadily: only a car that is not wrecked flashes them.
+    car->status = EntityStatus::Wrecked;
+    car->alarmTimer = 1000;
+    CFrameTimer::gameTime = 0;
+    EXPECT_EQ(lampsSeenFrom(15.0f), std::set<OwnerKey>({1}));
 }
 
 } // namespace

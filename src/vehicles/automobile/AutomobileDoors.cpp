@@ -276,8 +276,9 @@ void CAutomobile::StartTimedDoors(uint32_t durationMs, bool alreadyOpen) {
 
 void CAutomobile::UpdateTimedDoors() {
     const uint32_t now = CFrameTimer::gameTime;
-    const bool over = now >= busDoorEndTime;
-    if (over ? busDoorStartTime == 0 : busDoorEndTime - now >= kTimedDoorSwingMs) {
+    const bool closing = now < busDoorEndTime && busDoorEndTime - now < kTimedDoorSwingMs;
+    const bool over = now > busDoorEndTime && busDoorStartTime != 0;
+    if (!closing && !over) {
         return;
     }
     for (const int door : {CarDoor::FrontLeft, CarDoor::FrontRight}) {

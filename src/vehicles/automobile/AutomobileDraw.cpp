@@ -80,13 +80,16 @@ float WheelYaw(const CAutomobile& car, int wheel, float spin) {
     return car.damageState.GetWheelStatus(wheel) == eWheelStatus::Burst ? steer + 0.3f * std::sin(spin) : steer;
 }
 
-/// About the car's forward axis, as a right-hand wheel has it.
+/// About the car's forward axis. On water every wheel lies flat the same way up.
 float WheelTilt(const CAutomobile& car, int wheel) {
     if (IsSkimmingWater(car, wheel)) {
         return kHalfPi;
     }
+    if (car.status != EntityStatus::Player) {
+        return 0.0f;
+    }
     const float droop = 0.5f * car.GetVehicleInfo().wheelScale - (car.wheelHeight[wheel] + car.heightAboveRoad);
-    return car.status == EntityStatus::Player ? std::asin(std::clamp(droop, -1.0f, 1.0f)) : 0.0f;
+    return std::asin(std::clamp(CarWheel::IsLeft(wheel) ? -droop : droop, -1.0f, 1.0f));
 }
 
 float WheelWidth(const CAutomobile& car, int wheel) {
@@ -109,9 +112,9 @@ void PoseWheel(CAutomobile& car, int part, int wheel) {
     const float tilt = rigid ? 0.0f : WheelTilt(car, wheel);
     const float scale = car.GetVehicleInfo().wheelScale;
     frame->localMatrix.position.z = car.wheelHeight[wheel];
-    PoseFrame(frame, CMatrix::RotationY(left ? -tilt : tilt) * CMatrix::Rotation(spin, 0.0f, yaw) *
+    PoseFrame(frame, CMatrix::RotationY(tilt) * CMatrix::Rotation(spin, 0.0f, yaw) *
                          CMatrix::Scaling(scale * WheelWidth(car, wheel), scale, scale));
-    if (!rigid && part == kWheelParts[wheel] && IsSkimmingWater(car, wheel)) {
+    if (part == kWheelParts[wheel] && IsSkimmingWater(car, wheel)) {
         SprayFromFlatWheel(car, wheel);
     }
 }

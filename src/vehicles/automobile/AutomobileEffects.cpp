@@ -194,11 +194,15 @@ CVector EngineSmokePoint(const CAutomobile& car) {
     return car.matrix.TransformPoint(point) + CVector(0.0f, 0.0f, 0.15f);
 }
 
-/// A failing electric motor: sparks, and a wisp of smoke once in `smokePeriod` frames.
-void AddShortCircuit(const CAutomobile& car, const CVector& point, int numSparks, eParticleType smoke,
-                     uint32_t smokePeriod) {
+/// The sparks of a failing electric motor drift sideways. Drawn before the number of sparks.
+CVector SparkVelocity(const CAutomobile& car) {
     const float drift = Random_Float() * (0.04f - 0.08f * car.moveSpeed.Length());
-    const CVector velocity = car.moveSpeed * 0.85f + car.GetRight() * drift + CVector(0.0f, 0.0f, 0.001f);
+    return car.moveSpeed * 0.85f + car.GetRight() * drift + CVector(0.0f, 0.0f, 0.001f);
+}
+
+/// A failing electric motor: sparks, and a wisp of smoke once in `smokePeriod` frames.
+void AddShortCircuit(const CAutomobile& car, const CVector& point, const CVector& velocity, int numSparks,
+                     eParticleType smoke, uint32_t smokePeriod) {
     for (int i = 0; i < numSparks; ++i) {
         CParticlePool::AddParticle(eParticleType::ScrapeSpark, point, velocity);
     }
@@ -217,7 +221,8 @@ void AddWisps(const CAutomobile& car, const CVector& point, bool electric) {
     constexpr ParticleOptions kWisp{.size = 0.1f, .lifetimeMs = 1000};
     const CVector carried = car.moveSpeed * 0.85f;
     if (electric) {
-        AddShortCircuit(car, point, 2 + (Random_Next() & 2), eParticleType::EngineSmoke, 16);
+        const CVector sparks = SparkVelocity(car);
+        AddShortCircuit(car, point, sparks, 2 + (Random_Next() & 2), eParticleType::EngineSmoke, 16);
     } else if (gCamera.GetLookDirection() != eLookDirection::Forward) {
         const float rise = 0.05f * std::max(1.0f - 1.6f * car.moveSpeed.Length(), 0.0f);
         CParticlePool::AddParticle(eParticleType::EngineSteam, point, carried + CVector(0.0f, 0.0f, rise), kWisp);
@@ -247,9 +252,10 @@ void AddRainSplashes(const CAutomobile& car) {
     const int dropsEach = SaturatingCast<int>(CWeatherCycle::rain * 4.5f) + 1;
     const CCollisionModel& model = car.GetColModel();
     for (const CCollisionTriangle& triangle : model.triangles) {
-        const CVector sum =
-            model.vertices[triangle.a].Get() + model.vertices[triangle.b].Get() + model.vertices[triangle.c].Get();
-        const CVector centre = car.matrix.TransformPoint(sum * 0.3333f);
+        const CVector sum = car.matrix.TransformPoint(model.vertices[triangle.a].Get()) +
+                            car.matrix.TransformPoint(model.vertices[triangle.b].Get()) +
+                            car.matrix.TransformPoint(model.vertices[triangle.c].Get());
+        const CVector centre = sum * 0.3333f;
         for (int i = 0; i < dropsEach; ++i) {
             const CVector scatter{Random_Between(-0.4f, 0.4f), Random_Between(-0.4f, 0.4f), 0.0f};
             CParticlePool::AddParticle(eParticleType::RainSplashUp, centre + scatter, {},
@@ -323,10 +329,13 @@ void CAutomobile::AddDamageSmoke() {
     const bool electric = handling->gearBox.engineType == CGearBox::kElectricEngine;
     if (health >= kSteamHealth) {
         AddWisps(*this, point, electric);
-    } else if (electric && health > 1.0f && health < kThickSmokeHealth) {
-        AddShortCircuit(*this, point, Random_Below(8) + 2, eParticleType::EngineSmokeThick, 8);
     } else if (electric) {
-        AddShortCircuit(*this, point, Random_Below(4) + 1, eParticleType::EngineSmoke, 16);
+        const CVector sparks = SparkVelocity(*this);
+        if (health > 1.0f && health < kThickSmokeHealth) {
+            AddShortCircuit(*this, point, sparks, Random_Below(8) + 2, eParticleType::EngineSmokeThick, 8);
+        } else {
+            AddShortCircuit(*this, point, sparks, Random_Below(4) + 1, eParticleType::EngineSmoke, 16);
+        }
     } else if (health >= kSmokeHealth) {
         if (evenFrame) {
             CParticlePool::AddParticle(eParticleType::EngineSteam, point, velocity * 0.9f);

@@ -59,6 +59,11 @@ bool IsBlinkOn() {
     return (CFrameTimer::gameTime & kBlinkMs) != 0;
 }
 
+/// Even on a wreck, a running alarm keeps the lamps lit; only a car that is not wrecked flashes them.
+bool IsAlarmRunning(const CAutomobile& car) {
+    return car.alarmTimer != 0 && car.alarmTimer != CVehicle::kAlarmArmed;
+}
+
 /// Negative when the camera is ahead of the point.
 float Facing(const CAutomobile& car, const CVector& point) {
     return DotProduct(car.GetForward(), point - gCamera.GetPosition());
@@ -333,7 +338,7 @@ void ShowHeadAndTailLights(CAutomobile& car) {
     const LampView view = ViewOf(car);
     const bool switchedOn =
         car.vehicleFlags.TestAll({VehicleFlag::LightsOn, VehicleFlag::EngineOn}) && car.lightsState == 0;
-    if (!switchedOn && !car.IsAlarmSounding()) {
+    if (!switchedOn && !IsAlarmRunning(car)) {
         if (!IsAnyOf(car.status, EntityStatus::Abandoned, EntityStatus::Wrecked) && car.lightsState == 0) {
             ShowBrakeLights(car, tail, view);
         }
