@@ -1,5 +1,6 @@
 #include "base/MathUtil.h"
 #include "peds/CopPed.h"
+#include "peds/PedStats.h"
 #include "peds/entry/VehicleDoors.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -148,6 +149,27 @@ TEST_F(Jacking, AQuickJackedDriverLandsBesideHisDoorFacingAcrossTheCar) {
     EXPECT_NEAR(driver->GetPosition().y, expected.y, 1e-3f);
     EXPECT_NE(driver->state, ePedState::PulledOut);
     EXPECT_TRUE(driver->IsCollidable());
+}
+
+TEST_F(Jacking, ABraveDriverGoesBackForHisCarAndAfterwardsToWhatHeWasDoing) {
+    CPlayerPed* player = AddPlayer({6.0f, 0.0f, 0.0f});
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    player->WarpIntoVehicle(car);
+    player->SetObjective(ePedObjective::None);
+    CPed* driver = AddPed({-1.5f, 0.0f, 0.0f});
+    CPedStatRecord brave = *driver->pedStats;
+    brave.fear = 10;
+    brave.aggression = 60;
+    driver->pedStats = &brave;
+    const CVector spot = driver->GetPosition() + CVector(0.0f, 10.0f, 0.0f);
+    driver->SetObjectiveWithPoint(ePedObjective::GuardSpot, spot);
+    driver->vehicle = car;
+    driver->doorId = eVehicleDoorId::FrontLeft;
+    driver->state = ePedState::PulledOut;
+    CPed::OnJackedAnimDone(nullptr, driver);
+    EXPECT_EQ(driver->objective.current, ePedObjective::EnterAsDriver);
+    EXPECT_EQ(driver->objective.vehicle.Get(), car);
+    EXPECT_EQ(driver->objective.previous, ePedObjective::GuardSpot) << "his guard is remembered, not dropped";
 }
 
 TEST_F(Jacking, AtThePassengerDoorTheOccupantIsDraggedOutAndGetsUp) {

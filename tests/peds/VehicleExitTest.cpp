@@ -129,6 +129,20 @@ TEST_F(VehicleExit, ThePlayerRollsOutOfACarThatIsStillMovingAndIsThrownClear) {
     EXPECT_TRUE(player->IsCollidable());
 }
 
+TEST_F(VehicleExit, ThePlayerPutOutOfACarOnItsSideAtOnceLeavesItHeldAsHis) {
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    SeatDriver(player);
+    car->matrix.right = {0.0f, 0.0f, 1.0f};
+    car->matrix.up = {-1.0f, 0.0f, 0.0f};
+    car->moveSpeed = {};
+    car->turnSpeed = {};
+    player->BeginLeaveVehicle(car);
+    EXPECT_FALSE(player->inVehicle) << "no animation";
+    EXPECT_FALSE(car->driver);
+    // Given up as abandoned on the way out, and then marked as the one he was put out of.
+    EXPECT_EQ(car->status, EntityStatus::PlayerDisabled);
+}
+
 TEST_F(VehicleExit, ThePlayerIsReportedForTakingACarOnlyTheFirstTime) {
     car->creationType = eVehicleCreationType::Parked;
     CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
@@ -177,6 +191,8 @@ TEST_F(VehicleExit, BusPassengersToldToLeaveTogetherGoOneAfterAnotherBySeat) {
             for (size_t seat = 0; seat < riders.size(); ++seat) {
                 if (left[seat] == 0 && !riders[seat]->inVehicle) {
                     left[seat] = CFrameTimer::gameTime;
+                    // Down on the road at the door, he walks on, so that the next finds room there.
+                    riders[seat]->SetPosition(riders[seat]->GetPosition() + CVector(-6.0f, 0.0f, 0.0f));
                 }
             }
             return std::ranges::none_of(riders, [](const CPed* rider) { return rider->inVehicle; });

@@ -81,7 +81,7 @@ bool IsJackRefused(const CPed& ped, CVehicle& vehicle, const JackedSeat& seat) {
 void SayJackingPhrase(CPed& ped, const CVehicle& vehicle) {
     if (ped.IsCop()) {
         ped.RequestSpeech(SpeechPhrase::Arresting);
-    } else if (vehicle.doorLock == eDoorLock::Unlocked) {
+    } else if (vehicle.IsCar() && vehicle.doorLock == eDoorLock::Unlocked) {
         ped.RequestDelayedSpeech(SpeechPhrase::Jacking, kJackingPhraseDelayMs);
     }
 }
@@ -93,6 +93,12 @@ void Mount(CPed& ped, CBike& bike, AnimId kick = CAnimAssoc::kNoAnimId) {
     } else {
         PlayDoorAnim(ped, kGetIn, CPed::OnGetInAnimDone);
     }
+}
+
+/// Gives the jack up; the bike stays marked as being mounted all the same.
+void GiveUpMounting(CPed& ped, CBike& bike) {
+    ped.AbortEnterVehicle();
+    bike.bikeFlags.Set(BikeFlag::BeingMounted);
 }
 
 /// The pulled ped is to remember who did it.
@@ -122,8 +128,7 @@ void KickRiderOff(CPed& ped, CBike& bike) {
         Mount(ped, bike, AnimId::BikeKick);
         PullOffBike(ped, bike, *rider);
     } else {
-        // Aborting gives back the saddle; it is not left marked as being mounted.
-        ped.AbortEnterVehicle();
+        GiveUpMounting(ped, bike);
     }
 }
 
@@ -139,7 +144,7 @@ void ElbowRiderOff(CPed& ped, CBike& bike) {
         return;
     }
     if (occupant->state != ePedState::InVehicle || occupant->pedFlags.Test(PedFlag::StaysInSeat)) {
-        ped.AbortEnterVehicle();
+        GiveUpMounting(ped, bike);
         return;
     }
     PlayVehicleAnim(ped, AnimGroupId::Man, IsLeftDoor(ped.doorId) ? AnimId::BikeElbowRight : AnimId::BikeElbowLeft,
@@ -305,6 +310,7 @@ void CPed::OnPullOutAnimDone(CAnimAssoc* assoc, void* data) {
     if (ped.IsPlayer() && pad.ControlsEnabled() && steersAway) {
         ped.AbortEnterVehicle();
         ped.RevertObjective();
+        ped.pedFlags.Clear(PedFlag::ObjectiveDone); // also when there was no objective left to revert
         return;
     }
     if (ped.objective.current != ePedObjective::EnterAsDriver) {

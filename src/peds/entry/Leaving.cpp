@@ -35,7 +35,7 @@ bool IsBus(const CVehicle& vehicle) {
 }
 
 bool IsUpsideDown(const CVehicle& vehicle) {
-    return vehicle.GetUp().z <= -0.8f && !vehicle.IsBike();
+    return vehicle.GetUp().z <= -0.8f;
 }
 
 bool IsImportant(const CPed& ped) {
@@ -146,7 +146,7 @@ void PlayExit(CPed& ped, CVehicle& vehicle, bool bailsOut) {
     if (!ped.pedFlags.Test(PedFlag::KnockDownOnExit)) {
         vehicle.doorsGettingOut |= ExitMaskOf(vehicle, ped.doorId);
     }
-    if (IsUpsideDown(vehicle)) {
+    if (IsUpsideDown(vehicle) && !vehicle.IsBike()) {
         PlayDoorAnim(ped, kCrawlOut, CPed::LeaveVehicleAnimDone);
     } else {
         PlayDoorAnim(ped, kGetOut, CPed::OnGetOutAnimDone);
@@ -169,7 +169,9 @@ void BowlOverBystander(const CPed& ped) {
 bool LeavesDoorOpen(const CPed& ped, const CVehicle& vehicle) {
     if (ped.IsPlayer()) {
         const CPad& pad = CPad::Player();
-        const bool moves = pad.WalkX() != 0 || pad.WalkY() != 0 || pad.TargetHeld();
+        const bool moves =
+            pad.ControlsEnabled() && (pad.WalkX() != 0 || pad.WalkY() != 0 || pad.DPadUpHeld() || pad.DPadDownHeld() ||
+                                      pad.DPadLeftHeld() || pad.DPadRightHeld() || pad.TargetHeld());
         const bool burns = vehicle.fire != nullptr ||
                            (vehicle.IsCar() && vehicle.AsCar()->damageState.GetEngineStatus() >= EngineStatus::Burning);
         if (burns || (moves && vehicle.doorLock != eDoorLock::AlwaysShut)) {
@@ -204,20 +206,23 @@ void CPed::BeginLeaveVehicle(CVehicle* from, eVehicleDoorId door) {
         return;
     }
 
+    const bool wasDriver = from->IsDriver(this);
     EnterGetOutState(*this, *from, exit->door);
-    if (from->IsDriver(this)) {
-        SetRadioStationForDriver();
-        from->status = IsPlayer() ? EntityStatus::PlayerDisabled : EntityStatus::Abandoned;
-    }
-    pedFlags.Clear(PedFlag::LinedUpWithVehicle);
-    if (IsBus(*from)) {
-        pedFlags.Set(PedFlag::DrawnInVehicle);
-    }
     if (exit->blocked || from->IsLyingOnSide()) {
         PlaceBesideVehicle();
         LeaveVehicleAnimDone(nullptr, this);
     } else {
         PlayExit(*this, *from, bailsOut);
+    }
+    if (IsBus(*from)) {
+        pedFlags.Set(PedFlag::DrawnInVehicle);
+    } else {
+        pedFlags.Clear(PedFlag::LinedUpWithVehicle);
+    }
+    SetRadioStationForDriver();
+    if (wasDriver) {
+        // Also after a way out at once, where the vehicle has just been given up as abandoned.
+        from->status = IsPlayer() ? EntityStatus::PlayerDisabled : EntityStatus::Abandoned;
     }
 }
 
@@ -256,7 +261,9 @@ void CPed::OnGetOutAnimDone(CAnimAssoc* assoc, void* data) {
     }
     CVehicle& vehicle = *ped.vehicle;
     CVector ground = ped.GetPosition();
-    SnapToGround(ground);
+    if (SnapToGround(ground)) {
+        ped.SetPosition(ground);
+    }
     if (ground.z >= vehicle.GetPosition().z - 0.5f) {
         // The springs take up the lighter load.
         constexpr CVector kNudge(0.001f, 0.001f, 0.001f);
@@ -268,8 +275,8 @@ void CPed::OnGetOutAnimDone(CAnimAssoc* assoc, void* data) {
         }
     }
     const bool leftOpen = LeavesDoorOpen(ped, vehicle);
-    if (!IsBus(vehicle)) {
-        SetDoorSwinging(vehicle, ped.doorId, leftOpen);
+    if (leftOpen && !IsBus(vehicle)) {
+        SetDoorSwinging(vehicle, ped.doorId, true);
     }
     if (leftOpen) {
         LeaveVehicleAnimDone(nullptr, &ped);

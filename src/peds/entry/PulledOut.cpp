@@ -106,7 +106,6 @@ void ComeBackToLife(CPed& ped) {
 void StandAtOffset(CPed& ped, const CVector& offset) {
     CVector point = ped.GetPosition() + ped.matrix.RotateVector(offset);
     CPed::SnapToGround(point);
-    ped.moveSpeed = {};
     ped.SetPosition(point);
 }
 
@@ -161,7 +160,6 @@ void TakeToPaths(CPed& ped) {
 }
 
 void WantVehicleBack(CPed& ped, CVehicle& vehicle) {
-    ped.DropObjective();
     ped.SetObjectiveWithTarget(ePedObjective::EnterAsDriver, &vehicle);
 }
 
@@ -178,11 +176,13 @@ void GetEven(CPed& ped, CVehicle& vehicle, bool quick, uint32_t fleeMs) {
         } else if (!HasOtherDriver(ped, vehicle) || IsStolenOnMission(vehicle)) {
             FleeFrom(ped, vehicle, fleeMs);
         } else {
+            ped.DropObjective();
             WantVehicleBack(ped, vehicle);
         }
         TakeToPaths(ped);
         ped.RequestSpeech(SpeechPhrase::FleeAttacker);
-    } else if (ped.objective.ped && vehicle.driver) {
+    } else if (ped.objective.ped) {
+        // Without a driver to go for, the attack is over at its first step.
         ped.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, vehicle.driver);
     } else if (!HasOtherDriver(ped, vehicle) || IsStolenOnMission(vehicle)) {
         FleeFrom(ped, vehicle, fleeMs);
@@ -220,10 +220,7 @@ void RunOrComeBack(CPed& ped, CVehicle& vehicle, bool quick) {
     }
 }
 
-void DecideWhatNext(CPed& ped, CVehicle& vehicle, bool quick) {
-    if (!ped.IsNotDeadOrHeld()) {
-        return;
-    }
+void ChooseWhatNext(CPed& ped, CVehicle& vehicle, bool quick) {
     ped.GoIdle();
     const uint32_t fleeMs = quick ? kFleeAfterQuickJackMs : kFleeAfterJackMs;
     if (ped.pedFlags.Test(PedFlag::FleeAfterLeaving)) {
@@ -236,6 +233,12 @@ void DecideWhatNext(CPed& ped, CVehicle& vehicle, bool quick) {
         GetEven(ped, vehicle, quick, fleeMs);
     } else {
         RunOrComeBack(ped, vehicle, quick);
+    }
+}
+
+void DecideWhatNext(CPed& ped, CVehicle& vehicle, bool quick) {
+    if (ped.IsNotDeadOrHeld()) {
+        ChooseWhatNext(ped, vehicle, quick);
     }
     if (quick && ped.storedState == ePedState::Idle) {
         ped.storedState = ePedState::Wander;
@@ -353,6 +356,7 @@ void CPed::OnQuickJackedAnimDone(CAnimAssoc* /*assoc*/, void* data) {
         offset.x = -offset.x;
     }
     StandAtOffset(ped, offset);
+    ped.moveSpeed = {};
     ped.heading = ped.targetHeading = WrapRadiansClamped(vehicle.GetForward().Heading() - kHalfPi);
     ped.SetHeading(ped.heading);
     MakeRoomIfWedged(ped, vehicle, offset);
