@@ -176,7 +176,7 @@ void Treat(CEmergencyPed& medic) {
         medic.duty = Treated;
         medic.SetState(ePedState::None);
         medic.SetGait(ePedGait::Walk);
-        if (!medic.patient->pedFlags.Test(PedFlag::BodyPartRemoved)) {
+        if (!medic.patient->pedFlags.Test(PedFlag::HeadRemoved)) {
             Revive(*medic.patient);
         }
     }

@@ -142,7 +142,7 @@ DeathAnim ExplosionRules(CPed& victim, HitQuadrant direction, float damage) {
     }
     if (!victim.IsPlayer() && !victim.inVehicle && victim.health + victim.armour < damage + 1.0f) {
         RemoveRandomLimbs(victim);
-        death.forcedKill = victim.pedFlags.Test(PedFlag::BodyPartRemoved);
+        death.forcedKill = victim.pedFlags.Test(PedFlag::HeadRemoved);
     }
     death.anim = ByDirection(direction);
     return death;
@@ -529,7 +529,7 @@ void CPed::RemoveBodyPart(PedBodyPart part) {
         }
     }
     if (part == PedBodyPart::Head) {
-        pedFlags.Set(PedFlag::BodyPartRemoved);
+        pedFlags.Set(PedFlag::HeadRemoved);
     }
     injuries.removedPart = part;
 }

@@ -180,7 +180,7 @@ void CPed::BeforeDraw() {
     if (bigHeads) {
         ScaleBone(*this, PedBodyPart::Head, {kBigHeadScale, kBigHeadScale, kBigHeadScale});
     }
-    if (pedFlags.Test(PedFlag::BodyPartRemoved)) {
+    if (pedFlags.Test(PedFlag::HeadRemoved)) {
         ShowWound(*this);
     }
     if (ShowsRainDrips(*this)) {

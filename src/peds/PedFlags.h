@@ -25,7 +25,7 @@ enum class PedFlag : uint8_t {
     DrawnInVehicle = 18,                  ///< Clear for riders hidden inside a bus.
     LinedUpWithVehicle = 19,              ///< Placed by its door animation rather than by its seat.
     QuarterTurnPending = 20,              ///< Lies sideways after a dive; the heading is put right on getting up.
-    BodyPartRemoved = 21,                 ///< Lost its head (a lost limb is only recorded); cannot be revived.
+    HeadRemoved = 21,                     ///< Lost its head (a lost limb is only recorded); cannot be revived.
     FiredThisFrame = 22,                  ///< Fired a weapon since its update began.
     ResumeWander = 23,                    ///< The stored state is a wander that may go on to the same node.
     Fidgets = 24,                         ///< Picks the restless idle animation at a spot; one ped in four.

@@ -181,7 +181,7 @@ void CPed::StartGettingUp() {
     if (state == ePedState::GettingUp ? pedFlags.Test(PedFlag::GetUpStarted) : !IsNotDeadOrHeld()) {
         return;
     }
-    const bool maimed = pedFlags.Test(PedFlag::BodyPartRemoved);
+    const bool maimed = pedFlags.Test(PedFlag::HeadRemoved);
     if (health < 1.0f && !IsHeadAbove(-0.3f)) {
         health = 0.0f;
         if (!maimed) {

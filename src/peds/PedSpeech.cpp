@@ -139,7 +139,7 @@ void CPed::RequestDelayedSpeech(SpeechPhrase phrase, uint32_t delayMs) {
 }
 
 void CPed::ServiceSpeech() {
-    if (pedFlags.Test(PedFlag::BodyPartRemoved) && injuries.removedPart == PedBodyPart::Head) {
+    if (pedFlags.Test(PedFlag::HeadRemoved) && injuries.removedPart == PedBodyPart::Head) {
         return;
     }
     if (fire != nullptr) {

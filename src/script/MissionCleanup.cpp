@@ -128,7 +128,7 @@ void ReleaseOccupant(CPed& ped, CVehicle& car) {
         return;
     }
     const bool fallsOut =
-        (ped.health < 1.0f && !ped.IsHeadAbove(kSlumpedHeadHeight)) || ped.pedFlags.Test(PedFlag::BodyPartRemoved);
+        (ped.health < 1.0f && !ped.IsHeadAbove(kSlumpedHeadHeight)) || ped.pedFlags.Test(PedFlag::HeadRemoved);
     ped.SetObjectiveWithTarget(fallsOut ? ePedObjective::FallOutOfVehicle : ePedObjective::LeaveVehicle, &car);
     ped.pedFlags.Set(PedFlag::WanderAfterLeaving, !fallsOut);
 }

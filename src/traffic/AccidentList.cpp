@@ -39,7 +39,7 @@ bool LiesAboveGround(const CPed& ped) {
 
 bool MayBeListed(const CPed& ped) {
     return !ped.IsPlayer() && !ped.IsMissionPed() && !ped.flags.Test(EntityFlag::Scorched) &&
-           ped.pedFlags.Test(PedFlag::MedicsMayAttend) && !ped.pedFlags.Test(PedFlag::BodyPartRemoved) &&
+           ped.pedFlags.Test(PedFlag::MedicsMayAttend) && !ped.pedFlags.Test(PedFlag::HeadRemoved) &&
            !ped.physicsFlags.Test(PhysicsFlag::InWater) && !IsListed(ped) && !ped.inVehicle && !LiesAboveGround(ped);
 }
 

@@ -290,7 +290,7 @@ TEST_F(PedBehaviour, AMedicRevivesOnlyABodyThatIsWhole) {
         body->health = 0.0f;
         body->StartDying();
         ASSERT_TRUE(StepUntil([&] { return body->state == ePedState::Dead; }));
-        body->pedFlags.Set(PedFlag::BodyPartRemoved, !whole);
+        body->pedFlags.Set(PedFlag::HeadRemoved, !whole);
 
         CAccident accident = {.ped = body, .medics = 1};
         CEmergencyPed* medic = Place(new CEmergencyPed(ePedType::Emergency), {2.0f, 0.0f, 0.0f}, -kHalfPi);

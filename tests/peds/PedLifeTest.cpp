@@ -129,7 +129,7 @@ TEST_F(PedLife, IsDrawnInACarOnlyFromNearByAndWithoutALostHead) {
     ped->inVehicle = true;
     EXPECT_FALSE(isDrawnAt(500.0f));
 
-    ped->pedFlags.Set(PedFlag::BodyPartRemoved);
+    ped->pedFlags.Set(PedFlag::HeadRemoved);
     ped->injuries.removedPart = PedBodyPart::Head;
     EXPECT_TRUE(isDrawnAt(5.0f));
     EXPECT_TRUE(ped->GetBoneMatrix(PedBodyPart::Head)->right.IsZero());

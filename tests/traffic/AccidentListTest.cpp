@@ -33,7 +33,7 @@ TEST_F(AccidentListTest, OnlyTheReachableDeadAreListedAndTheNearestUntreatedIsOf
     CPed* mission = Victim({1, 1, 0});
     mission->createdBy = ePedCreationType::Mission;
     CPed* maimed = Victim({2, 1, 0});
-    maimed->pedFlags.Set(PedFlag::BodyPartRemoved);
+    maimed->pedFlags.Set(PedFlag::HeadRemoved);
     CPed* seated = Victim({3, 1, 0});
     seated->inVehicle = true;
     CPed* swimming = Victim({4, 1, 0});

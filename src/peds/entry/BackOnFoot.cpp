@@ -211,7 +211,7 @@ void CPed::GetOutVehicleAnimDone(CAnimAssoc* assoc, void* data) {
         ped.health = 0.0f;
         const bool leftSide = IsAnyOf(ped.doorId, eVehicleDoorId::FrontLeft, eVehicleDoorId::RearLeft) ||
                               (ped.doorId == eVehicleDoorId::BikeFront && ped.vehicle && ped.vehicle->IsBike());
-        const bool faceDown = ped.pedFlags.Test(PedFlag::BodyPartRemoved) && leftSide;
+        const bool faceDown = ped.pedFlags.Test(PedFlag::HeadRemoved) && leftSide;
         ped.StartDying(faceDown ? AnimId::FloorHitFaceDown : AnimId::FloorHit, 1000.0f, 0.5f);
         return;
     }

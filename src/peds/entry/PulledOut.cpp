@@ -25,7 +25,7 @@ constexpr float kDoorRatioPerSecond = 5.0f;
 
 /// One bit says both: a ped that has lost its head or a limb is thrown out sideways.
 bool IsThrownOutSideways(const CPed& ped) {
-    return ped.pedFlags.Test(PedFlag::BodyPartRemoved);
+    return ped.pedFlags.Test(PedFlag::HeadRemoved);
 }
 
 bool IsLow(const CVehicle& vehicle) {

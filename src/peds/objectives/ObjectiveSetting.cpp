@@ -344,7 +344,7 @@ void CPed::DropObjective() {
         return;
     }
     if (!vehicle->IsDriver(this)) {
-        const bool falls = (health < 1.0f && !IsHeadAbove(-0.3f)) || pedFlags.Test(PedFlag::BodyPartRemoved);
+        const bool falls = (health < 1.0f && !IsHeadAbove(-0.3f)) || pedFlags.Test(PedFlag::HeadRemoved);
         SetObjectiveWithTarget(falls ? FallOutOfVehicle : LeaveVehicle, vehicle);
         if (!falls || !IsPlayer()) {
             pedFlags.Set(PedFlag::WanderAfterLeaving, !falls);

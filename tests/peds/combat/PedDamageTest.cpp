@@ -47,7 +47,7 @@ TEST_F(PedDamage, AHeavyRifleShotToTheHeadKillsAtAnyHealth) {
     EXPECT_EQ(ped->state, ePedState::Dying);
     EXPECT_NE(ped->FindAnim(AnimId::KoShotFace), nullptr);
     EXPECT_EQ(ped->injuries.removedPart, PedBodyPart::Head);
-    EXPECT_TRUE(ped->pedFlags.Test(PedFlag::BodyPartRemoved));
+    EXPECT_TRUE(ped->pedFlags.Test(PedFlag::HeadRemoved));
     // Dead is dead: nothing more is taken or booked.
     EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, WeaponType::M4, HitPart::Head, HitQuadrant::Front, 1.0f));
 }
@@ -56,7 +56,7 @@ TEST_F(PedDamage, ALimbShotOffIsRecordedButLeavesThePedRevivable) {
     ped->health = 100.0f;
     EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, WeaponType::M4, HitPart::LeftArm, HitQuadrant::Front, 1.0f));
     EXPECT_EQ(ped->injuries.removedPart, PedBodyPart::LeftUpperArm);
-    EXPECT_FALSE(ped->pedFlags.Test(PedFlag::BodyPartRemoved));
+    EXPECT_FALSE(ped->pedFlags.Test(PedFlag::HeadRemoved));
 }
 
 TEST_F(PedDamage, BulletProofPedsShrugOffEveryGunIncludingTheSecondPistol) {
