@@ -32,7 +32,8 @@ void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(544, "SetGarageTargetVehicle", CGarageSystem::SetTargetCar);
     table.Add(545, "HasGarageFinished", CGarageSystem::IsCarKept);
     table.Add(546, "SetFreeBombs", [](int32_t flag) { CGarageSystem::freeBombs = flag != 0; });
-    table.Add(767, "ChangeGarageType", CGarageSystem::ChangeType);
+    // The script gives the garage's index in the low 16 bits and the kind in the low 8.
+    table.Add(767, "ChangeGarageType", [](uint16_t garage, uint8_t type) { CGarageSystem::ChangeType(garage, type); });
     table.Add(814, "HasGarageResprayed", CGarageSystem::TakeResprayDone);
     table.Add(826, "SetFreeResprays", [](int32_t flag) { CGarageSystem::freeResprays = flag != 0; });
     table.Add(869, "OpenGarage", CGarageSystem::Open);

@@ -10,13 +10,9 @@
 #include "vehicles/Vehicle.h"
 #include "world/ZoneTable.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
-
-/// Health and armour are kept in bytes.
-constexpr int64_t kMaxUpgrade = 255;
 
 void SetPlayerScreenFilterAmount(CPlayerPed& player, int32_t amount) {
     player.screenEffectFrames = static_cast<uint8_t>(amount);
@@ -26,9 +22,9 @@ void SetPlayerScreenFilterAmount(CPlayerPed& player, int32_t amount) {
     }
 }
 
-/// The new limit is also his present level, so it shows at once.
+/// The new limit is also his present level, so it shows at once. Limits are bytes, and the sum wraps as one.
 uint8_t RaiseLimit(uint8_t& limit, int32_t amount, HudElement bar) {
-    limit = static_cast<uint8_t>(std::clamp(int64_t{limit} + amount, int64_t{0}, kMaxUpgrade));
+    limit = static_cast<uint8_t>(limit + static_cast<uint8_t>(amount));
     CHudRenderer::flashingElement = bar;
     return limit;
 }

@@ -48,9 +48,10 @@ void GetClosestVehicleNodePair(CVector point, float minLength, float radius, CVe
     heading = found.heading;
 }
 
-/// 1 or less is the nearest.
+/// 1 or less is the nearest. Nodes closed to traffic are passed over, as by the single nearest-node searches.
 int FindNthNearestNode(GroundPoint point, RoadNetwork network, int32_t n) {
-    return CRoadGraph::FindNthNearestNode(point, network, std::max(n - 1, 0), kAnywhere, {.skipAvoid = true});
+    return CRoadGraph::FindNthNearestNode(point, network, std::max(n - 1, 0), kAnywhere,
+                                          {.skipSwitchedOff = true, .skipAvoid = true});
 }
 
 void GetNthNearestVehicleNode(GroundPoint point, int32_t n, CVector& result) {

@@ -16,10 +16,9 @@ constexpr std::string_view kFirstHintKey = "A_H1";
 constexpr std::string_view kThirdHintKey = "TT1_A0";
 constexpr float kHintDelaySeconds = 0.1f;
 
-/// In its wording for a game controller, while one is in use and there is such a wording.
+/// In its wording for a game controller while one is in use.
 const TextChar* LookUpHelp(std::string_view key) {
-    const std::string_view variant = gTouchControls != nullptr ? gTouchControls->ControllerHelpKey(key) : key;
-    return CText::LookupGlobal(CText::Global().HasKey(variant) ? variant : key);
+    return CText::LookupGlobal(gTouchControls != nullptr ? gTouchControls->ControllerHelpKey(key) : key);
 }
 
 /// A permanent text stays until it is replaced or cleared.

@@ -25,14 +25,14 @@ protected:
     CPlayerPed* player = nullptr;
 };
 
-TEST_F(PlayerUpgradeCommandsTest, RaisedLimitsStayWithinAByte) {
+TEST_F(PlayerUpgradeCommandsTest, RaisedLimitsWrapAsBytes) {
     struct Case {
         int start;
         const char* amount;
         int expected;
     };
-    const Case cases[] = {{100, "50", 150}, {100, "200", 255},      {255, "1", 255},      {100, "-150", 0},
-                          {30, "-30", 0},   {1, "2147483647", 255}, {1, "-2147483648", 0}};
+    const Case cases[] = {{100, "50", 150}, {100, "200", 44},     {255, "1", 0},        {100, "-150", 206},
+                          {30, "-30", 0},   {1, "2147483647", 0}, {1, "-2147483648", 1}};
     ASSERT_NE(player, nullptr);
     for (const Case& c : cases) {
         for (const bool armour : {false, true}) {

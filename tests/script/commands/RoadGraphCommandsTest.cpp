@@ -47,6 +47,22 @@ TEST_F(RoadGraphCommandsTest, TheNthNearestNodeCountsFromOneAndForgetsEarlierSea
     }
 }
 
+TEST_F(RoadGraphCommandsTest, TheNthNearestNodePassesOverRoadsClosedToTraffic) {
+    CRoadGraphData& graph = CRoadGraph::Data();
+    for (int i = 0; i < graph.numCarNodes; ++i) {
+        if (graph.nodes[i].GetPosition().x < 1.0f) {
+            graph.nodes[i].Set(RoadNodeFlag::SwitchedOff);
+        }
+    }
+    script.Start(R"(
+        global x[2] y z
+            GetNthNearestVehicleNode 2 1 0 1 x[0] y z
+            GetNthNearestVehicleNode 2 1 0 2 x[1] y z)");
+    script.Step();
+    EXPECT_NEAR(script.Float("x", 0), 30.0f, 0.01f);
+    EXPECT_NEAR(script.Float("x", 1), 60.0f, 0.01f);
+}
+
 TEST_F(RoadGraphCommandsTest, SearchesThatFindNothingWriteZeros) {
     script.Start(R"(
         global pair[7] foot[3]
