@@ -57,7 +57,7 @@ void AddVehicleFreezeCommands(ScriptCommandTable& table) {
     table.Add(1420, "SetVehicleStatic",
               [](CScriptThread& thread, CVehicle& vehicle, bool on) { SetStatic(thread, vehicle, on); });
     table.Add(1421, "SetPedStatic", [](CScriptThread& thread, CPed& ped, bool on) { SetStatic(thread, ped, on); });
-    // The area code is the interior that the object shows in.
+    // The level of the city that the object belongs to; a change of level takes its instance away elsewhere.
     table.Add(1387, "SetObjectLevel",
-              [](CObject& object, int32_t area) { object.areaCode = static_cast<uint8_t>(area); });
+              [](CObject& object, int32_t level) { object.level = static_cast<uint8_t>(level); });
 }
