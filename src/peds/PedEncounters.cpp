@@ -44,8 +44,9 @@ std::optional<Dodge> ChooseDodge(CPed& ped, const CEntity& entity, bool forced) 
         return {};
     }
     const bool steps = facesIt && Random_Below(2) != 0;
+    const Dodge dodge{bearing + (Random_Below(2) != 0 ? kHalfPi : -kHalfPi), steps};
     ped.RequestSpeech(SpeechPhrase::Evade);
-    return Dodge{bearing + (Random_Below(2) != 0 ? kHalfPi : -kHalfPi), steps};
+    return dodge;
 }
 
 void StepBack(CPed& ped, CEntity& entity) {
@@ -117,6 +118,9 @@ void CPed::EvadeVehicle(CEntity* entity, bool forced) {
     targetHeading = heading;
     ClearLookAt();
     StopAiming();
+    if (CPlayerPed* player = AsPlayer()) {
+        player->targeting.aimPitch = 0.0f;
+    }
     if (dodge->steps || (!IsPlayer() && pedStats->flags.Test(PedStatFlag::NeverDives))) {
         StepBack(*this, *entity);
     } else {
@@ -158,7 +162,7 @@ void CPed::ProcessHarass() {
         // Going idle leaves this state as it is, and only renews the idle timer.
         GoIdle();
     } else if (TimeFromNow(kHarassLeadMs) > attack.nextAttackTime) {
-        WanderAnywhere(*this);
+        StartWandering(Random_Scaled(kNumWanderDirections));
         SetFleeFromEntity(victim, kHarassFleeMs);
     } else {
         RequestSpeech(SpeechPhrase::Harass);

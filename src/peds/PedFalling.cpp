@@ -19,6 +19,8 @@
 namespace {
 
 constexpr CWorldFilter kFootholds = {.buildings = true, .vehicles = true, .objects = true};
+/// What a pedestrian's feet may rest on when the probe finds no ground under it: another pedestrian too.
+constexpr CWorldFilter kAnythingUnderfoot = {.buildings = true, .vehicles = true, .peds = true, .objects = true};
 
 /// It steps down this far without falling.
 constexpr float kStepDown = 0.5f;
@@ -202,7 +204,8 @@ bool CPed::IsGroundMissing() {
     if (inVehicle || FindGround(GetPosition(), feet.z - kStepDown)) {
         return false;
     }
-    return state == ePedState::Jump || CWorldGrid::FindEntityTouchingSphere(feet, 0.15f, this, kFootholds) == nullptr;
+    return state == ePedState::Jump ||
+           CWorldGrid::FindEntityTouchingSphere(feet, 0.15f, this, kAnythingUnderfoot) == nullptr;
 }
 
 void CPed::StartFalling() {

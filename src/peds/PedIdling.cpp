@@ -316,6 +316,7 @@ void CPed::EndChat() {
     if (objective.current == ePedObjective::TalkToDriver) {
         pedFlags.Set(PedFlag::ServedAtVehicle);
         SetObjective(ePedObjective::None);
-        WanderAnywhere(*this);
+        // A direction from twice the compass, which the wander folds back onto it.
+        StartWandering(Random_Scaled(2 * kNumWanderDirections));
     }
 }

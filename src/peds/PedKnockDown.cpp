@@ -6,6 +6,7 @@
 #include "base/Random.h"
 #include "control/Pad.h"
 #include "peds/Ped.h"
+#include "peds/player/PlayerPed.h"
 #include "streaming/anim/ElementGroupAnimData.h"
 #include "vehicles/Vehicle.h"
 #include "world/WorldGrid.h"
@@ -21,6 +22,8 @@ constexpr float kKnockBackFlight = 0.667f;
 constexpr uint32_t kTouchTestPeriod = 8;
 constexpr float kCrushingDamage = 1000.0f;
 constexpr int32_t kFleeAfterGettingUpMs = 10'000;
+/// The wander direction drawn on getting up: twice the compass, folded back onto it by the wander.
+constexpr int32_t kNumWanderValues = 2 * kNumWanderDirections;
 
 uint32_t ToMs(float seconds) {
     return SaturatingCast<uint32_t>(seconds * 1000.0f);
@@ -137,7 +140,7 @@ void CarryOn(CPed& ped) {
         ped.flee.afterGettingUp = nullptr;
     } else if (ped.pedFlags.Test(PedFlag::WanderAfterGettingUp)) {
         ped.SetObjective(ePedObjective::None);
-        ped.StartWandering(Random_Below(kNumWanderDirections));
+        ped.StartWandering(Random_Scaled(kNumWanderValues));
         ped.pedFlags.Clear(PedFlag::WanderAfterGettingUp);
     } else {
         ped.SetGait(ped.IsFleeing() ? ePedGait::Run : ePedGait::Still);
@@ -153,6 +156,9 @@ void CPed::SetKnockedDown(int32_t durationMs, AnimId anim, bool force) {
     }
     ClearLookAt();
     StopAiming();
+    if (CPlayerPed* player = AsPlayer()) {
+        player->targeting.aimPitch = 0.0f;
+    }
     StorePreviousState();
     SetState(ePedState::KnockedDown);
     const CAnimAssoc* fall = PlayFall(*this, anim);

@@ -24,7 +24,7 @@ bool IsQueued(PedSpotKind kind) {
 
 /// Keeps the look, and the next change of animation, away until then.
 void HoldFor(CPed& ped, uint32_t baseMs, uint32_t spanMs) {
-    const uint32_t durationMs = baseMs + static_cast<uint32_t>(Random_Below(static_cast<int32_t>(spanMs)));
+    const uint32_t durationMs = baseMs + static_cast<uint32_t>(Random_Scaled(static_cast<int32_t>(spanMs)));
     ped.HoldLook(durationMs);
     ped.spot.nextAnimTime = TimeFromNow(durationMs);
 }

@@ -97,6 +97,16 @@ TEST_F(PedLife, DiesAtHealthOneAndItsPoolReachesBystandersAsItGrows) {
     EXPECT_FALSE(beyond->pedFlags.Test(PedFlag::BloodyFootprints));
 }
 
+TEST_F(PedLife, FindsNoGroundInTheAirUnlessSomeoneIsUnderfoot) {
+    constexpr float kHigh = 10.0f;
+    CPed* jumper = AddPed({0.0f, 0.0f, kHigh});
+    EXPECT_TRUE(jumper->IsGroundMissing());
+    const CPed* below = AddPed({0.0f, 0.0f, kHigh - kPedFeetOffset});
+    EXPECT_FALSE(jumper->IsGroundMissing());
+    EXPECT_TRUE(CWorldGrid::FindEntityTouchingSphere(jumper->GetPosition() - CVector(0.0f, 0.0f, kPedFeetOffset), 0.15f,
+                                                     jumper, {.peds = true}) == below);
+}
+
 TEST_F(PedLife, BloodWearsOffWithEachStep) {
     CPed* walker = AddPed();
     CPed* stander = AddPed({5.0f, 0.0f, 0.0f});

@@ -6,6 +6,7 @@
 #include "base/Random.h"
 #include "control/camera/Camera.h"
 #include "peds/Ped.h"
+#include "peds/PedBehaviour.h"
 #include "peds/entry/VehicleDoors.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/anim/ElementGroupAnimData.h"
@@ -191,7 +192,7 @@ void CPed::StopDriveByAnims() {
 }
 
 bool CPed::CanDriveOff() {
-    if (state != ePedState::InVehicle || look.holdEnd > CFrameTimer::gameTime) {
+    if (state != ePedState::InVehicle || !HasPassed(look.holdEnd)) {
         return false;
     }
     for (const CPed* other : std::span(nearbyPeds).first(numNearbyPeds)) {
