@@ -68,10 +68,11 @@ Stage MeasureStage(const CPed& ped, const CVehicle& vehicle) {
     return stage;
 }
 
-bool IsSitting(const CPed& ped) {
-    return std::ranges::any_of(std::array{AnimId::CarSit, AnimId::CarSitLow, AnimId::CarSitPassenger,
-                                          AnimId::CarSitPassengerLow, AnimId::BikeRide, AnimId::BikePassenger},
-                               [&ped](AnimId anim) { return ElementGroupHasAnim(ped.GetElementGroup(), anim); });
+bool IsSitting(const CPed& ped, const CVehicle& vehicle) {
+    constexpr std::array kBikeSeats{AnimId::BikeRide, AnimId::BikePassenger};
+    constexpr std::array kSeats{AnimId::CarSit, AnimId::CarSitLow, AnimId::CarSitPassenger, AnimId::CarSitPassengerLow};
+    const auto plays = [&ped](AnimId anim) { return ElementGroupHasAnim(ped.GetElementGroup(), anim); };
+    return vehicle.IsBike() ? std::ranges::any_of(kBikeSeats, plays) : std::ranges::any_of(kSeats, plays);
 }
 
 /// Keeps somebody who is falling from his seat above the ground.
@@ -173,7 +174,7 @@ void CPed::PositionInVehicleDoor(PedDoorPlacement mode) {
         return;
     }
     if (mode != PedDoorPlacement::ThrownClear && !pedFlags.Test(PedFlag::LinedUpWithVehicle)) {
-        if (IsSitting(*this)) {
+        if (IsSitting(*this, *vehicle)) {
             PlaceOnSeat();
             return;
         }
