@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
@@ -52,6 +53,23 @@ TEST_F(PedBehaviour, AnEndedLookBarsUnforcedOnesForFourSeconds) {
     Step(10);
     ped->SetLookAtEntity(other, true);
     EXPECT_TRUE(ped->pedFlags.Test(PedFlag::Looking));
+}
+
+TEST_F(PedBehaviour, AnEndedObjectiveLeavesItsTimerExpiredUnlessItRunsOutThisVeryFrame) {
+    CFrameTimer::gameTime = 50'000;
+    const uint32_t now = CFrameTimer::gameTime;
+    const struct {
+        uint32_t timer, after;
+    } cases[] = {{0, now - 1}, {now + 500, now - 1}, {now, now}, {now - 300, now - 300}};
+    CPed* ped = AddPed();
+    for (const auto& test : cases) {
+        ped->objective.current = ePedObjective::WaitOnFoot;
+        ped->objective.endTime = test.timer;
+        ped->pedFlags.Set(PedFlag::ObjectiveDone);
+        ped->RunObjective();
+        EXPECT_EQ(ped->objective.current, ePedObjective::None) << test.timer;
+        EXPECT_EQ(ped->objective.endTime, test.after) << test.timer;
+    }
 }
 
 TEST_F(PedBehaviour, ChatPartnersFaceEachOtherTakeTurnsAndPart) {

@@ -68,10 +68,11 @@ Stage MeasureStage(const CPed& ped, const CVehicle& vehicle) {
     return stage;
 }
 
-bool IsSitting(const CPed& ped) {
-    return std::ranges::any_of(std::array{AnimId::CarSit, AnimId::CarSitLow, AnimId::CarSitPassenger,
-                                          AnimId::CarSitPassengerLow, AnimId::BikeRide, AnimId::BikePassenger},
-                               [&ped](AnimId anim) { return ElementGroupHasAnim(ped.GetElementGroup(), anim); });
+bool IsSitting(const CPed& ped, const CVehicle& vehicle) {
+    constexpr std::array kBikeSeats{AnimId::BikeRide, AnimId::BikePassenger};
+    constexpr std::array kSeats{AnimId::CarSit, AnimId::CarSitLow, AnimId::CarSitPassenger, AnimId::CarSitPassengerLow};
+    const auto plays = [&ped](AnimId anim) { return ElementGroupHasAnim(ped.GetElementGroup(), anim); };
+    return vehicle.IsBike() ? std::ranges::any_of(kBikeSeats, plays) : std::ranges::any_of(kSeats, plays);
 }
 
 /// Keeps somebody who is falling from his seat above the ground.
@@ -93,7 +94,8 @@ void RiseToGround(CPed& ped, const Stage& stage) {
 /// From the vehicle's own heading, while it is upright.
 float TurnAtDoor(const CVehicle& vehicle, eVehicleDoorId door, AnimId anim) {
     if (vehicle.vehicleFlags.Test(VehicleFlag::Bus)) {
-        return anim == AnimId::CarRollOutLeft ? 0.0f : (IsLeftDoor(door) ? -kHalfPi : kHalfPi);
+        const bool leftDoor = IsAnyOf(door, eVehicleDoorId::FrontLeft, eVehicleDoorId::RearLeft);
+        return anim == AnimId::CarRollOutLeft ? 0.0f : (leftDoor ? -kHalfPi : kHalfPi);
     }
     return door == eVehicleDoorId::BikeFront ? kPi : 0.0f;
 }
@@ -144,8 +146,9 @@ float ChooseHeight(CPed& ped, const Stage& stage, PedDoorPlacement mode, float d
         return Lerp(now, door, *stage.climbUp);
     }
     if (IsClimbingIn(stage.anim)) {
-        const float rate = std::max(ped.specialAnim->timeStep, 0.1f);
-        return Lerp(now, door, rate / std::max(stage.secondsLeft, rate));
+        // The share never passes 1, so the last frames do not lift him above the seat's height.
+        const float weight = std::max(ped.specialAnim->blendAmount, 0.1f);
+        return Lerp(now, door, weight / std::max(stage.secondsLeft, weight));
     }
     return ped.IsEnteringVehicle() ? std::max(ground, now) : door;
 }
@@ -160,6 +163,7 @@ void EaseIn(CPed& ped, CVector& point) {
     }
     const float left = static_cast<float>(ped.entry.turnEndTime - CFrameTimer::gameTime) / kSlideInMs;
     point -= CVector(ped.entry.offset.XY() * left, 0.0f);
+    ped.entry.offset.z = 0.0f;
     ped.heading += WrapRadiansClamped(ped.targetHeading - ped.heading) * (1.0f - left);
 }
 
@@ -170,11 +174,11 @@ void CPed::PositionInVehicleDoor(PedDoorPlacement mode) {
         return;
     }
     if (mode != PedDoorPlacement::ThrownClear && !pedFlags.Test(PedFlag::LinedUpWithVehicle)) {
-        if (IsSitting(*this)) {
+        if (IsSitting(*this, *vehicle)) {
             PlaceOnSeat();
             return;
         }
-        pedFlags.Set(PedFlag::LinedUpWithVehicle, mode != PedDoorPlacement::HeightOnly);
+        pedFlags.Set(PedFlag::LinedUpWithVehicle);
     }
     const Stage stage = MeasureStage(*this, *vehicle);
     if (mode == PedDoorPlacement::HeightOnly) {

@@ -189,8 +189,9 @@ bool Dispatch(CPed& ped) {
 
 void Complete(CPed& ped) {
     ped.RevertObjective();
-    // The timer is left expired, so that the order just restored ends too unless somebody renews it.
-    if (!HasTimedOut(ped)) {
+    // The timer is left expired, so that the order just restored ends too unless somebody renews it. Unsigned, a
+    // timer of 0 counts as running here; one that runs out on this very frame keeps its value.
+    if (ped.objective.endTime - 1 >= CFrameTimer::gameTime) {
         ped.objective.endTime = CFrameTimer::gameTime - 1;
     }
     if (!ped.IsMissionPed() && !ped.inVehicle && !ped.IsPlayer()) {

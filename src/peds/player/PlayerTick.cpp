@@ -251,7 +251,7 @@ void FinishRemoteControl(CPlayerInfo& player) {
         player.remoteVehicle->flags.Set(EntityFlag::RemoveFromWorld);
         player.remoteVehicle = nullptr;
     }
-    if (CVehicle* vehicle = player.ped->OccupiedVehicle()) {
+    if (CVehicle* vehicle = player.ped != nullptr ? player.ped->OccupiedVehicle() : nullptr) {
         vehicle->status = EntityStatus::Player;
     }
 }
@@ -336,21 +336,25 @@ void UpdateChaseValue(CPlayerInfo& player) {
 } // namespace
 
 void CPlayerInfo::Tick() {
-    if (ped == nullptr) {
-        return;
-    }
-    UpdateStunts(stunts, ped->OccupiedVehicle());
+    // Before the script has created his ped only the steps that need no ped run.
+    CVehicle* vehicle = ped != nullptr ? ped->OccupiedVehicle() : nullptr;
+    UpdateStunts(stunts, vehicle);
     CountUpMoney(*this);
     UpdateDensityFactor(*this);
-    ReadEnterButton(*this);
+    if (ped != nullptr) {
+        ReadEnterButton(*this);
+    }
     FinishRemoteControl(*this);
-    IgniteIfOverturned(*this, ped->OccupiedVehicle());
-    if (CVehicle* vehicle = ped->OccupiedVehicle()) {
+    vehicle = ped != nullptr ? ped->OccupiedVehicle() : nullptr;
+    IgniteIfOverturned(*this, vehicle);
+    if (vehicle != nullptr) {
         TravelIn(*vehicle);
-    } else {
+    } else if (ped != nullptr) {
         gStats.distanceOnFoot += ped->distanceMoved;
     }
-    UpdateChaseValue(*this);
+    if (ped != nullptr) {
+        UpdateChaseValue(*this);
+    }
     money = std::min(money, kMaxMoney);
     displayedMoney = std::min(displayedMoney, kMaxMoney);
 }

@@ -129,6 +129,20 @@ TEST(PlayerSaveBlock, AShortOrImpossibleBlockChangesNothing) {
     }
 }
 
+TEST(PlayerRecordTick, WithoutAPedTheMoneyStillCountsUpAndIsClampedAndNoRunSurvives) {
+    CPlayerInfo player;
+    player.money = 2'000'000'000;
+    player.displayedMoney = 1'000'000'000;
+    player.stunts.wheelie.time = 1500;
+    player.stunts.grace = 100;
+    player.Tick();
+    EXPECT_EQ(player.money, CPlayerInfo::kMaxMoney);
+    // 1,000,000,000 + 12,345 is past the cap, and is cut like the money.
+    EXPECT_EQ(player.displayedMoney, CPlayerInfo::kMaxMoney);
+    EXPECT_EQ(player.stunts.wheelie.time, 0u);
+    EXPECT_EQ(player.stunts.grace, 0u);
+}
+
 class PlayerAndCars : public test::CarFixture {
 protected:
     PlayerAndCars() {
