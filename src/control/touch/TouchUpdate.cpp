@@ -177,7 +177,9 @@ bool TouchscreenControls::TrackAimDrag(const TouchSample& touch) {
 void TouchscreenControls::HandleFreeTouch(const TouchSample& touch, FrameTouches& frame) {
     TouchTrack& track = TrackOf(touch);
     const bool sticksInUse = SticksInUse();
-    const bool begins = touch.IsPressed() || (sticksInUse && frame.carriesStickOver && touch.IsDown());
+    // A finger already down when the controls change under it may take the new stick, but starts nothing else.
+    const bool carriedOver = sticksInUse && frame.carriesStickOver && !touch.IsPressed();
+    const bool begins = touch.IsPressed() || carriedOver;
     if (begins || !sticksInUse) {
         track.touchPressedControl = None;
     }
@@ -191,7 +193,7 @@ void TouchscreenControls::HandleFreeTouch(const TouchSample& touch, FrameTouches
         if (!moveStick.IsTouched()) {
             moveStick.Place(touch.slot, touch.position);
         }
-    } else {
+    } else if (!carriedOver) {
         BeginGesture(touch);
     }
 }

@@ -81,6 +81,18 @@ TEST_F(TouchControls, TapsJumpChangeWeaponAndOpenTheMap) {
     EXPECT_FALSE(pad.IsPressed(&CPadState::Start)) << "a double tap";
 }
 
+TEST_F(TouchControls, AFingerHeldThroughAChangeOfControlsKeepsItsHoldTime) {
+    Down(CentreOf(SummaryArea));
+    Step(30);
+    GetIntoCar();
+    ped->state = ePedState::Idle;
+    Step();
+    ASSERT_EQ(controls.group, eTouchGroup::OnFoot);
+    Up(CentreOf(SummaryArea));
+    Step();
+    EXPECT_FALSE(pad.NextWeaponPressed()) << "a second's hold is no tap";
+}
+
 TEST_F(TouchControls, ADragTurnsTheCameraOrAims) {
     Down({900, 300});
     Step();
