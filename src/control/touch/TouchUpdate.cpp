@@ -117,11 +117,10 @@ void TouchscreenControls::HandleTouch(const TouchSample& touch, FrameTouches& fr
     if (gOptions.steeringScheme == SteeringScheme::Flick && (group == Group::Driving || group == Group::Flying)) {
         UpdateFlick(touch, hit);
     }
-    if (hit == None) {
+    // A gesture that passes over the buttons stays a gesture.
+    if (hit == None || (!touch.IsPressed() && track.touchHoldTime >= 0.0f)) {
         UpdateAccelerateZone(touch, frame.seconds);
         HandleFreeTouch(touch, frame);
-    } else if (!touch.IsPressed() && track.touchHoldTime >= 0.0f) {
-        HandleFreeTouch(touch, frame); // A gesture passes over the buttons.
     } else {
         HandleTouchOnControl(touch, hit, frame);
     }

@@ -59,6 +59,17 @@ TEST_F(TouchControls, AButtonBelongsToTheFingerThatLandedOnIt) {
     EXPECT_EQ(controls.HitTest(1143, 600), None);
 }
 
+TEST_F(TouchControls, TheAccelerateZoneKeepsAFingerThatSlidesOverAButton) {
+    gOptions.accelerateZone = true;
+    Down({1000, 600});
+    Step();
+    EXPECT_EQ(pad.AccelerateValue(), 255);
+    Move(CentreOf(Attack));
+    Step();
+    EXPECT_EQ(pad.AccelerateValue(), 255);
+    EXPECT_FALSE(controls.Control(Attack).pressed);
+}
+
 TEST_F(TouchControls, TapsJumpChangeWeaponAndOpenTheMap) {
     Tap(CentreOf(Sprint));
     Step(20);
