@@ -117,11 +117,10 @@ void TouchscreenControls::HandleTouch(const TouchSample& touch, FrameTouches& fr
     if (gOptions.steeringScheme == SteeringScheme::Flick && (group == Group::Driving || group == Group::Flying)) {
         UpdateFlick(touch, hit);
     }
-    if (hit == None) {
+    // A gesture that passes over the buttons stays a gesture.
+    if (hit == None || (!touch.IsPressed() && track.touchHoldTime >= 0.0f)) {
         UpdateAccelerateZone(touch, frame.seconds);
         HandleFreeTouch(touch, frame);
-    } else if (!touch.IsPressed() && track.touchHoldTime >= 0.0f) {
-        HandleFreeTouch(touch, frame); // A gesture passes over the buttons.
     } else {
         HandleTouchOnControl(touch, hit, frame);
     }
@@ -177,7 +176,9 @@ bool TouchscreenControls::TrackAimDrag(const TouchSample& touch) {
 void TouchscreenControls::HandleFreeTouch(const TouchSample& touch, FrameTouches& frame) {
     TouchTrack& track = TrackOf(touch);
     const bool sticksInUse = SticksInUse();
-    const bool begins = touch.IsPressed() || (sticksInUse && frame.carriesStickOver && touch.IsDown());
+    // A finger already down when the controls change under it may take the new stick, but starts nothing else.
+    const bool carriedOver = sticksInUse && frame.carriesStickOver && !touch.IsPressed();
+    const bool begins = touch.IsPressed() || carriedOver;
     if (begins || !sticksInUse) {
         track.touchPressedControl = None;
     }
@@ -191,7 +192,7 @@ void TouchscreenControls::HandleFreeTouch(const TouchSample& touch, FrameTouches
         if (!moveStick.IsTouched()) {
             moveStick.Place(touch.slot, touch.position);
         }
-    } else {
+    } else if (!carriedOver) {
         BeginGesture(touch);
     }
 }

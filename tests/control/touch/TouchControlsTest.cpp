@@ -59,6 +59,17 @@ TEST_F(TouchControls, AButtonBelongsToTheFingerThatLandedOnIt) {
     EXPECT_EQ(controls.HitTest(1143, 600), None);
 }
 
+TEST_F(TouchControls, TheAccelerateZoneKeepsAFingerThatSlidesOverAButton) {
+    gOptions.accelerateZone = true;
+    Down({1000, 600});
+    Step();
+    EXPECT_EQ(pad.AccelerateValue(), 255);
+    Move(CentreOf(Attack));
+    Step();
+    EXPECT_EQ(pad.AccelerateValue(), 255);
+    EXPECT_FALSE(controls.Control(Attack).pressed);
+}
+
 TEST_F(TouchControls, TapsJumpChangeWeaponAndOpenTheMap) {
     Tap(CentreOf(Sprint));
     Step(20);
@@ -79,6 +90,18 @@ TEST_F(TouchControls, TapsJumpChangeWeaponAndOpenTheMap) {
     EXPECT_TRUE(pad.IsPressed(&CPadState::Start));
     Tap(CentreOf(RadarArea));
     EXPECT_FALSE(pad.IsPressed(&CPadState::Start)) << "a double tap";
+}
+
+TEST_F(TouchControls, AFingerHeldThroughAChangeOfControlsKeepsItsHoldTime) {
+    Down(CentreOf(SummaryArea));
+    Step(30);
+    GetIntoCar();
+    ped->state = ePedState::Idle;
+    Step();
+    ASSERT_EQ(controls.group, eTouchGroup::OnFoot);
+    Up(CentreOf(SummaryArea));
+    Step();
+    EXPECT_FALSE(pad.NextWeaponPressed()) << "a second's hold is no tap";
 }
 
 TEST_F(TouchControls, ADragTurnsTheCameraOrAims) {
