@@ -49,6 +49,10 @@ public:
     uint16_t cash = 0;          ///< Dropped at death; drawn at construction.
     uint16_t gangMask = 0xFFFF; ///< One bit for each gang whose members will shoot at it.
     uint32_t offScreenTime = 0; ///< The population keeps it until then, however far away and unseen.
+    /// A four-bit number of the record's small word, kept apart from that word's single-bit flags: 4 once the ped
+    /// has been made idle at once, or the player has stepped out of a vehicle. No behaviour reads it.
+    uint8_t restMark = 0;
+    static constexpr uint8_t kRestMarkIdle = 4; ///< The value both of those write.
 
     // ---- What it is doing ----
 

@@ -124,5 +124,6 @@ void CPed::GoIdleNow() {
         assoc->FadeOut(-kInstantBlend);
     }
     AddAnim(AnimId::Idle, animGroup);
+    restMark = kRestMarkIdle;
     pedFlags.Clear({PedFlag::Falling, PedFlag::Landing});
 }

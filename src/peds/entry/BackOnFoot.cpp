@@ -254,6 +254,7 @@ void CPed::LeaveVehicleAnimDone(CAnimAssoc* assoc, void* data) {
     }
     if (ped.IsPlayer()) {
         CSoundFrontEnd::NotePlayerLeftVehicle();
+        ped.restMark = CPed::kRestMarkIdle;
     }
     ped.RestoreWeaponAfterVehicle();
     if (ped.pedFlags.Test(PedFlag::KnockDownOnExit)) {
