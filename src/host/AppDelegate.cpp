@@ -25,25 +25,8 @@ namespace {
 /// The account screens' image catalogue, inside the bundle.
 constexpr const char* kAccountCatalogue = "Tavira/json/taviraAssets.json";
 constexpr const char* kJsonBlanks = " \t\r\n";
-constexpr std::string_view kUrlPrefix = "razererovivureravor://";
-constexpr std::string_view kLinkStatusKey = "linkstatus=";
-
-/// In lower case; empty when the address is not the application's own or has none.
-std::string FindLinkStatus(std::string_view url) {
-    const std::string text = ToLower(url.substr(0, url.find('#')));
-    if (!text.starts_with(kUrlPrefix)) {
-        return {};
-    }
-    for (size_t separator = text.find('?'); separator != std::string::npos;) {
-        const size_t start = separator + 1;
-        separator = text.find('&', start);
-        const std::string parameter = text.substr(start, separator - start);
-        if (parameter.starts_with(kLinkStatusKey)) {
-            return parameter.substr(kLinkStatusKey.size());
-        }
-    }
-    return {};
-}
+/// The address that the companion application opens to hand back an account link.
+constexpr std::string_view kLinkUrl = "razererovivureravor://";
 
 /// The catalogue is one JSON array. The account screens stop the run at any picture it lacks, so one that was cut
 /// short is refused before they start: its brackets, counted outside strings, do not close at its end.
@@ -86,7 +69,7 @@ void BecomeActive() {
     hal::Main::resume();
     // Back without an answer: the player has abandoned the link.
     if (LinkAccountHolder::isLinkingAccounts()) {
-        AppDelegate::OpenUrl(std::string(kUrlPrefix) + "?linkStatus=CANCEL");
+        AppDelegate::OpenUrl(std::string(kLinkUrl) + "?linkStatus=CANCEL");
     }
 }
 
@@ -146,14 +129,15 @@ void AppDelegate::startGui(std::string_view language) {
 }
 
 bool AppDelegate::OpenUrl(std::string_view url) {
-    const std::string status = LinkAccountHolder::isLinkingAccounts() ? FindLinkStatus(url) : "";
-    if (status == "success") {
+    // The answer is whichever word the address holds, tried in the order success, failed, cancel, in any case.
+    const std::string text = ToLower(url);
+    if (text.find("success") != std::string::npos) {
         CompleteLink("SUCCESS", "SUCCESS");
         return true;
     }
-    if (status == "failed") {
+    if (text.find("failed") != std::string::npos) {
         CompleteLink("FAILED", "FAILED");
-    } else if (status == "cancel") {
+    } else if (text.find("cancel") != std::string::npos) {
         CompleteLink("FAILED", nullptr);
     } else {
         LogError("error : invalid url data sent to openUrl function?!");

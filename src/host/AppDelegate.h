@@ -35,7 +35,7 @@ public:
     bool TaviraGuiActive() const { return accountGuiActive; }
     const AttributionSettings& GetAttribution() const { return attribution; }
 
-    /// The companion application's answer to an account link. True when it reports a success that was waited for.
+    /// The companion application's answer to an account link. True when it reports a success.
     static bool OpenUrl(std::string_view url);
     /// Something else takes the sound device, or gives it back.
     static void OnAudioInterruption(bool began);

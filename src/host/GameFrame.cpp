@@ -213,7 +213,8 @@ bool BeginScreenFrame(RgbaColour bottom, RgbaColour top, uint8_t alpha) {
     }
     bottom = bottom.WithAlpha(alpha);
     top = top.WithAlpha(alpha);
-    ProjectOntoScreen();
+    // A frame of nothing but 2D: no world to set visibility up for.
+    SetSceneProjection(CDrawSettings::UpdateAspectRatio());
     gSceneCamera->Clear(bottom, SceneClear::ColourDepth);
     if (!gSceneCamera->BeginUpdate()) {
         return false;

@@ -73,6 +73,9 @@ void InitControlsAndTexts() {
     CPad::InitPads();
     CPad::Player().ControlMode = PadControlMode::Standard;
     gOptions.wideScreen = false;
+    gRegionalContentA = false;
+    gRegionalContentB = false;
+    gBloodShown = true;
     cUmdStream::EnsureInstance();
     Game_DetectLanguage();
 }
@@ -94,7 +97,6 @@ bool Game_InitRenderer() {
 }
 
 bool Game_Init() {
-    gBloodShown = true;
     InitControlsAndTexts();
     Display::CreateStartupShaderVariants();
     cWorldStream::Instance().InitBuffers();

@@ -58,4 +58,3 @@ inline bool gThreadModeRequested = false;
 // Points at which a build that ticks on a thread of its own would step in. This one ticks on the main thread.
 inline void GameTick_RequestThreadMode(bool /*enable*/, bool /*force*/) {}
 inline void Game_FrontEndHook() {}
-inline void Game_ClearRenderSkip() {}

@@ -56,8 +56,6 @@ bool System_IsKnownLanguageCode(std::string_view code) {
 
 void Game_DetectLanguage() {
     gOptions.language = FindPreferredLanguage().game;
-    gRegionalContentA = false;
-    gRegionalContentB = false;
     CText::Global().Unload();
     CText::Global().Load();
 }

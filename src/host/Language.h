@@ -25,8 +25,8 @@ SystemLanguage System_GetLanguageCode();
 /// is read as English.
 bool System_IsKnownLanguageCode(std::string_view code);
 
-/// Two switches for content that differs between regions. Picking the language clears both, and no edition of the
-/// game sets them; the script asks after them.
+/// Two switches for content that differs between regions. The game's start and a change of language clear both, and no
+/// edition of the game sets them; the script asks after them.
 inline bool gRegionalContentA = false;
 inline bool gRegionalContentB = false;
 

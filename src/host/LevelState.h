@@ -24,6 +24,9 @@ inline bool gBloodShown = true;
 inline bool gLevelStartFailed = false;
 /// The frame leaves the world scene out while this is set. The script can clear it; nothing sets it.
 inline bool gWorldSceneHidden = false;
+inline void Game_ClearRenderSkip() {
+    gWorldSceneHidden = false;
+}
 /// The camera through which every picture is drawn. Null until the first start-up stage.
 inline SceneCamera* gSceneCamera = nullptr;
 

@@ -298,7 +298,7 @@ TEST(Shell, LoadsTheTextsOfThePreferredLanguageOrEnglish) {
     EXPECT_EQ(System_GetLanguageCode(), SystemLanguage::Korean);
 }
 
-TEST(Shell, OnlyItsOwnAddressEndsAPendingLink) {
+TEST(Shell, TheLinkAnswerIsReadFromItsWordsSuccessFirst) {
     struct Case {
         const char* url;
         bool pending;
@@ -307,11 +307,11 @@ TEST(Shell, OnlyItsOwnAddressEndsAPendingLink) {
     const Case cases[] = {
         {"razererovivureravor://?linkStatus=SUCCESS", true, "SUCCESS"},
         {"RAZEREROVIVURERAVOR://done?a=1&LINKSTATUS=success#top", true, "SUCCESS"},
-        {"razererovivureravor://?note=success&linkStatus=failed", true, "FAILED"},
+        {"razererovivureravor://?linkStatus=cancel&note=failed&then=unsuccessful", true, "SUCCESS"},
+        {"razererovivureravor://?linkStatus=Cancelled&note=FAILED", true, "FAILED"},
         {"razererovivureravor://?linkStatus=CANCEL", true, "FAILED"},
-        {"razererovivureravor://?linkStatus=SUCCESS", false, ""},
-        {"razererovivureravor://success?linkStatus=unsuccessful", true, ""},
-        {"https://example.org/?linkStatus=SUCCESS", true, ""},
+        {"https://example.org/?linkStatus=SUCCESS", false, "SUCCESS"},
+        {"razererovivureravor://?linkStatus=done", true, ""},
     };
     const LogCapture log;
     for (const Case& c : cases) {

@@ -75,7 +75,7 @@ void AddWorldStreamCommands(ScriptCommandTable& table) {
     table.Add(1590, "BeginWorldStreamPreload", BeginWorldStreamPreload);
     table.Add(1591, "IsWorldStreamIdle", IsWorldStreamIdle);
     table.Add(1592, "SwapWorldStreamBuffers", SwapWorldStreamBuffers);
-    table.Add(1630, "ClearShellByte1630", [] { gWorldSceneHidden = false; });
+    table.Add(1630, "ClearShellByte1630", Game_ClearRenderSkip);
     table.Add(1642, "SetCollisionIslandPair", SetCollisionIslandPair);
     table.Add(1649, "SetLightDirection", SetLightDirection);
 }
