@@ -68,7 +68,6 @@ void ApplyLeanInput(CBike& bike) {
     const float lean = bike.leanInput;
     const float step = CFrameTimer::timeStep;
     const float speed = std::min(bike.moveSpeed.Length(), 0.1f);
-    const CVector comPoint = bike.matrix.RotateVector(bike.centreOfMass);
     const bool anyLineDown = bike.wheelsOnGround > 0;
     float torque = 0.0f;
     if (lean >= 0.0f) {
@@ -86,6 +85,8 @@ void ApplyLeanInput(CBike& bike) {
         }
     }
     if (torque != 0.0f) {
+        // About the centre of mass where the lean has just put it.
+        const CVector comPoint = bike.matrix.RotateVector(bike.centreOfMass);
         bike.AddTurnForceAtPoint(bike.GetUp() * torque, comPoint + bike.GetForward());
     }
 }
@@ -370,7 +371,7 @@ void CBike::UpdateControl() {
     if (resting) {
         StandStill(*this);
     } else {
-        if (!stateFlags.Test(VehicleStateFlag::CollisionTested)) {
+        if (!physicsFlags.Test(PhysicsFlag::Immovable) && !stateFlags.Test(VehicleStateFlag::CollisionTested)) {
             FreeFromOverlaps();
         }
         if (!balancing && !bikeFlags.TestAny({BikeFlag::BeingMounted, BikeFlag::OnStand})) {
