@@ -154,9 +154,11 @@ void CVehicle::ProcessBikeWheel(const WheelLoad& load, float sideGripFactor, boo
         wanted *= firstSlideLoss * grip / wanted.Length();
         wanted.x *= std::min(sideGripFactor, 1.0f);
     } else if (sideGripFactor < 1.0f) {
+        // Only the side force gives way, as far as it must for the whole force to stay within the leaned grip.
         const float leanedGrip = sideGripFactor * firstSlideLoss * grip;
         if (wanted.LengthSquared() > Square(leanedGrip)) {
-            wanted.x *= leanedGrip / wanted.Length();
+            const float sideRoom = std::sqrt(std::max(Square(leanedGrip) - Square(wanted.y), 0.0f));
+            wanted.x = std::copysign(sideRoom, wanted.x);
         }
     }
     if (wanted == CVector2D()) {

@@ -144,7 +144,6 @@ void CWheeledVehicle::SkipPhysics() {
     damagePiece = 0;
     stateFlags.Clear({VehicleStateFlag::CollisionTested, VehicleStateFlag::EngineRevving});
     moveFriction = turnFriction = {};
-    rearGripRecovery = 1.0f;
 }
 
 void CWheeledVehicle::FreeFromOverlaps() {

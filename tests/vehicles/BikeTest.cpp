@@ -177,6 +177,31 @@ TEST_F(Bike, TheStickBackWithTheThrottleOpenLiftsTheFrontWheel) {
     EXPECT_GT(bike->wheelContactTimer[2] + bike->wheelContactTimer[3], 0.0f) << "on its back wheel";
 }
 
+TEST_F(Bike, ARiddenBikeLeftToRollIsHeldStillOnceItCreeps) {
+    CFrameTimer::timeStep = 1.0f;
+    CBike* bike = AddBike(EntityStatus::Player, false);
+    pad = {.ButtonA = kDown};
+    ASSERT_TRUE(StepUntil([bike] { return bike->ForwardSpeed() > 0.15f; }, 300));
+    // Off the throttle the engine gives nothing, and below a creep of 0.005 a step the bike stands.
+    pad = {};
+    EXPECT_TRUE(StepUntil([bike] { return bike->moveSpeed == CVector(); }, 1500));
+    EXPECT_EQ(bike->driveForceSum, 0.0f);
+}
+
+TEST_F(Bike, InSandItsWheelsSinkAndItStandsLower) {
+    CFrameTimer::timeStep = 1.0f;
+    constexpr float kSandTop = 0.5f;
+    world.AddBlock({20.0f, -5.0f, -1.0f}, {30.0f, 5.0f, kSandTop}, SurfaceKind::Sand);
+    CBike* onRoad = AddBike(EntityStatus::Abandoned, true);
+    CBike* inSand = AddBike(EntityStatus::Abandoned, true);
+    inSand->SetPosition({25.0f, 0.0f, kSandTop + inSand->heightAboveRoad});
+    Step(100);
+    // Standing, each line sinks by 0.35 of its part below the spring's travel, which is half the wheel size of 0.6;
+    // the bikes come to rest a little before their springs settle.
+    const float sunk = onRoad->GetPosition().z - (inSand->GetPosition().z - kSandTop);
+    EXPECT_NEAR(sunk, 0.35f * 0.3f, 0.03f);
+}
+
 TEST_F(Bike, SomebodyOrACarAtAGetOffSideBarsIt) {
     CBike* bike = AddBike(EntityStatus::Abandoned, true);
     for (const eVehicleDoorId door : {eVehicleDoorId::FrontLeft, eVehicleDoorId::FrontRight}) {
@@ -253,6 +278,23 @@ TEST_F(Bike, ACrashNeverTakesTheLastPointOfHealthAndTheFireBlowsItUpFiveSecondsL
     Step(250);
     EXPECT_FALSE(bike->IsWrecked());
     Step(2);
+    EXPECT_TRUE(bike->IsWrecked());
+}
+
+TEST_F(Bike, AFireStartedByAShotBurnsOnThroughALaterCrash) {
+    CFrameTimer::timeStep = 1.0f;
+    CBike* bike = AddBike(EntityStatus::Abandoned, false);
+    bike->health = 200.0f; // Shot, not crashed: no collision brought it below 250.
+    Step(150);
+    ASSERT_TRUE(bike->bikeFlags.Test(BikeFlag::OnFire));
+    ASSERT_EQ(bike->engineFireTimer, 3000.0f);
+    // A crash into a burning bike neither starts the fire's clock again nor blames anyone new.
+    bike->damageImpulse = 100.0f;
+    bike->damageNormal = {0.0f, -1.0f, 0.0f};
+    bike->ApplyCollisionDamage(0.0f);
+    bike->damageImpulse = 0.0f;
+    EXPECT_EQ(bike->engineFireTimer, 3000.0f);
+    Step(101);
     EXPECT_TRUE(bike->IsWrecked());
 }
 

@@ -113,13 +113,17 @@ TEST_F(VehicleForces, ABikeTyreLosesGripOnceAnyBikeWheelHasSlidAndLeansOffItsSid
         bool slidBefore;
         bool noSideForce;
         float sideGripFactor;
+        float drive;
         eWheelState stateOut;
         float sidePush;
     } cases[] = {
-        {false, false, 1.0f, eWheelState::Rolling, -0.0055f},
-        {true, false, 1.0f, eWheelState::Skidding, -0.0051f}, // 0.85 of the grip is left.
-        {false, true, 1.0f, eWheelState::Rolling, 0.0f},
-        {false, false, 0.5f, eWheelState::Rolling, -0.00255f}, // Leaning: 0.5 x 0.85 of the grip.
+        {false, false, 1.0f, 0.0f, eWheelState::Rolling, -0.0055f},
+        {true, false, 1.0f, 0.0f, eWheelState::Skidding, -0.0051f}, // 0.85 of the grip is left.
+        {false, true, 1.0f, 0.0f, eWheelState::Rolling, 0.0f},
+        {false, false, 0.5f, 0.0f, eWheelState::Rolling, -0.00255f}, // Leaning: 0.5 x 0.85 of the grip.
+        // Driving with 0.002 inside the grip: the side force keeps what the leaned grip leaves beside the drive,
+        // sqrt(0.00255^2 - 0.002^2).
+        {false, false, 0.5f, 0.002f, eWheelState::Rolling, -0.0015819f},
     };
     CAutomobile* body = AddCar(EntityStatus::Physics);
     for (const auto& row : cases) {
@@ -127,10 +131,11 @@ TEST_F(VehicleForces, ABikeTyreLosesGripOnceAnyBikeWheelHasSlidAndLeansOffItsSid
         body->moveSpeed = {};
         body->turnSpeed = {};
         eWheelState state = eWheelState::Rolling;
-        body->ProcessBikeWheel(Wheel(BikeWheel::Rear, {0.022f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.006f), row.sideGripFactor,
-                               row.noSideForce, state);
+        body->ProcessBikeWheel(Wheel(BikeWheel::Rear, {0.022f, 0.0f, 0.0f}, row.drive, 0.0f, 0.006f),
+                               row.sideGripFactor, row.noSideForce, state);
         EXPECT_EQ(state, row.stateOut);
         EXPECT_NEAR(body->moveSpeed.x, row.sidePush, 1e-7f);
+        EXPECT_NEAR(body->moveSpeed.y, row.drive, 1e-7f);
     }
     CVehicle::bikeWheelSlid = false;
     eWheelState state = eWheelState::Skidding;

@@ -40,12 +40,8 @@ void PowerRotor(CAutomobile& craft) {
     if (!craft.physicsFlags.Test(PhysicsFlag::InWater) && speed < CAutomobile::kFullRotorSpeed) {
         speed += isToy ? 0.003f : 0.001f;
     }
-    if (speed > CAutomobile::kFlyingRotorSpeed) {
-        if (isToy) {
-            craft.FlyingControl(eFlightModel::ToyRotor);
-        } else if (!IsRestingOnWater(craft)) {
-            craft.FlyingControl(eFlightModel::Rotor);
-        }
+    if (speed > CAutomobile::kFlyingRotorSpeed && !IsRestingOnWater(craft)) {
+        craft.FlyingControl(isToy ? eFlightModel::ToyRotor : eFlightModel::Rotor);
     }
     const SceneFrame* rotor = craft.partFrames[kMainRotorPart];
     if (speed > kCuttingRotorSpeed && rotor != nullptr) {

@@ -276,6 +276,7 @@ void CAutomobile::UpdateControl() {
         carrier = RunPhysics(*this, catchUp, jumpsOnHorn);
     } else {
         SkipPhysics();
+        rearGripRecovery = 1.0f;
     }
 
     UpdateEngineFire();

@@ -27,15 +27,16 @@ constexpr float kCrushingSpeed = 0.1f;
 
 void TurnTurret(CAutomobile& tank) {
     const float before = tank.turretHeading;
-    tank.turretHeading -= 1.5e-4f * CFrameTimer::timeStep * static_cast<float>(CPad::Player().VehicleGunX());
+    const float turn = -1.5e-4f * CFrameTimer::timeStep * static_cast<float>(CPad::Player().VehicleGunX());
+    tank.turretHeading += turn;
     if (tank.turretHeading < 0.0f) {
         tank.turretHeading += kTwoPi;
     } else if (tank.turretHeading > kTwoPi) {
         tank.turretHeading -= kTwoPi;
     }
+    // The sound follows the turn itself, also where the heading wraps round.
     if (tank.turretHeading != before) {
-        CSoundFrontEnd::AddEntityEvent(tank.audioHandle, eSoundEvent::TurretTurn,
-                                       std::abs(tank.turretHeading - before));
+        CSoundFrontEnd::AddEntityEvent(tank.audioHandle, eSoundEvent::TurretTurn, std::abs(turn));
     }
 }
 

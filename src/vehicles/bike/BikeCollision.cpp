@@ -82,15 +82,19 @@ void HurtAndThrow(CBike& bike, CPed* ped, float force) {
     }
 }
 
-void ThrowRidersInCrash(CBike& bike, float damage) {
-    if (!bike.driver || damage <= kThrowDamage || bike.driver->state != ePedState::InVehicle) {
-        return;
+/// Returns the driver when the crash threw him off.
+CPed* ThrowRidersInCrash(CBike& bike, float damage) {
+    CPed* driver = bike.driver.Get();
+    if (driver == nullptr || damage <= kThrowDamage || driver->state != ePedState::InVehicle) {
+        return nullptr;
     }
     const float force = ThrowForce(bike, damage);
-    if (force > kThrowForce) {
-        HurtAndThrow(bike, bike.driver, force);
-        HurtAndThrow(bike, bike.passengers[0], force);
+    if (force <= kThrowForce) {
+        return nullptr;
     }
+    HurtAndThrow(bike, driver, force);
+    HurtAndThrow(bike, bike.passengers[0], force);
+    return bike.driver ? nullptr : driver;
 }
 
 CVehicle* FindTouchedVehicle(const CBike& bike, int model, bool mustMove) {
@@ -104,12 +108,15 @@ CVehicle* FindTouchedVehicle(const CBike& bike, int model, bool mustMove) {
     return nullptr;
 }
 
-/// A train or a taxiing airliner is the end of a bike.
-void CheckTrainsAndAirliners(CBike& bike) {
+/// A train or a taxiing airliner is the end of a bike. `thrown` is a driver whom the crash has already thrown off.
+void CheckTrainsAndAirliners(CBike& bike, CPed* thrown) {
     if (bike.physicsFlags.Test(PhysicsFlag::NearTrain)) {
         if (CVehicle* train = FindTouchedVehicle(bike, FixedModel::Train, true)) {
+            if (thrown == nullptr) {
+                thrown = bike.ThrowOffRider(WeaponType::HitByVehicle, HitQuadrant::Front, bike.driver, false);
+            }
             // Only a rider who was on it is moved clear of the rails.
-            if (CPed* thrown = bike.ThrowOffRider(WeaponType::HitByVehicle, HitQuadrant::Front, bike.driver, false)) {
+            if (thrown != nullptr) {
                 thrown->RescueFromBelowMap();
             }
             bike.BlowUp(train);
@@ -145,19 +152,20 @@ float HealthShareOf(const CBike& bike) {
     return byPlayer ? -2.0f / 3.0f : -0.25f;
 }
 
-void LoseHealth(CBike& bike, float impulse) {
+/// False when the bike is proof against collisions and a crash hard enough to hurt it was shrugged off.
+bool LoseHealth(CBike& bike, float impulse) {
     if (impulse <= kHarmlessImpulse || bike.IsWrecked()) {
-        return;
+        return true;
     }
     const float damage = bike.handling->collisionDamageMultiplier * (impulse - kHarmlessImpulse);
     if (damage <= 0.0f) {
-        return;
+        return true;
     }
     if (damage > 5.0f) {
         CurseOtherDriver(bike);
     }
     if (bike.flags.Test(EntityFlag::CollisionProof)) {
-        return;
+        return false;
     }
     // A collision never finishes a bike off; the fire does that.
     const bool wasAbove = bike.health > 1.0f;
@@ -165,6 +173,11 @@ void LoseHealth(CBike& bike, float impulse) {
     if (wasAbove) {
         bike.health = std::max(bike.health, 1.0f);
     }
+    return true;
+}
+
+/// However the health fell below the mark, the fire's clock starts once, and blames what the bike last hit.
+void CatchFire(CBike& bike) {
     if (bike.health < CVehicle::kBurningHealth && !bike.bikeFlags.Test(BikeFlag::OnFire)) {
         bike.bikeFlags.Set(BikeFlag::OnFire);
         bike.engineFireTimer = 0.0f;
@@ -239,9 +252,11 @@ void CBike::ApplyCollisionDamage(float impulse) {
     if (x > kStandKnock) {
         bikeFlags.Clear(BikeFlag::OnStand);
     }
-    ThrowRidersInCrash(*this, damage);
-    CheckTrainsAndAirliners(*this);
-    LoseHealth(*this, x);
+    CPed* thrown = ThrowRidersInCrash(*this, damage);
+    CheckTrainsAndAirliners(*this, thrown);
+    if (LoseHealth(*this, x)) {
+        CatchFire(*this);
+    }
 }
 
 void CBike::ProcessBuoyancy() {

@@ -68,7 +68,6 @@ void ApplyLeanInput(CBike& bike) {
     const float lean = bike.leanInput;
     const float step = CFrameTimer::timeStep;
     const float speed = std::min(bike.moveSpeed.Length(), 0.1f);
-    const CVector comPoint = bike.matrix.RotateVector(bike.centreOfMass);
     const bool anyLineDown = bike.wheelsOnGround > 0;
     float torque = 0.0f;
     if (lean >= 0.0f) {
@@ -86,6 +85,8 @@ void ApplyLeanInput(CBike& bike) {
         }
     }
     if (torque != 0.0f) {
+        // About the centre of mass where the lean has just put it.
+        const CVector comPoint = bike.matrix.RotateVector(bike.centreOfMass);
         bike.AddTurnForceAtPoint(bike.GetUp() * torque, comPoint + bike.GetForward());
     }
 }
@@ -309,14 +310,22 @@ void BurnEngine(CBike& bike) {
     }
     const bool fromSeat = GetCurrentPlayerVehicle() == &bike && gCamera.IsLookingForwardInCloseView();
     const CVector point = bike.matrix.TransformPoint(FirePointOf(bike, fromSeat));
-    const CVector flames = fromSeat ? CVector(0.0f, 0.0f, Random_Between(0.01125f, 0.09f))
-                                    : bike.GetRight() * Random_Between(0.02025f, 0.09f) -
-                                          bike.GetForward() * Random_Between(0.02025f, 0.18f) +
-                                          CVector(0.0f, 0.0f, Random_Between(0.00225f, 0.018f));
+    // One draw after the other, so that the random sequence does not depend on the compiler.
+    CVector flames;
+    if (fromSeat) {
+        flames.z = Random_Between(0.01125f, 0.09f);
+    } else {
+        const float sideways = Random_Between(0.02025f, 0.09f);
+        const float back = Random_Between(0.02025f, 0.18f);
+        const float rise = Random_Between(0.00225f, 0.018f);
+        flames = bike.GetRight() * sideways - bike.GetForward() * back + CVector(0.0f, 0.0f, rise);
+    }
     CParticlePool::AddParticle(eParticleType::Flame, point, flames, {.size = 0.9f});
     CParticlePool::AddParticle(eParticleType::EngineSmokeThick, point, {}, {.size = 0.5f});
-    const CVector smoke = point + CVector(Random_Between(-0.5625f, 0.5625f), Random_Between(-0.5625f, 0.5625f),
-                                          Random_Between(0.5625f, 2.25f));
+    CVector smoke = point;
+    smoke.x += Random_Between(-0.5625f, 0.5625f);
+    smoke.y += Random_Between(-0.5625f, 0.5625f);
+    smoke.z += Random_Between(0.5625f, 2.25f);
     CParticlePool::AddParticle(eParticleType::FireSmoke, smoke, {});
     bike.engineFireTimer += std::floor(CFrameTimer::timeStep * kFireMsPerStep);
     if (bike.engineFireTimer > kBurnTimeMs) {
@@ -370,7 +379,7 @@ void CBike::UpdateControl() {
     if (resting) {
         StandStill(*this);
     } else {
-        if (!stateFlags.Test(VehicleStateFlag::CollisionTested)) {
+        if (!physicsFlags.Test(PhysicsFlag::Immovable) && !stateFlags.Test(VehicleStateFlag::CollisionTested)) {
             FreeFromOverlaps();
         }
         if (!balancing && !bikeFlags.TestAny({BikeFlag::BeingMounted, BikeFlag::OnStand})) {

@@ -5,6 +5,7 @@
 #include "base/Random.h"
 #include "control/Pad.h"
 #include "peds/Ped.h"
+#include "peds/player/PlayerInfo.h"
 #include "vehicles/bike/Bike.h"
 
 #include <algorithm>
@@ -40,6 +41,10 @@ void WobbleRide(CBike& bike) {
 } // namespace
 
 void CBike::ProcessPlayerControls(int padIndex) {
+    // While the player steers a remote-controlled vehicle, his own stays as it was.
+    if (GetCurrentPlayerVehicle() == this && GetCurrentPlayerInfo().IsRemoteVehicleActive()) {
+        return;
+    }
     CPad& pad = CPad::PadByIndex(padIndex);
     vehicleFlags.Set(VehicleFlag::Handbrake, pad.ExitVehicleHeld() || pad.HandbrakeHeld());
     steerInput = FollowStick(steerInput, pad.SteerX());

@@ -119,7 +119,9 @@ CVector PositionInModel(const SceneFrame* frame, const SceneFrame* stop = nullpt
 CBike::CBike(int model, eVehicleCreationType creation) : CWheeledVehicle(eVehicleType::Bike, creation) {
     leanMatrix = CMatrix();
     groundNormal = {0.0f, 0.0f, 1.0f};
-    wheelContacts = {};
+    for (CCollisionContact& contact : wheelContacts) {
+        contact = {.point = {0.0f, 0.0f, 0.0f, 1.0f}, .normal = {0.0f, 0.0f, 1.0f}};
+    }
     riderAnimGroup = RiderGroupOf(model, riderAnimGroup);
     vehicleType = eVehicleType::Bike;
     engineFireTimer = 0.0f;

@@ -7,6 +7,7 @@
 #include "base/Random.h"
 #include "control/Pad.h"
 #include "control/camera/Camera.h"
+#include "effects/sky/WeatherCycle.h"
 #include "peds/Ped.h"
 #include "streaming/anim/AnimAssoc.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
@@ -58,6 +59,14 @@ bool IsPlayers(const CBike& bike) {
     return bike.status == EntityStatus::Player;
 }
 
+/// The share of the wheel's radius by which a line in sand sits lower, as a car's wheel does.
+float SandSinkage(const CBike& bike, int line, float speed) {
+    if (CSurfaceGripTable::GripGroup(bike.wheelContacts[line].surfaceB) != AdhesionGroup::Sand) {
+        return 0.0f;
+    }
+    return 0.35f * std::max(1.0f - 2.3333333f * speed - 0.7f * CWeatherCycle::wetness, 0.4f);
+}
+
 /// A burst tyre sits on its rim now and then; both lines of the wheel take the first one's draw.
 void MeasureSprings(CBike& bike) {
     const float speed = std::abs(bike.ForwardSpeed());
@@ -71,7 +80,7 @@ void MeasureSprings(CBike& bike) {
         } else if (line % 2 == 0) {
             onRim = false;
         }
-        const float sink = onRim ? 0.3f : 0.0f;
+        const float sink = (onRim ? 0.3f : 0.0f) + SandSinkage(bike, line, speed);
         const float compression = (1.0f - ratio) * length - sink * (length - travel);
         ratio = travel > 0.0f ? std::min(1.0f - compression / travel, 1.0f) : 1.0f;
     }
@@ -132,9 +141,7 @@ BikeEffort WorkOutEffort(CBike& bike, float forwardSpeed) {
     effort.drive = handling.gearBox.ProcessGear(bike.gasPedal, bike.currentGear, forwardSpeed, nullptr, nullptr,
                                                 bike.rearOnGround != 0, eEngineBoost::None) /
                    bike.accelerationDivisor;
-    if (effort.drive != 0.0f) {
-        bike.driveForceSum += std::abs(effort.drive);
-    }
+    bike.driveForceSum = effort.drive == 0.0f ? 0.0f : bike.driveForceSum + std::abs(effort.drive);
     effort.brake = handling.brakeDeceleration * bike.brakePedal * CFrameTimer::timeStep;
     const bool even = handling.Has(HandlingFlag::AiIgnoresBias) &&
                       !IsAnyOf(bike.status, EntityStatus::Player, EntityStatus::RemoteControlled);
@@ -358,15 +365,21 @@ void UpdateLean(CBike& bike, bool balancing, const CVector& speedBefore) {
     bike.drawnLeanAngle = bike.leanAngle;
 }
 
+/// Touching in this frame, not only lately: the wobble pushes at the ground that the front wheel meets now.
+bool Touches(const CBike& bike, int line) {
+    return bike.springRatio[line] < 1.0f;
+}
+
 void WobbleUnderBraking(CBike& bike, float forwardSpeed, const Lines& points) {
-    if (!FrontDown(bike) || bike.brakePedal - bike.gasPedal <= 0.9f || forwardSpeed <= 0.02f ||
+    const bool frontTouches = Touches(bike, 0) || Touches(bike, 1);
+    if (!frontTouches || bike.brakePedal - bike.gasPedal <= 0.9f || forwardSpeed <= 0.02f ||
         bike.vehicleFlags.Test(VehicleFlag::Handbrake)) {
         bike.brakeWobblePhase = 0.0f;
         return;
     }
     bike.brakeWobblePhase += (0.1f + 0.1f * Random_Float()) * CFrameTimer::timeStep;
-    const float c = RearDown(bike) ? 0.03f : 0.007f;
-    const int line = bike.wheelContactTimer[0] > 0.0f ? 0 : 1;
+    const float c = Touches(bike, 2) || Touches(bike, 3) ? 0.03f : 0.007f;
+    const int line = Touches(bike, 0) ? 0 : 1;
     bike.AddTurnForceAtPoint(bike.GetRight() * (std::sin(bike.brakeWobblePhase) * c * bike.turnMass * 0.2f),
                              points[line]);
 }
