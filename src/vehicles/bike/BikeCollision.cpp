@@ -352,7 +352,13 @@ void CBike::BlowUp(CEntity* culprit) {
     KillOccupants();
     vehicleFlags.Clear({VehicleFlag::EngineOn, VehicleFlag::LightsOn});
     SetIsPursuer(false);
-    const auto scatter = [] { return (Random_Float() < 0.5f ? -1.0f : 1.0f) * (0.1f + 0.1f * Random_Float()); };
-    CExplosionList::Add(this, culprit, eExplosionType::CarBlast, GetPosition() + CVector(scatter(), scatter(), 0.0f));
+    // Each axis draws its distance, then its sign, x before y.
+    const auto scatter = [] {
+        const float distance = 0.1f + 0.1f * Random_Float();
+        return Random_Float() < 0.5f ? -distance : distance;
+    };
+    const float dx = scatter();
+    const float dy = scatter();
+    CExplosionList::Add(this, culprit, eExplosionType::CarBlast, GetPosition() + CVector(dx, dy, 0.0f));
     CRampage::RegisterVehicleKill(*this);
 }
