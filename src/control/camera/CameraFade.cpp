@@ -109,7 +109,8 @@ void CCamera::ProcessAudioFade() {
         m_audioFadeLevel = std::min(m_audioFadeLevel + FadeStep(m_audioFadeDuration), kSolid);
         m_audioFading = m_audioFadeLevel < kSolid;
     }
-    SetFadeVolumes(SaturatingCast<uint8_t>(CSoundFrontEnd::kFullVolume * (1.0f - m_audioFadeLevel / kSolid)));
+    constexpr float kVolumePerLevel = 0.49803925f; ///< Full volume over a solid fade.
+    SetFadeVolumes(SaturatingCast<uint8_t>(CSoundFrontEnd::kFullVolume - m_audioFadeLevel * kVolumePerLevel));
 }
 
 void CCamera::SetFadeColour(uint8_t red, uint8_t green, uint8_t blue) {
@@ -141,7 +142,8 @@ void CCamera::Shake(float strength) {
 
 void CCamera::ShakeAt(float strength, const CVector& point) {
     constexpr float kReach = 100.0f;
-    StartShake(*this, strength, 1.0f - std::min(Distance(ActiveView().source, point), kReach) / kReach);
+    constexpr float kLossPerUnit = 0.01f; ///< Of the strength: nothing is left at `kReach`.
+    StartShake(*this, strength, 1.0f - kLossPerUnit * std::min(Distance(ActiveView().source, point), kReach));
 }
 
 void CCamera::SetWidescreenOn() {
@@ -165,7 +167,8 @@ void CCamera::DrawLetterboxBars() const {
     if (gOptions.wideScreen) {
         return;
     }
-    const float growth = kVirtualScreenHeight / 2.0f * m_letterboxAmount / 100.0f;
+    constexpr float kGrowthPerPercent = 2.24f; ///< Screen units for each per cent of growth.
+    const float growth = kGrowthPerPercent * m_letterboxAmount;
     CScreenSprite::DrawSolidRect({0.0f, kAboveScreen, kVirtualScreenWidth, kPictureTop + growth}, kBlack);
     CScreenSprite::DrawSolidRect({0.0f, kPictureBottom - growth, kVirtualScreenWidth, kVirtualScreenHeight}, kBlack);
 }

@@ -138,7 +138,8 @@ void ReadVehicleZoomControls(CCamera& camera) {
         if (zoom == VehicleZoom::TopDown) {
             zoom = VehicleZoom::Far;
         }
-    } else if (NewPinch() != 0) {
+    }
+    if (NewPinch() != 0) {
         zoom = std::clamp<int32_t>(zoom - NewPinch(), VehicleZoom::Close, VehicleZoom::Far);
     }
 }

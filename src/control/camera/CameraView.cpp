@@ -15,11 +15,16 @@ using namespace CameraMath;
 namespace {
 
 void UpdateSpeedFactor(CCameraView& view, const CVehicle& vehicle) {
+    constexpr float kForwardGain = 1.1111112f; ///< Full at 0.9 units per time step.
+    constexpr float kReverseGain = 0.5555556f; ///< Half as much, and at most half.
+    constexpr float kNewShare = 0.105f;
+
     const CVector forward = Flattened(vehicle.GetForward());
     const CVector2D along(vehicle.moveSpeed.x * forward.x, vehicle.moveSpeed.y * forward.y);
-    const float speed = along.Length() / 0.9f;
-    const float factor = along.x + along.y > 0.0f ? std::min(speed, 1.0f) : -std::min(speed * 0.5f, 0.5f);
-    view.speedFactor = Lerp(view.speedFactor, factor, 0.105f);
+    const float speed = along.Length();
+    const float factor =
+        along.x + along.y > 0.0f ? std::min(kForwardGain * speed, 1.0f) : -std::min(kReverseGain * speed, 0.5f);
+    view.speedFactor = (1.0f - kNewShare) * view.speedFactor + kNewShare * factor;
 }
 
 void NoteTargetMotion(CCameraView& view) {
@@ -36,16 +41,21 @@ void NoteTargetMotion(CCameraView& view) {
     }
 }
 
+/// Once round every 4.096 s, from 4 units off a point 1 unit above the target, looking down by 0.7 radians.
 void OrbitAbout(CCameraView& view, const CVector& point) {
-    constexpr uint32_t kMsPerTurn = 4096;
-    constexpr float kPitch = -0.7f;
-    constexpr float kDistance = 4.0f;
+    constexpr uint32_t kTurnMask = 0xFFF; ///< Milliseconds of one turn, less one.
+    constexpr float kFrontLevel = 0.7648422f;
+    constexpr float kFrontDown = -0.64421767f;
+    constexpr float kSourceLevel = -3.0593688f;
+    constexpr float kSourceHeight = 3.5768707f;
 
-    const float angle = static_cast<float>(CFrameTimer::gameTime % kMsPerTurn) * kTwoPi / kMsPerTurn;
+    const float angle = static_cast<float>(CFrameTimer::gameTime & kTurnMask) * kTwoPi / (kTurnMask + 1);
+    const float sine = std::sin(angle);
+    const float cosine = std::cos(angle);
     view.fov = kDefaultFov;
-    view.front = Direction(kHalfPi - angle, kPitch);
-    view.source = Raised(point, 1.0f) - view.front * kDistance;
-    view.lookAt = Raised(point, 1.0f);
+    view.front = {kFrontLevel * sine, kFrontLevel * cosine, kFrontDown};
+    view.source = point + CVector(kSourceLevel * sine, kSourceLevel * cosine, kSourceHeight);
+    view.lookAt = Raised(point, 1.0f); // Where the line of view passes, 4 units from the lens.
     view.RebuildUpVector();
 }
 

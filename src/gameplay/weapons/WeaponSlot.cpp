@@ -355,7 +355,7 @@ void CWeaponSlot::CompleteShot(CEntity* shooter, WeaponState stateBefore, bool a
             }
             timer = now + reload;
         } else if (gCamera.ActiveMode() == eCamMode::PhotoCamera) {
-            CPad::PadByIndex(0).Reset(true);
+            CPad::PadByIndex(0).Reset(false);
         }
         return;
     }
