@@ -202,6 +202,12 @@ bool LocateAtPoint(Given<Travel> travel, Subject subject, PlaceKey key, Point ce
     return TestAndMark(subject, Box::Around(centre, half), travel, marker, key.value);
 }
 
+/// A ped that is gone changes neither the condition nor an open and/or group, and shows no marker.
+template <class Point>
+OptionalTest LocatePedAtPoint(Given<Travel> travel, CPed& ped, PlaceKey key, Point centre, Point half, bool marker) {
+    return LocateAtPoint<CPed&>(travel, ped, key, centre, half, marker);
+}
+
 /// Each target of the command has a marker of its own.
 template <class Subject, class Target, class Point>
 bool LocateNear(CScriptThread& thread, Given<Travel> travel, Subject subject, Target& target, Point half, bool marker) {
@@ -286,8 +292,8 @@ void AddPedTests(ScriptCommandTable& table) {
     table.Add(164, "IsPedInArea3D", IsInOwnArea<CPed&, CVector>);
     Family({"LocatePedAnyMeans", "LocatePedOnFoot", "LocatePedInVehicle", "LocateStoppedPedAnyMeans",
             "LocateStoppedPedOnFoot", "LocateStoppedPedInVehicle"})
-        .Add(table, 241, LocateAtPoint<CPed&, CVector2D>)
-        .Add(table, 259, LocateAtPoint<CPed&, CVector>);
+        .Add(table, 241, LocatePedAtPoint<CVector2D>)
+        .Add(table, 259, LocatePedAtPoint<CVector>);
     Family({"LocatePedAnyMeansPed", "LocatePedOnFootPed", "LocatePedInVehiclePed"})
         .Add(table, 247, LocateNear<CPed&, CPed, CVector2D>)
         .Add(table, 265, LocateNear<CPed&, CPed, CVector>);
