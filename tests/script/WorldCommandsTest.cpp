@@ -123,6 +123,25 @@ TEST_F(WorldCommandsTest, APedThatIsGoneLeavesTheConditionAsItWas) {
     EXPECT_EQ(CWorldMarkers::CountInUse(), 0);
 }
 
+TEST_F(WorldCommandsTest, ThePlayersHaltCountsAsMovingOnlyWhenHeIsAskedAboutAsThePlayer) {
+    Run("CreatePlayer 0 10 20 0 player \n GetPlayerPed 0 ped");
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    player->gait = ePedGait::Still;
+    player->pedFlags.Set(PedFlag::OnGround);
+    player->rootMotion = {};
+    ASSERT_NE(player->AddAnim(AnimId::RunStopLeft), nullptr);
+    const std::pair<std::string, bool> cases[] = {
+        {"LocateStoppedPlayerOnFoot 0 10 20 2 2 0", false},
+        {"LocateStoppedPedOnFoot ped 10 20 2 2 0", true},
+    };
+    const std::string handle = "SetVar ped " + std::to_string(script.Int("ped")) + "\n";
+    for (const auto& [test, holds] : cases) {
+        Run(handle + "SetVar thing 0 \n" + test + "\n GotoIfFalse end \n SetVar thing 1 \n end:");
+        EXPECT_EQ(script.Int("thing"), holds) << test;
+    }
+}
+
 TEST_F(WorldCommandsTest, CleanUpHandsTheMissionsEntitiesToTheWorld) {
     const int missionPeds = CPedPopulation::numMissionPeds;
     Run(R"(

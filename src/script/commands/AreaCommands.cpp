@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -152,9 +153,22 @@ bool TravelsAs(const CPed& ped, Travel travel) {
     return ped.inVehicle || travel == Travel::AnyMeans || travel == Travel::Stopped;
 }
 
-template <class Place>
-bool IsIn(CPed& ped, const Place& place, Travel travel) {
-    if (MustBeStill(travel) && !(ped.IsPlayer() ? IsPlayerStill(GetCurrentPlayerInfo()) : IsPedStill(ped))) {
+/// A ped's handle asks about the ped alone, even when it is the player's ped; a player's index also asks about the
+/// moves that bring him to a halt.
+bool IsStill(const CPed& ped) {
+    return IsPedStill(ped);
+}
+
+bool IsStill(const CPlayerPed& player) {
+    const auto record =
+        std::find_if(gPlayers.begin(), gPlayers.end(), [&](const CPlayerInfo& each) { return each.ped == &player; });
+    return record != gPlayers.end() && IsPlayerStill(*record);
+}
+
+template <class Ped, class Place>
+requires std::is_base_of_v<CPed, Ped>
+bool IsIn(Ped& ped, const Place& place, Travel travel) {
+    if (MustBeStill(travel) && !IsStill(ped)) {
         return false;
     }
     return place.Contains(PositionOf(ped)) && TravelsAs(ped, travel);
