@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -25,8 +26,12 @@ struct ScriptCommand {
     ScriptFlow (*invoke)(const ScriptCommand&, CScriptThread&) = nullptr; ///< Knows the handler's real type.
 };
 
+/// The result of a test that can also leave the condition as it is: without a value, or when an operand is not valid,
+/// neither the condition nor an open and/or group changes.
+using OptionalTest = std::optional<bool>;
+
 /// Joins a handler to the script: its parameters are its operands (see OperandReader.h), and it returns nothing, the
-/// result of a test, or a `ScriptFlow`.
+/// result of a test, an `OptionalTest`, or a `ScriptFlow`.
 template <class Result, class... Parameters>
 class CommandBinding {
 public:
@@ -51,6 +56,10 @@ private:
                 in.thread.UpdateCondition(in.AllValid() && handler(operands.Get()...));
             } else if (!in.AllValid()) {
                 return;
+            } else if constexpr (std::is_same_v<Result, OptionalTest>) {
+                if (const OptionalTest result = handler(operands.Get()...)) {
+                    in.thread.UpdateCondition(*result);
+                }
             } else if constexpr (std::is_same_v<Result, ScriptFlow>) {
                 flow = handler(operands.Get()...);
             } else {
@@ -102,7 +111,7 @@ private:
         using Binding = CommandBinding<Result, Parameters...>;
         ScriptCommand command;
         command.operands = Binding::kOperands;
-        command.isTest = std::is_same_v<Result, bool>;
+        command.isTest = std::is_same_v<Result, bool> || std::is_same_v<Result, OptionalTest>;
         command.handler = reinterpret_cast<ScriptCommand::ErasedHandler>(handler);
         command.invoke = Binding::Invoke;
         return command;

@@ -1,3 +1,4 @@
+#include "effects/marks/WorldMarkers.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "peds/population/PedPopulation.h"
@@ -104,6 +105,39 @@ TEST_F(WorldCommandsTest, AreaTestsDifferInShapeEdgeAndTravel) {
         "SetVar ped " + std::to_string(script.Int("ped")) + "\n SetVar car " + std::to_string(script.Int("car")) + "\n";
     for (const auto& [test, holds] : cases) {
         Run(handles + test + "\n GotoIfFalse end \n SetVar thing 1 \n end:");
+        EXPECT_EQ(script.Int("thing"), holds) << test;
+    }
+}
+
+TEST_F(WorldCommandsTest, APedThatIsGoneLeavesTheConditionAsItWas) {
+    // Only the point test of a ped answers nothing for a ped that is gone; the test near another ped says no.
+    const std::pair<std::string, bool> cases[] = {
+        {"AlwaysTrue \n LocatePedAnyMeans 12345 0 0 5 5 1", true},
+        {"AlwaysFalse \n not LocateStoppedPedOnFoot 12345 0 0 0 5 5 5 1", false},
+        {"AlwaysTrue \n LocatePedAnyMeansPed 12345 12345 5 5 0", false},
+    };
+    for (const auto& [test, holds] : cases) {
+        Run("SetVar thing 0 \n" + test + "\n GotoIfFalse end \n SetVar thing 1 \n end:");
+        EXPECT_EQ(script.Int("thing"), holds) << test;
+    }
+    EXPECT_EQ(CWorldMarkers::CountInUse(), 0);
+}
+
+TEST_F(WorldCommandsTest, ThePlayersHaltCountsAsMovingOnlyWhenHeIsAskedAboutAsThePlayer) {
+    Run("CreatePlayer 0 10 20 0 player \n GetPlayerPed 0 ped");
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    player->gait = ePedGait::Still;
+    player->pedFlags.Set(PedFlag::OnGround);
+    player->rootMotion = {};
+    ASSERT_NE(player->AddAnim(AnimId::RunStopLeft), nullptr);
+    const std::pair<std::string, bool> cases[] = {
+        {"LocateStoppedPlayerOnFoot 0 10 20 2 2 0", false},
+        {"LocateStoppedPedOnFoot ped 10 20 2 2 0", true},
+    };
+    const std::string handle = "SetVar ped " + std::to_string(script.Int("ped")) + "\n";
+    for (const auto& [test, holds] : cases) {
+        Run(handle + "SetVar thing 0 \n" + test + "\n GotoIfFalse end \n SetVar thing 1 \n end:");
         EXPECT_EQ(script.Int("thing"), holds) << test;
     }
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -152,9 +153,22 @@ bool TravelsAs(const CPed& ped, Travel travel) {
     return ped.inVehicle || travel == Travel::AnyMeans || travel == Travel::Stopped;
 }
 
-template <class Place>
-bool IsIn(CPed& ped, const Place& place, Travel travel) {
-    if (MustBeStill(travel) && !(ped.IsPlayer() ? IsPlayerStill(GetCurrentPlayerInfo()) : IsPedStill(ped))) {
+/// A ped's handle asks about the ped alone, even when it is the player's ped; a player's index also asks about the
+/// moves that bring him to a halt.
+bool IsStill(const CPed& ped) {
+    return IsPedStill(ped);
+}
+
+bool IsStill(const CPlayerPed& player) {
+    const auto record =
+        std::find_if(gPlayers.begin(), gPlayers.end(), [&](const CPlayerInfo& each) { return each.ped == &player; });
+    return record != gPlayers.end() && IsPlayerStill(*record);
+}
+
+template <class Ped, class Place>
+requires std::is_base_of_v<CPed, Ped>
+bool IsIn(Ped& ped, const Place& place, Travel travel) {
+    if (MustBeStill(travel) && !IsStill(ped)) {
         return false;
     }
     return place.Contains(PositionOf(ped)) && TravelsAs(ped, travel);
@@ -200,6 +214,12 @@ bool LocatePlayerAtPoint(Given<Travel> travel, CPlayerPed& player, PlaceKey key,
 template <class Subject, class Point>
 bool LocateAtPoint(Given<Travel> travel, Subject subject, PlaceKey key, Point centre, Point half, bool marker) {
     return TestAndMark(subject, Box::Around(centre, half), travel, marker, key.value);
+}
+
+/// A ped that is gone changes neither the condition nor an open and/or group, and shows no marker.
+template <class Point>
+OptionalTest LocatePedAtPoint(Given<Travel> travel, CPed& ped, PlaceKey key, Point centre, Point half, bool marker) {
+    return LocateAtPoint<CPed&>(travel, ped, key, centre, half, marker);
 }
 
 /// Each target of the command has a marker of its own.
@@ -286,8 +306,8 @@ void AddPedTests(ScriptCommandTable& table) {
     table.Add(164, "IsPedInArea3D", IsInOwnArea<CPed&, CVector>);
     Family({"LocatePedAnyMeans", "LocatePedOnFoot", "LocatePedInVehicle", "LocateStoppedPedAnyMeans",
             "LocateStoppedPedOnFoot", "LocateStoppedPedInVehicle"})
-        .Add(table, 241, LocateAtPoint<CPed&, CVector2D>)
-        .Add(table, 259, LocateAtPoint<CPed&, CVector>);
+        .Add(table, 241, LocatePedAtPoint<CVector2D>)
+        .Add(table, 259, LocatePedAtPoint<CVector>);
     Family({"LocatePedAnyMeansPed", "LocatePedOnFootPed", "LocatePedInVehiclePed"})
         .Add(table, 247, LocateNear<CPed&, CPed, CVector2D>)
         .Add(table, 265, LocateNear<CPed&, CPed, CVector>);

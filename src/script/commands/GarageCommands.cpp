@@ -7,17 +7,15 @@
 #include "vehicles/Vehicle.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-void AddGarage(CVector corner1, CVector2D corner2, CVector2D corner3, float top, int32_t type, int32_t& result) {
-    const bool fits = type >= 0 && type <= std::numeric_limits<uint8_t>::max(); // What the kind byte holds.
-    result = fits ? CGarageSystem::AddGarage(corner1, corner2.x, corner2.y, corner3.x, corner3.y, top,
-                                             static_cast<eGarageType>(type))
-                  : -1;
+/// The kind is the low byte of its operand.
+void AddGarage(CVector corner1, CVector2D corner2, CVector2D corner3, float top, uint8_t type, int32_t& result) {
+    result = CGarageSystem::AddGarage(corner1, corner2.x, corner2.y, corner3.x, corner3.y, top,
+                                      static_cast<eGarageType>(type));
 }
 
 template <CraneMode Mode>
@@ -29,7 +27,8 @@ void ActivateCrane(CVector2D point, CVector2D corner1, CVector2D corner2, CVecto
 
 void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(542, "AddScriptGarage", AddGarage);
-    table.Add(544, "SetGarageTargetVehicle", CGarageSystem::SetTargetCar);
+    table.Add(544, "SetGarageTargetVehicle",
+              [](uint16_t garage, int32_t vehicle) { CGarageSystem::SetTargetCar(garage, vehicle); });
     table.Add(545, "HasGarageFinished", CGarageSystem::IsCarKept);
     table.Add(546, "SetFreeBombs", [](int32_t flag) { CGarageSystem::freeBombs = flag != 0; });
     // The script gives the garage's index in the low 16 bits and the kind in the low 8.

@@ -85,7 +85,7 @@ void SetPedGotoCoordinates(CPed& ped, GroundPoint point, float radius, int32_t r
         return;
     }
     ped.ResetToNoState();
-    ped.route.endTime = 0;
+    ped.waitEnd = 0;
     ped.StartRouteTo(point, run == 1 ? ePedGait::Run : ePedGait::Walk, nullptr, nullptr, kRouteTimeLimitMs,
                      radius > 0.0f ? radius : kDefaultArrivalRadius);
 }

@@ -37,8 +37,10 @@ void PrintNow(ScriptText key, uint32_t durationMs, uint16_t flag) {
                                      true);
 }
 
+/// Unlike `PrintNow`, this takes the controller's wording even where the text has no such key.
 void PrintSoon(ScriptText key, uint32_t durationMs, uint16_t flag) {
-    CScreenMessages::AddMessageNext(LookUpHelp(key), durationMs, flag);
+    const std::string_view variant = gTouchControls != nullptr ? gTouchControls->ControllerHelpKey(key) : key.View();
+    CScreenMessages::AddMessageNext(CText::LookupGlobal(variant), durationMs, flag);
 }
 
 } // namespace
