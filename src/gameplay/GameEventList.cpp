@@ -115,8 +115,11 @@ void CGameEventList::ExpireEvents() {
             continue;
         }
         if (CFrameTimer::gameTime > event.expiryTime || event.state == GameEventState::Spent) {
+            // A freed record keeps its other fields until it is reused; only its watch on the offender goes.
             --RecordsOf(event.kind);
-            event = {};
+            event.kind = GameEventKind::None;
+            event.state = GameEventState::Active;
+            event.offender = nullptr;
         } else if (event.state == GameEventState::Handled) {
             event.state = GameEventState::Spent;
         }

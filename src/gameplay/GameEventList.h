@@ -37,8 +37,8 @@ enum class GameEventState : int32_t { Active = 0, Spent = 1, Handled = 2 };
 struct CGameEvent {
     GameEventKind kind = GameEventKind::None; ///< `None` marks a free record.
     EventEntityKind entityKind = EventEntityKind::None;
-    int32_t entityHandle = 0; ///< In the pool of that kind.
-    CVector position;         ///< Where it happened.
+    int32_t entityHandle = 0;                 ///< In the pool of that kind.
+    CVector position{0.0f, 0.0f, 0.0f, 1.0f}; ///< Where it happened.
     WatchedPtr<CEntity> offender;
     uint32_t expiryTime = 0; ///< Game time in milliseconds.
     GameEventState state = GameEventState::Active;

@@ -80,7 +80,7 @@ bool IsTouched(const CPickup& pickup, const CPlayerPed& player, const CVehicle* 
 }
 
 bool ShotRecently(const CPlayerPed& player) {
-    return CFrameTimer::gameTime - player.lastShotTime < kAfterShotMs;
+    return CFrameTimer::gameTime - player.lastAttackTime < kAfterShotMs;
 }
 
 /// The rules for a weapon pickup whose slot holds something else; false when it is not to be taken now.

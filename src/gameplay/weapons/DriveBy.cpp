@@ -47,15 +47,19 @@ constexpr int kBlood = 4;
 constexpr float kBloodHeight = 0.8f;
 constexpr int32_t kNoZoomSteps = VehicleZoom::Far; ///< The camera's setting of a view that has no zoom steps.
 
-/// Which way the player leans out, and which animations show it.
+/// Which way the player leans out.
 struct DriveByLook {
     bool left = false;
     bool right = false;
 };
 
+/// Where the drive-by gun points this frame.
+enum class DriveByAim : uint8_t { None = 0, Left = 1, Right = 2, Ahead = 3 };
+
 struct DriveByAnims {
     AnimId left;
     AnimId right;
+    AnimId ahead = AnimId::None;          ///< Only a bike's rider fires ahead, with the gun button alone.
     AnimGroupId group = AnimGroupId::Man; ///< A bike's rider takes them from the bike's own group.
 };
 
@@ -66,6 +70,32 @@ DriveByLook ReadLook() {
     }
     const eLookDirection look = gCamera.GetLookDirection();
     return {look == eLookDirection::Left, look == eLookDirection::Right};
+}
+
+DriveByAim ReadAim(const DriveByAnims& anims) {
+    const DriveByLook look = ReadLook();
+    if (look.left) {
+        return DriveByAim::Left;
+    }
+    if (look.right) {
+        return DriveByAim::Right;
+    }
+    const bool ahead = anims.ahead != AnimId::None && CPad::Player().VehicleGunHeld();
+    return ahead ? DriveByAim::Ahead : DriveByAim::None;
+}
+
+AnimId AnimFor(const DriveByAnims& anims, DriveByAim aim) {
+    switch (aim) {
+    case DriveByAim::Left:
+        return anims.left;
+    case DriveByAim::Right:
+        return anims.right;
+    case DriveByAim::Ahead:
+        return anims.ahead;
+    case DriveByAim::None:
+        break;
+    }
+    return AnimId::None;
 }
 
 /// The weapon of slot 5 in the driver's hand, when he may shoot from this vehicle; null otherwise.
@@ -84,28 +114,30 @@ CWeaponSlot* DriveByWeapon(CVehicle& vehicle) {
     return weapon.Data().slot == kDriveBySlot ? &weapon : nullptr;
 }
 
-/// Blends in the side's animation and takes out the other. True once the arm is up.
-bool RaiseArm(CPed& driver, AnimId shown, AnimId other, AnimGroupId group) {
-    if (CAnimAssoc* previous = driver.FindAnim(other)) {
-        previous->blendDelta = kDriveByBlendOut;
+/// Fades out every drive-by pose but `kept`.
+void LowerArms(CPed& driver, const DriveByAnims& anims, AnimId kept = AnimId::None) {
+    for (const AnimId anim : {anims.left, anims.right, anims.ahead}) {
+        if (anim == AnimId::None || anim == kept) {
+            continue;
+        }
+        if (CAnimAssoc* assoc = driver.FindAnim(anim)) {
+            assoc->blendDelta = kDriveByBlendOut;
+        }
     }
+}
+
+/// Blends in the pose of the aim and takes out the others. True once the arm is up.
+bool RaiseArm(CPed& driver, const DriveByAnims& anims, AnimId shown) {
+    LowerArms(driver, anims, shown);
     CAnimAssoc* assoc = driver.FindAnim(shown);
     if (assoc == nullptr) {
-        assoc = driver.BlendAnim(shown, kDriveByBlendIn, group);
+        assoc = driver.BlendAnim(shown, kDriveByBlendIn, anims.group);
         if (assoc != nullptr) {
             assoc->speed = kNewDriveBySpeed;
         }
         return false;
     }
     return !assoc->IsPlaying();
-}
-
-void LowerArms(CPed& driver, const DriveByAnims& anims) {
-    for (const AnimId anim : {anims.left, anims.right}) {
-        if (CAnimAssoc* assoc = driver.FindAnim(anim)) {
-            assoc->blendDelta = kDriveByBlendOut;
-        }
-    }
 }
 
 bool PaceHasPassed(const CWeaponSlot& weapon) {
@@ -119,20 +151,19 @@ void RunDriveBy(CVehicle& vehicle, const DriveByAnims& anims, uint32_t paceMs, b
         return;
     }
     CPed& driver = *vehicle.driver;
-    weapon->Update(driver.audioHandle, &driver);
-    const DriveByLook look = ReadLook();
-    if (!look.left && !look.right) {
+    weapon->Update(driver.audioHandle, nullptr);
+    const DriveByAim aim = ReadAim(anims);
+    if (aim == DriveByAim::None) {
         weapon->ammoInClip = std::min(weapon->ammoTotal, weapon->Data().clipSize);
         LowerArms(driver, anims);
         return;
     }
-    const bool armUp = look.left ? RaiseArm(driver, anims.left, anims.right, anims.group)
-                                 : RaiseArm(driver, anims.right, anims.left, anims.group);
-    if (!armUp && !(firesWithoutWaiting && look.right)) {
+    const bool armUp = RaiseArm(driver, anims, AnimFor(anims, aim));
+    if (!armUp && !(firesWithoutWaiting && aim == DriveByAim::Right)) {
         return;
     }
     if (CPad::Player().VehicleGunHeld() && PaceHasPassed(*weapon)) {
-        weapon->FireFromVehicle(&vehicle, look.left, true);
+        weapon->FireFromVehicle(&vehicle, aim == DriveByAim::Left, aim != DriveByAim::Ahead);
         const uint32_t pace = paceMs != 0 ? paceMs : static_cast<uint32_t>(std::max(weapon->Data().firingInterval, 0));
         weapon->timer = CFrameTimer::gameTime + pace;
     }
@@ -229,26 +260,9 @@ void CWeaponSlot::DriveByFromBoat(CBoat& boat) {
 }
 
 void CWeaponSlot::DriveByFromBike(CBike& bike) {
-    RunDriveBy(bike, {AnimId::BikeDriveByLeft, AnimId::BikeDriveByRight, bike.riderAnimGroup}, kBoatAndBikePaceMs,
-               false);
-    CWeaponSlot* weapon = DriveByWeapon(bike);
-    const DriveByLook look = ReadLook();
-    if (weapon == nullptr || look.left || look.right || !CPad::Player().VehicleGunHeld()) {
-        return;
-    }
-    // Without looking aside the rider fires ahead.
-    CPed& rider = *bike.driver;
-    CAnimAssoc* ahead = rider.FindAnim(AnimId::BikeDriveByFront);
-    if (ahead == nullptr) {
-        if (CAnimAssoc* added = rider.BlendAnim(AnimId::BikeDriveByFront, kDriveByBlendIn, bike.riderAnimGroup)) {
-            added->speed = kNewDriveBySpeed;
-        }
-        return;
-    }
-    if (!ahead->IsPlaying() && PaceHasPassed(*weapon)) {
-        weapon->FireFromVehicle(&bike, false, false);
-        weapon->timer = CFrameTimer::gameTime + kBoatAndBikePaceMs;
-    }
+    const DriveByAnims anims{AnimId::BikeDriveByLeft, AnimId::BikeDriveByRight, AnimId::BikeDriveByFront,
+                             bike.riderAnimGroup};
+    RunDriveBy(bike, anims, kBoatAndBikePaceMs, false);
 }
 
 bool CWeaponSlot::FireFromVehicle(CVehicle* vehicle, bool left, bool right) {

@@ -156,7 +156,7 @@ CEntity* AimHeliCannon(CVehicle& heli, const CWeaponDataEntry& data, const CVect
     direction.y += (Random_Float() * 0.4f - 0.2f) * spread;
     direction.z += (Random_Float() * 0.2f - 0.1f) * spread;
     end = start + direction.Normalised() * data.range;
-    return TestShotLine(start, end, contact, {.ignoreEntity = &heli});
+    return TestShotLine(start, end, contact, {.ignoreEntity = &heli, .hitExposedRiders = true});
 }
 
 CEntity* AimAlongHeading(CEntity& shooter, const CVector& start, float range, CVector& end,

@@ -257,6 +257,16 @@ bool StrikePeds(CWeaponSlot& slot, CPed& attacker, const CVector& point, bool sp
     return hit;
 }
 
+/// The chainsaw's blade on metal or stone: four scrapes, then four sparks.
+void AddBladeSparks(const CCollisionContact& contact) {
+    constexpr int kEach = 4;
+    for (const eParticleType kind : {eParticleType::ScrapeSpark, eParticleType::ImpactSpark}) {
+        for (int i = 0; i < kEach; ++i) {
+            CParticlePool::AddParticle(kind, contact.point, contact.normal * 0.1f);
+        }
+    }
+}
+
 /// Returns whether a car was hit.
 bool StrikeCar(CWeaponSlot& slot, CPed& attacker, const CVector& point, int32_t d) {
     const float radius = CWeaponData::Get(slot.type).radius;
@@ -274,10 +284,7 @@ bool StrikeCar(CWeaponSlot& slot, CPed& attacker, const CVector& point, int32_t 
     const CCollisionContact& contact = CWorldGrid::sphereContacts[0];
     const bool chainsaw = slot.type == WeaponType::Chainsaw;
     if (chainsaw) {
-        for (int i = 0; i < 4; ++i) {
-            CParticlePool::AddParticle(eParticleType::ScrapeSpark, contact.point, contact.normal * 0.1f);
-            CParticlePool::AddParticle(eParticleType::ImpactSpark, contact.point, contact.normal * 0.1f);
-        }
+        AddBladeSparks(contact);
     }
     const float healthBefore = car->health;
     car->ApplyCollisionDamage(contact.pieceB, car->mass * static_cast<float>(d) *
@@ -303,10 +310,7 @@ void StrikeScenery(CWeaponSlot& slot, CPed& attacker, const CVector& point, bool
         return;
     }
     const CCollisionContact& contact = CWorldGrid::sphereContacts[0];
-    for (int i = 0; i < 4; ++i) {
-        CParticlePool::AddParticle(eParticleType::ScrapeSpark, contact.point, contact.normal * 0.1f);
-        CParticlePool::AddParticle(eParticleType::ImpactSpark, contact.point, contact.normal * 0.1f);
-    }
+    AddBladeSparks(contact);
     if (hitSomething) {
         return;
     }

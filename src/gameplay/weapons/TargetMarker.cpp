@@ -122,9 +122,10 @@ void DrawTriangles(const ScreenProjection& projection, float screenAspect) {
         quad.position = {projection.position.x + place.offset.x * scale.x,
                          projection.position.y + place.offset.y * scale.y, projection.position.z};
         quad.halfSize = {width, height};
+        // The colour's own alpha shades the triangles; they are drawn at a fixed alpha.
         quad.colour = CTargetMarker::colour;
+        quad.intensity = CTargetMarker::colour.alpha;
         quad.colour.alpha = kTriangleAlpha;
-        quad.intensity = kTriangleAlpha;
         quad.angle = place.angle;
         CWorldSprite::DrawRotatedQuadNow(quad);
     }

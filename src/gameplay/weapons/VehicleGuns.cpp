@@ -96,6 +96,8 @@ void CWeaponSlot::AutoAimVehicleGun(CVehicle* vehicle, CEntity* ignored, const C
     const int count =
         CWorldGrid::CollectEntitiesNearPoint(start, flatLength, {.vehicles = true, .horizontalOnly = true}, found);
     const CVector flatUnit = CVector{line.x, line.y, 0.0f} / flatLength;
+    // Distances, heights and bearings are taken from the shooter; the sideways miss from the line itself.
+    const CVector origin = vehicle != nullptr ? vehicle->GetPosition() : start;
     CEntity* best = nullptr;
     float bestScore = kNoScore;
     for (int index = 0; index < count; ++index) {
@@ -104,13 +106,14 @@ void CWeaponSlot::AutoAimVehicleGun(CVehicle* vehicle, CEntity* ignored, const C
             IsSkippedStatus(candidate->status) || candidate->vehicleFlags.Test(VehicleFlag::RoadBlockCrewPending)) {
             continue;
         }
-        const CVector offset = candidate->GetPosition() - start;
+        const CVector offset = candidate->GetPosition() - origin;
         const float t = offset.Length2D();
         if (t <= 3.0f * std::abs(offset.z - t * slope)) {
             continue;
         }
         const float along = DotProduct2D(offset, flatUnit);
-        const float sideways = std::abs(offset.x * flatUnit.y - offset.y * flatUnit.x);
+        const CVector fromLine = candidate->GetPosition() - start;
+        const float sideways = std::abs(fromLine.x * flatUnit.y - fromLine.y * flatUnit.x);
         if (sideways >= 3.0f * candidate->GetBoundRadius() ||
             std::abs(candidate->GetPosition().z - end.z) >= kHeightTolerance) {
             continue;
@@ -140,8 +143,7 @@ void CWeaponSlot::FireVehicleGunLine(const CVector& start, const CVector& end, i
     CParticlePool::AddParticle(eParticleType::Tracer, start, (end - start) * kTracerSpeedFactor);
     if (!struck) {
         float level = 0.0f;
-        if (CWaterSurface::GetWaterLevel(level, false, end + CVector{0.0f, 0.0f, kWaterProbeHeight}) &&
-            level < end.z + kWaterProbeHeight) {
+        if (CWaterSurface::GetWaterLevel(level, false, end + CVector{0.0f, 0.0f, kWaterProbeHeight}) && level < end.z) {
             const CVector splash{end.x, end.y, level};
             CParticlePool::AddParticle(eParticleType::WaterFoam, splash, {});
             CPositionalSound::Create(ePositionalSoundId::BulletHitWater, splash);

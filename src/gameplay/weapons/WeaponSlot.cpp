@@ -19,6 +19,7 @@
 #include "peds/Ped.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "streaming/DataMode.h"
 #include "streaming/anim/AnimAssoc.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -166,7 +167,10 @@ const CWeaponDataEntry& CWeaponSlot::Data() const {
 }
 
 void CWeaponSlot::InitAll() {
-    CWeaponData::Load();
+    // A game started from the data snapshot has had its weapon tables handed over already.
+    if (gDataMode.loadFromTextFiles) {
+        CWeaponData::Load();
+    }
     CAreaShots::Init();
     CExplosionList::Init();
     CProjectileList::Init();
@@ -250,9 +254,6 @@ bool CWeaponSlot::Fire(CEntity* shooter, const CVector* muzzlePoint) {
         }
         ammoInClip = std::min(ammoTotal, data.clipSize);
     }
-    if (shooter == GetCurrentPlayerPed()) {
-        GetCurrentPlayerPed()->lastShotTime = CFrameTimer::gameTime;
-    }
     bool addsInterval = true;
     bool fired = false;
     const WeaponState stateBefore = state;
@@ -299,7 +300,7 @@ bool CWeaponSlot::Fire(CEntity* shooter, const CVector* muzzlePoint) {
         break;
     default:
         if (type < WeaponType::Grenade) {
-            return false;
+            return type == WeaponType::Unarmed || type == WeaponType::BaseballBat;
         }
         if (PlayerFiresFromCamera(shooter)) {
             fired = FireFromCamera(shooter);

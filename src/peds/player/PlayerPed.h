@@ -142,9 +142,9 @@ public:
     int32_t boardingScore = 0;     ///< 5 for each passenger who boarded his bus; the script collects it.
 
     int8_t selectedSlot = kUnarmedSlot; ///< Becomes the current slot once he is free to change.
-    uint32_t lastAttackTime = 0;        ///< Game time, ms.
-    bool damageBoost = false;           ///< His weapons do four times their damage.
-    bool beheadsWithBlade = false;      ///< His sword's first two blows always take the head.
+    uint32_t lastAttackTime = 0;   ///< Of his last attack or shot, game ms; a weapon pickup waits a moment after it.
+    bool damageBoost = false;      ///< His weapons do four times their damage.
+    bool beheadsWithBlade = false; ///< His sword's first two blows always take the head.
     PlayerTargeting targeting;
     PlayerSurroundings surroundings;
     PlayerBarrel barrel;
@@ -153,7 +153,6 @@ public:
     uint32_t slowMotionEnd = 0;      ///< Game time, ms.
     uint8_t screenEffectFrames = 0;  ///< The strength of the screen filter, out of 255.
     bool screenEffectFading = false; ///< That strength counts down, one a frame.
-    uint32_t lastShotTime = 0;       ///< Game ms of his last shot; a weapon pickup waits a moment after it.
 
     /// Objects that the script has noted as his; 0 for none. Kept for the script, which alone writes them.
     std::array<int32_t, 4> recordedObjects = {};

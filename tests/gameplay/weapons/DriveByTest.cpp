@@ -108,6 +108,17 @@ TEST_F(DriveBy, ABikeRiderHoldingTheGunRaisesHisArmAheadAndThenFires) {
         CWeaponSlot::DriveByFromBike(*bike);
     }
     EXPECT_EQ(uzi.ammoInClip, 29) << "the raised arm fires ahead";
+    // Firing ahead is aiming: the clip runs down to a reload rather than being topped up every frame.
+    for (int frame = 0; frame < 6 * 30 && uzi.state != WeaponState::Reloading; ++frame) {
+        Step();
+        CFrameTimer::gameTime += 33;
+        CWeaponSlot::DriveByFromBike(*bike);
+    }
+    EXPECT_EQ(uzi.state, WeaponState::Reloading);
+    EXPECT_EQ(uzi.ammoTotal, 30);
+    pad.ButtonB = 0;
+    CWeaponSlot::DriveByFromBike(*bike);
+    EXPECT_LT(rider->FindAnim(AnimId::BikeDriveByFront)->blendDelta, 0.0f) << "the arm comes down";
     bike->ClearDriver();
     delete bike;
 }

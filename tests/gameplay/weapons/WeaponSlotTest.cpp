@@ -1,9 +1,11 @@
 #include "gameplay/weapons/WeaponSlot.h"
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "frontend/Stats.h"
 #include "gameplay/GameEventList.h"
 #include "gameplay/weapons/ExplosionList.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "streaming/DataMode.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/SimpleModelInfo.h"
@@ -116,6 +118,14 @@ TEST_F(WeaponSlots, ReleaseGivesBackBothModelReferences) {
     EXPECT_EQ(CModelInfoStore::Get(kPistolModel)->refCount, before);
     EXPECT_EQ(CModelInfoStore::Get(kPistolPart)->refCount, partBefore);
     EXPECT_EQ(slot.type, WeaponType::Unarmed);
+}
+
+TEST_F(WeaponSlots, AGameFromTheSnapshotKeepsTheWeaponTablesItWasGiven) {
+    {
+        const ScopedValue fromSnapshot(gDataMode.loadFromTextFiles, false);
+        CWeaponSlot::InitAll();
+    }
+    EXPECT_EQ(CWeaponData::Get(WeaponType::Colt45).clipSize, 12);
 }
 
 TEST_F(WeaponSlots, AComputerShootersBlastHitsATargetEastOfIt) {
