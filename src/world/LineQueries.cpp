@@ -253,7 +253,7 @@ bool CWorldGrid::IsGroundPathClear(const CVector& from, const CVector& to, int s
     }
     const float distance = Distance(from, to);
     const int count = std::min(steps, SaturatingCast<int>(distance));
-    if (count <= 0) {
+    if (count == 0) {
         return true;
     }
     const CVector direction = (to - from) / distance;

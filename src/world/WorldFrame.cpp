@@ -248,7 +248,7 @@ void CWorldGrid::BuildSoundingVehicleList() {
     }
     const CVehicle* playerVehicle = GetCurrentPlayerVehicle();
     const auto distanceOf = [&](const CVehicle* vehicle) {
-        return DistanceSquared2D(vehicle->GetPosition(), player->GetPosition());
+        return Distance2D(vehicle->GetPosition(), player->GetPosition());
     };
     int count = 0;
     for (CEntity* entity : movingList) {

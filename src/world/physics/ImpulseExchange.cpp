@@ -170,18 +170,15 @@ void ExchangeRigidWithRigid(Side& a, Side& b, const CVector& normal) {
     Give(b, pushB);
 }
 
-/// Only a ped that follows a route shoves another aside. False when the mover has nothing to give up.
-bool ExchangePointWithPoint(Side& a, Side& b, const CVector& normal) {
+/// Only a ped that follows a route shoves another aside. Any other meets the second as a wall that never comes towards
+/// it, and so stops even when it is caught up from behind.
+void ExchangePointWithPoint(Side& a, Side& b, const CVector& normal) {
     const bool shoves = a.body.IsPed() && a.body.AsPed()->state == ePedState::FollowRoute;
-    if (!shoves && a.speed >= 0.0f) {
-        return false;
-    }
     ShareSpeed(a, b, shoves ? WeightedSpeed(2.0f * a.mass, a.speed, b.mass, b.speed) : std::min(b.speed, 0.0f));
     Give(a, a.Push(normal));
     if (shoves) {
         Give(b, b.Push(normal));
     }
-    return true;
 }
 
 void ExchangePointWithRigid(Side& a, Side& b, const CVector& normal) {
@@ -208,9 +205,8 @@ bool Exchange(Side& a, Side& b, const CVector& normal) {
         return false;
     }
     if (IsPointMass(a.body) && IsPointMass(b.body)) {
-        return ExchangePointWithPoint(a, b, normal);
-    }
-    if (IsPointMass(a.body)) {
+        ExchangePointWithPoint(a, b, normal);
+    } else if (IsPointMass(a.body)) {
         ExchangePointWithRigid(a, b, normal);
     } else if (IsPointMass(b.body)) {
         ExchangeRigidWithPoint(a, b, normal);

@@ -92,6 +92,16 @@ TEST_F(Impulse, EachPairingSharesTheSpeedInItsOwnWay) {
     }
 }
 
+TEST_F(Impulse, APedCaughtUpFromBehindByAnotherStops) {
+    CPed* ahead = AddPed({});
+    CPed* behind = AddPed(kStruck);
+    behind->moveSpeed = {-0.2f, 0, 0};
+    ASSERT_TRUE(Ram(*ahead, *behind, -0.05f));
+    EXPECT_NEAR(ahead->moveSpeed.x, 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(behind->moveSpeed.x, -0.2f);
+    EXPECT_FLOAT_EQ(onMover, -3.5f);
+}
+
 TEST_F(Impulse, APostStandsUpToItsUprootLimit) {
     CObject* post = AddBall(kStruck);
     post->uprootLimit = 100.0f;
