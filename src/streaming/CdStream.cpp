@@ -167,10 +167,16 @@ bool CdStream_Read(int32_t channelIndex, void* buffer, uint32_t sector, uint32_t
     service.lastReadEnd = sector + count;
     const std::lock_guard lock(service.mutex);
     CdStreamChannel* channel = service.FindChannel(channelIndex);
-    if (channel == nullptr || channel->IsBusy()) {
+    if (channel == nullptr) {
         return false;
     }
-    channel->read = {service.images[0].file.get(), buffer, sector, count};
+    // Even a refused read points the channel at the first image: a queued read that was asked for before any image
+    // opened then reads from it.
+    channel->read.file = service.images[0].file.get();
+    if (channel->IsBusy()) {
+        return false;
+    }
+    channel->read = {channel->read.file, buffer, sector, count};
     channel->status = CdStreamStatus::Queued;
     service.requests.push(channel);
     service.wakeUps.Post();

@@ -5,6 +5,7 @@
 #include "base/StringUtil.h"
 #include "platform/FileAccess.h"
 
+#include <algorithm>
 #include <array>
 
 bool ReadImageEntry(IFile& file, CImageEntry& entry) {
@@ -20,9 +21,16 @@ bool ReadImageEntry(IFile& file, CImageEntry& entry) {
 }
 
 std::string GetImageDirectoryPath(std::string_view archivePath) {
+    constexpr std::string_view kDirectoryExtension = "dir";
     const size_t last = archivePath.find_last_of("./\\");
-    const bool hasExtension = last != std::string_view::npos && archivePath[last] == '.';
-    return std::string(hasExtension ? archivePath.substr(0, last) : archivePath) + ".dir";
+    // A '.' in the name of a folder starts no extension.
+    if (last == std::string_view::npos || archivePath[last] != '.') {
+        return std::string(archivePath) + "." + std::string(kDirectoryExtension);
+    }
+    // The three letters after the '.' make way for "dir"; any that follow them stay.
+    const size_t rest = std::min(last + 1 + kDirectoryExtension.size(), archivePath.size());
+    return std::string(archivePath.substr(0, last + 1)) + std::string(kDirectoryExtension) +
+           std::string(archivePath.substr(rest));
 }
 
 CImageDirectory::CImageDirectory(size_t capacity) : capacity(capacity) {

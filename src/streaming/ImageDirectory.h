@@ -25,7 +25,8 @@ struct CImageEntry {
 /// Reads the next entry of a directory file. False at its end; an entry that is cut short is dropped.
 bool ReadImageEntry(IFile& file, CImageEntry& entry);
 
-/// The archive's path with "dir" as its extension.
+/// The archive's path with the three letters after its extension's '.' replaced by "dir", or with ".dir" added when it
+/// has no extension.
 std::string GetImageDirectoryPath(std::string_view archivePath);
 
 /// Directory entries in memory.

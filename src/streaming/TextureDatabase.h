@@ -36,5 +36,7 @@ Display::Texture* TextureDb_BuildPath(std::string_view dictionary, std::string_v
 std::string TextureDb_PvrPath(std::string_view dictionary, std::string_view file);
 /// Gives a loader-made texture its drawing properties, once. Null is allowed.
 void TextureDb_ApplyMetaData(Display::Texture* texture, std::string_view name, std::string_view maskName = {});
+/// Called once a scene texture's image has loaded. Nothing here keeps track of loaded images, so it does nothing.
+inline void TextureDb_TextureHook(const SceneTexture& /*texture*/) {}
 /// Loads the low-detail image of every mapped texture, to be drawn until the full one has arrived.
 void TextureDb_RegisterLodTextures();

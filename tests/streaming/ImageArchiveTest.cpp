@@ -44,6 +44,22 @@ TEST(ImageDirectory, FindsTheFirstWholeNameWhateverItsCase) {
     EXPECT_EQ(small.GetEntries().size(), 2);
 }
 
+TEST(ImageDirectory, LiesBesideItsArchiveWithTheExtensionsFirstThreeLettersReplaced) {
+    const struct {
+        std::string_view archive;
+        std::string_view directory;
+    } cases[] = {
+        {"Models/zrk3.img", "Models/zrk3.dir"},
+        {"MODELS\\MAIN.IMG", "MODELS\\MAIN.dir"},
+        {"a.image", "a.dirge"},
+        {"a.im", "a.dir"},
+        {"maps.v2/city", "maps.v2/city.dir"},
+    };
+    for (const auto& [archive, directory] : cases) {
+        EXPECT_EQ(GetImageDirectoryPath(archive), directory) << archive;
+    }
+}
+
 // The model archive's directory is read into the resource table; a damaged one is named at once, since the first
 // model it leaves without a file may be needed far from here. Names of no resource kind keep the table out of it.
 TEST(StreamerDirectory, NamesAnEmptyOrCutShortDirectory) {

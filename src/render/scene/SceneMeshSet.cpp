@@ -174,9 +174,6 @@ bool SceneMeshSet::LayOutBatches(const SceneGeometry& geometry) {
         if (!size || (stripBytes += size->bytes) > geometry.data.size()) {
             return false;
         }
-        if (size->triangles == 0) {
-            continue;
-        }
         SceneMeshBatch& batch = ChooseBatch(batches, MakeMaterialKey(geometry, record),
                                             geometry.materials[record.materialIndex], record.vertexCount);
         batch.records.push_back(static_cast<uint16_t>(index));

@@ -66,7 +66,11 @@ bool LoadImage(SceneTexture& texture, TextureLoadMode mode) {
     }
     texture.SetDisplayTexture(TextureDb_BuildPath(folder, texture.GetFileStem() + ".png", mode));
     TextureDb_ApplyMetaData(texture.displayTexture, texture.name, texture.maskName);
-    return texture.displayTexture != nullptr;
+    if (texture.displayTexture == nullptr) {
+        return false;
+    }
+    TextureDb_TextureHook(texture);
+    return true;
 }
 
 void ForgetBinding(const Display::Texture* image) {
@@ -223,6 +227,9 @@ SceneTexture* FindDictionaryTextureWithPng(SceneTexDict* dictionary) {
     const char* folder = CTexDictionaryPool::GetCurrentName();
     if (texture != nullptr && texture->displayTexture == nullptr && folder != nullptr) {
         texture->SetDisplayTexture(TextureDb_BuildPath(folder, texture->name + ".png", TextureLoadMode::Background));
+        if (texture->displayTexture != nullptr) {
+            TextureDb_TextureHook(*texture);
+        }
     }
     return texture;
 }

@@ -63,19 +63,23 @@ std::optional<Queued> Queue(SceneElementGroup& group) {
 TEST(SceneMeshSet, MergesGroupsOfEqualMaterialsAndTriangulatesTheirStrips) {
     const ScopedValue keep(SceneMeshSet::keepPackedData, true);
     Mesh mesh(PackedMeshKind::Coloured);
-    mesh.materials = {{"", kRed}, {"", kGreen}, {"", kRed}};
+    mesh.materials = {{"", kRed}, {"", kGreen}, {"", kRed}, {"", RgbaColour{0, 0, 255}}};
     const auto strip = [](size_t material, size_t length) {
         return sample::MeshStrip{material, std::vector(length, sample::MeshVertex{.colour = {255, 25, 0, 0}})};
     };
-    mesh.strips = {strip(0, 7), strip(0, 2), strip(0, 1), strip(1, 3), strip(2, 5)};
+    mesh.strips = {strip(0, 7), strip(0, 2), strip(0, 1), strip(1, 3), strip(2, 5), strip(3, 2)};
 
     const test::GroupPtr group = test::ReadModel(Model::Simple("strips", mesh));
     const SceneElement& element = *group->GetFirstElement();
     const std::vector<SceneMeshBatch>& batches = element.meshSet->GetBatches();
-    ASSERT_EQ(batches.size(), 2u);
+    ASSERT_EQ(batches.size(), 3u);
     EXPECT_THAT(batches[0].records, ElementsAre(0, 2));
     EXPECT_EQ(batches[0].vertexCount, 15u);
     EXPECT_EQ(batches[0].indexCount, 3u * (5 + 3));
+    // A group whose strips make no triangle is still a batch of its own.
+    EXPECT_THAT(batches[2].records, ElementsAre(3));
+    EXPECT_EQ(batches[2].vertexCount, 2u);
+    EXPECT_EQ(batches[2].indexCount, 0u);
 
     const UnpackedMesh unpacked = UnpackStrips(*element.geometry, batches[0].records);
     ASSERT_EQ(unpacked.indices.size(), batches[0].indexCount * sizeof(uint16_t));
