@@ -65,7 +65,7 @@ void GiveWeapons(std::initializer_list<int> models, std::initializer_list<Weapon
     }
     for (const int model : models) {
         if (model != keptModel) {
-            CResourceStreamer::ClearKeptByGame(model);
+            CResourceStreamer::ClearKeepFlag1(model);
         }
     }
 }
@@ -258,7 +258,7 @@ void CCheats::RandomPlayerModel() {
         ped->animGroup = walk;
     }
     if (!wasKept) {
-        CResourceStreamer::ClearKeptByGame(model);
+        CResourceStreamer::ClearKeepFlag1(model);
     }
 }
 
@@ -333,7 +333,7 @@ void CCheats::SpawnVehicle(int model) {
         return;
     }
     if (!wasKept) {
-        CResourceStreamer::ClearKeptByGame(model);
+        CResourceStreamer::ClearKeepFlag1(model);
         CResourceStreamer::ReleaseModelDictionary(model);
     }
     CreateVehicleOnRoad(model);

@@ -65,7 +65,7 @@ void ReleaseSpeechAndCharacters() {
     }
     CWeatherCycle::ReleaseForcedWeather();
     for (int slot = 0; slot <= FixedModel::LastSpecialCharacter - FixedModel::FirstSpecialCharacter; ++slot) {
-        CResourceStreamer::ClearSpecialCharacterKeptByMission(slot);
+        CResourceStreamer::ClearSpecialCharacterKeepFlag2(slot);
     }
     CResourceStreamer::requestsSuspended = false;
 }
@@ -116,7 +116,7 @@ void ReleaseEntities(CMissionCleanupList& list) {
 void ReleaseModels() {
     for (int model = 1; model < CModelInfoStore::kNumModels; ++model) {
         if (CResourceStreamer::GetSlot(model).flags.Test(ResourceFlag::KeptByMission)) {
-            CResourceStreamer::ClearKeptByMission(model);
+            CResourceStreamer::ClearKeepFlag2(model);
         }
     }
 }

@@ -127,7 +127,7 @@ void WithResourceLoaded(int resource, ImageFile& file) {
     }
     if (!wasLoaded) {
         // Without its keep flag a vehicle model's entry in the ring can be taken by the next one.
-        CResourceStreamer::ClearKeptByGame(resource);
+        CResourceStreamer::ClearKeepFlag1(resource);
         CResourceStreamer::RemoveResource(resource);
     }
 }

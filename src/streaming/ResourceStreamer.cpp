@@ -363,7 +363,7 @@ void CResourceStreamer::ClearKeepFlag(int resource, ResourceFlag flag) {
 }
 
 void CResourceStreamer::ReleaseModelDictionary(int model) {
-    ClearKeptByGame(DictionaryOf(model));
+    ClearKeepFlag1(DictionaryOf(model));
 }
 
 void CResourceStreamer::FlushRequests() {

@@ -58,10 +58,11 @@ public:
     static void RemoveResource(int resource);
     /// With its last keep flag gone, a loaded resource becomes removable and a request is cancelled.
     static void ClearKeepFlag(int resource, ResourceFlag flag);
-    static void ClearKeptByGame(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByGame); }
-    static void ClearKeptByMission(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByMission); }
-    static void ClearKeptByScript(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByScript); }
-    /// `ClearKeptByGame` on the model's texture dictionary.
+    /// One for each keep flag: the game's (0x01), the mission script's first (0x02) and second (0x80) owner.
+    static void ClearKeepFlag1(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByGame); }
+    static void ClearKeepFlag2(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByMission); }
+    static void ClearKeepFlag80(int resource) { ClearKeepFlag(resource, ResourceFlag::KeptByScript); }
+    /// `ClearKeepFlag1` on the model's texture dictionary.
     static void ReleaseModelDictionary(int model);
     /// Cancels every request and finishes the reads under way.
     static void FlushRequests();
@@ -77,8 +78,9 @@ public:
     static void LoadSpecialCharacter(int model, std::string_view name, ResourceFlags flags);
     static void RequestSpecialCharacter(int index, std::string_view name, ResourceFlags flags);
     static bool IsSpecialCharacterLoaded(int index);
-    static void ClearSpecialCharacterKeptByMission(int index);
-    static void ClearSpecialCharacterKeptByScript(int index);
+    /// The mission script's two keep flags (0x02, 0x80) on a special character's model.
+    static void ClearSpecialCharacterKeepFlag2(int index);
+    static void ClearSpecialCharacterKeepFlag80(int index);
 
     // Reading.
 

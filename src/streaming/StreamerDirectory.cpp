@@ -227,10 +227,10 @@ bool CResourceStreamer::IsSpecialCharacterLoaded(int index) {
     return IsLoaded(SpecialCharacterModel(index));
 }
 
-void CResourceStreamer::ClearSpecialCharacterKeptByMission(int index) {
-    ClearKeptByMission(SpecialCharacterModel(index));
+void CResourceStreamer::ClearSpecialCharacterKeepFlag2(int index) {
+    ClearKeepFlag2(SpecialCharacterModel(index));
 }
 
-void CResourceStreamer::ClearSpecialCharacterKeptByScript(int index) {
-    ClearKeptByScript(SpecialCharacterModel(index));
+void CResourceStreamer::ClearSpecialCharacterKeepFlag80(int index) {
+    ClearKeepFlag80(SpecialCharacterModel(index));
 }

@@ -214,8 +214,8 @@ void CResourceStreamer::ReleaseAllUnflagged() {
     FlushRequests();
     DestroyAllInstances();
     for (int model = 0; model < CModelInfoStore::kNumModels; ++model) {
-        ClearKeptByMission(model);
-        ClearKeptByScript(model);
+        ClearKeepFlag2(model);
+        ClearKeepFlag80(model);
     }
     RemoveIdleModels();
     requestsSuspended = false;

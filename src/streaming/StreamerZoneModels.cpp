@@ -37,7 +37,7 @@ void Want(int model) {
 }
 
 void ReleaseWithDictionary(int model) {
-    CResourceStreamer::ClearKeptByGame(model);
+    CResourceStreamer::ClearKeepFlag1(model);
     CResourceStreamer::ReleaseModelDictionary(model);
 }
 
@@ -49,9 +49,9 @@ void StreamPoliceForce(bool needed, std::initializer_list<int> vehicles, int cre
         Keep(crew);
         return;
     }
-    std::for_each(std::rbegin(vehicles), std::rend(vehicles), CResourceStreamer::ClearKeptByGame);
+    std::for_each(std::rbegin(vehicles), std::rend(vehicles), CResourceStreamer::ClearKeepFlag1);
     if (std::ranges::none_of(vehicles, CResourceStreamer::IsLoaded)) {
-        CResourceStreamer::ClearKeptByGame(crew);
+        CResourceStreamer::ClearKeepFlag1(crew);
     }
 }
 

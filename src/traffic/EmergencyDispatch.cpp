@@ -62,7 +62,7 @@ bool ModelsReady(int vehicleModel, int crewModel) {
 void SendAmbulance() {
     if (CAccidentList::CountListed() < kMinAccidents) {
         if (!traffic::IsModelLoaded(kAmbulanceModel)) {
-            CResourceStreamer::ClearKeptByGame(kMedicModel);
+            CResourceStreamer::ClearKeepFlag1(kMedicModel);
         }
         return;
     }
@@ -82,7 +82,7 @@ void SendAmbulance() {
 void SendFireEngine() {
     if (CFires::NumActive() < kMinFires) {
         if (!traffic::IsModelLoaded(kFireEngineModel)) {
-            CResourceStreamer::ClearKeptByGame(kFiremanModel);
+            CResourceStreamer::ClearKeepFlag1(kFiremanModel);
         }
         return;
     }

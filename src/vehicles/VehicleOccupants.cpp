@@ -69,7 +69,7 @@ void HandOverShotgun(CVehicle& vehicle, CPlayerPed& player) {
         }
         vehicle.vehicleFlags.Clear(VehicleFlag::RewardPending);
     }
-    CResourceStreamer::ClearKeptByGame(FixedModel::PumpShotgun);
+    CResourceStreamer::ClearKeepFlag1(FixedModel::PumpShotgun);
 }
 
 CPed* SpawnOccupant(CVehicle& vehicle, bool asDriver) {

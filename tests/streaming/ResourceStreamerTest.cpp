@@ -76,7 +76,7 @@ protected:
         for (int model = FixedModel::FirstVehicle; model < FixedModel::FirstVehicle + count; ++model) {
             Streamer::RequestResource(model, kKept);
             ASSERT_TRUE(Streamer::LoadAllRequested(false));
-            Streamer::ClearKeptByGame(model);
+            Streamer::ClearKeepFlag1(model);
             if (referenced) {
                 CModelInfoStore::Get(model)->AddRef();
             }
@@ -175,9 +175,9 @@ TEST_F(ResourceStreamerThreadTest, RequestsLiveAsLongAsTheirFlagsSay) {
     StreamFrames();
     EXPECT_EQ(Streamer::GetState(first), LoadState::Reading);
     EXPECT_EQ(Streamer::GetState(second), LoadState::NotLoaded);
-    Streamer::ClearKeptByMission(third);
+    Streamer::ClearKeepFlag2(third);
     EXPECT_EQ(Streamer::GetState(third), LoadState::Requested);
-    Streamer::ClearKeptByScript(third);
+    Streamer::ClearKeepFlag80(third);
     EXPECT_EQ(Streamer::GetNumRequested(), 0);
 
     Streamer::RemoveResource(first);
@@ -186,7 +186,7 @@ TEST_F(ResourceStreamerThreadTest, RequestsLiveAsLongAsTheirFlagsSay) {
 
     for (const int undefined : {-1, 7, 157, 4899, kNumResources}) {
         Streamer::RequestResource(undefined, kKept);
-        Streamer::ClearKeptByGame(undefined);
+        Streamer::ClearKeepFlag1(undefined);
         EXPECT_EQ(Streamer::GetState(undefined), LoadState::NotLoaded) << undefined;
     }
 }

@@ -270,7 +270,7 @@ void CPlayerPed::UpdateIdleAnims(CPad& pad) {
     } else if (playing != nullptr) {
         playing->FadeOut(-8.0f);
     } else {
-        CResourceStreamer::ClearKeptByGame(resource);
+        CResourceStreamer::ClearKeepFlag1(resource);
         idling.fileRequested = false;
         idling.nextAnimTime = 0;
     }

@@ -32,9 +32,9 @@ void LoadSpecialModel(CScriptThread& thread, SpecialSlot slot, ScriptText name) 
 /// A mission and the other threads hold their models apart, so each lets go of its own hold only.
 void ReleaseModel(const CScriptThread& thread, int model) {
     if (thread.IsMission) {
-        CResourceStreamer::ClearKeptByMission(model);
+        CResourceStreamer::ClearKeepFlag2(model);
     } else {
-        CResourceStreamer::ClearKeptByScript(model);
+        CResourceStreamer::ClearKeepFlag80(model);
     }
 }
 

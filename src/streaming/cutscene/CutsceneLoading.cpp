@@ -250,9 +250,9 @@ void ReleaseCamera() {
 
 void ReleaseModels() {
     for (const CutsceneScript::ModelEntry& entry : gCutscene.script.models) {
-        CResourceStreamer::ClearKeptByMission(entry.modelIndex);
+        CResourceStreamer::ClearKeepFlag2(entry.modelIndex);
     }
-    CResourceStreamer::ClearKeptByMission(kPlayerStandIn);
+    CResourceStreamer::ClearKeepFlag2(kPlayerStandIn);
     CResourceStreamer::StreamZoneModelGroup(GetCurrentPlayerPosition());
 }
 
