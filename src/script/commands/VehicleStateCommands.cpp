@@ -102,11 +102,15 @@ bool IsTyreBurst(CVehicle& vehicle, int32_t tyre) {
     return bike != nullptr && IsBikeTyreBurst(*bike, tyre);
 }
 
+/// A bike takes the car's right-hand tyres as its own two; any other number, a collision piece among them, goes to
+/// the vehicle as it is, and the vehicle ignores what names none of its tyres.
 void BurstVehicleTyre(CVehicle& vehicle, int32_t tyre) {
-    if (tyre < 0 || tyre >= kAnyTyre || !(vehicle.IsCar() || vehicle.IsBike())) {
-        return;
+    if (vehicle.IsBike() && tyre == CarWheel::FrontRight) {
+        tyre = BikeWheel::Front;
+    } else if (vehicle.IsBike() && tyre == CarWheel::RearRight) {
+        tyre = BikeWheel::Rear;
     }
-    vehicle.BurstTyre(vehicle.IsBike() ? BikeWheelOfTyre(tyre) : tyre, true);
+    vehicle.BurstTyre(tyre, true);
 }
 
 void SetVehicleForwardSpeed(CVehicle& vehicle, float speed) {

@@ -55,6 +55,16 @@ TEST_F(VehicleStateCommandsTest, BurstingATyreOfABikeFoldsTheCarNumbersOntoItsWh
     EXPECT_EQ(bike->tyreStatus[BikeWheel::Rear], eWheelStatus::Burst);
 }
 
+TEST_F(VehicleStateCommandsTest, ATyreMayAlsoBeNamedByItsCollisionPiece) {
+    Run("BurstVehicleTyre car 16 \n BurstVehicleTyre bike 15");
+    EXPECT_EQ(car->damageState.GetWheelStatus(CarWheel::RearRight), eWheelStatus::Burst);
+    for (const int wheel : {CarWheel::FrontLeft, CarWheel::RearLeft, CarWheel::FrontRight}) {
+        EXPECT_EQ(car->damageState.GetWheelStatus(wheel), eWheelStatus::Intact) << wheel;
+    }
+    EXPECT_EQ(bike->tyreStatus[BikeWheel::Rear], eWheelStatus::Burst);
+    EXPECT_EQ(bike->tyreStatus[BikeWheel::Front], eWheelStatus::Intact);
+}
+
 TEST_F(VehicleStateCommandsTest, ATargetHeadingIsTurnedFromTheScriptsNorthIntoOneTurn) {
     const std::pair<const char*, float> cases[] = {
         {"90", 0.0f}, {"450", kTwoPi}, {"-90", kPi}, {"180", kPi / 2.0f}, {"0", 1.5f * kPi}};
