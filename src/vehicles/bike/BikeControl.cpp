@@ -47,7 +47,7 @@ void BeginStep(CBike& bike) {
 }
 
 void CommonSteps(CBike& bike) {
-    if (bike.pendingAction >= 0 && bike.pendingActionTimer > 0 && --bike.pendingActionTimer == 0) {
+    if (bike.pendingAction >= 0 && --bike.pendingActionTimer == 0) {
         bike.pendingAction = -1;
     }
     bike.UpdateAlarmTimer();

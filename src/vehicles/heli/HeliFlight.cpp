@@ -123,10 +123,10 @@ CVector2D WantedVelocity(CHeli& heli, const CVector2D& toTarget, float d) {
         }
         return wanted;
     }
-    const float side = heli.circleSide ? 1.0f : -1.0f;
+    const auto side = [&heli] { return heli.circleSide ? 1.0f : -1.0f; };
     const bool firstHalf = ((CFrameTimer::frameCounter + heli.randomSeed) & 8) == 0;
     if (firstHalf) {
-        const CVector probe = heli.GetPosition() + heli.GetRight() * (4.0f * side);
+        const CVector probe = heli.GetPosition() + heli.GetRight() * (4.0f * side());
         if (CWorldGrid::FindEntityTouchingSphere(probe, 2.0f, &heli, {.buildings = true}) != nullptr) {
             heli.circleSide = !heli.circleSide;
             heli.altitudeOffset += circling ? 5.0f : -5.0f;
@@ -139,8 +139,8 @@ CVector2D WantedVelocity(CHeli& heli, const CVector2D& toTarget, float d) {
             }
         }
     }
-    // To the right of the way to the target for the right-hand circle, the side that the probe above tests.
-    const CVector2D across{direction.y * side, -direction.x * side};
+    // To the right of the way to the target for the right-hand circle; after a flip, already the new side.
+    const CVector2D across{direction.y * side(), -direction.x * side()};
     wanted += across * (circling ? 0.05f : 0.15f);
     if (crashing) {
         heli.altitudeOffset -= 0.05f * CFrameTimer::timeStep;
