@@ -68,24 +68,13 @@ void ProbeGround(CVehicle& vehicle, const CVector2D& point, CStoredTriangle& cac
     }
 }
 
-bool IsHeldBack(const CVehicle& vehicle) {
-    return CTrafficLightControl::CarMustStop(&vehicle, false) || CTrafficLightControl::NextLinkBlocked(vehicle);
-}
-
 /// Stopping at a light or before a closed stretch does not count as being stuck.
 bool MustWait(CVehicle& vehicle) {
-    if (IsHeldBack(vehicle)) {
+    if (CTrafficLightControl::CarMustStop(&vehicle, false) || CTrafficLightControl::NextLinkBlocked(vehicle)) {
         vehicle.drivingAI.stuckTimer = CFrameTimer::gameTime;
         return true;
     }
     return false;
-}
-
-/// A car that comes in too fast to stop short of its light brakes on to the end of its curve and stands there: the
-/// lane point ahead is where the light's stretch begins, and the light would no longer hold it past that point.
-void StandAtCurveEnd(CDrivingAI& ai) {
-    CDrivingAI::RecalcLinkTiming(ai, 0.0f);
-    ai.curveStartTime = CFrameTimer::gameTime - static_cast<uint32_t>(std::max(ai.curveDuration, kMinCurveMs));
 }
 
 } // namespace
@@ -104,11 +93,7 @@ void CDrivingAI::UpdateSteering(CVehicle& vehicle) {
     }
     UpdateCruiseSpeed(vehicle);
     if (Since(ai.curveStartTime) >= ai.curveDuration) {
-        if (IsHeldBack(vehicle)) {
-            StandAtCurveEnd(ai);
-        } else {
-            AdvanceToNextNode(vehicle);
-        }
+        AdvanceToNextNode(vehicle);
     }
     if (vehicle.status == EntityStatus::Physics) {
         return;

@@ -586,8 +586,6 @@ void CDrivingAI::SetCruiseSpeed(CDrivingAI& ai, int speed) {
 
 void CDrivingAI::Update(CVehicle& vehicle) {
     CDrivingAI& ai = vehicle.drivingAI;
-    // What held the car up is told afresh each frame; styles that never look ahead must not keep an old answer.
-    ai.flags.Clear({DrivingFlag::SlowedForVehicle, DrivingFlag::SlowedForPed});
     TakePoliceChaseSpeed(vehicle);
     if (IsAnyOf(vehicle.status, EntityStatus::Abandoned, EntityStatus::Wrecked)) {
         ai.mission = eDrivingMission::None;

@@ -13,8 +13,8 @@ namespace {
 constexpr float kMaxWidth = 15.0f;          ///< Units.
 constexpr float kMaxPlacedPedWidth = 31.0f; ///< Units; free footpaths may be wider.
 constexpr uint8_t kMaxSpawnRate = 15;
-/// 7 is the build's mark for a count not yet known.
-constexpr uint8_t kMaxLanes = 6;
+/// A count fills three bits; 7 tells the build that the count is not yet known.
+constexpr uint8_t kMaxLanes = 7;
 constexpr int kLastPosition = kNodesPerRoadSegment - 1;
 
 CRoadSegmentStore gSegments;

@@ -1,3 +1,4 @@
+#include "peds/CopPed.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "support/GameFixture.h"
@@ -28,8 +29,52 @@ void TakeAwayPoliceCars() {
     }
 }
 
-/// A wanted player on foot in the town. While each police car is taken away at once, so that the number of police cars
-/// never holds them back, the traffic sends them no closer than eight seconds apart, but not much less often either.
+/// Officers on foot who chase the player fill the wanted level's list of pursuers, and while it is full no police car
+/// is sent either.
+void TakeAwayPursuersOnFoot() {
+    CPlayerPed* player = GetCurrentPlayerPed();
+    std::vector<CCopPed*> onFoot;
+    for (const WatchedPtr<CCopPed>& cop : player->wanted.pursuingCops) {
+        if (cop && !cop->inVehicle) {
+            onFoot.push_back(cop.Get());
+        }
+    }
+    for (CCopPed* cop : onFoot) {
+        CWorldGrid::RemoveEntity(cop);
+        delete cop;
+    }
+}
+
+/// The traffic makes no car, police or other, while its random cars fill its budget. Around a player who stands still
+/// the ordinary cars may circle the blocks near him for minutes, never far enough away to be removed; so whenever the
+/// budget has no room for one more, the ordinary car farthest from him is taken away, as its removal would be.
+void KeepRoomInTheTrafficBudget() {
+    const float budget = static_cast<float>(GetCurrentPlayerInfo().localTrafficDensity) *
+                         CTrafficManager::densityMultiplier * CTrafficManager::kBudgetFactor;
+    const int room = std::min(static_cast<int>(std::ceil(budget)), CTrafficManager::GetMaxRandomCars());
+    if (CTrafficManager::numRandomCars + 1 < room) {
+        return;
+    }
+    const CVector at = GetCurrentPlayerPosition();
+    CVehicle* farthest = nullptr;
+    for (CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        const bool ordinary = vehicle->creationType == eVehicleCreationType::Random &&
+                              !vehicle->stateFlags.Test(VehicleStateFlag::CreatedAsPolice) &&
+                              !vehicle->vehicleFlags.Test(VehicleFlag::Pursuer);
+        if (ordinary &&
+            (farthest == nullptr || Distance2D(vehicle->GetPosition(), at) > Distance2D(farthest->GetPosition(), at))) {
+            farthest = vehicle;
+        }
+    }
+    if (farthest != nullptr) {
+        CWorldGrid::RemoveEntity(farthest);
+        delete farthest;
+    }
+}
+
+/// A wanted player on foot in the town. While each police car and each officer chasing him on foot is taken away at
+/// once, so that neither the number of police cars nor that of pursuers holds them back, and the ordinary traffic
+/// leaves room for them, the traffic sends them no closer than eight seconds apart, but not much less often either.
 /// Afterwards the cars that come drive under full physics, and their crews get out only once they have come close.
 /// He is kept alive: a death would restart him at the hospital, far from the crews that came for him.
 TEST(Play, PoliceAtLevelTwoComeAtMostEveryEightSecondsAndLeaveTheirCarsNearThePlayer) {
@@ -52,12 +97,14 @@ TEST(Play, PoliceAtLevelTwoComeAtMostEveryEightSecondsAndLeaveTheirCarsNearThePl
         }
         player->health = player->maxHealth;
         game.Step();
+        KeepRoomInTheTrafficBudget();
         if (CTrafficManager::lastPoliceSpawn != lastSpawn) {
             lastSpawn = CTrafficManager::lastPoliceSpawn;
             spawns.push_back(lastSpawn);
         }
         if (frame < kClearingFrames) {
             TakeAwayPoliceCars();
+            TakeAwayPursuersOnFoot();
             continue;
         }
         std::map<const CVehicle*, bool> now;

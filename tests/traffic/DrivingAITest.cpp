@@ -205,9 +205,12 @@ TEST_F(Driving, AnyVehicleAheadCapsTheSpeedAndAPedRightInFrontStopsTheCar) {
     CAutomobile* ahead = AddCar(EntityStatus::Abandoned, {48, 50, 0});
     EXPECT_NEAR(CDrivingAI::ObstacleLimitedSpeed(*car), 10.0f * 0.8f * 0.7692308f, 1e-3f);
     EXPECT_TRUE(car->drivingAI.flags.Test(DrivingFlag::SlowedForVehicle));
-    // A car that turns to steering round what is ahead no longer counts as held up by it, so it stops hooting.
+    // A car that turns to steering round what is ahead no longer counts as held up by it from its next frame step
+    // on, so it stops hooting. (Left standing for that step, so that it keeps its place.)
     car->drivingAI.style = eDrivingStyle::Avoiding;
-    CDrivingAI::Update(*car);
+    car->status = EntityStatus::Abandoned;
+    car->UpdateControl();
+    car->status = EntityStatus::Simple;
     EXPECT_FLOAT_EQ(CDrivingAI::ObstacleLimitedSpeed(*car), 10.0f);
     EXPECT_FALSE(car->drivingAI.flags.Test(DrivingFlag::SlowedForVehicle));
     car->drivingAI.style = eDrivingStyle::Careful;

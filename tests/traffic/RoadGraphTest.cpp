@@ -262,6 +262,14 @@ TEST_F(RoadGraphTest, ConnectorsMeetWithinAUnitOnEachAxisAndOnlyInPairs) {
     EXPECT_TRUE(Graph().nodes[2].Has(RoadNodeFlag::DeadEnd));
 }
 
+TEST_F(RoadGraphTest, ALaneCountOfSevenIsOneTheBuildHasStillToLearn) {
+    // Two pieces meet end to end with nothing beyond them, so no neighbour can tell the unknown count.
+    Load({{RoadSegmentKind::Car, {Node(-10, 0), Connector(0, 0, 0, 7, 2)}},
+          {RoadSegmentKind::Car, {Node(10, 0), Connector(0.1f, 0, 0, 7, 2)}}});
+    EXPECT_EQ(LanesFrom(1, 0), 0);
+    EXPECT_EQ(LanesFrom(0, 1), 2);
+}
+
 TEST_F(RoadGraphTest, CarSpawnsWhereARoadCrossesTheRingAfterARefreshFrame) {
     CFrameTimer::frameCounter = 31;
     RoadSpawnPoint found;

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -144,16 +143,19 @@ TEST_F(TrafficRoadsTest, CarsStopShortOfARedLightOnTheWayIntoTheJunction) {
     EXPECT_TRUE(CTrafficLightControl::CarMustStop(car, true));
 }
 
-TEST_F(TrafficRoadsTest, ACarTooFastToStopShortOfARedLightStandsAtTheLightsStretchUntilGreen) {
+TEST_F(TrafficRoadsTest, ACarTooFastToStopInsideTheLightsWindowRunsTheRed) {
     const int model = world.AddModel(sample::CollisionShape{}, "trafficlight1");
     test::TestWorld::Place(new CDummy, model, {30.0f, -2.0f, 3.0f}, std::numbers::pi_v<float> / 2.0f);
     CTrafficLightControl::FlagLightControlledLinks();
 
     // Eastwards from the middle of W-M1 towards the lit stretch M1-M2, whose midpoint at x = 30 is where the light
-    // stops cars. At 30 units a second the car needs 30^2 / (2 x 35) = 12.9 units to stop: more than the 8 it gets.
+    // stops cars. At 30 units a second the car needs 30^2 / (2 x 35) = 12.9 units to stop: more than the 8 it gets,
+    // so it comes to the end of its curve still rolling, moves on to the lit stretch, and past the light nothing holds
+    // it any more. It follows a car at the far end of the street, whose stretches have no lanes for cruising.
     CAutomobile* car = AddCar(EntityStatus::Simple, {10.0f, -2.5f, 0.0f});
     CDrivingAI& ai = car->drivingAI;
-    ai.mission = eDrivingMission::Cruise;
+    ai.mission = eDrivingMission::FollowByRoad;
+    ai.targetEntity = AddCar(EntityStatus::Abandoned, {100.0f, 0.0f, 0.0f});
     ai.cruiseSpeed = 30;
     ai.previousNode = kW;
     ai.currentNode = kM1;
@@ -169,23 +171,18 @@ TEST_F(TrafficRoadsTest, ACarTooFastToStopShortOfARedLightStandsAtTheLightsStret
     CDrivingAI::RecalcLinkTiming(ai, 30.0f);
 
     const int lit = CarLinkIndex(kM1, kM2);
-    bool enteredOnRed = false;
-    float furthest = 0.0f;
-    while (CFrameTimer::gameTime < 32700) {
-        CFrameTimer::gameTime += 33;
-        CDrivingAI::UpdateSteering(*car);
-        enteredOnRed = enteredOnRed || ai.incomingLink == lit;
-        furthest = std::max(furthest, car->GetPosition().x);
-    }
-    EXPECT_FALSE(enteredOnRed) << "held at the end of its curve, short of the lit stretch";
-    EXPECT_GT(furthest, 22.0f) << "well into the light's window";
-    EXPECT_LT(furthest, 30.0f);
-
-    for (int frame = 0; frame < 60; ++frame) {
+    while (ai.incomingLink != lit && CFrameTimer::gameTime < 32700) {
         CFrameTimer::gameTime += 33;
         CDrivingAI::UpdateSteering(*car);
     }
-    EXPECT_EQ(ai.incomingLink, lit) << "on along the street on green";
+    ASSERT_EQ(ai.incomingLink, lit);
+    EXPECT_LT(CFrameTimer::gameTime, 16500u) << "onto the lit stretch within a second, on red";
+    for (int frame = 0; frame < 15; ++frame) {
+        CFrameTimer::gameTime += 33;
+        CDrivingAI::UpdateSteering(*car);
+    }
+    EXPECT_GT(car->GetPosition().x, 31.0f) << "past the light";
+    EXPECT_FALSE(CTrafficLightControl::CarMustStop(car, false));
     CFrameTimer::timeStep = usualStep;
 }
 
