@@ -33,6 +33,9 @@ constexpr float kJumpCutTurn = 0.3f; ///< Radians in one frame.
 /// seen and the wobble's phase.
 void KeepSessionState(CCamera& camera, const CCamera& old) {
     camera.m_chosenMode = old.m_chosenMode;
+    camera.m_playerWasArrested = old.m_playerWasArrested;
+    camera.m_arrestCameraArmed = old.m_arrestCameraArmed;
+    camera.m_aimTransitionPlaced = old.m_aimTransitionPlaced;
     camera.m_cinematicRunning = old.m_cinematicRunning;
     camera.m_cinematicApplied = old.m_cinematicApplied;
     camera.m_vehicleSequence = old.m_vehicleSequence;

@@ -29,8 +29,9 @@ void FadeToColour(CCamera& camera) {
 }
 
 void FadeToPicture(CCamera& camera) {
+    constexpr float kHoldPerStep = 0.02f; ///< Seconds of the hold used up by one time step.
     if (camera.m_fadeDuration > 0.0f && camera.m_fadeAlpha == kSolid && camera.m_fadeHold > 0.0f) {
-        camera.m_fadeHold -= CFrameTimer::TimeStepSeconds();
+        camera.m_fadeHold -= kHoldPerStep * CFrameTimer::timeStep;
         return;
     }
     camera.m_fadeAlpha -= FadeStep(camera.m_fadeDuration);

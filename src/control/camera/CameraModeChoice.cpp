@@ -212,13 +212,14 @@ void KeepDirectionOfView(CCamera& camera) {
 
 bool NeedsCut(const CCamera& camera, eCamMode mode) {
     const eCamMode active = camera.ActiveMode();
-    const bool big = IsBigChange(camera, mode);
     if (IsTopDownMode(mode) && IsTopDownMode(active)) {
         return false;
     }
+    // The way back to the feet goes by where the view comes from, never by the size of the change.
     if (mode == FollowPed) {
-        return big || ReturnsToFootByCut(camera) || camera.m_justRestored;
+        return ReturnsToFootByCut(camera) || camera.m_justRestored;
     }
+    const bool big = IsBigChange(camera, mode);
     if (IsAnyOf(mode, {PlayerArrested, WideSideShot, PlayerDead, FixedLocation}) ||
         (SeesFromTheEyes(mode) && TargetPed(camera) != nullptr)) {
         return true;

@@ -253,7 +253,7 @@ void TouchscreenControls::HandleTouchOnControl(const TouchSample& touch, Id hit,
     }
     frame.pressed.set(hit);
 
-    if ((hit == Attack || hit == AttackLeft) && IsLockedOn() && touch.IsDown()) {
+    if ((hit == Attack || hit == AttackLeft) && IsLockedOn()) {
         // From now on the finger aims, and keeps the button pressed wherever it goes.
         BeginGesture(touch);
         TrackOf(touch).touchControl = hit;
