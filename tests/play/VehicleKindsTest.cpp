@@ -78,10 +78,14 @@ TEST_P(RoadVehicle, IsTakenDrivenSteeredStoppedAndLeftByThePad) {
     }
     EXPECT_NEAR(vehicle.GetPosition().z, start.z, 0.6f) << "on its wheels, on the road";
 
+    // Held on, the brake would take it into reverse; it is let go once the forward way is spent, and the
+    // vehicle then comes to rest by itself.
     test::Hold(game, Button::X, true);
-    ASSERT_TRUE(game.StepUntil([&] { return vehicle.moveSpeed.Length() < 0.01f; }, 6 * kFps))
-        << vehicle.moveSpeed.Length();
+    ASSERT_TRUE(game.StepUntil([&] { return DotProduct(vehicle.moveSpeed, vehicle.GetForward()) < 0.01f; }, 6 * kFps))
+        << "the brake stops it";
     test::Hold(game, Button::X, false);
+    ASSERT_TRUE(game.StepUntil([&] { return vehicle.moveSpeed.Length() < 0.01f; }, 4 * kFps))
+        << vehicle.moveSpeed.Length();
     game.Step();
     game.Press(Button::Y);
     ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerVehicle() == nullptr; }, 4 * kFps));
