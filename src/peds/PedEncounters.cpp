@@ -49,10 +49,11 @@ std::optional<Dodge> ChooseDodge(CPed& ped, const CEntity& entity, bool forced) 
     return dodge;
 }
 
-void StepBack(CPed& ped, CEntity& entity) {
+/// False when its hands are already up: then it only turns and looks, and the evasion goes no further.
+bool StepBack(CPed& ped, CEntity& entity) {
     ped.SetLookAtEntity(&entity, true);
     if (ped.FindAnim(AnimId::HandsUp) != nullptr) {
-        return;
+        return false;
     }
     CAnimAssoc* assoc = ped.BlendAnim(AnimId::HandsUp, 8.0f);
     if (assoc != nullptr) {
@@ -61,6 +62,7 @@ void StepBack(CPed& ped, CEntity& entity) {
     ped.ReplaceStoredState();
     ped.SetState(ePedState::EvasiveStep);
     ped.FinishAnimWith(assoc, CPed::EvasiveAnimDone);
+    return true;
 }
 
 void Dive(CPed& ped) {
@@ -122,7 +124,9 @@ void CPed::EvadeVehicle(CEntity* entity, bool forced) {
         player->targeting.aimPitch = 0.0f;
     }
     if (dodge->steps || (!IsPlayer() && pedStats->flags.Test(PedStatFlag::NeverDives))) {
-        StepBack(*this, *entity);
+        if (!StepBack(*this, *entity)) {
+            return;
+        }
     } else {
         Dive(*this);
     }

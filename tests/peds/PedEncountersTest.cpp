@@ -102,6 +102,16 @@ TEST_F(PedEncounters, AMindfulPedStepsAsideAndAnOfficerWhoDivesChargesTheDriver)
                    (crime.type == CrimeType::RecklessDriving || crime.type == CrimeType::EndangerCop);
     }
     EXPECT_EQ(charges, 2);
+
+    // An officer who only steps aside is charged for once; told again with his hands still up, he only turns.
+    CPed* steady = AddPed({-6.0f, 0.0f, 0.0f}, 0.0f, ePedType::Cop);
+    steady->pedStats = &careful;
+    steady->EvadeVehicle(car, true);
+    ASSERT_EQ(steady->state, ePedState::EvasiveStep);
+    const int32_t chaos = GetCurrentPlayerPed()->wanted.chaos;
+    EXPECT_GT(chaos, 0);
+    steady->EvadeVehicle(car, true);
+    EXPECT_EQ(GetCurrentPlayerPed()->wanted.chaos, chaos);
 }
 
 } // namespace

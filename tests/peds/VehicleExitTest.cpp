@@ -115,6 +115,17 @@ TEST_F(VehicleExit, ARandomDriverToldToFleeRunsFromTheCarForTwelveSecondsAndAFea
     }
 }
 
+TEST_F(VehicleExit, APassengerWhoHeldTwoSeatsLeavesBothAsHeClimbsOut) {
+    CPed* rider = AddPed({4.0f, 0.0f, 0.0f});
+    rider->WarpIntoPassengerSeat(car, 0);
+    ASSERT_TRUE(car->SeatPassenger(rider, 2)) << "moved by the script without leaving the first seat";
+    ASSERT_EQ(car->numPassengers, 2);
+    CPed::GetOutVehicleAnimDone(nullptr, rider);
+    EXPECT_EQ(car->passengers[0], nullptr);
+    EXPECT_EQ(car->passengers[2], nullptr);
+    EXPECT_EQ(car->numPassengers, 0);
+}
+
 TEST_F(VehicleExit, ThePlayerRollsOutOfACarThatIsStillMovingAndIsThrownClear) {
     CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
     SeatDriver(player);

@@ -20,19 +20,39 @@
 namespace {
 
 constexpr int32_t kServiceFee = 100;
+/// The wander direction drawn on leaving a vehicle: twice the compass, folded back onto it by the wander.
+constexpr int32_t kNumWanderValues = 2 * kNumWanderDirections;
 
-void Unseat(CPed& ped, CVehicle& vehicle) {
-    vehicle.doorsGettingOut &= ~ExitMaskOf(vehicle, ped.doorId);
-    if (!vehicle.IsDriver(&ped)) {
-        vehicle.UnseatPassenger(&ped);
-        return;
-    }
+void GiveUpWheel(const CPed& ped, CVehicle& vehicle) {
     vehicle.ClearDriver();
     if (vehicle.doorLock == eDoorLock::LockedUntilLeft) {
         vehicle.doorLock = eDoorLock::Unlocked;
     }
     if (ped.IsCop() && vehicle.IsPoliceModel()) {
         vehicle.SetIsPursuer(false);
+    }
+}
+
+/// Climbing out gives up every seat that holds the ped, so that one put into two seats leaves neither behind.
+void ClimbOut(CPed& ped, CVehicle& vehicle) {
+    vehicle.doorsGettingOut &= ~ExitMaskOf(vehicle, ped.doorId);
+    if (vehicle.IsDriver(&ped)) {
+        GiveUpWheel(ped, vehicle);
+        return;
+    }
+    for (const CPed* seated : vehicle.Seats()) {
+        if (seated == &ped) {
+            vehicle.UnseatPassenger(&ped);
+        }
+    }
+}
+
+void Unseat(CPed& ped, CVehicle& vehicle) {
+    vehicle.doorsGettingOut &= ~ExitMaskOf(vehicle, ped.doorId);
+    if (vehicle.IsDriver(&ped)) {
+        GiveUpWheel(ped, vehicle);
+    } else {
+        vehicle.UnseatPassenger(&ped);
     }
 }
 
@@ -78,7 +98,7 @@ void RunAway(CPed& ped) {
 }
 
 void StrollOff(CPed& ped) {
-    ped.StartWandering(Random_Scaled(8));
+    ped.StartWandering(Random_Scaled(kNumWanderValues));
     ped.pedFlags.Clear(PedFlag::WanderAfterLeaving);
     if (ped.pedType == ePedType::Prostitute) {
         ped.StartObjectiveTimer(30'000);
@@ -144,7 +164,7 @@ bool ChooseNextActivity(CPed& ped) {
         return true;
     } else if (ped.objective.current == ePedObjective::None && !ped.IsMissionPed() && ped.state == ePedState::Idle &&
                !ped.IsPlayer()) {
-        ped.StartWandering(Random_Scaled(8));
+        ped.StartWandering(Random_Scaled(kNumWanderValues));
     }
     return false;
 }
@@ -195,7 +215,7 @@ void CPed::GetOutVehicleAnimDone(CAnimAssoc* assoc, void* data) {
     ped.specialAnim = nullptr;
     ped.seek.entity = nullptr;
     if (ped.vehicle) {
-        Unseat(ped, *ped.vehicle);
+        ClimbOut(ped, *ped.vehicle);
     }
     ped.inVehicle = false;
     if (ped.IsPlayer()) {
