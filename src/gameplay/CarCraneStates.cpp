@@ -47,6 +47,7 @@ constexpr size_t kCraneWorldSlot = 6; ///< After the six slots of the lifting br
 constexpr int32_t kMagnetSample = 107;
 constexpr uint8_t kMagnetVolume = 100;
 constexpr float kMagnetHearingSq = 10'000.0f; ///< Squared distance from the camera at which the clank fades out.
+constexpr float kMagnetAudibleSq = 9'999.0f;  ///< The clank is not played from farther away.
 constexpr uint8_t kMagnetEmittingVolume = 35;
 constexpr std::array<int16_t, 10> kRefusedByHeavy = {134, 138, 139, 158, 159, 161, 162, 164, 165, 179};
 
@@ -104,6 +105,12 @@ CVector HookTarget(const CCarCrane& crane) {
 bool IsStill(const CVehicle& vehicle) {
     const CVector& speed = vehicle.moveSpeed;
     return std::abs(speed.x) < kStillSpeed && std::abs(speed.y) < kStillSpeed && std::abs(speed.z) < kStillSpeed;
+}
+
+/// A car being hooked is let go only once it moves faster than a car that may be taken.
+bool IsMoving(const CVehicle& vehicle) {
+    const CVector& speed = vehicle.moveSpeed;
+    return std::abs(speed.x) > kStillSpeed || std::abs(speed.y) > kStillSpeed || std::abs(speed.z) > kStillSpeed;
 }
 
 bool IsInBox(const CCarCrane& crane, const CVector& position) {
@@ -178,7 +185,7 @@ void DropCarAndSeek(CCarCrane& crane) {
 /// The magnet's clank as it takes hold, heard only near the camera.
 void ClankMagnet(const CVector& at) {
     const float distanceSq = CAudioManager::GetDistanceSquared(at);
-    if (distanceSq >= kMagnetHearingSq) {
+    if (distanceSq > kMagnetAudibleSq) {
         return;
     }
     const uint8_t volume = CAudioManager::ComputeVolume(kMagnetVolume, kMagnetHearingSq, distanceSq);
@@ -192,7 +199,7 @@ void ClankMagnet(const CVector& at) {
 void LowerOntoCar(CCarCrane& crane) {
     CVehicle* car = crane.car;
     const CPlayerPed* player = GetCurrentPlayerPed();
-    if (car == nullptr || !IsInBox(crane, car->GetPosition()) || car->driver != nullptr || !IsStill(*car) ||
+    if (car == nullptr || !IsInBox(crane, car->GetPosition()) || car->driver != nullptr || IsMoving(*car) ||
         (player != nullptr && player->state == ePedState::GetIn && player->objective.vehicle.Get() == car)) {
         DropCarAndSeek(crane);
         return;
@@ -239,29 +246,30 @@ bool TurnCarToDropHeading(CCarCrane& crane) {
     return false;
 }
 
-void LiftCar(CCarCrane& crane) {
+/// The hook keeps moving in the frame in which the car is lost; the crane then seeks again.
+void DropCarIfLost(CCarCrane& crane) {
     if (crane.car == nullptr || crane.car->driver != nullptr) {
         DropCarAndSeek(crane);
-        return;
     }
+}
+
+void LiftCar(CCarCrane& crane) {
     TurnCarToDropHeading(crane);
     const float height = crane.pickupHeight + (crane.heavy ? 7.0f : 4.0f);
     crane.hookHeight = Approach(crane.hookHeight, height, kLiftSpeed * CFrameTimer::timeStep);
     if (crane.hookHeight == height) {
         crane.state = eCraneState::Carrying;
     }
+    DropCarIfLost(crane);
 }
 
 void CarryCar(CCarCrane& crane) {
-    if (crane.car == nullptr || crane.car->driver != nullptr) {
-        DropCarAndSeek(crane);
-        return;
-    }
     TurnCarToDropHeading(crane);
     if (MoveArmTowards(crane, crane.dropAngle, crane.dropDistance, crane.dropHeight + (crane.heavy ? 5.0f : 2.0f),
                        0.3f)) {
         crane.state = eCraneState::LoweringAtDrop;
     }
+    DropCarIfLost(crane);
 }
 
 void SetCarDown(CCarCrane& crane) {

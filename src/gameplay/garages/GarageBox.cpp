@@ -245,17 +245,13 @@ void CGarage::RemoveCarsStickingOut() const {
 }
 
 void CGarage::ClearWrecksFar() const {
-    if (CPools::VehiclePool == nullptr) {
-        return;
-    }
-    for (CVehicle* vehicle : CFixedPool<CVehicle>::DescendingWalk{*CPools::VehiclePool}) {
-        if (!IsCarOrBike(*vehicle) || !IsPointInside(vehicle->GetPosition())) {
-            continue;
+    ForEachTouchingVehicle(*this, [&](CVehicle& vehicle) {
+        if (IsCarOrBike(vehicle) && IsPointInside(vehicle.GetPosition()) &&
+            (vehicle.IsWrecked() || vehicle.GetUp().z < kUprightLimit)) {
+            DeleteVehicle(vehicle);
         }
-        if (vehicle->IsWrecked() || vehicle->GetUp().z < kUprightLimit) {
-            DeleteVehicle(*vehicle);
-        }
-    }
+        return true;
+    });
 }
 
 void CGarage::ClearWrecksNear() const {

@@ -119,6 +119,10 @@ void PutDoorBack(CEntity* door, const CVector2D& closed, float closedHeight, boo
         return;
     }
     door->SetPosition({closed.x, closed.y, closedHeight});
+    if (door->type == EntityType::Object) {
+        // An object door that turns back into a dummy must do so at its closed height.
+        static_cast<CObject*>(door)->homeMatrix.position.z = closedHeight;
+    }
     if (swing) {
         door->matrix.up = {0.0f, 0.0f, 1.0f};
         door->matrix.right = CrossProduct(door->matrix.up, door->GetForward());

@@ -233,9 +233,10 @@ void UpdateShutIn(CGarage& garage) {
     case eGarageState::Closing:
         if (CloseStep(garage)) {
             garage.state = eGarageState::Closed;
-            if (garage.controlsHeld) {
-                CGarageSystem::ReleasePlayerControls(garage);
-            }
+            // The pad is freed even when the script closed the door without a car inside.
+            CPad::PadByIndex(0).DisableMask.Clear(PadDisabler::Garage);
+            garage.controlsHeld = false;
+            garage.padOnlyHold = false;
         }
         break;
     case eGarageState::Opening:

@@ -225,6 +225,18 @@ TEST_F(GarageTable, TheScriptTakingAGaragesWorkAwayGivesThePlayersControlsBack) 
     }
 }
 
+TEST_F(GarageTable, AShutInGarageFreesThePadWhenItsDoorComesDownWhoeverClosedIt) {
+    // The script closes the door on nothing: the garage never took the pad, yet its bit goes when the door is down.
+    CGarageSystem::AddGarage({0.0f, 0.0f, 0.0f}, 4.0f, 0.0f, 0.0f, 6.0f, 3.0f, eGarageType::ShutIn);
+    CGarage& garage = *CGarageSystem::Get(0);
+    garage.state = eGarageState::Closing;
+    garage.doorPosition = 0.0f;
+    CPad::PadByIndex(0).DisableMask.Set(PadDisabler::Garage);
+    garage.UpdateMissionGarage();
+    EXPECT_EQ(garage.state, eGarageState::Closed);
+    EXPECT_TRUE(CPad::PadByIndex(0).ControlsEnabled());
+}
+
 TEST_F(GarageTable, ARepeatedMessageGoesOnFromHalfASecond) {
     CFrameTimer::gameTime = 10000;
     CGarageSystem::ShowMessage("GA_2", -1, 4000, -1);
