@@ -45,7 +45,14 @@ void* CFixedPoolBase::NewAt(int32_t handle) {
     if (index <= 0 || index >= capacity || IsUsed(index)) {
         return nullptr;
     }
-    return Occupy(index, handle);
+    void* record = Occupy(index, handle);
+    for (int32_t free = 1; free < capacity; ++free) {
+        if (!IsUsed(free)) {
+            searchHint = free;
+            break;
+        }
+    }
+    return record;
 }
 
 void CFixedPoolBase::Delete(const void* record) {

@@ -27,7 +27,7 @@ public:
     /// The same for a class's `operator new`. A kind that the pool's records were not sized for stops the process.
     void* New(size_t objectSize);
     /// Cleared memory in the slot that `handle` names, which makes the handle valid again. For restoring saved records.
-    /// Null when there is no such slot or it is in use.
+    /// Null when there is no such slot or it is in use. Afterwards the search starts after the first free slot.
     void* NewAt(int32_t handle);
     /// Frees the record's slot without destructing it. Null and foreign pointers are ignored.
     void Delete(const void* record);

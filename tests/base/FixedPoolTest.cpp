@@ -69,6 +69,17 @@ TEST(FixedPool, RestoresARecordUnderItsOldHandle) {
     }
 }
 
+TEST(FixedPool, ARestoredRecordSendsTheSearchBackToTheFirstFreeSlot) {
+    CFixedPool<int> pool(8);
+    int* second = pool.Create(2);
+    pool.Create(3);
+    pool.Create(4);
+    pool.Delete(second); // The search would now start at slot 3 and take slot 5.
+    ASSERT_NE(pool.NewAt(0x633), nullptr);
+    // Slot 1 is the first free one, so the search starts after it.
+    EXPECT_EQ(pool.GetIndex(pool.Create(9)), 2);
+}
+
 TEST(FixedPool, WalksSkipRecordsDeletedOnTheWay) {
     CFixedPool<int> pool(5);
     for (const int slot : {2, 3, 4, 1}) {

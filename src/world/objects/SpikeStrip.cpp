@@ -27,6 +27,8 @@ constexpr AnimId kThrowAnim = AnimId::ThrowUnderarm;
 /// Seconds into the throw at which the strip leaves the hand.
 constexpr float kReleaseTime = 0.39f;
 constexpr uint32_t kUnfoldTimeMs = 2500;
+/// How far the strip opens per millisecond of unfolding: the whole way in 2,500 ms.
+constexpr float kUnfoldPerMs = 0.0004f;
 
 constexpr float kOriginAboveFeet = 1.0f;
 constexpr float kBarLength = 1.8f;
@@ -154,7 +156,7 @@ void CSpikeStrip::Update() {
         if (const uint32_t elapsed = CFrameTimer::gameTime - startTime; elapsed > kUnfoldTimeMs) {
             state = SpikeStripState::Laid;
         } else {
-            LayOut(static_cast<float>(elapsed) / kUnfoldTimeMs);
+            LayOut(static_cast<float>(elapsed) * kUnfoldPerMs);
         }
         break;
     case SpikeStripState::Laid:
