@@ -38,6 +38,7 @@ constexpr uint32_t kIgniteEventMs = 10000;
 constexpr float kLightRange = 12.0f;
 constexpr float kLightPoolHalfSize = 7.0f;
 constexpr float kLightPoolDepth = 10.0f;
+constexpr float kLightPoolDrawDistance = 40.0f; // From the camera, in x and y.
 
 uint32_t Now() {
     return CFrameTimer::gameTime;
@@ -121,7 +122,7 @@ uint32_t LifetimeOf(const CEntity& entity) {
     if (entity.IsPed() && entity.AsPed()->IsPlayer()) {
         return kPlayerFireMs;
     }
-    const auto spread = static_cast<uint32_t>(Random_Below(1000));
+    const auto spread = static_cast<uint32_t>(Random_Scaled(1000));
     return spread + (entity.IsVehicle() ? kVehicleFireMs : kPedFireMs);
 }
 
@@ -215,14 +216,16 @@ void RaiseFlames(CFire& fire) {
 void LightSurroundings(const CFire& fire) {
     if (fire.burning == nullptr) {
         const auto level = static_cast<uint8_t>((Random_Next() >> 1) & 63);
-        CGroundShadows::StoreLightShadow({.type = ShadowType::LightPool,
-                                          .texture = CGroundShadows::GetTexture(ShadowTexture::Headlight),
-                                          .position = fire.position + CVector(0.0f, 0.0f, 5.0f),
-                                          .front = {kLightPoolHalfSize, 0.0f},
-                                          .side = {0.0f, -kLightPoolHalfSize},
-                                          .colour = {level, level, 0, 255},
-                                          .depth = kLightPoolDepth,
-                                          .scale = 1.0f});
+        CGroundShadows::StoreShadow(OwnerKeyOf(&fire),
+                                    {.type = ShadowType::LightPool,
+                                     .texture = CGroundShadows::GetTexture(ShadowTexture::Headlight),
+                                     .position = fire.position + CVector(0.0f, 0.0f, 5.0f),
+                                     .front = {kLightPoolHalfSize, 0.0f},
+                                     .side = {0.0f, -kLightPoolHalfSize},
+                                     .colour = {level, level, 0, 255},
+                                     .depth = kLightPoolDepth,
+                                     .scale = 1.0f},
+                                    {.drawDistance = kLightPoolDrawDistance});
     }
     const float flicker = static_cast<float>(Random_Next() & 127) / 128.0f;
     CDynamicLights::AddLight(LightType::Point, fire.position, {}, kLightRange, {flicker, flicker, 0.0f},

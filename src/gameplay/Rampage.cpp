@@ -172,6 +172,19 @@ bool IsTargetModel(int32_t model) {
     return false;
 }
 
+/// The player's kill in the statistics; a ped that the script counts apart is left out of the counts by type.
+void BookPedKill(const CPed& ped, bool headShot) {
+    CStats::AddTo(gStats.peopleKilledByPlayer, 1);
+    const auto type = static_cast<size_t>(ped.pedType);
+    if (!ped.pedFlags.Test(PedFlag::KillCountedApart) && type < gStats.killsByPedType.size()) {
+        CStats::AddTo(gStats.killsByPedType[type], 1);
+    }
+    if (headShot) {
+        CStats::AddTo(gStats.headshots, 1);
+    }
+    CStats::AddTo(gStats.killsPending, 1);
+}
+
 void CountModelKill(int32_t model) {
     if (model >= 0 && model < R::kNumCountedModels) {
         ++R::modelKills[static_cast<size_t>(model)];
@@ -258,13 +271,13 @@ void CRampage::Abort() {
 }
 
 void CRampage::RegisterPedKill(CPed& ped, WeaponType killWeapon, bool headShot) {
-    // The kill statistics themselves are booked by the damage code that reports the kill.
     if (state == eRampageState::Running && IsEquivalentWeapon(static_cast<int32_t>(killWeapon), weapon) &&
         (targetModels[0] == kAnyPed || IsTargetModel(ped.modelIndex)) && (!headshotsOnly || headShot)) {
         --killsLeft;
         CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::RampagePedKilled);
     }
     CountModelKill(ped.modelIndex);
+    BookPedKill(ped, headShot);
 }
 
 void CRampage::RegisterKillByOthers(CPed&) {

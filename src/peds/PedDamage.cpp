@@ -362,20 +362,14 @@ void AddKillPoints() {
 
 void BookKill(CPed& victim, CEntity* attacker, WeaponType type, bool headShot, bool onFoot) {
     if (IsPlayerOrHisVehicle(attacker)) {
+        // The rampage books the kill statistics too.
         CRampage::RegisterPedKill(victim, type, headShot);
         victim.injuries.lastDamager = GetCurrentPlayerPed();
-        CStats::AddTo(gStats.peopleKilledByPlayer, 1);
-        if (static_cast<size_t>(victim.pedType) < gStats.killsByPedType.size()) {
-            CStats::AddTo(gStats.killsByPedType[static_cast<size_t>(victim.pedType)], 1);
-        }
-        if (headShot) {
-            CStats::AddTo(gStats.headshots, 1);
-        }
         if (onFoot) {
             AddKillPoints();
         }
     } else {
-        CStats::AddTo(gStats.peopleKilledByOthers, 1);
+        CRampage::RegisterKillByOthers(victim);
     }
 }
 

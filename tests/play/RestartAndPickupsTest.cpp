@@ -214,28 +214,39 @@ TEST(Play, AStreetWeaponPickupIsTakenOnceAndReturnsWhenThePlayerHasGone) {
     EXPECT_NE(pickup.object, nullptr);
 }
 
-/// A dead passer-by's 120 goes down in four pickups of 30 and up to 3 more each.
-TEST(Play, MoneyIsDroppedInFourPickups) {
+/// Money goes down in one pickup for each 30 up to four, each of an equal share and up to 3 more: a dead
+/// passer-by's 120 in four of 30, his 29 in one, and a parking meter's 0 still in one of up to 3.
+TEST(Play, MoneyIsDroppedInOnePickupForEachThirtyUpToFour) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
     game.Step(30);
     CPlayerPed* player = GetCurrentPlayerPed();
     ASSERT_NE(player, nullptr);
     ASSERT_GE(CModelIndices::Get(ModelEntry::Money), 0) << "the bundle has a money model";
-    int before = 0;
-    for (const CPickup& p : CPickupSystem::pickups) {
-        before += p.type == ePickupType::Cash ? 1 : 0;
-    }
-    CPickupSystem::DropMoney(player->GetPosition() + CVector{4.0f, 4.0f, 0.0f}, 120);
-    int dropped = 0;
-    for (const CPickup& p : CPickupSystem::pickups) {
-        if (p.type == ePickupType::Cash) {
-            ++dropped;
-            EXPECT_GE(p.amount, 30u);
-            EXPECT_LE(p.amount, 33u);
+    struct Case {
+        int amount;
+        int pickups;
+        uint32_t share;
+    };
+    constexpr Case kCases[] = {{120, 4, 30}, {29, 1, 29}, {0, 1, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.amount);
+        for (CPickup& p : CPickupSystem::pickups) {
+            if (p.type == ePickupType::Cash) {
+                CPickupSystem::Remove(p);
+            }
         }
+        CPickupSystem::DropMoney(player->GetPosition() + CVector{4.0f, 4.0f, 0.0f}, c.amount);
+        int dropped = 0;
+        for (const CPickup& p : CPickupSystem::pickups) {
+            if (p.type == ePickupType::Cash) {
+                ++dropped;
+                EXPECT_GE(p.amount, c.share);
+                EXPECT_LE(p.amount, c.share + 3);
+            }
+        }
+        EXPECT_EQ(dropped, c.pickups);
     }
-    EXPECT_EQ(dropped - before, 4);
 }
 
 /// A rampage of three kills with a pistol passes on the third, and gives back what he held in that slot.

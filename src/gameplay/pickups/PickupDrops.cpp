@@ -99,7 +99,8 @@ bool TopUpNearbyDrop(int model, const CVector& point, int32_t amount) {
 
 void CPickupSystem::DropMoney(const CVector& position, int amount) {
     const int model = CModelIndices::Get(ModelEntry::Money);
-    if (model < 0 || amount <= 0) {
+    // An amount of 0 still makes one pickup of up to 3; a negative one would wrap into a fortune.
+    if (model < 0 || amount < 0) {
         return;
     }
     const int count = amount / kShareSize < 3 ? amount / kShareSize + 1 : kMaxShares;

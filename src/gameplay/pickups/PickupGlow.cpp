@@ -162,7 +162,6 @@ void FlashCoronas(const CObject& object, const CVector& at, const GlowColour& co
     const uint32_t now = CFrameTimer::gameTime;
     const bool taken = object.objectFlags.Test(ObjectFlag::PickupAmountTaken);
     const bool litA = !taken && PhaseLit((now >> 9) & 7);
-    const bool litB = !taken && PhaseLit(((now >> 9) + 7) & 7);
     if (litA) {
         Corona(KeyOf(object, 0), Scaled(colour, 0.45f), at, CoronaTexture::Hexagon, 0.76f, 65.0f, -0.4f);
         LightPool(KeyOf(object, 0), at, Scaled(colour, 0.3f));
@@ -173,6 +172,8 @@ void FlashCoronas(const CObject& object, const CVector& at, const GlowColour& co
     } else {
         Corona(KeyOf(object, 0), {0, 0, 0, 255}, at, CoronaTexture::Hexagon, 0.57f, 65.0f, 1.5f);
     }
+    // The second phase's flicker is drawn after the first corona's light, which keeps the random sequence.
+    const bool litB = !taken && PhaseLit(((now >> 9) + 7) & 7);
     if (litB) {
         Corona(KeyOf(object, 1), Scaled(colour, 0.55f), at, CoronaTexture::Hexagon, 0.6f, 65.0f, -0.4f);
         if (!litA) {
@@ -220,11 +221,12 @@ CVector ModelExtent(const CObject& object) {
     return object.GetColModel().boundingBox.Size();
 }
 
-void Spin(CObject& object, const CPickup& pickup) {
+/// False, with the object left as it stands, for a model without extent in x and y.
+bool Spin(CObject& object, const CPickup& pickup) {
     const CVector size = ModelExtent(object);
     const float extent = std::max(size.x, size.y);
     if (!(extent > 0.0f)) {
-        return;
+        return false;
     }
     const int model = object.modelIndex;
     const float s = model == kSpinScaledModelA || model == kTiltedModel
@@ -246,6 +248,7 @@ void Spin(CObject& object, const CPickup& pickup) {
         object.matrix.up = up;
     }
     object.UpdateRenderFrame();
+    return true;
 }
 
 /// Four sparks from the model's origin out along its longer axis, one extent long.
@@ -313,7 +316,10 @@ void CPickupSystem::PreRenderGlow(CObject& object) {
         FlashCoronas(object, pickup->position, colour);
     }
     QueueText(object, model, colourIndex);
-    Spin(object, *pickup);
+    // A model without extent in x and y neither spins nor gets the coronas that follow the spin.
+    if (!Spin(object, *pickup)) {
+        return;
+    }
     if (glow == GlowClass::Flashing) {
         SmallCoronas(object, colour);
     } else if (glow == GlowClass::Plain) {

@@ -112,11 +112,11 @@ CVector Jitter(const CVector& centre, float across, float up) {
 }
 
 int16_t RandomSpin() {
-    return static_cast<int16_t>(Random_Below(6) - 3);
+    return static_cast<int16_t>(Random_Scaled(6) - 3);
 }
 
 int16_t RandomRotation() {
-    return static_cast<int16_t>(Random_Below(360) - 180);
+    return static_cast<int16_t>(Random_Scaled(360) - 180);
 }
 
 void LeaveScorchMark(const CVector& position) {
@@ -152,7 +152,7 @@ void StartSmallBlast(const CExplosion& explosion, float smokeSize, bool grenadeC
     }
     RgbaColour colour{0, 0, 0, 0};
     if (grenadeColour) {
-        const auto grey = static_cast<uint8_t>(32 + Random_Below(128));
+        const auto grey = static_cast<uint8_t>(32 + Random_Scaled(128));
         colour = {96, grey, grey, 255};
     }
     CParticlePool::AddParticleFull(eParticleType::ExplosionCloud, explosion.position, {}, colour, {.size = smokeSize});
