@@ -214,14 +214,27 @@ TEST(Play, AStreetWeaponPickupIsTakenOnceAndReturnsWhenThePlayerHasGone) {
     EXPECT_NE(pickup.object, nullptr);
 }
 
-/// Another weapon for a slot he fills shows its swap prompt once; a press while he has just fired clears it and takes
-/// nothing, and the prompt does not come back while he stays on it. A later press takes the weapon.
-TEST(Play, ASwapPromptClearedByAnEarlyPressStaysDownUntilTheWeaponIsTaken) {
+/// The take button counts only while the controls are on. Another weapon for a slot he fills shows its swap prompt
+/// once; a press while he has just fired clears it and takes nothing, and the prompt does not come back while he
+/// stays on it. A later press takes the weapon.
+TEST(Play, ASwapIsTakenByAPressWithTheControlsOnAndItsPromptStaysDownAfterAnEarlyOne) {
     test::GameFixture game({.pixels = false});
     game.StartNewGame();
     game.Step(30);
     CPlayerPed* player = GetCurrentPlayerPed();
     ASSERT_NE(player, nullptr);
+    CPad& pad = CPad::Player();
+    pad.OldState.LeftShoulder1 = 0;
+    pad.NewState.LeftShoulder1 = 255;
+    pad.DisableMask.Set(PadDisabler::Garage);
+    CPickupSystem::takeButtonFrames = 0;
+    CPickupSystem::UpdateAll();
+    EXPECT_EQ(CPickupSystem::takeButtonFrames, 0);
+    pad.DisableMask.Set(PadDisabler::Garage, false);
+    CPickupSystem::UpdateAll();
+    EXPECT_EQ(CPickupSystem::takeButtonFrames, 6);
+    pad.NewState.LeftShoulder1 = 0;
+
     constexpr WeaponType held = WeaponType::Colt45;
     constexpr WeaponType offered = WeaponType::Python;
     ASSERT_EQ(CWeaponData::Get(held).slot, CWeaponData::Get(offered).slot);

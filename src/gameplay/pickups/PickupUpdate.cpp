@@ -187,7 +187,7 @@ void ExpireIfDue(CPickup& pickup) {
 
 void CPickupSystem::UpdateAll() {
     const CPad& pad = CPad::Player();
-    if (pad.ShoulderPromptPressed()) {
+    if (pad.LeftShoulder1Pressed()) {
         takeButtonFrames = kTakeButtonFrames;
     } else if (takeButtonFrames > 0) {
         --takeButtonFrames;
