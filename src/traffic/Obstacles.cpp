@@ -268,7 +268,6 @@ float CDrivingAI::ObstacleLimitedSpeed(CVehicle& vehicle) {
     if (IsAnyOf(ai.style, eDrivingStyle::Avoiding, eDrivingStyle::Reckless)) {
         return full;
     }
-    ai.flags.Clear({DrivingFlag::SlowedForVehicle, DrivingFlag::SlowedForPed});
     float limit = full;
     const CRect2D area = SquareAround(vehicle.GetPosition(), kScanHalfSize);
     ForEachSectorIn(area, [&](CSector& sector) {

@@ -207,8 +207,11 @@ void CTrafficLightControl::DrawLightHeads(CEntity& light) {
     }
     const LightKind kind = KindOfHeading(HeadingDegrees(light.GetForward()));
     const LightState state = LampState(kind, CFrameTimer::gameTime);
+    if (state == LightState::Dark) {
+        return; // Between the flashes of a storm the walk sign is dark too.
+    }
     Lamp lamp;
-    if (state != LightState::Dark && FindLamp(light, state, lamp)) {
+    if (FindLamp(light, state, lamp)) {
         const CVector colour = LampColour(state);
         AddPanels(light, lamp, state);
         AddGlow(light, lamp, colour);

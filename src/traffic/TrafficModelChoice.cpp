@@ -68,6 +68,11 @@ bool traffic::IsModelLoaded(int model) {
            (!CResourceStreamer::IsInitialised() || CResourceStreamer::IsLoaded(model));
 }
 
+bool traffic::HasCollisionModel(int model) {
+    const CBaseModelInfo* info = CModelInfoStore::Get(model);
+    return info != nullptr && info->GetColModel() != nullptr;
+}
+
 bool traffic::IsModelUsable(int model) {
     const CBaseModelInfo* info = CModelInfoStore::Get(model);
     const CCollisionModel* col = info != nullptr ? info->GetColModel() : nullptr;
@@ -106,10 +111,10 @@ int CTrafficManager::PickSpawnModel(const CPopulationInfo& population, eSpawnCla
     int model = -1;
     for (int attempt = 0; attempt < kModelTries; ++attempt) {
         model = TryModel(population, spawnClass);
+        // The last try keeps what it found, loaded or not; the spawn makes only a loaded model.
         if (model >= 0 && IsLoaded(model)) {
             break;
         }
-        model = -1; // Even the last try needs a loaded model: nothing else can be made.
     }
     return model >= 0 && traffic::IsModelUsable(model) ? model : -1;
 }

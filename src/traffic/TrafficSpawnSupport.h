@@ -19,6 +19,8 @@ inline constexpr float kMaxTrafficModelRadius = 20.0f;
 
 /// The model has an entry in the table, a model record and a collision model no bigger than traffic allows.
 bool IsModelUsable(int model);
+/// The model has a model record with a collision model, so that a vehicle can be made of it.
+bool HasCollisionModel(int model);
 /// Of the model's collision model; 0 without one.
 float ModelBoundRadius(int model);
 /// The animation file of vans, or -1 when there is none.

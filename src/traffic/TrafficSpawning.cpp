@@ -35,7 +35,6 @@
 
 namespace {
 
-using traffic::IsModelUsable;
 using traffic::ModelBoundRadius;
 
 constexpr float kSteepCameraZ = -0.9f;
@@ -175,17 +174,16 @@ int ChooseBoatModel(const CPopulationInfo& population, eSpawnClass& spawnClass) 
         return FixedModel::PoliceBoat;
     }
     constexpr int kTries = 10;
+    int model = -1;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const bool leisure = Random_Scaled(1000) < population.boatThresholds[0];
         spawnClass = leisure ? eSpawnClass::LeisureBoat : eSpawnClass::WorkerBoat;
-        const int model =
-            CTrafficManager::PickModelFromGroup(leisure ? eVehicleClass::LeisureBoat : eVehicleClass::WorkerBoat);
-        // The last try does not insist on a loaded model, but a model must be usable to be made at all.
+        model = CTrafficManager::PickModelFromGroup(leisure ? eVehicleClass::LeisureBoat : eVehicleClass::WorkerBoat);
         if (model >= 0 && IsLoaded(model)) {
-            return model;
+            break;
         }
     }
-    return -1;
+    return model; // The last try keeps what it found; the spawn makes only a loaded model.
 }
 
 bool IsAreaOccupied(const CVector& centre, float radius, bool vehicles, bool peds) {
@@ -269,7 +267,6 @@ bool ChooseIncomingLink(CDrivingAI& ai, int nodeA) {
     } while (data.linkCarLink[slot] == ai.outgoingLink);
     const int far = data.links[slot] & CRoadGraphLink::kNodeMask;
     ai.incomingLink = std::max<int>(data.linkCarLink[slot], 0);
-    ai.previousNode = far;
     ai.incomingDirection = far < nodeA ? -1 : 1;
     return true;
 }
@@ -366,7 +363,8 @@ bool IsAccepted(CVehicle& vehicle, const SpawnRing& ring) {
         IsAreaOccupied(position, ModelBoundRadius(vehicle.modelIndex) + kClearAreaMargin, true, false)) {
         return false;
     }
-    if (IsAreaOccupied(position, ModelBoundRadius(vehicle.modelIndex), true, true)) {
+    const CSphere3D& sphere = vehicle.GetColModel().boundingSphere;
+    if (IsAreaOccupied(vehicle.matrix.TransformPoint(sphere.centre), sphere.radius, true, true)) {
         return false;
     }
     const CVector2D away = position.XY() - focus.XY();
@@ -484,8 +482,9 @@ void CTrafficManager::SpawnTrafficCar() {
             return;
         }
     }
-    // Only a loaded model can be made: the police fall-back is not always loaded.
-    if (!IsLoaded(model) || !IsModelUsable(model) ||
+    // Only a loaded model with a collision model can be made: the police fall-back and the last model try need
+    // not be loaded.
+    if (!IsLoaded(model) || !traffic::HasCollisionModel(model) ||
         IsAreaOccupied(spawn.position, boat ? kBoatRoom : kCarRoom, true, true) ||
         (!boat && !CRoadGraph::IsRouteShort(focus, RoadNetwork::Cars, spawn.position))) {
         return;

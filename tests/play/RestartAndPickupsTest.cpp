@@ -214,6 +214,59 @@ TEST(Play, AStreetWeaponPickupIsTakenOnceAndReturnsWhenThePlayerHasGone) {
     EXPECT_NE(pickup.object, nullptr);
 }
 
+/// The take button counts only while the controls are on. Another weapon for a slot he fills shows its swap prompt
+/// once; a press while he has just fired clears it and takes nothing, and the prompt does not come back while he
+/// stays on it. A later press takes the weapon.
+TEST(Play, ASwapIsTakenByAPressWithTheControlsOnAndItsPromptStaysDownAfterAnEarlyOne) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    CPad& pad = CPad::Player();
+    pad.OldState.LeftShoulder1 = 0;
+    pad.NewState.LeftShoulder1 = 255;
+    pad.DisableMask.Set(PadDisabler::Garage);
+    CPickupSystem::takeButtonFrames = 0;
+    CPickupSystem::UpdateAll();
+    EXPECT_EQ(CPickupSystem::takeButtonFrames, 0);
+    pad.DisableMask.Set(PadDisabler::Garage, false);
+    CPickupSystem::UpdateAll();
+    EXPECT_EQ(CPickupSystem::takeButtonFrames, 6);
+    pad.NewState.LeftShoulder1 = 0;
+
+    constexpr WeaponType held = WeaponType::Colt45;
+    constexpr WeaponType offered = WeaponType::Python;
+    ASSERT_EQ(CWeaponData::Get(held).slot, CWeaponData::Get(offered).slot);
+    const int slot = CWeaponData::Get(offered).slot;
+    const int model = CPickupSystem::ModelForWeapon(static_cast<int>(offered));
+    CResourceStreamer::RequestResource(model, {});
+    CResourceStreamer::LoadAllRequested(false);
+    player->AddWeapon(held, 30);
+    const int32_t handle = CPickupSystem::GeneratePickup(
+        player->GetPosition(), model, static_cast<uint8_t>(ePickupType::SingleUse), 0, 0, false, nullptr);
+    ASSERT_NE(handle, CPickupSystem::kNoHandle);
+    CPickup& pickup = CPickupSystem::pickups[static_cast<size_t>(CPickupSystem::IndexFromHandle(handle))];
+    const auto update = [&] { return CPickupSystem::UpdatePickup(pickup, player, nullptr, kCurrentPlayerIndex); };
+
+    player->lastAttackTime = CFrameTimer::gameTime;
+    CPickupSystem::takeButtonFrames = 0;
+    EXPECT_FALSE(update());
+    EXPECT_NE(CHudRenderer::helpText[0], 0);
+    CPickupSystem::takeButtonFrames = 6;
+    EXPECT_FALSE(update());
+    EXPECT_EQ(CHudRenderer::helpText[0], 0);
+    CPickupSystem::takeButtonFrames = 0;
+    EXPECT_FALSE(update());
+    EXPECT_EQ(CHudRenderer::helpText[0], 0);
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].type, held);
+
+    player->lastAttackTime = CFrameTimer::gameTime - 2000;
+    CPickupSystem::takeButtonFrames = 6;
+    EXPECT_TRUE(update());
+    EXPECT_EQ(player->weapons.slots[static_cast<size_t>(slot)].type, offered);
+}
+
 /// Money goes down in one pickup for each 30 up to four, each of an equal share and up to 3 more: a dead
 /// passer-by's 120 in four of 30, his 29 in one, and a parking meter's 0 still in one of up to 3.
 TEST(Play, MoneyIsDroppedInOnePickupForEachThirtyUpToFour) {

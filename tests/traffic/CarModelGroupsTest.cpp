@@ -77,8 +77,8 @@ TEST_F(CarModelGroupsTest, TheZoneThresholdsChooseTheLandClass) {
     EXPECT_EQ(CTrafficManager::PickCarClassWeighted(population), eVehicleClass::Motorbike);
 }
 
-TEST_F(CarModelGroupsTest, ASpawnNeedsALoadedModelEvenOnItsLastTry) {
-    CTrafficManager::AddModelToGroup(100, kNormal, 1); // Never loaded here.
+TEST_F(CarModelGroupsTest, AModelWithoutModelInformationIsTriedTenTimesAndRefused) {
+    CTrafficManager::AddModelToGroup(100, kNormal, 1); // The model table has no entry for it.
     CPopulationInfo population;
     population.carThresholds.fill(1000);
     population.copCarThreshold = 0;

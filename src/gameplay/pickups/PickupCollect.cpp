@@ -54,12 +54,17 @@ bool IsModel(int model, E entry) {
     return CModelIndices::Is(model, entry);
 }
 
-void ClearHelp(CPickup& pickup) {
+/// Empties the help box and takes down the swap prompt; the pickup's own message flag is the caller's.
+void ClearHelpBox() {
     CHudRenderer::SetHelpMessage(nullptr, false, false);
-    pickup.flags &= static_cast<uint8_t>(~CPickup::kMessageShowing);
     if (gTouchControls != nullptr && gTouchControls->phoneState == TouchPhoneState::SwapWeapon) {
         gTouchControls->phoneState = TouchPhoneState::None;
     }
+}
+
+void ClearHelp(CPickup& pickup) {
+    ClearHelpBox();
+    pickup.flags &= static_cast<uint8_t>(~CPickup::kMessageShowing);
 }
 
 void ShowHelp(const char* key) {
@@ -116,7 +121,8 @@ bool MayTakeWeapon(CPickup& pickup, CPlayerPed& player, int weaponType) {
     if (PS::takeButtonFrames == 0) {
         return false;
     }
-    ClearHelp(pickup);
+    // The message flag stays: the prompt is not shown again while the player stays on the pickup.
+    ClearHelpBox();
     return !ShotRecently(player);
 }
 

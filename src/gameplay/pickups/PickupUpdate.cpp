@@ -82,8 +82,9 @@ void ComeBackWhenAway(CPickup& pickup, const CVector& playerPosition) {
     }
     const float reachSq = pickup.type == ePickupType::Shop ? kShopReturnDistanceSq : kReturnDistanceSq;
     if (DistanceSquared2D(playerPosition, pickup.position) > reachSq) {
+        // Back even without its objects: the next update tries to make them again.
         PS::CreateObject(pickup);
-        pickup.hidden = pickup.object == nullptr;
+        pickup.hidden = false;
     }
 }
 
@@ -105,7 +106,6 @@ void Float(CPickup& pickup, float offset) {
     if (CWaterSurface::GetWaterLevel(level, false, {at.x, at.y, at.z + kWaterProbeHeight})) {
         object.SetPosition({at.x, at.y, level + offset});
         object.UpdateRenderFrame();
-        pickup.position = object.GetPosition();
     }
 }
 
@@ -114,7 +114,7 @@ void FallAsCrate(CPickup& pickup) {
     const float step = CFrameTimer::timeStep;
     object.moveSpeed.z -= kCrateGravity * step;
     object.SetPosition(object.GetPosition() + object.moveSpeed * step);
-    // The crate's own position follows the object, or step 1 of the next update would put it back.
+    // The crate's own position follows the object, or the next update would put the object back where it was.
     pickup.position = object.GetPosition();
     float level = 0.0f;
     const CVector at = object.GetPosition();
@@ -187,7 +187,7 @@ void ExpireIfDue(CPickup& pickup) {
 
 void CPickupSystem::UpdateAll() {
     const CPad& pad = CPad::Player();
-    if (pad.ShoulderPromptPressed()) {
+    if (pad.LeftShoulder1Pressed()) {
         takeButtonFrames = kTakeButtonFrames;
     } else if (takeButtonFrames > 0) {
         --takeButtonFrames;
