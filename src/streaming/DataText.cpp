@@ -103,9 +103,11 @@ std::optional<std::string_view> CDataTextFile::NextLine() {
     while (CFileAccess::ReadTextLine(file.get(), buffer, kLineCapacity)) {
         const std::string_view text = buffer;
         lineEnded = !text.empty() && IsLineEnd(text.back());
+        const std::string_view content = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
         std::replace_if(buffer, buffer + text.size(), IsSeparator, ' ');
         line = Trim(text);
         if (!line.empty() && line.front() != '#') {
+            lineWithTrailingBlanks = content.substr(static_cast<size_t>(line.data() - content.data()));
             return line;
         }
     }

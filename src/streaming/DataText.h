@@ -65,6 +65,8 @@ public:
     /// The next line that is neither empty nor a comment, with commas and control characters turned into blanks and
     /// without leading ones. It lasts until the next call.
     std::optional<std::string_view> NextLine();
+    /// The line last read with any blanks that end it, a carriage return's among them; what the line feed ends.
+    std::string_view GetLineWithTrailingBlanks() const { return lineWithTrailingBlanks; }
     /// True when the line last read ends the file without a line end: a file cut off there.
     bool IsLineCutShort() const;
     /// Hands out the rest of the file; lines outside these sections are ignored. A file that ends inside a section
@@ -79,6 +81,7 @@ private:
     FilePtr file;
     char buffer[kLineCapacity] = {};
     std::string_view line;
+    std::string_view lineWithTrailingBlanks;
     bool lineEnded = true; ///< Whether the line last read had its line end.
 };
 

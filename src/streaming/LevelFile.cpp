@@ -1,7 +1,6 @@
 // The level file, which names every other file of a level in the order in which it must be read.
 
 #include "base/Log.h"
-#include "base/StringUtil.h"
 #include "host/LoadingScreen.h"
 #include "platform/FileAccess.h"
 #include "platform/FileSystem.h"
@@ -69,6 +68,16 @@ void WidenCollisionAreas() {
     }
 }
 
+/// A path runs from its command's own column to the end of the line, less the one blank that a carriage return leaves
+/// there. Other blanks belong to the name.
+std::string_view ArgumentAt(std::string_view line, size_t column) {
+    std::string_view argument = line.substr(column);
+    if (argument.ends_with(' ')) {
+        argument.remove_suffix(1);
+    }
+    return argument;
+}
+
 class LevelReader {
 public:
     explicit LevelReader(std::string_view fileName) : dictionary(SceneTexDict::GetCurrent()), file(fileName) {
@@ -83,7 +92,7 @@ public:
         bool whole = true;
         for (auto line = file.NextLine(); whole && line && !line->starts_with("EXIT"); line = file.NextLine()) {
             ++numLines;
-            whole = RunCommand(*line);
+            whole = RunCommand(file.GetLineWithTrailingBlanks());
         }
         whole = whole && CheckNamedDefinitions();
         // A level without placements needs its streamer too.
@@ -174,7 +183,7 @@ private:
             file.Reject("the command has no path");
             return true;
         }
-        const std::string_view path = Trim(line.substr(command->argumentColumn));
+        const std::string_view path = ArgumentAt(line, command->argumentColumn);
         if (command->namesFile && IsCutOff(path)) {
             LogError("%s: is cut short: \"%s\"", file.GetName().c_str(), std::string(line).c_str());
             return false;

@@ -202,12 +202,15 @@ TEST_F(DataFileLoaderThreadTest, PlacesWithOrWithoutAnAreaUntilThePoolIsFull) {
     EXPECT_FALSE(blocker.flags.Test(EntityFlag::Visible));
 }
 
-TEST_F(DataFileLoaderThreadTest, LevelFileTrimsItsArgumentsAndNeedsNoPlacements) {
+// A path loses the one blank that ends its line, here the carriage return's, and keeps any other.
+TEST_F(DataFileLoaderThreadTest, LevelFilePathsLoseOneTrailingBlankAndNeedNoPlacements) {
     folder.WriteText("first.ide", "objs\n300, wall, generic, 1, 50, 0\nend\n");
     folder.WriteText("second.ide", "objs\n301, gate, generic, 1, 50, 0\nend\n");
-    folder.WriteText("level.dat", "IDE   first.ide \r\nCOLFILE 0\nEXIT\nIDE second.ide\n");
+    folder.WriteText("walls.col", "");
+    folder.WriteText("level.dat", "IDE first.ide\r\nCOLFILE 0 walls.col \r\nCOLFILE 0\nEXIT\nIDE second.ide\n");
     const LogCapture log;
     CDataFileLoader::ReadLevelFile("level.dat");
+    EXPECT_THAT(log.lines, testing::Contains(HasSubstr("walls.col '")));
     EXPECT_THAT(log.lines, testing::Contains(HasSubstr("COLFILE")));
     EXPECT_NE(CModelInfoStore::Get(300), nullptr);
     EXPECT_EQ(CModelInfoStore::Get(301), nullptr);

@@ -94,7 +94,8 @@ SceneObject* CElementGroupModelInfo::CreateInstance() {
 }
 
 SceneObject* CElementGroupModelInfo::CreateInstanceAt(const SceneMatrix& matrix) {
-    SceneObject* instance = CreateInstance();
+    // The plain clone for every kind, also for those whose own instances differ: a vehicle's adds no extras here.
+    SceneObject* instance = CElementGroupModelInfo::CreateInstance();
     if (instance != nullptr) {
         instance->GetFrame()->Transform(matrix, SceneCombine::Replace);
     }
