@@ -97,11 +97,10 @@ void BuildFrustum() {
     const CVector farTopLeft = farCentre + farUp - farRight;
     const CVector farTopRight = farCentre + farUp + farRight;
 
-    // The short edges are taken from the axes: far from the origin, differences of near corners lose their precision.
     frustum.planes = {
         MakePlane(nearBottomLeft, CrossProduct(x, y)),
         MakePlane(farTopLeft, -CrossProduct(x, y)),
-        MakePlane(nearTopLeft, CrossProduct(farTopLeft - nearTopLeft, -2.0f * nearUp)),
+        MakePlane(nearTopLeft, CrossProduct(farTopLeft - nearTopLeft, nearBottomLeft - nearTopLeft)),
         MakePlane(farTopRight, CrossProduct(nearTopRight - farTopRight, -farUp)),
         MakePlane(nearTopLeft, CrossProduct(2.0f * nearRight, farTopLeft - nearTopLeft)),
         MakePlane(farBottomLeft, CrossProduct(2.0f * farRight, nearBottomLeft - farBottomLeft)),
