@@ -33,8 +33,8 @@ TEST_F(GarageDoors, ARestartPutsADoorObjectBackAndItsRestHeightWithIt) {
     door->SetPosition(closed);
     CWorldGrid::AddEntity(door);
 
-    const int32_t index = CGarageSystem::AddGarage({8.0f, 14.0f, 1.0f}, 12.0f, 14.0f, 8.0f, 20.0f, 5.0f,
-                                                   eGarageType::ScriptDoor);
+    const int32_t index =
+        CGarageSystem::AddGarage({8.0f, 14.0f, 1.0f}, 12.0f, 14.0f, 8.0f, 20.0f, 5.0f, eGarageType::ScriptDoor);
     ASSERT_GE(index, 0);
     CGarage& garage = *CGarageSystem::Get(index);
     ASSERT_EQ(garage.door1.Get(), door);
