@@ -115,6 +115,12 @@ void CHudRenderer::ClearBigText(int style) {
     }
 }
 
+void CHudRenderer::EmptyBigText(int style) {
+    if (IsStyle(style)) {
+        Empty(bigText[style]);
+    }
+}
+
 void CHudRenderer::ClearBigMessagesExcept(int keptA, int keptB) {
     for (int style = 0; style < kNumBigStyles; ++style) {
         if (style != keptA && style != keptB) {

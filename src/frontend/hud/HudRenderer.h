@@ -72,6 +72,8 @@ public:
     static bool IsBigMessageShowing(int style);
     /// Empties the text that one style of big message shows, and ends its run.
     static void ClearBigText(int style);
+    /// Empties the text alone: the run ends at the style's next draw, which finds nothing to show.
+    static void EmptyBigText(int style);
     /// Empties every style's text but those two; style 0 only when neither is 0.
     static void ClearBigMessagesExcept(int keptA, int keptB);
     static void OnMissionFailedMessage();

@@ -52,9 +52,7 @@ void CAnimAssoc::Init(SceneElementGroup* group, const CAnimation* boundAnimation
                                          ? FindNodeById(group, static_cast<uint8_t>(track.boneId))
                                          : FindNodeByName(group, track.name);
         if (node != nullptr && track.numKeys > 0) {
-            CAnimNodeState& state = nodeStates[node - nodes.data()];
-            state.track = &track;
-            state.Seek(0.0f);
+            nodeStates[node - nodes.data()].track = &track;
         }
     }
 }

@@ -73,16 +73,21 @@ std::optional<Entry> FindEntry(std::string_view extension) {
     return Entry{size_t{position} * kImageSectorSize, size_t{size} * kImageSectorSize};
 }
 
-/// Empty when the archive does not have it.
-std::vector<uint8_t> ReadEntry(std::string_view extension) {
+/// Empty when the directory does not list it.
+std::vector<uint8_t> ReadEntry(SceneStream& archive, std::string_view extension) {
     const std::optional<Entry> entry = FindEntry(extension);
-    const std::unique_ptr<SceneStream> stream = entry ? SceneStream::Open(kArchivePath) : nullptr;
-    if (stream == nullptr || !stream->Skip(entry->offset)) {
+    if (!entry || !archive.Skip(entry->offset)) {
         return {};
     }
-    std::vector<uint8_t> bytes(std::min(entry->size, stream->GetRemaining()));
-    bytes.resize(stream->Read(bytes));
+    std::vector<uint8_t> bytes(std::min(entry->size, archive.GetRemaining()));
+    bytes.resize(archive.Read(bytes));
     return bytes;
+}
+
+/// Empty when the directory does not list it, or the archive does not open.
+std::vector<uint8_t> ReadEntry(std::string_view extension) {
+    const std::unique_ptr<SceneStream> archive = FindEntry(extension) ? SceneStream::Open(kArchivePath) : nullptr;
+    return archive != nullptr ? ReadEntry(*archive, extension) : std::vector<uint8_t>();
 }
 
 void PreloadMusic() {
@@ -190,8 +195,8 @@ bool IsWaitingFor(const CutsceneScript::ModelEntry& entry) {
     return IsCutsceneSlot(entry.modelIndex) && (state == LoadState::Requested || state == LoadState::Reading);
 }
 
-void LoadAnimations() {
-    const std::vector<uint8_t> bytes = ReadEntry(".IFP");
+void LoadAnimations(SceneStream& archive) {
+    const std::vector<uint8_t> bytes = ReadEntry(archive, ".IFP");
     const int numFilesBefore = CAnimStore::GetNumFiles();
     if (bytes.empty() || !CAnimStore::LoadFile(*SceneStream::Open(bytes, gCutscene.name + ".IFP"))) {
         return;
@@ -217,18 +222,23 @@ void LoadCameraPath() {
     }
 }
 
-void LoadAnimationsAndCameraPath() {
+/// False when the archive does not open: the cutscene is then ready without animations or a camera path.
+bool LoadAnimationsAndCameraPath() {
     CScreenMessages::ClearBigMessageStyle(kMissionResultStyle);
     CPedPopulation::densityMultiplier = 0.0f;
     CTrafficManager::densityMultiplier = 0.0f;
     CResourceStreamer::requestsSuspended = false;
-    LoadAnimations();
-    LoadCameraPath();
+    const std::unique_ptr<SceneStream> archive = SceneStream::Open(kArchivePath);
+    if (archive != nullptr) {
+        LoadAnimations(*archive);
+        LoadCameraPath();
+    }
     CutsceneState = CutsceneLoadState::Ready;
     gCutscene.clock = 0.0f;
     if (CPlayerPed* player = GetCurrentPlayerPed()) {
         player->wanted.ClearCrimes();
     }
+    return archive != nullptr;
 }
 
 void UnloadAnimations() {
@@ -307,8 +317,9 @@ void cutscene::FinishLoading() {
         return;
     }
     const auto suspended = SuspendFrameClock();
-    LoadAnimationsAndCameraPath();
-    CreateScriptObjects();
+    if (LoadAnimationsAndCameraPath()) {
+        CreateScriptObjects();
+    }
 }
 
 void Cutscene_Delete() {

@@ -78,10 +78,14 @@ CVector GetFirstKeyPosition(const CAnimAssoc& assoc) {
     return assoc.HasTracks() ? assoc.animation->Tracks().front().KeyTranslation(0) : CVector();
 }
 
+/// An animated object that follows another is left where it is: the one it follows places it.
 void StartObject(CCutsceneObject& object, const CVector& origin) {
     CAnimAssoc* first = GetFirstAssoc(object.GetElementGroup());
-    object.startPosition = first != nullptr && !object.IsFollowing() ? origin + GetFirstKeyPosition(*first) : origin;
-    object.SetPosition(object.startPosition);
+    if (first == nullptr || !object.IsFollowing()) {
+        // One without an animation keeps to the origin, or its first control update would take it to the world's.
+        object.startPosition = first != nullptr ? origin + GetFirstKeyPosition(*first) : origin;
+        object.SetPosition(object.startPosition);
+    }
     for (CAnimAssoc* assoc = first; assoc != nullptr; assoc = assoc->GetNext()) {
         if (object.IsFollowing()) {
             assoc->flags.Clear(AssocFlag::RootMotion);

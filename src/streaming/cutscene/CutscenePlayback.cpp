@@ -17,6 +17,8 @@ constexpr int32_t kMusicStarts = 4;
 /// Animations are made with the origin at a standing character's feet.
 constexpr float kObjectLift = 1.0f;
 constexpr float kMsPerSecond = 1000.0f;
+constexpr float kSecondsPerStep = 0.02f;
+constexpr float kMsPerStep = 20.0f;
 constexpr int32_t kFadeMs = 1000;
 constexpr int kMissionTitleStyle = 1;
 
@@ -58,12 +60,12 @@ void StepStartCounter() {
     }
 }
 
-void ShowDueSubtitle(int32_t timeMs) {
+void ShowDueSubtitle(float timeMs) {
     if (gCutscene.nextSubtitle == gCutscene.script.subtitles.size()) {
         return;
     }
     const CutsceneScript::Subtitle& subtitle = gCutscene.script.subtitles[gCutscene.nextSubtitle];
-    if (subtitle.startMs < timeMs) {
+    if (static_cast<float>(subtitle.startMs) < timeMs) {
         CScreenMessages::AddMessageJumpQ(CText::LookupGlobal(subtitle.key),
                                          SaturatingCast<uint32_t>(subtitle.durationMs), 1, false, true);
         ++gCutscene.nextSubtitle;
@@ -75,7 +77,7 @@ void FadeOut() {
 }
 
 void JumpToEnd() {
-    CHudRenderer::ClearBigText(kMissionTitleStyle);
+    CHudRenderer::EmptyBigText(kMissionTitleStyle);
     CutsceneSkipped = true;
     gCutscene.clock = static_cast<float>(gCamera.GetSplineDuration()) / kMsPerSecond;
     gCamera.FinishSpline();
@@ -83,8 +85,9 @@ void JumpToEnd() {
     gCutscene.skipCountdownMs.reset();
 }
 
-void ProcessEnding(int32_t timeMs) {
-    if (!gCutscene.endFadeStarted && gCamera.GetSplineDuration() < int64_t{timeMs} + kFadeMs) {
+void ProcessEnding(float timeMs) {
+    if (!gCutscene.endFadeStarted &&
+        static_cast<float>(gCamera.GetSplineDuration()) < timeMs + static_cast<float>(kFadeMs)) {
         gCutscene.endFadeStarted = true;
         FadeOut();
     }
@@ -93,7 +96,9 @@ void ProcessEnding(int32_t timeMs) {
         FadeOut();
     }
     if (gCutscene.skipCountdownMs) {
-        *gCutscene.skipCountdownMs -= SaturatingCast<int32_t>(CFrameTimer::TimeStepMs());
+        // Whole milliseconds are kept, cut towards zero after each step.
+        *gCutscene.skipCountdownMs = SaturatingCast<int32_t>(static_cast<float>(*gCutscene.skipCountdownMs) -
+                                                             CFrameTimer::timeStep * kMsPerStep);
         if (*gCutscene.skipCountdownMs < 0) {
             gCutscene.countdownEnded = true;
             JumpToEnd();
@@ -102,8 +107,8 @@ void ProcessEnding(int32_t timeMs) {
 }
 
 void Play() {
-    gCutscene.clock += CFrameTimer::unclampedStep / CFrameTimer::kStepsPerSecond;
-    const int32_t timeMs = Cutscene_GetTimeMs();
+    gCutscene.clock += CFrameTimer::unclampedStep * kSecondsPerStep;
+    const float timeMs = gCutscene.clock * kMsPerSecond;
     ShowDueSubtitle(timeMs);
     cutscene::GrowCharacterBounds();
     if (gCutscene.hasCameraPath && !gCutscene.IsFinale() && gCamera.ActiveMode() == eCamMode::SplinePath) {

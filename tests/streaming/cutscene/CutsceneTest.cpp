@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace sample::people;
@@ -106,9 +108,9 @@ protected:
         gCutscene.clock = 0.0f; // The first step is one of real time.
     }
 
-    static void Step(int frames) {
+    static void Step(int frames, float timeStep = 1.0f) {
         for (int frame = 0; frame < frames; ++frame) {
-            CFrameTimer::timeStep = CFrameTimer::unclampedStep = 1.0f;
+            CFrameTimer::timeStep = CFrameTimer::unclampedStep = timeStep;
             Cutscene_Process();
             test::TestWorld::Step();
         }
@@ -181,14 +183,25 @@ TEST_F(CutsceneThread, PlaysAndPutsTheWorldBack) {
 }
 
 TEST_F(CutsceneThread, ASkipEndsItASecondLater) {
+    // The countdown keeps whole milliseconds, cut after each step: 33.2 ms steps take 34 a frame off 1,000, and the
+    // 30th leaves -19.
+    struct Case {
+        float timeStep;
+        int framesBeforeTheEnd;
+    };
+    constexpr Case kCases[] = {{1.0f, 50}, {1.66f, 29}};
     Prepare();
-    Start();
-    gCamera.ActiveView().mode = eCamMode::SplinePath;
-    CPad::Player().NewState.ButtonA = CPadState::kButtonDown;
-    Step(50);
-    EXPECT_FALSE(CutsceneSkipped);
-    Step(1);
-    EXPECT_TRUE(CutsceneSkipped);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.timeStep);
+        Start();
+        gCamera.ActiveView().mode = eCamMode::SplinePath;
+        CPad::Player().NewState.ButtonA = CPadState::kButtonDown;
+        Step(c.framesBeforeTheEnd, c.timeStep);
+        EXPECT_FALSE(CutsceneSkipped);
+        Step(1, c.timeStep);
+        EXPECT_TRUE(CutsceneSkipped);
+        Cutscene_Delete();
+    }
 }
 
 TEST_F(CutsceneThread, GoesOnWithoutWhatIsMissing) {
@@ -212,6 +225,18 @@ TEST_F(CutsceneThread, GoesOnWithoutWhatIsMissing) {
     Step(5);
     EXPECT_TRUE(CutsceneRunning);
     EXPECT_EQ(Object(1), nullptr);
+}
+
+TEST_F(CutsceneThread, AnArchiveThatCannotBeOpenedForTheAnimationsGivesNoObjects) {
+    Prepare();
+    Cutscene_Load("dock");
+    ASSERT_EQ(CutsceneState, CutsceneLoadState::WaitingForModels);
+    ASSERT_TRUE(std::filesystem::remove(folder.Path("game.wad")));
+    folder.Remount();
+    Cutscene_Process();
+    EXPECT_EQ(CutsceneState, CutsceneLoadState::Ready);
+    EXPECT_TRUE(Cutscene_GetObjects().empty());
+    EXPECT_TRUE(Cutscene_HasFinished());
 }
 
 TEST_F(CutsceneThread, AnAttachmentEndsWithItsParent) {
