@@ -246,7 +246,7 @@ void CEntity::AdvanceAnimation() {
         flags.Set(EntityFlag::OffScreen, !IsOnScreen());
     }
     const bool pose = IsObject() || !flags.Test(EntityFlag::OffScreen);
-    UpdateElementGroupAnimation(group, pose, CFrameTimer::TimeStepSeconds());
+    UpdateElementGroupAnimation(group, pose, CFrameTimer::timeStep * 0.02f);
 }
 
 void CEntity::SetupLevelListBuilding() {
