@@ -59,10 +59,14 @@ void TakeOffence(CPed& player, CEntity& offender) {
     }
 }
 
-void KnockPlayerDown(CPed& player, CVehicle& vehicle, float damage) {
+/// Returns the side from which the vehicle came, which the damage takes.
+HitQuadrant KnockPlayerDown(CPed& player, const CVehicle& vehicle) {
     const HitQuadrant side = player.GetHitQuadrant(vehicle.moveSpeed.XY());
     player.SetKnockedDown(1000, KnockDownAnim(side));
-    player.RequestSpeech(SpeechPhrase::SeverePain);
+    return side;
+}
+
+void HitWithVehicle(CPed& player, CVehicle& vehicle, HitQuadrant side, float damage) {
     player.ApplyWeaponDamage(&vehicle, WeaponType::HitByVehicle, HitPart::Torso, side, damage);
 }
 
@@ -93,10 +97,12 @@ void HitPlayer(CPed& player, CVehicle& vehicle, float impulse) {
         const bool train = vehicle.modelIndex == FixedModel::Train;
         const float carDamage = player.pedFlags.Test(PedFlag::StruckByVehicle) ? kRepeatedCarDamage : kCarDamage;
         player.pedFlags.Clear(PedFlag::OnGround);
-        KnockPlayerDown(player, vehicle, train ? kTrainDamage : carDamage);
+        const HitQuadrant side = KnockPlayerDown(player, vehicle);
+        HitWithVehicle(player, vehicle, side, train ? kTrainDamage : carDamage);
         if (train && player.GetPosition().z < 0.0f) {
             player.RescueFromBelowMap();
         }
+        player.RequestSpeech(SpeechPhrase::SeverePain);
     } else if (player.state != ePedState::Fight) {
         Glance(player, vehicle, 700);
     }
@@ -182,7 +188,9 @@ void ReactToVehicle(CPed& ped, CVehicle& vehicle) {
     CPlayerPed* player = ped.AsPlayer();
     const float speed = vehicle.moveSpeed.Length();
     if (player != nullptr && vehicle.modelIndex == FixedModel::Airliner && speed > kCreepSpeed) {
-        KnockPlayerDown(ped, vehicle, kAirlinerDamage);
+        const HitQuadrant side = KnockPlayerDown(ped, vehicle);
+        ped.RequestSpeech(SpeechPhrase::SeverePain);
+        HitWithVehicle(ped, vehicle, side, kAirlinerDamage);
     } else if (speed > kHarmfulSpeed) {
         ReactToMovingVehicle(ped, vehicle);
     } else if (player != nullptr && !IsSteeredByObjective(ped)) {

@@ -359,7 +359,9 @@ void UpdateBehaviour(CPed& ped) {
 } // namespace
 
 void CPed::UpdateControl() {
-    if (attachment.attached && attachment.entity == nullptr) {
+    // A player whose carrier has gone is let go at once: his collisions were switched off for the ride. Anybody
+    // else simply goes on without it, with the weapon it was given.
+    if (IsPlayer() && attachment.attached && attachment.entity == nullptr) {
         DetachFromEntity();
     }
     RestoreCollisions(*this);

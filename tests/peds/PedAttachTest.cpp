@@ -63,8 +63,11 @@ TEST_F(PedAttach, IsRefusedInAVehicleOrForAWeaponWithoutASlot) {
     EXPECT_EQ(ped->weapons.slots[0].type, WeaponType::BaseballBat);
 }
 
-TEST_F(PedAttach, WhenTheCarrierIsDeletedThePlayerGetsHisWeaponsAndHisFeetBack) {
+TEST_F(PedAttach, WhenTheCarrierIsDeletedThePlayerGetsHisWeaponsAndHisFeetBackButAGunnerKeepsItsGun) {
     CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {5.0f, 0.0f, 0.0f});
+    CPed* gunner = AddPed({-5.0f, 0.0f, 0.0f});
+    ASSERT_EQ(gunner->AttachToEntity(car, offset, PedAttachSide::Back, WeaponType::Uzi, 1.0f), car);
+    const int gunnerSlot = gunner->weapons.currentSlot;
     player->state = ePedState::Idle;
     const int slot = CPed::GetWeaponSlot(WeaponType::Uzi);
     ASSERT_GE(slot, 0);
@@ -91,6 +94,14 @@ TEST_F(PedAttach, WhenTheCarrierIsDeletedThePlayerGetsHisWeaponsAndHisFeetBack) 
     EXPECT_EQ(held.ammoTotal, 120'000);
     EXPECT_EQ(player->weapons.stored, WeaponType::None);
     EXPECT_EQ(player->attachment.savedWeapon, WeaponType::None);
+
+    // Nothing of the gunner's is undone until it is detached.
+    EXPECT_FALSE(gunner->attachment.entity);
+    EXPECT_TRUE(gunner->attachment.attached);
+    EXPECT_EQ(gunner->weapons.currentSlot, gunnerSlot);
+    EXPECT_EQ(gunner->CurrentWeapon().type, WeaponType::Uzi);
+    EXPECT_NE(gunner->weapons.stored, WeaponType::None);
+    EXPECT_NE(gunner->state, ePedState::Jump);
 }
 
 TEST_F(PedAttach, ADyingGunnerIsThrownBackAndUpAndADeadOneOnlyLetsGo) {
