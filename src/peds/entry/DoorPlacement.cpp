@@ -153,12 +153,15 @@ float ChooseHeight(CPed& ped, const Stage& stage, PedDoorPlacement mode, float d
     return ped.IsEnteringVehicle() ? std::max(ground, now) : door;
 }
 
-/// It slides to the door from where the entry began, rather than jump there.
+/// It slides to the door from where the entry began, rather than jump there. Somebody boarding a boat that he
+/// does not stand on neither slides nor turns until the entry's turn is over.
 void EaseIn(CPed& ped, CVector& point) {
-    const bool eases = !ped.vehicle->IsBoat() || ped.pedFlags.Test(PedFlag::OnBoat);
-    if (!eases || CFrameTimer::gameTime >= ped.entry.turnEndTime) {
+    if (CFrameTimer::gameTime >= ped.entry.turnEndTime) {
         ped.entry.offset = {};
         ped.heading = ped.targetHeading;
+        return;
+    }
+    if (ped.vehicle->IsBoat() && !ped.pedFlags.Test(PedFlag::OnBoat)) {
         return;
     }
     const float left = static_cast<float>(ped.entry.turnEndTime - CFrameTimer::gameTime) / kSlideInMs;

@@ -203,11 +203,11 @@ void ReadEnterButton(CPlayerInfo& player) {
         IsAnyOf(ped.state, ScopeAim, OtherScopeAim, PhoneCall, PulledOut)) {
         return;
     }
-    if (vehicle == nullptr || vehicle->vehicleFlags.Test(VehicleFlag::BeingTakenOver)) {
-        if (pad.ExitVehiclePressed()) {
-            EnterVehicle(player);
-        }
-    } else if (!player.remoteVehicle) {
+    // In a vehicle that somebody is taking over, a fresh press looks for another; a held one still gets him out.
+    const bool mayEnter = vehicle == nullptr || vehicle->vehicleFlags.Test(VehicleFlag::BeingTakenOver);
+    if (mayEnter && pad.ExitVehiclePressed()) {
+        EnterVehicle(player);
+    } else if (vehicle != nullptr && !player.remoteVehicle) {
         LeaveVehicle(ped, *vehicle);
     }
 }

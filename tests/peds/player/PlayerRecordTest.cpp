@@ -194,6 +194,23 @@ TEST_F(PlayerAndCars, EnterTakesTheCarTheServicesFollowItAndExitAtRestLeavesIt) 
     EXPECT_EQ(player->objective.current, ePedObjective::LeaveVehicle);
 }
 
+TEST_F(PlayerAndCars, HoldingExitInACarThatSomebodyIsTakingOverStillGetsHimOut) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned);
+    car->creationType = eVehicleCreationType::Parked;
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    Step(5);
+    PressEnter();
+    ASSERT_TRUE(StepUntil([&] { return player->state == ePedState::InVehicle; }));
+    Step(10);
+
+    // Held since the frame before: no fresh press, so he does not look for another vehicle, but leaves this one.
+    car->vehicleFlags.Set(VehicleFlag::BeingTakenOver);
+    CPad::Player().OldState.ButtonY = CPadState::kButtonDown;
+    pad.ButtonY = CPadState::kButtonDown;
+    Step();
+    EXPECT_EQ(player->objective.current, ePedObjective::LeaveVehicle);
+}
+
 TEST_F(PlayerAndCars, TheWalkToACarEndsAtTheStickOrAFreshPressOfTargetOrADPadButton) {
     struct Case {
         const char* what;
