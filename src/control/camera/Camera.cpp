@@ -190,7 +190,7 @@ void UpdateDrawDistance(CCamera& camera) {
     constexpr float kLargestMultiplier = 2.0f;
 
     float multiplier = 1.0f;
-    if (!CutsceneRunning || camera.m_cutsceneScalesLod) {
+    if (!CutsceneRunning || CutsceneScalesDrawDistance) {
         multiplier = kDefaultFov / CDrawSettings::fieldOfView * (gOptions.wideScreen ? 1.0f : 4.0f / 3.0f);
         const CPlayerPed* player = GetCurrentPlayerPed();
         const float height = (camera.m_matrix.position.z - kFlyingHeight) / kHeightToDouble;

@@ -162,7 +162,6 @@ public:
     float m_nearClip = kDefaultNearClip;   ///< The render camera's, in units, as of the last Tick.
     float m_farClip = 1000.0f;             ///< Likewise.
     float m_wobblePhase = 0.0f;            ///< Degrees.
-    bool m_cutsceneScalesLod = false;      ///< Draw distances follow the zoom during cutscenes too.
     CScreenFilter m_screenFilter;          ///< The colour filter laid over the picture.
     bool m_jumpCut = false;                ///< The view jumped in this frame.
     float m_lodMultiplier = 1.0f;          ///< Scales every draw distance.

@@ -21,6 +21,8 @@ inline bool CutsceneActive = false;
 inline bool CutsceneRunning = false;
 /// The player skipped the last one.
 inline bool CutsceneSkipped = false;
+/// The camera's draw distances follow its zoom and height during a cutscene too.
+inline bool CutsceneScalesDrawDistance = false;
 
 /// Starts a level without a cutscene. Reads the archive's directory, unless a game-data snapshot brings one.
 void Cutscene_LoadDirectory(CImageDirectory* snapshot = nullptr);
