@@ -93,9 +93,7 @@ void GiveBackWeapons(CPlayerPed& player) {
 
 void SettleHands(CPlayerPed& player) {
     if (player.OccupiedVehicle() != nullptr) {
-        const CWeaponSlot& driveBy = player.weapons.slots[kDriveBySlot];
-        const bool canDriveBy = driveBy.type != WeaponType::Unarmed && driveBy.ammoTotal > 0;
-        player.SelectWeaponSlot(canDriveBy ? kDriveBySlot : kUnarmedSlot);
+        player.SelectWeaponSlot(GetCurrentPlayerInfo().canUseVehicleWeapons ? kDriveBySlot : kUnarmedSlot);
         player.StopDriveByAnims();
     } else {
         CTargetMarker::Clear();

@@ -1,5 +1,6 @@
 #include "base/FrameTimer.h"
 #include "gameplay/GameEventList.h"
+#include "gameplay/Rampage.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "gameplay/weapons/WeaponSlot.h"
 #include "peds/player/PlayerInfo.h"
@@ -121,4 +122,17 @@ TEST_F(DriveBy, ABikeRiderHoldingTheGunRaisesHisArmAheadAndThenFires) {
     EXPECT_LT(rider->FindAnim(AnimId::BikeDriveByFront)->blendDelta, 0.0f) << "the arm comes down";
     bike->ClearDriver();
     delete bike;
+}
+
+// At the end of a rampage in a car, the slot in hand follows the player's drive-by flag, whatever slot 5 holds.
+TEST_F(DriveBy, ARampageEndedAtTheWheelPutsTheDriveBySlotInHandOnlyWhenDriveBysAreAllowed) {
+    for (const bool allowed : {true, false}) {
+        GetCurrentPlayerInfo().canUseVehicleWeapons = allowed;
+        player->weapons.currentSlot = 3;
+        CRampage::state = eRampageState::Running;
+        CRampage::Abort();
+        EXPECT_EQ(CRampage::GetState(), eRampageState::Failed);
+        EXPECT_EQ(player->weapons.currentSlot, allowed ? kDriveBySlot : kUnarmedSlot) << allowed;
+    }
+    CRampage::Init();
 }
