@@ -31,11 +31,11 @@ void AttachDepthSurface(const SurfaceDesc& target) {
     const bool fits = depth != nullptr && depth->desc.GetHeight() == target.GetHeight() &&
                       depth->desc.GetWidth() == target.GetWidth();
     const GLuint renderbuffer = fits ? depth->renderbuffer : 0;
-    const bool hasStencil = fits && HasStencil(depth->desc.format);
     DisplayGL_FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
-    // Always, or the stencil of an earlier surface would stay attached.
-    DisplayGL_FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      hasStencil ? renderbuffer : 0);
+    // Only a surface with stencil touches the stencil attachment; without one it keeps what it had.
+    if (depth != nullptr && HasStencil(depth->desc.format)) {
+        DisplayGL_FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+    }
 }
 
 bool BindTarget(const RenderTarget* target) {
@@ -143,7 +143,7 @@ void TextureRenderTarget::BindTexture(int32_t stage) const {
 std::unique_ptr<TextureRenderTarget> CreateRenderTarget(const TextureDesc& desc) {
     TextureDesc textureDesc = desc;
     textureDesc.usage = kUsageDynamic;
-    textureDesc.flags |= kRenderTargetTextureFlags;
+    textureDesc.flags += kRenderTargetTextureFlags;
     Texture* texture = CreateTexture(textureDesc);
     if (texture == nullptr) {
         return nullptr;

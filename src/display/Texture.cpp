@@ -37,6 +37,11 @@ int32_t FaceCount(const TextureDesc& desc) {
     return desc.faces == kCubeFaceCount ? kCubeFaceCount : 1;
 }
 
+/// Compressed data comes in `faces` blocks; a description without faces uploads none.
+int32_t CompressedFaceCount(const TextureDesc& desc) {
+    return desc.faces <= 0 ? 0 : FaceCount(desc);
+}
+
 GLenum FaceTarget(const TextureDesc& desc, int32_t face) {
     return desc.faces == kCubeFaceCount ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face) : GL_TEXTURE_2D;
 }
@@ -103,7 +108,7 @@ void CreateGLTexture(Texture& texture) {
         return;
     }
     std::vector<uint8_t> rgba;
-    for (int32_t face = 0; face < FaceCount(texture.desc); ++face) {
+    for (int32_t face = 0; face < CompressedFaceCount(texture.desc); ++face) {
         UploadCompressedFace(texture.desc, face, rgba);
     }
 }

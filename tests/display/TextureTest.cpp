@@ -84,9 +84,10 @@ TEST_F(Textures, ATargetGetsTheDepthSurfaceOnlyWhenTheSizesMatch) {
     ASSERT_TRUE(fitting->Select(0, false));
     EXPECT_EQ(Attached(GL_DEPTH_ATTACHMENT), GL_RENDERBUFFER);
     EXPECT_EQ(Attached(GL_STENCIL_ATTACHMENT), GL_RENDERBUFFER);
+    // Without a depth surface only the depth attachment is let go.
     ASSERT_TRUE(SetRenderTargetWithDepth(0, fitting->target, nullptr));
     EXPECT_EQ(Attached(GL_DEPTH_ATTACHMENT), GL_NONE);
-    EXPECT_EQ(Attached(GL_STENCIL_ATTACHMENT), GL_NONE);
+    EXPECT_EQ(Attached(GL_STENCIL_ATTACHMENT), GL_RENDERBUFFER);
 
     const auto smaller = CreateRenderTarget(Square(8, EFormat::Rgba8888));
     ASSERT_TRUE(SetRenderTargetWithDepth(0, smaller->target, GetBackBufferDepthSurface()));

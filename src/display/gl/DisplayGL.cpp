@@ -11,12 +11,13 @@ using Display::IsVertexArrayShadowActive;
 
 namespace {
 
-/// What GL was last told, starting from the state of a new context.
+/// What GL was last told. Everything starts at zero, depth writes included although a new context has them on:
+/// the first clear turns them on through this copy and so brings both sides together.
 struct StateCopy {
     bool cullEnabled = false;
     GLenum cullFace = 0;
     bool depthTestEnabled = false;
-    bool depthWriteEnabled = true;
+    bool depthWriteEnabled = false;
     bool blendEnabled = false;
     GLenum blendEquationRGB = 0;
     GLenum blendEquationAlpha = 0;
@@ -206,9 +207,7 @@ void DisplayGL_EnableVertexAttribArrayTracked(GLint index) {
 }
 
 void DisplayGL_DisableVertexAttribArrayTracked(GLint index) {
-    if (index < 0) {
-        return;
-    }
+    // Unlike the enable, a missing location (-1) is passed on, and GL refuses it.
     const auto location = static_cast<GLuint>(index);
     if (!IsVertexArrayShadowActive() || !Display::ShadowEnableAttrib(location, false)) {
         DisplayGL_DisableVertexAttribArray(location);
