@@ -176,11 +176,16 @@ bool DrawPrimitive(ScenePrimitive type, std::span<const SceneVertex2D> vertices)
 }
 
 bool DrawIndexed(ScenePrimitive type, std::span<const SceneVertex2D> vertices, std::span<const uint16_t> indices) {
+    Display::VertexBuffer* buffer = UploadVertices(gPool2D, vertices);
     if (type != ScenePrimitive::TriangleList) {
+        // Converted and uploaded all the same, but only triangles are drawn from screen vertices.
+        if (buffer != nullptr) {
+            UploadIndices(indices);
+        }
         return false;
     }
     Display::SetCullMode(Display::ECullMode::None);
-    return DrawWithIndices(type, UploadVertices(gPool2D, vertices), vertices.size(), indices);
+    return DrawWithIndices(type, buffer, vertices.size(), indices);
 }
 
 bool DrawLine(std::span<const SceneVertex2D> vertices, size_t first, size_t second) {

@@ -96,6 +96,8 @@ private:
     std::vector<const WorldGeomInstance*> GetInstancesInRange(const WorldGeomCell& cell);
     bool HasResourcesOf(const WorldGeomCell& cell, const WorldGeomInstance& instance) const;
     void FillCell(WorldGeomCell& cell, float lodScale);
+    void AddNeededResources(WorldGeomCell& cell, const WorldGeomInstance& instance);
+    void AddConditionalResources(WorldGeomCell& cell, const WorldGeomInstance& instance);
     static void ComputeTextureTotal(WorldGeomCell& cell);
     void ComputeGeometryTotal(WorldGeomCell& cell);
     bool MakeResident(int32_t id, int32_t budget);

@@ -127,29 +127,37 @@ void cWorldGeom::FillCell(WorldGeomCell& cell, float lodScale) {
     cell.baseBytes = 0;
     cell.lodScale = lodScale;
 
-    const std::vector<const WorldGeomInstance*> inRange = GetInstancesInRange(cell);
-    for (const WorldGeomInstance* instance : inRange) {
-        if (!cell.Admits(instance->condition)) {
-            continue;
+    for (const WorldGeomInstance* instance : GetInstancesInRange(cell)) {
+        if (cell.Admits(instance->condition)) {
+            AddNeededResources(cell, *instance);
         }
-        for (const int32_t id : resources[instance->resourceId].needed) {
-            cell.allResources.insert(id);
-            if (!instance->condition.IsTested() && cell.baseResources.insert(id).second) {
-                cell.baseBytes += resources[id].size;
-            }
-        }
-    }
-    for (const WorldGeomInstance* instance : inRange) {
-        if (!instance->condition.IsTested()) {
-            continue;
-        }
-        for (const int32_t id : resources[instance->resourceId].needed) {
-            if (!cell.baseResources.contains(id) && cell.conditional[instance->condition].ids.insert(id).second) {
-                cell.conditional[instance->condition].bytes += resources[id].size;
-            }
+        if (instance->condition.IsTested()) {
+            AddConditionalResources(cell, *instance);
         }
     }
     ComputeTextureTotal(cell);
+}
+
+void cWorldGeom::AddNeededResources(WorldGeomCell& cell, const WorldGeomInstance& instance) {
+    for (const int32_t id : resources[instance.resourceId].needed) {
+        cell.allResources.insert(id);
+        if (!instance.condition.IsTested() && cell.baseResources.insert(id).second) {
+            cell.baseBytes += resources[id].size;
+        }
+    }
+}
+
+/// Only what the base holds so far is left out: a resource that an unconditional instance takes later stays in both.
+void cWorldGeom::AddConditionalResources(WorldGeomCell& cell, const WorldGeomInstance& instance) {
+    for (const int32_t id : resources[instance.resourceId].needed) {
+        if (cell.baseResources.contains(id)) {
+            continue;
+        }
+        WorldGeomCell::ConditionalResources& needs = cell.conditional[instance.condition];
+        if (needs.ids.insert(id).second) {
+            needs.bytes += resources[id].size;
+        }
+    }
 }
 
 void cWorldGeom::ComputeTextureTotal(WorldGeomCell& cell) {

@@ -131,6 +131,21 @@ TEST_F(WorldGeomThread, ACellOverItsBudgetMovesItsMostUsedResourcesToTheDirector
     EXPECT_LT(Builder().GetCell(kWestCell).textureTotal, 1500);
 }
 
+TEST_F(WorldGeomThread, ATextureThatAnEarlierNightModelNeedsCountsInItsHoursThoughTheBaseTakesItLater) {
+    Place(Define("neon", Cube("red"), {{}, {30.0f}, {}, sample::ShownHours{22, 6}}), kWest);
+    Place(Define("house", Cube("red")), kWest);
+    Gather();
+    KeepNothingResident();
+    ASSERT_TRUE(Write());
+
+    const WorldGeomCell& cell = Builder().GetCell(kWestCell);
+    ASSERT_EQ(cell.conditional.size(), 1u);
+    const WorldGeomCell::ConditionalResources& night = cell.conditional.begin()->second;
+    EXPECT_EQ(night.ids.size(), 2u) << "the night model's mesh and its texture";
+    EXPECT_EQ(cell.baseResources.size(), 2u) << "the house's mesh and the same texture";
+    EXPECT_EQ(cell.textureTotal, cell.baseBytes + night.bytes);
+}
+
 TEST_F(WorldGeomThread, TheUndergroundHasEveryCellAndOnlyTheTunnels) {
     Place(Define("house", Cube("red")), {0.0f, 80.0f, 0.0f});
     Place(Define("tunnel", Cube("blue"), {{}, {30.0f}, {ObjectDefinitionFlag::Underground}}), {0.0f, 120.0f, 0.0f});
