@@ -203,10 +203,13 @@ bool CWorldGrid::FindFirstHitOnLine(const CVector& start, const CVector& end, CC
     }
     CFirstHitSearch search({start, end}, filter, contact);
     FindAlongLine({start, end}, [&](const CSector& sector) {
-        return FindInSector(sector, filter, [&](CEntity& candidate) {
-            search.Test(candidate);
-            return false;
-        });
+        return FindInSector(
+            sector, filter,
+            [&](CEntity& candidate) {
+                search.Test(candidate);
+                return false;
+            },
+            ExtrasOrder::BeforeDummies);
     });
     entity = search.Nearest();
     return entity != nullptr;
