@@ -146,7 +146,9 @@ bool CoversDirectory(const char* archive, uint64_t directoryEnd) {
         LogError("%s: is empty", archive);
         return false;
     }
-    const uint64_t sectors = static_cast<uint64_t>(std::max<int64_t>(size, 0)) / kImageSectorSize;
+    // The last file need not fill its last sector.
+    const uint64_t sectors =
+        (static_cast<uint64_t>(std::max<int64_t>(size, 0)) + kImageSectorSize - 1) / kImageSectorSize;
     if (sectors < directoryEnd) {
         LogError("%s: is cut short: it ends at sector %llu, and its directory lists files up to sector %llu", archive,
                  static_cast<unsigned long long>(sectors), static_cast<unsigned long long>(directoryEnd));

@@ -304,6 +304,7 @@ TEST_F(DataFileLoaderThreadTest, AModelArchiveThatDoesNotHoldItsDirectoryStopsTh
         sample::Bytes directory;
         size_t imageSectors = 0;
         const char* expectedLine = nullptr; ///< Null for a whole archive.
+        size_t extraBytes = 0;              ///< A last sector that the archive does not fill.
     };
     sample::Bytes twoEntries = DirectoryEntry(0, 1, "crate.dff");
     const sample::Bytes second = DirectoryEntry(1, 2, "wall.dff");
@@ -316,6 +317,7 @@ TEST_F(DataFileLoaderThreadTest, AModelArchiveThatDoesNotHoldItsDirectoryStopsTh
     flipped.insert(flipped.end(), far.begin(), far.end());
     const Case cases[] = {
         {twoEntries, 3, nullptr},
+        {twoEntries, 2, nullptr, 1},
         {twoEntries, 2,
          "Models/zrk3.img: is cut short: it ends at sector 2, and its directory lists files up to sector 3"},
         {twoEntries, 0, "Models/zrk3.img: is empty"},
@@ -331,7 +333,7 @@ TEST_F(DataFileLoaderThreadTest, AModelArchiveThatDoesNotHoldItsDirectoryStopsTh
         CdStream_Shutdown();
         CdStream_Init(kCdStreamChannelCount);
         folder.Write("Models/zrk3.dir", archive.directory);
-        folder.Write("Models/zrk3.img", sample::Bytes(archive.imageSectors * kImageSectorSize, 0));
+        folder.Write("Models/zrk3.img", sample::Bytes(archive.imageSectors * kImageSectorSize + archive.extraBytes, 0));
         const LogCapture log;
         EXPECT_EQ(CDataFileLoader::ReadLevelFile("level.dat"), archive.expectedLine == nullptr);
         if (archive.expectedLine == nullptr) {
