@@ -163,7 +163,6 @@ float Darkness() {
 
 void DeriveAmounts() {
     using W = CWeatherCycle;
-    constexpr RgbaColour kClearBackground{28, 32, 28, 0};
     W::wetness = ShareOf(&WeatherTraits::wet);
     W::rain = TraitsOf(W::newType).rainy ? 0.5f : 0.0f;
     W::wetFogAmount = W::newType == WeatherType::WetFog
@@ -171,7 +170,7 @@ void DeriveAmounts() {
                           : 0.0f;
     W::cloudiness = ShareOf(&WeatherTraits::cloudy);
     W::fogginess = ShareOf(&WeatherTraits::foggy);
-    W::backgroundColour = W::fogginess > 0.0f ? gFogColour.WithAlpha(0) : kClearBackground;
+    W::backgroundColour = W::fogginess > 0.0f ? gFogColour.WithAlpha(0) : W::kClearBackground;
     W::extraSunniness = ShareOf(&WeatherTraits::glaring);
     W::sunGlare = SunGlare();
     W::wind = ShareOf(&WeatherTraits::wind);

@@ -67,7 +67,9 @@ public:
     static inline float sunGlare = 0.0f;
     static inline float streetLights = 0.0f;
     static inline bool lightningFlash = false;
-    static inline RgbaColour backgroundColour; ///< What the 3D view is cleared to.
+    /// What the 3D view is cleared to while there is no fog.
+    static constexpr RgbaColour kClearBackground{28, 32, 28, 0};
+    static inline RgbaColour backgroundColour = kClearBackground; ///< What the 3D view is cleared to.
 
     /// Towards the light, while the script overrides the colours.
     static inline CVector lightDirection = kDefaultLightDirection;
