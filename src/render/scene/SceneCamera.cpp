@@ -155,5 +155,5 @@ void SceneCamera::Clear(const RgbaColour& colour, SceneClear buffers) {
 }
 
 void SceneCamera::Present() {
-    SceneImmediate_ResetArena();
+    SceneImmediate_ResetHalf(SceneArenaHalf::Batches);
 }

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr size_t kArenaSize = 20 * 1024 * 1024;
+constexpr size_t kArenaHalfSize = kArenaSize / 2;
 constexpr size_t kArenaAlignment = 16;
 constexpr size_t kIndexBufferCount = 100;
 
@@ -35,7 +36,8 @@ struct DisplayVertex3D {
 static_assert(sizeof(DisplayVertex3D) == 24);
 
 std::unique_ptr<std::byte[]> gArena;
-size_t gArenaUsed = 0;
+/// Byte offsets into the arena, one for each half.
+std::array<size_t, 2> gWritePositions{0, kArenaHalfSize};
 std::span<const SceneVertex3D> gBatch; ///< The open 3D batch, in the arena.
 
 ImmediateBufferPool gPool2D(Display::EVertexFormat::Sprite);
@@ -46,11 +48,12 @@ size_t gNextIndexBuffer = 0;
 /// Null when the arena is full.
 template <typename Vertex>
 Vertex* CopyToArena(std::span<const Vertex> vertices) {
-    const size_t start = (gArenaUsed + kArenaAlignment - 1) / kArenaAlignment * kArenaAlignment;
+    size_t& position = gWritePositions[static_cast<size_t>(SceneArenaHalf::Batches)];
+    const size_t start = (position + kArenaAlignment - 1) / kArenaAlignment * kArenaAlignment;
     if (!gArena || vertices.size_bytes() > kArenaSize - start) {
         return nullptr;
     }
-    gArenaUsed = start + vertices.size_bytes();
+    position = start + vertices.size_bytes();
     auto* copy = reinterpret_cast<Vertex*>(&gArena[start]);
     std::uninitialized_copy(vertices.begin(), vertices.end(), copy);
     return copy;
@@ -146,11 +149,13 @@ void SceneImmediate_Init() {
     if (!gArena) {
         gArena = std::make_unique_for_overwrite<std::byte[]>(kArenaSize);
     }
-    SceneImmediate_ResetArena();
+    SceneImmediate_ResetHalf(SceneArenaHalf::Batches);
+    SceneImmediate_ResetHalf(SceneArenaHalf::Spare);
 }
 
 void SceneImmediate_Shutdown() {
-    SceneImmediate_ResetArena();
+    SceneImmediate_ResetHalf(SceneArenaHalf::Batches);
+    SceneImmediate_ResetHalf(SceneArenaHalf::Spare);
     gArena.reset();
     gPool2D.Release();
     gPool3D.Release();
@@ -159,9 +164,13 @@ void SceneImmediate_Shutdown() {
     }
 }
 
-void SceneImmediate_ResetArena() {
-    gArenaUsed = 0;
-    gBatch = {};
+void SceneImmediate_ResetHalf(SceneArenaHalf half) {
+    const auto index = static_cast<size_t>(half);
+    gWritePositions[index] = index * kArenaHalfSize;
+    if (half == SceneArenaHalf::Batches) {
+        // The open batch lies in the space that the next writes take.
+        gBatch = {};
+    }
 }
 
 void SceneImmediate_NextFrame() {

@@ -42,12 +42,16 @@ enum class ScenePrimitive : int32_t {
 /// Most indices that one draw can take.
 constexpr size_t kMaxImmediateIndices = 5120;
 
-/// Allocates the arena of the 3D batches.
+/// The arena of the 3D batches has two halves with a write position each. Batches and stored lines go to the first;
+/// the second is kept but nothing writes there.
+enum class SceneArenaHalf : uint8_t { Batches = 0, Spare = 1 };
+
+/// Allocates the arena of the 3D batches and puts both write positions at the start of their halves.
 void SceneImmediate_Init();
 /// Frees the arena and every buffer. The display library must still be running.
 void SceneImmediate_Shutdown();
-/// Makes the whole arena free again.
-void SceneImmediate_ResetArena();
+/// Puts the half's write position back to its start. Rewinding the batches' half also closes the open batch.
+void SceneImmediate_ResetHalf(SceneArenaHalf half);
 /// Once a frame: the buffers used three frames ago become free.
 void SceneImmediate_NextFrame();
 
