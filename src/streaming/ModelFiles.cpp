@@ -44,7 +44,7 @@ void MoveElementToModel(SceneElement* element, SceneElementGroup& group, CSimple
     }
     group.RemoveElement(element);
     element->SetFrame(SceneFrame::Create());
-    CRenderVisibility::SetElementModel(element, model);
+    CRenderVisibility::SetModelIndex(element, model);
     element->SetRenderCallback(nullptr);
 }
 

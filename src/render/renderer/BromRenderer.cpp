@@ -38,8 +38,6 @@ void CBromRenderer::ClearLists() {
         entity->flags.Clear(EntityFlag::InDrawList);
     }
     m_heldEntities.clear();
-    // The scene is about to be reloaded: the lists of the last picture must not outlive it.
-    CRenderer::ClearVisibleLists();
 }
 
 void CBromRenderer::Render() {

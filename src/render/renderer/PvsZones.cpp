@@ -111,10 +111,9 @@ void ReadZone(const TiXmlElement& element, int32_t level) {
         }
     });
     if (id < kNumAreaZones) {
-        // The first definition of an id is the one that counts, members included.
-        if (StoreAreaZone(level, id, name, matrix)) {
-            levels[level].areas[id]->hidden = hidden;
-        }
+        // A second definition of an id is not stored, but its members still join those of the first.
+        StoreAreaZone(level, id, name, matrix);
+        levels[level].areas[id]->hidden |= hidden;
     } else if (id >= kFirstViewZoneId) {
         PvsZone zone{.id = id, .name = name, .hidden = hidden};
         SetExtent(zone, matrix);
@@ -220,11 +219,16 @@ void ParseMatrix(CMatrix& matrix, const char* text) {
     }
     CVector* rows[] = {&matrix.right, &matrix.forward, &matrix.up, &matrix.position};
     for (size_t i = 0; i < count; ++i) {
-        // A piece that is not a number reads as 0, as atof has it; the rows' w stays that of a placement.
-        if (i % 4 != 3) {
-            (*rows[i / 4])[static_cast<int>(i % 4)] = values[i].value_or(0.0f);
+        // A piece that is not a number reads as 0, as atof has it.
+        const float value = values[i].value_or(0.0f);
+        CVector& row = *rows[i / 4];
+        if (i % 4 == 3) {
+            row.w = value;
+        } else {
+            row[static_cast<int>(i % 4)] = value;
         }
     }
+    matrix.WriteAttached();
 }
 
 bool StoreAreaZone(int32_t level, int32_t id, const std::string& name, const CMatrix& matrix) {

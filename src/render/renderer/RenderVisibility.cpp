@@ -209,7 +209,7 @@ CBaseModelInfo* CRenderVisibility::GetFrameHierarchyInfo(const SceneFrame* frame
     return frame->modelInfo;
 }
 
-void CRenderVisibility::SetElementModel(SceneElement* element, const CBaseModelInfo* model) {
+void CRenderVisibility::SetModelIndex(SceneElement* element, const CBaseModelInfo* model) {
     element->modelIndex = -1;
     for (int16_t index = 0; model != nullptr && index < CModelInfoStore::kNumModels; ++index) {
         if (CModelInfoStore::Get(index) == model) {
@@ -217,6 +217,10 @@ void CRenderVisibility::SetElementModel(SceneElement* element, const CBaseModelI
             return;
         }
     }
+}
+
+CBaseModelInfo* CRenderVisibility::GetModelInfo(const SceneElement* element) {
+    return CModelInfoStore::Get(element->modelIndex);
 }
 
 void CRenderVisibility::SetupVehicleVariables(SceneObject* object) {
@@ -287,7 +291,8 @@ void CRenderVisibility::RenderBigVehiclePartHiDetailAlpha(SceneElement* element)
 }
 
 void CRenderVisibility::RenderElementByLodDistance(SceneElement* element) {
-    const CSimpleModelInfo* model = CModelInfoStore::GetSimple(element->modelIndex);
+    CBaseModelInfo* info = GetModelInfo(element);
+    const CSimpleModelInfo* model = info != nullptr ? info->AsSimple() : nullptr;
     if (const SceneElement* lod =
             model != nullptr ? model->GetElementForDistance(std::sqrt(vehicleDistanceSquared)) : nullptr) {
         element->TakeMeshOf(*lod);

@@ -41,8 +41,10 @@ public:
     /// The model record of a frame: a group's model on its root, or a part record.
     static void SetFrameModelInfo(SceneFrame* frame, CBaseModelInfo* model);
     static CBaseModelInfo* GetFrameHierarchyInfo(const SceneFrame* frame);
-    /// Records the model's number with the element; null gives none.
-    static void SetElementModel(SceneElement* element, const CBaseModelInfo* model);
+    /// Records the model's number with the element; null, or a model outside the store, gives none.
+    static void SetModelIndex(SceneElement* element, const CBaseModelInfo* model);
+    /// The model of the recorded number, or null.
+    static CBaseModelInfo* GetModelInfo(const SceneElement* element);
 
     /// Of an element, or of a group's first element; opaque for null and for an empty group.
     static int GetAlpha(SceneObject* object) {

@@ -60,7 +60,7 @@ public:
     static EntityList<2000> vehicleAndPedList;
     static EntityList<149> nearbyList; ///< Not drawn, but near enough for their effects to be seen.
 
-    static inline CVector cameraPosition;
+    static inline CVector cameraPosition{0.0f, 0.0f, 0.0f, 1.0f};
     static inline CEntity* firstPersonVehicle = nullptr; ///< The one that the camera is inside; drawn last.
     /// The model of an entity near the camera was not loaded in this frame.
     static inline bool centreModelMissing = false;

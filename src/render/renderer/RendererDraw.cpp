@@ -35,9 +35,10 @@ bool IsLookingToTheSideFromInside() {
 }
 
 /// What floats is drawn before the marks on the water; but not a boat that fades, or that the camera rides on.
-bool IsDrawnAsFloating(const CEntity& entity) {
-    if (!entity.IsVehicle() || !entity.AsVehicle()->IsBoat()) {
-        return entity.flags.Test(EntityFlag::Floating) && entity.IsVehicle();
+bool IsLeftToFloatingPass(const CEntity& entity) {
+    const CVehicle* vehicle = entity.AsVehicle();
+    if (vehicle == nullptr || !vehicle->IsBoat()) {
+        return entity.flags.Test(EntityFlag::Floating);
     }
     return gCamera.ActiveMode() != eCamMode::OnVehicleBody && !IsLookingToTheSideFromInside() &&
            CRenderVisibility::GetGroupAlpha(entity.renderObject) == SceneElement::kOpaque;
@@ -125,7 +126,7 @@ void CRenderer::RenderSortedEntities() {
 void CRenderer::RenderFloatingVehicles() {
     SortedDrawList<CEntity, kMaxFloatingVehicles> floating;
     for (CEntity* entity : vehicleAndPedList.Items()) {
-        if (IsDrawnAsFloating(*entity)) {
+        if (entity->IsVehicle() && IsLeftToFloatingPass(*entity)) {
             floating.Insert(*entity, DistanceSquared(entity->GetPosition(), cameraPosition));
         }
     }
@@ -139,7 +140,7 @@ void CRenderer::DrawVisibleLists() {
                                    CRenderVisibility::GetAlpha(entity->renderObject));
         const bool onFoot = (entity->IsPed() || entity->flags.Test(EntityFlag::DrawAsPed)) && !IsSeated(*entity) &&
                             !entity->flags.Test(EntityFlag::Fading);
-        if (alpha != 0 && (onFoot || (!IsDrawnAsFloating(*entity) && !Postpone(*entity)))) {
+        if (alpha != 0 && (onFoot || (!IsLeftToFloatingPass(*entity) && !Postpone(*entity)))) {
             SetBlendMode(alpha == SceneElement::kOpaque ? EGameBlendMode::Opaque : EGameBlendMode::Alpha);
             RenderEntity(*entity);
         }

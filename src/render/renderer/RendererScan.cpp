@@ -1,9 +1,9 @@
 // The walk over the sectors in view.
 
-#include "base/FrameTimer.h"
 #include "base/Hash.h"
 #include "base/MathUtil.h"
 #include "control/camera/Camera.h"
+#include "host/GameState.h"
 #include "host/GraphicsSettings.h"
 #include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
@@ -37,6 +37,7 @@ constexpr float kTopDownFloor = -100.0f;
 constexpr float kNearbyWindow = 30.0f;
 constexpr float kUndergroundNearbyWindow = 65.0f;
 constexpr int kBusyRequestCount = 10;
+constexpr float kShortestTick = 0.0001f; ///< Seconds.
 
 /// The camera's view in the world.
 struct ViewShape {
@@ -190,10 +191,12 @@ bool IsExemptFromLimit(const CEntity& entity) {
 
 /// Where the player is heading: what lies there is kept in preference to what he is leaving behind.
 CVector LookAheadPoint() {
+    // Raised in place: a tick of no length would put the point at infinity.
+    gTickSeconds = std::max(gTickSeconds, kShortestTick);
     const CPhysical* remote = GetCurrentPlayerInfo().remoteVehicle;
     const CVector position = remote != nullptr ? remote->GetPosition() : GetCurrentPlayerPosition();
     const CVector speed = remote != nullptr ? remote->moveSpeed : GetCurrentPlayerVelocity();
-    return position + CVector(speed.XY() / std::max(CFrameTimer::TimeStepSeconds(), 0.0001f), 0.0f);
+    return position + CVector(speed.XY() / gTickSeconds, 0.0f);
 }
 
 /// Entities beyond the numbers that the device can draw are faded out.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -50,11 +51,20 @@ TEST(ZoneFile, MatrixTextsThatCannotBeReadLeaveTheMatrix) {
         EXPECT_EQ(matrix.position, before.position);
         EXPECT_EQ(matrix.right, before.right);
     }
+    std::array<float, 16> platform{};
     CMatrix matrix;
+    matrix.Attach(platform.data());
     PvsZones::ParseMatrix(matrix, "2 0 0 9  0 3 0 9 0 0 4 9 7.5abc 8 9 1 99");
     EXPECT_EQ(matrix.right, CVector(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(matrix.right.w, 9.0f);
     EXPECT_EQ(matrix.up, CVector(0.0f, 0.0f, 4.0f));
     EXPECT_EQ(matrix.position, CVector(7.5f, 8.0f, 9.0f));
+    EXPECT_EQ(matrix.position.w, 1.0f);
+    // The attached matrix gets x, y and z of every row.
+    EXPECT_EQ(platform[0], 2.0f);
+    EXPECT_EQ(platform[5], 3.0f);
+    EXPECT_EQ(platform[12], 7.5f);
+    EXPECT_EQ(platform[14], 9.0f);
 }
 
 TEST(ZoneFile, ZoneBitsLieInEightWords) {
