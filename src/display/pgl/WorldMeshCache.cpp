@@ -21,7 +21,8 @@ void pglWorldMeshBuildQueue::Requeue(uint64_t key, pglWorldMesh* mesh, const pgl
     if (mesh->started) {
         return;
     }
-    if (entries.insert_or_assign(key, Entry{mesh, modelData}).second) {
+    // A mesh still queued keeps its entry and data; counting it again would leave it pending for ever.
+    if (entries.try_emplace(key, Entry{mesh, modelData}).second) {
         ++mesh->pending;
     }
 }

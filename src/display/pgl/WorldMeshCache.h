@@ -39,7 +39,7 @@ class pglWorldMeshBuildQueue : public pglInstance<pglWorldMeshBuildQueue> {
 public:
     /// An entry that already has the key stays.
     void Push(uint64_t key, pglWorldMesh* mesh, const pglModelData& modelData);
-    /// Makes sure that a mesh whose build has not started is queued once, with this data.
+    /// Makes sure that a mesh whose build has not started is queued once; an entry that is already there stays.
     void Requeue(uint64_t key, pglWorldMesh* mesh, const pglModelData& modelData);
     bool HasWork();
     /// Builds in key order until one build reports success.

@@ -85,15 +85,16 @@ TEST_F(WorldMeshCache, AReleasedMeshComesBackWithoutABuildOrGoesAfterTwoFrames) 
     EXPECT_EQ(gLiveMeshes, 0);
 }
 
-TEST_F(WorldMeshCache, AMeshTakenBackBeforeItsBuildIsBuiltOnceFromTheNewData) {
+TEST_F(WorldMeshCache, AMeshTakenBackBeforeItsBuildIsBuiltOnceFromItsQueuedData) {
     Mesh* mesh = Acquire(1, false, 10);
     cache.ReleaseAll(true);
     EndFrames(5);
     ASSERT_EQ(Acquire(1, false, 20), mesh);
 
     builds.Step();
-    EXPECT_EQ(mesh->builtFrom, 20);
+    EXPECT_EQ(mesh->builtFrom, 10);
     EXPECT_TRUE(mesh->IsIdle());
+    EXPECT_FALSE(builds.HasWork());
 }
 
 } // namespace
