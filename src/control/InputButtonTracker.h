@@ -39,7 +39,7 @@ public:
 
 private:
     struct Item {
-        InputState state = InputState::Up;
+        InputState state = InputState::Released; ///< Until the first frame has aged it to `Up`.
         bool doubleTap = false;
         double releaseTime = -1.0; ///< Of the last release, seconds.
         InputPoint releasePosition;

@@ -190,9 +190,7 @@ public:
     float horizontalDistance = 0.0f; ///< Units to the target in the fixed-distance view.
     bool swingActive = false;        ///< The fixed-distance view is swinging to a new heading.
 
-    float smoothedSpeed = 0.0f; ///< Of the vehicle followed, in units per time step.
-    float bumpHeight = 0.0f;    ///< Units that the seat view has risen in an overturned vehicle.
-    CAngleSteadier vehicleSteadier;
+    float bumpHeight = 0.0f; ///< Units that the seat view has risen in an overturned vehicle.
 
     // Fixed shots.
     float placementCountdown = 0.0f; ///< Time steps until the fixed location may change from near (+) or far (-).

@@ -21,6 +21,10 @@ constexpr float kPitchSmoothing = 0.5f;
 constexpr float kMostPitchChange = 1.0f; ///< Per time step.
 constexpr float kWidestFov = 100.0f;
 
+// The chase view keeps one copy of these, whichever view runs it, and a reset of the camera leaves them alone.
+float smoothedSpeed = 0.0f; ///< Of the vehicle followed, in units per time step.
+CAngleSteadier steadier;
+
 enum class ChaseClass : uint8_t { Car = 0, FireEngine = 1, Bike = 2, Boat = 3, ToyCar = 4, ToyHeli = 5 };
 
 struct ChaseTuning {
@@ -259,7 +263,7 @@ private:
             DropTinyRate(ClampSize(Lerp(wantedRate, view.pitchRate, Decay(tuning.rateSmoothing)), mostRate));
         view.pitch += ClampSize((wantedPitch - view.pitch) * (1.0f - Decay(kPitchSmoothing)), kMostPitchChange * step);
         view.LimitPitch(tuning.mostPitchDown, mostPitchUp);
-        view.vehicleSteadier.Steady(view.pitch, view.heading);
+        steadier.Steady(view.pitch, view.heading);
     }
 
     void PlaceCamera(float wantedPitch) {
@@ -272,10 +276,10 @@ private:
 
     /// At speed, traffic that crosses the line of sight is let pass.
     void PullIn() {
-        view.smoothedSpeed = Lerp(vehicle.moveSpeed.Length(), view.smoothedSpeed, Decay(0.99f));
+        smoothedSpeed = Lerp(vehicle.moveSpeed.Length(), smoothedSpeed, Decay(0.99f));
         view.PullInToLineOfSight(lookPoint, distance,
                                  {.buildings = true,
-                                  .vehicles = view.smoothedSpeed < 0.1f,
+                                  .vehicles = smoothedSpeed < 0.1f,
                                   .objects = true,
                                   .ignoreSeeThrough = true,
                                   .onlySolidObjects = true});
