@@ -48,7 +48,7 @@ void Uncount(CCopPed& cop, CWantedState& wanted) {
 }
 
 void HeedZone(CCopPed& cop) {
-    if (!CAttributeZones::IsCameraInNoPoliceZone()) {
+    if (!CAttributeZones::IsPlayerInNoPoliceZone()) {
         if (cop.zoneHeld) {
             cop.zoneHeld = cop.stopAndShoot = cop.giveUp = false;
             cop.pedFlags.Clear({PedFlag::StaysPut, PedFlag::CrouchesToShoot, PedFlag::MovingToCover});

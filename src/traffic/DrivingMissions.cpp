@@ -147,7 +147,7 @@ void RunRoadChase(CVehicle& vehicle, eDrivingMission direct) {
 /// What every mission without rules of its own does: a police car on duty takes up the chase, or stops by the player.
 void ApplyPoliceRules(CVehicle& vehicle) {
     CDrivingAI& ai = vehicle.drivingAI;
-    if (!IsPursuer(vehicle) || WantedLevel() <= 0 || CameraInNoPoliceZone()) {
+    if (!IsPursuer(vehicle) || WantedLevel() <= 0 || PlayerInNoPoliceZone()) {
         return;
     }
     const CVector offset = GetCurrentPlayerPosition() - vehicle.GetPosition();
@@ -310,7 +310,7 @@ void RunApproachPlayer(CVehicle& vehicle) {
     CDrivingAI& ai = vehicle.drivingAI;
     const float distance = DistanceToPlayer(vehicle);
     const bool policeCalledOff =
-        IsPursuer(vehicle) && (WantedLevel() == 0 || PlayerIgnoredByPolice() || CameraInNoPoliceZone());
+        IsPursuer(vehicle) && (WantedLevel() == 0 || PlayerIgnoredByPolice() || PlayerInNoPoliceZone());
     if (distance < kApproachPlayerNear || distance > kApproachPlayerFar || PlayerIgnoredByEveryone() ||
         policeCalledOff) {
         CDrivingAI::MakeOccupantsLeave(vehicle);
@@ -399,7 +399,7 @@ void TakePoliceChaseSpeed(CVehicle& vehicle) {
 }
 
 void StopInPoliceOnFootZone(CVehicle& vehicle) {
-    if (IsPursuer(vehicle) && WantedLevel() > 0 && CAttributeZones::IsCameraInPoliceOnFootZone()) {
+    if (IsPursuer(vehicle) && WantedLevel() > 0 && CAttributeZones::IsPlayerInPoliceOnFootZone()) {
         CDrivingAI::MakeOccupantsLeave(vehicle);
         vehicle.drivingAI.cruiseSpeed = 0;
         vehicle.drivingAI.mission = eDrivingMission::None;

@@ -212,7 +212,7 @@ void CDrivingAI::PoliceCruiseSpeedByDistance(CVehicle& vehicle) {
 
 void CDrivingAI::CheckPursuitEnd(CVehicle& vehicle) {
     const bool policeCalledOff =
-        IsPursuer(vehicle) && (WantedLevel() == 0 || PlayerIgnoredByPolice() || CameraInNoPoliceZone());
+        IsPursuer(vehicle) && (WantedLevel() == 0 || PlayerIgnoredByPolice() || PlayerInNoPoliceZone());
     if (!PlayerIgnoredByEveryone() && !policeCalledOff) {
         return;
     }
@@ -221,7 +221,7 @@ void CDrivingAI::CheckPursuitEnd(CVehicle& vehicle) {
     ai.mission = eDrivingMission::Cruise;
     ai.style = eDrivingStyle::Careful;
     vehicle.sirenOn = false;
-    if (CameraInNoPoliceZone()) {
+    if (PlayerInNoPoliceZone()) {
         ai.mission = eDrivingMission::None;
     }
 }

@@ -75,8 +75,8 @@ bool PlayerIgnoredByPolice() {
     return player != nullptr && player->wanted.overrides.Test(WantedOverride::IgnoredByPolice);
 }
 
-bool CameraInNoPoliceZone() {
-    return CAttributeZones::IsCameraInNoPoliceZone();
+bool PlayerInNoPoliceZone() {
+    return CAttributeZones::IsPlayerInNoPoliceZone();
 }
 
 bool IsPursuer(const CVehicle& vehicle) {

@@ -51,7 +51,7 @@ inline int32_t Since(uint32_t time) {
 int WantedLevel();
 bool PlayerIgnoredByEveryone(); ///< Override bit 1.
 bool PlayerIgnoredByPolice();   ///< Override bit 0.
-bool CameraInNoPoliceZone();    ///< Camera zone bit 4.
+bool PlayerInNoPoliceZone();    ///< Zone bit 4 at the player.
 bool IsPursuer(const CVehicle& vehicle);
 CPed* PlayerPed();
 /// The length of a vehicle's move speed, per step.

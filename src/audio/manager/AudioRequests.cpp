@@ -274,7 +274,7 @@ void CAudioManager::AddRequest() {
     }
     request.weight = weight;
     request.ended = false;
-    if (request.is2D || CAttributeZones::IsPlayerInEchoingZone()) {
+    if (request.is2D || CAttributeZones::IsCameraInEchoingZone()) {
         request.echoDelay = 0;
         request.reflect = false;
     }

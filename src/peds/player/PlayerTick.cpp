@@ -324,9 +324,9 @@ void UpdateChaseValue(CPlayerInfo& player) {
                   CRoadGraph::FindNearestNode(position, RoadNetwork::Cars, 60.0f, {.skipSwitchedOff = true}) < 0};
     }
     const float change = CFrameTimer::timeStep * 0.0001f * (kTargets[level - 1] - player.chaseValue);
-    // The zones are those of the camera, as for the police cars' own pursuit rules.
-    const bool hidden = hiding.stayedPut || hiding.awayFromRoads || CAttributeZones::IsCameraInNoPoliceZone() ||
-                        gCurrentArea != kOutdoorArea || CAttributeZones::IsCameraInPoliceOnFootZone();
+    // The zones are those at the player, as for the police cars' own pursuit rules.
+    const bool hidden = hiding.stayedPut || hiding.awayFromRoads || CAttributeZones::IsPlayerInNoPoliceZone() ||
+                        gCurrentArea != kOutdoorArea || CAttributeZones::IsPlayerInPoliceOnFootZone();
     if (change < 0.0f || !hidden) {
         player.chaseValue += change;
     }

@@ -56,13 +56,9 @@ public:
     static bool IsPlayerUnderLowRoof() { return (playerFlags & ZoneAttribute::LowRoof) != 0; }
     static bool IsPlayerSheltered() { return (playerFlags & ZoneAttribute::Sheltered) != 0; }
     static bool IsPlayerInNoPoliceZone() { return (playerFlags & ZoneAttribute::NoPolice) != 0; }
-    static bool IsCameraUnderLowRoof() { return (cameraFlags & ZoneAttribute::LowRoof) != 0; }
-    static bool IsCameraInNoPoliceZone() { return (cameraFlags & ZoneAttribute::NoPolice) != 0; }
     static bool IsPlayerInPoliceOnFootZone() { return (playerFlags & ZoneAttribute::PoliceOnFoot) != 0; }
-    static bool IsCameraInPoliceOnFootZone() { return (cameraFlags & ZoneAttribute::PoliceOnFoot) != 0; }
     static bool IsCameraSheltered() { return (cameraFlags & ZoneAttribute::Sheltered) != 0; }
     static bool IsCameraInEchoingZone() { return (cameraFlags & ZoneAttribute::Echoing) != 0; }
-    static bool IsPlayerInEchoingZone() { return (playerFlags & ZoneAttribute::Echoing) != 0; }
     static int32_t GetPlayerExtra() { return playerExtra; }
 
     static inline bool cameraOverChannel = false; ///< Within a strip of the map that has ambient sound of its own.

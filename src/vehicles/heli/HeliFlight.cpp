@@ -232,7 +232,7 @@ uint32_t Patience() {
     const CPlayerPed* player = GetCurrentPlayerPed();
     const int level = player != nullptr ? std::clamp(player->wanted.level, 0, 6) : 0;
     uint32_t patience = kPatienceMs[static_cast<size_t>(level)];
-    if (CAttributeZones::IsCameraInNoPoliceZone()) {
+    if (CAttributeZones::IsPlayerInNoPoliceZone()) {
         patience /= 2;
     }
     return patience;

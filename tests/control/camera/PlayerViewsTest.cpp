@@ -327,12 +327,12 @@ TEST_F(CameraInVehicle, ABoatsSideViewRisesToItsHandlingsHeightUnlessTheZoneKeep
     Step();
     EXPECT_NEAR(gCamera.GetPosition().z, kStart.z + boatHandling.cameraHeight, 0.01f);
 
-    // Where the camera stands under a low roof, it keeps the chase view's height.
+    // Where the player is under a low roof, the camera keeps the chase view's height.
     const ScopeExit forgetZones([] { CAttributeZones::Init(); });
     CAttributeZones::AddZone(-100, 100, -100, 100, -50, 50, ZoneAttribute::LowRoof, 0);
     {
-        constexpr uint32_t kCameraPhase = 2;
-        const ScopedValue phase(CFrameTimer::frameCounter, kCameraPhase);
+        constexpr uint32_t kPlayerPhase = 6;
+        const ScopedValue phase(CFrameTimer::frameCounter, kPlayerPhase);
         CAttributeZones::Update();
     }
     pad.NewState.LeftShoulder2 = 0;

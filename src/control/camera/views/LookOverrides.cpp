@@ -65,7 +65,7 @@ void LookAsideFromOutside(CCameraView& view, const CVehicle& vehicle, bool left)
     const bool boatView = view.mode == eCamMode::FollowBoat;
     const CBoat* boat = vehicle.AsBoat();
     float height = view.source.z;
-    if (boatView && boat != nullptr && boat->boatHandling != nullptr && !CAttributeZones::IsCameraUnderLowRoof()) {
+    if (boatView && boat != nullptr && boat->boatHandling != nullptr && !CAttributeZones::IsPlayerUnderLowRoof()) {
         height = position.z + boat->boatHandling->cameraHeight;
     }
     const float distance = view.mode == eCamMode::FollowVehicle ? view.maxDistance : 9.0f;
