@@ -80,12 +80,18 @@ private:
 
     template <class Value>
     void Record(Value& field, const Value& value);
+    /// With capture on records the value; with capture off only stores it, for the caller to apply. Returns capture.
+    template <class Value>
+    bool Capture(Value& field, const Value& value);
     template <class Mode>
     bool MustSend(Mode requested, Mode sent) const;
 
     void ApplyCull(ECullMode mode);
     void ApplyColourWrite(EColourWriteMode mode);
     void SetDepthFromSwitches();
+    void InitialiseApplied();
+    void FlushColourWrite();
+    void FlushStencil();
     bool FlushShader();
     void FlushStage(int32_t stage, bool rebind);
     void FlushSampler(int32_t stage);
@@ -94,6 +100,7 @@ private:
     bool depthTest = true; ///< The two halves of the depth mode, as last switched or sent.
     bool depthWrite = true;
     float polygonOffset = 0.0f;
+    bool appliedInitialised = false; ///< Set by the first flush.
 };
 
 /// Returns both levels of the render state to their start values; part of the display's shut-down.
