@@ -136,6 +136,7 @@ void RenderStateManager::SetShader(Shader* shader) {
 
 void RenderStateManager::ApplyCull(ECullMode mode) {
     applied.cullMode = mode;
+    sentCullMode = mode;
     SendCullMode(mode);
 }
 
@@ -153,6 +154,7 @@ void RenderStateManager::ApplyColourWrite(EColourWriteMode mode) {
 
 void RenderStateManager::ApplyDepth(EDepthMode mode) {
     applied.depthMode = mode;
+    sentDepthMode = mode;
     SendDepthMode(mode);
     if (mode >= EDepthMode::TestAndWrite && mode <= EDepthMode::WriteOnly) {
         depthTest = mode == EDepthMode::TestAndWrite || mode == EDepthMode::TestOnly;

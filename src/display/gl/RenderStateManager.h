@@ -69,6 +69,8 @@ public:
     void ForgetShader(const Shader* shader);
 
     EBlendMode GetSentBlendMode(int32_t slot) const;
+    ECullMode GetSentCullMode() const { return sentCullMode; }
+    EDepthMode GetSentDepthMode() const { return sentDepthMode; }
 
     RenderStateBlock pending;
     RenderStateBlock applied;
@@ -96,7 +98,10 @@ private:
     void FlushStage(int32_t stage, bool rebind);
     void FlushSampler(int32_t stage);
 
+    // What GL was last told; unlike the applied block, these are not started over at the first flush.
     std::array<EBlendMode, kNumBlendSlots> sentBlendModes = {EBlendMode::NotSent};
+    ECullMode sentCullMode = ECullMode::NotSent;
+    EDepthMode sentDepthMode = EDepthMode::NotSent;
     bool depthTest = true; ///< The two halves of the depth mode, as last switched or sent.
     bool depthWrite = true;
     float polygonOffset = 0.0f;
