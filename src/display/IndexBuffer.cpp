@@ -34,8 +34,11 @@ void IndexBuffer::Unlock(int32_t count) {
     if (!locked) {
         return;
     }
+    // A count may reach past the locked range, as long as it stays inside the buffer.
+    const int32_t byteCount =
+        count == kWholeLock ? lockLength : UnlockedByteCount(count, static_cast<int32_t>(cpuCopy.size()) - lockOffset);
     DisplayGL_BindElementBufferTracked(glBuffer);
-    DisplayGL_BufferSubData(GL_ELEMENT_ARRAY_BUFFER, lockOffset, UnlockedByteCount(count, lockLength), cpuCopy.data());
+    DisplayGL_BufferSubData(GL_ELEMENT_ARRAY_BUFFER, lockOffset, byteCount, cpuCopy.data());
     locked = false;
 }
 

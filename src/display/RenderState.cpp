@@ -120,11 +120,11 @@ EDepthMode GetDepthMode() {
 }
 
 EDepthMode GetCurrentDepthMode() {
-    return Manager().applied.depthMode;
+    return Manager().GetSentDepthMode();
 }
 
 ECullMode GetCullMode() {
-    return Manager().applied.cullMode;
+    return Manager().GetSentCullMode();
 }
 
 EBlendMode GetBlendMode(int32_t slot) {

@@ -35,9 +35,18 @@ void RenderStateManager::Record(Value& field, const Value& value) {
     }
 }
 
+template <class Value>
+bool RenderStateManager::Capture(Value& field, const Value& value) {
+    if (capture) {
+        Record(field, value);
+    } else {
+        field = value;
+    }
+    return capture;
+}
+
 void RenderStateManager::SetCull(ECullMode mode) {
-    Record(pending.cullMode, mode);
-    if (!capture) {
+    if (!Capture(pending.cullMode, mode)) {
         ApplyCull(mode);
     }
 }
@@ -46,32 +55,29 @@ void RenderStateManager::SetBlend(int32_t slot, EBlendMode mode, const Float4* c
     if (slot < 0 || slot >= kNumBlendSlots) {
         return;
     }
-    Record(pending.blendMode, mode);
+    const bool captured = Capture(pending.blendMode, mode);
     if (colour) {
-        Record(pending.blendColour, *colour);
+        Capture(pending.blendColour, *colour);
     }
-    if (!capture) {
+    if (!captured) {
         ApplyBlend(slot, mode, pending.blendColour);
     }
 }
 
 void RenderStateManager::SetColourWrite(EColourWriteMode mode) {
-    Record(pending.colourWriteMode, mode);
-    if (!capture) {
+    if (!Capture(pending.colourWriteMode, mode)) {
         ApplyColourWrite(mode);
     }
 }
 
 void RenderStateManager::SetDepth(EDepthMode mode) {
-    Record(pending.depthMode, mode);
-    if (!capture) {
+    if (!Capture(pending.depthMode, mode)) {
         ApplyDepth(mode);
     }
 }
 
 void RenderStateManager::SetStencil(const StencilDesc& stencil) {
-    Record(pending.stencil, stencil);
-    if (!capture) {
+    if (!Capture(pending.stencil, stencil)) {
         applied.stencil = stencil;
         ToGLStencilFunc(stencil);
     }
@@ -130,6 +136,7 @@ void RenderStateManager::SetShader(Shader* shader) {
 
 void RenderStateManager::ApplyCull(ECullMode mode) {
     applied.cullMode = mode;
+    sentCullMode = mode;
     SendCullMode(mode);
 }
 
@@ -147,6 +154,7 @@ void RenderStateManager::ApplyColourWrite(EColourWriteMode mode) {
 
 void RenderStateManager::ApplyDepth(EDepthMode mode) {
     applied.depthMode = mode;
+    sentDepthMode = mode;
     SendDepthMode(mode);
     if (mode >= EDepthMode::TestAndWrite && mode <= EDepthMode::WriteOnly) {
         depthTest = mode == EDepthMode::TestAndWrite || mode == EDepthMode::TestOnly;
@@ -163,7 +171,9 @@ void RenderStateManager::Flush() {
     if (pending.fullApply) {
         DisplayGL_ForgetActiveUnit();
     }
-    if (!pending.dirty) {
+    if (!appliedInitialised) {
+        InitialiseApplied();
+    } else if (!pending.dirty) {
         if (applied.shader) {
             applied.shader->UploadConstants();
         }
@@ -180,10 +190,11 @@ void RenderStateManager::Flush() {
     if (MustSend(pending.blendMode, applied.blendMode) || pending.blendColour != applied.blendColour) {
         ApplyBlend(0, pending.blendMode, pending.blendColour);
     }
+    FlushColourWrite();
     if (MustSend(pending.depthMode, applied.depthMode)) {
         ApplyDepth(pending.depthMode);
     }
-    FlushMasks();
+    FlushStencil();
     for (int32_t stage = 0; stage < kNumTextureStages; ++stage) {
         FlushStage(stage, rebindTextures);
     }
@@ -201,6 +212,21 @@ void RenderStateManager::Flush() {
     }
 }
 
+// The applied block starts over from the markers at the first flush, so that every state is sent once.
+void RenderStateManager::InitialiseApplied() {
+    applied.depthMode = EDepthMode::NotSent;
+    applied.cullMode = ECullMode::NotSent;
+    applied.blendMode = EBlendMode::NotSent;
+    applied.stencilPreset = EStencilPreset::NotSent;
+    applied.shader = nullptr;
+    applied.stages = {};
+    applied.blendColour = {};
+    applied.fullApply = false;
+    applied.dirty = true;
+    pending.dirty = true;
+    appliedInitialised = true;
+}
+
 bool RenderStateManager::FlushShader() {
     Shader* shader = pending.shader ? pending.shader : applied.shader;
     if (!shader || (shader == applied.shader && !pending.fullApply)) {
@@ -211,9 +237,18 @@ bool RenderStateManager::FlushShader() {
 }
 
 void RenderStateManager::FlushMasks() {
+    FlushColourWrite();
+    FlushStencil();
+}
+
+void RenderStateManager::FlushColourWrite() {
     if (MustSend(pending.colourWriteMode, applied.colourWriteMode)) {
         ApplyColourWrite(pending.colourWriteMode);
     }
+}
+
+// A stencil change made without a change of preset waits for the next preset.
+void RenderStateManager::FlushStencil() {
     if (pending.fullApply || pending.stencilPreset != applied.stencilPreset) {
         applied.stencilPreset = pending.stencilPreset;
         applied.stencil = pending.stencil;

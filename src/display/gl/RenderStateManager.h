@@ -69,6 +69,8 @@ public:
     void ForgetShader(const Shader* shader);
 
     EBlendMode GetSentBlendMode(int32_t slot) const;
+    ECullMode GetSentCullMode() const { return sentCullMode; }
+    EDepthMode GetSentDepthMode() const { return sentDepthMode; }
 
     RenderStateBlock pending;
     RenderStateBlock applied;
@@ -80,20 +82,30 @@ private:
 
     template <class Value>
     void Record(Value& field, const Value& value);
+    /// With capture on records the value; with capture off only stores it, for the caller to apply. Returns capture.
+    template <class Value>
+    bool Capture(Value& field, const Value& value);
     template <class Mode>
     bool MustSend(Mode requested, Mode sent) const;
 
     void ApplyCull(ECullMode mode);
     void ApplyColourWrite(EColourWriteMode mode);
     void SetDepthFromSwitches();
+    void InitialiseApplied();
+    void FlushColourWrite();
+    void FlushStencil();
     bool FlushShader();
     void FlushStage(int32_t stage, bool rebind);
     void FlushSampler(int32_t stage);
 
+    // What GL was last told; unlike the applied block, these are not started over at the first flush.
     std::array<EBlendMode, kNumBlendSlots> sentBlendModes = {EBlendMode::NotSent};
+    ECullMode sentCullMode = ECullMode::NotSent;
+    EDepthMode sentDepthMode = EDepthMode::NotSent;
     bool depthTest = true; ///< The two halves of the depth mode, as last switched or sent.
     bool depthWrite = true;
     float polygonOffset = 0.0f;
+    bool appliedInitialised = false; ///< Set by the first flush.
 };
 
 /// Returns both levels of the render state to their start values; part of the display's shut-down.

@@ -118,8 +118,11 @@ constexpr MipPair kMipPairs[] = {
 GLenum ToGL(EStencilFunc function) {
     constexpr GLenum kFunctions[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_LEQUAL, GL_GREATER, GL_GEQUAL, GL_NOTEQUAL};
     const auto code = static_cast<size_t>(ToUnderlying(function));
-    assert(code < std::size(kFunctions));
-    return code < std::size(kFunctions) ? kFunctions[code] : GL_ALWAYS;
+    if (code >= std::size(kFunctions)) {
+        assert(0); // Callers pass only the codes of the table.
+        return GL_ALWAYS;
+    }
+    return kFunctions[code];
 }
 
 GLenum ToGL(EStencilOp operation) {
@@ -166,7 +169,11 @@ void SendBlendMode(EBlendMode mode, const Float4& colour) {
 
     DisplayGL_EnableBlend();
     if (row->sourceColour == GL_CONSTANT_COLOR) {
-        const auto unit = [&colour](size_t channel) { return std::clamp(colour[channel], 0.0f, 1.0f); };
+        // Negative zero is sent as zero too; NaN passes as it is.
+        const auto unit = [&colour](size_t channel) {
+            const float value = colour[channel];
+            return value >= 1.0f ? 1.0f : (value <= -0.0f ? 0.0f : value);
+        };
         DisplayGL_BlendColor(unit(0), unit(1), unit(2), unit(3));
     }
     DisplayGL_BlendEquationSeparate(row->colourEquation, row->alphaEquation);

@@ -67,10 +67,27 @@ void BindVertexArray(Display::VertexArrayEntry* vertexArray) {
     }
 }
 
-void SetUniformVectors(CommandReader& reader, size_t floatsEach, void (*function)(GLint, GLsizei, const GLfloat*)) {
+// A single vector goes through the call that takes its values one by one.
+void SetUniform2(CommandReader& reader) {
     const auto location = reader.Read<GLint>();
     const auto count = reader.Read<uint32_t>();
-    function(location, static_cast<GLsizei>(count), reader.ReadFloats(count * floatsEach).data());
+    const std::vector<float> values = reader.ReadFloats(count * 2);
+    if (count == 1) {
+        glUniform2f(location, values[0], values[1]);
+    } else {
+        glUniform2fv(location, static_cast<GLsizei>(count), values.data());
+    }
+}
+
+void SetUniform4(CommandReader& reader) {
+    const auto location = reader.Read<GLint>();
+    const auto count = reader.Read<uint32_t>();
+    const std::vector<float> values = reader.ReadFloats(count * 4);
+    if (count == 1) {
+        glUniform4f(location, values[0], values[1], values[2], values[3]);
+    } else {
+        glUniform4fv(location, static_cast<GLsizei>(count), values.data());
+    }
 }
 
 void SetUniformMatrices(CommandReader& reader) {
@@ -118,8 +135,8 @@ void Execute(CommandReader& reader, const std::function<void()>& bindHostFramebu
     case pglOpcode::StencilOp: return reader.Call(glStencilOp);
     case pglOpcode::TexParameteri: return reader.Call(glTexParameteri);
     case pglOpcode::Uniform1f: return reader.Call(glUniform1f);
-    case pglOpcode::Uniform2fv: return SetUniformVectors(reader, 2, glUniform2fv);
-    case pglOpcode::Uniform4fv: return SetUniformVectors(reader, 4, glUniform4fv);
+    case pglOpcode::Uniform2fv: return SetUniform2(reader);
+    case pglOpcode::Uniform4fv: return SetUniform4(reader);
     case pglOpcode::UniformMatrix4fv: return SetUniformMatrices(reader);
     case pglOpcode::UseProgram: return reader.Call(glUseProgram);
     case pglOpcode::VertexAttribPointer: return reader.Call(glVertexAttribPointer);

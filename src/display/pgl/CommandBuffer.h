@@ -166,7 +166,7 @@ private:
 
     static inline std::atomic<bool> recording = false;
 
-    std::vector<uint8_t> data;            ///< kCapacity bytes from the first recording on.
+    std::vector<uint8_t> data = std::vector<uint8_t>(kCapacity);
     pglMutex readMutex;                   ///< Held while executing, so that a rewind never moves a reader.
     int32_t readOffset = 0;               ///< The consumer's.
     std::atomic<int32_t> writeOffset = 0; ///< End of the published commands.

@@ -8,6 +8,7 @@
 #include "display/gl/VertexArrayShadow.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -50,17 +51,16 @@ void pglCommandBuffer::Record(pglOpcode opcode, const Fields&... fields) {
     const auto append = [&cursor](std::span<const std::byte> bytes) {
         cursor = std::copy_n(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), cursor);
     };
-    append(BytesOf(pglCommand{opcode, static_cast<uint16_t>(length)}));
+    append(BytesOf(pglCommand{opcode, pglCommand::kBeingWritten}));
     (append(BytesOf(fields)), ...);
+    const auto written = static_cast<uint16_t>(cursor - recordStart - sizeof(pglCommand));
+    std::memcpy(recordStart + offsetof(pglCommand, length), &written, sizeof written);
     // Publishes the whole command at once.
     writeOffset += static_cast<int32_t>(cursor - recordStart);
 }
 
 /// A full buffer holds the producer up until the main thread has drained it.
 bool pglCommandBuffer::MakeRoom(size_t bytes) {
-    if (data.empty()) {
-        data.resize(kCapacity);
-    }
     while (static_cast<size_t>(writeOffset) + bytes > data.size() && !RewindIfDrained()) {
         if (pglIsThread(pglThreadRole::Main)) {
             ExecuteCommands();
