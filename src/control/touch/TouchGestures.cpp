@@ -77,8 +77,12 @@ void TouchscreenControls::UpdateFlick(const TouchSample& touch, Id hit) {
     if (touch.IsPressed() || track.touchHoldTime < 0.0f || !IsInFlickZone(track.touchStart)) {
         return;
     }
-    if (touch.IsReleased() || hit != None || !IsInFlickZone(touch.position)) {
+    if (touch.IsReleased() || !IsInFlickZone(touch.position)) {
         flickLatch = 0;
+        return;
+    }
+    // Over a button the finger steers nothing, but the flick goes on in the way it began.
+    if (hit != None) {
         return;
     }
     if (flickLatch == 0) {

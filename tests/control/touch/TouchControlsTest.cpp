@@ -179,7 +179,15 @@ TEST_F(TouchControls, AFlickKeepsItsFirstDirection) {
         Step();
         EXPECT_EQ(pad.SteerX(), -128);
     }
-    Up({260, 400});
+    // A button in the way does not end the flick.
+    controls.Control(Horn).rect = {300, 360, 70, 70};
+    Move({335, 400});
+    Step();
+    EXPECT_EQ(pad.SteerX(), 0) << "nothing steers over a button";
+    Move({390, 400});
+    Step();
+    EXPECT_EQ(pad.SteerX(), -128);
+    Up({390, 400});
     Step();
     EXPECT_EQ(pad.SteerX(), 0);
 }
