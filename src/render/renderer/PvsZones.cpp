@@ -64,8 +64,9 @@ void SetBit(PvsZoneMask& mask, int32_t zone) {
 /// The leading number of a piece, as the C library reads it; none when the piece does not start with one.
 std::optional<float> LeadingNumber(const std::string& piece) {
     char* end = nullptr;
-    const float value = std::strtof(piece.c_str(), &end);
-    return end != piece.c_str() ? std::optional(value) : std::nullopt;
+    // Read as a double and then narrowed, as atof into a float does: parsing straight to float can round differently.
+    const double value = std::strtod(piece.c_str(), &end);
+    return end != piece.c_str() ? std::optional(static_cast<float>(value)) : std::nullopt;
 }
 
 /// -1 for an element without one. Like atoi, the leading digits count and a text without any gives 0.
@@ -193,7 +194,7 @@ void ParseLevel(int32_t level, const std::string& text) {
         return;
     }
     levels[level].views.clear();
-    TiXmlDocument document;
+    TiXmlDocument document(GetLevelName(level));
     document.Parse(text.c_str());
     if (const TiXmlElement* scene = document.FirstChildElement("scene")) {
         ForEachChild(*scene, "pvs_zones", [level](const TiXmlElement& list) {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 CRenderer::EntityList<2000> CRenderer::visibleList;
@@ -75,8 +76,11 @@ void WalkSector(CSector& sector, EntityHandler handle) {
 }
 
 void ScanTriangle(const CVector& a, const CVector& b, const CVector& c, EntityHandler handle) {
+    // The same rounding as the grid's own sector index, so that a point on a sector's edge lands where it is filed.
+    constexpr float kPerSector = 1.0f / CWorldGrid::kSectorSize;
+    constexpr float kCentre = CWorldGrid::kHalfExtent / CWorldGrid::kSectorSize;
     const auto toGrid = [](const CVector& point) {
-        return (point.XY() + CVector2D(CWorldGrid::kHalfExtent, CWorldGrid::kHalfExtent)) / CWorldGrid::kSectorSize;
+        return CVector2D(point.x * kPerSector + kCentre, point.y * kPerSector + kCentre);
     };
     const CVector2D corners[] = {toGrid(a), toGrid(b), toGrid(c)};
     ScanSectorPolygon(corners,
@@ -84,9 +88,10 @@ void ScanTriangle(const CVector& a, const CVector& b, const CVector& c, EntityHa
 }
 
 void ScanGroundBelow(const ViewShape& view, EntityHandler handle) {
-    constexpr float kEdge = CWorldGrid::kHalfExtent;
-    CVector2D low(kEdge, kEdge);
-    CVector2D high(-kEdge, -kEdge);
+    // The rectangle of the cut points alone: a view that lies wholly beyond the grid finds no sector.
+    constexpr float kHighest = std::numeric_limits<float>::max();
+    CVector2D low(kHighest, kHighest);
+    CVector2D high(-kHighest, -kHighest);
     for (const CVector& corner : view.farCorners) {
         const CVector ray = corner - view.eye;
         const CVector cut = ray.z != 0.0f ? view.eye + ray * ((kTopDownFloor - view.eye.z) / ray.z) : corner;
