@@ -84,6 +84,41 @@ TEST_F(Visibility, AttributesAreRefreshedInTheirOwnFrames) {
     EXPECT_EQ(CAttributeZones::GetFlagsAt({50.0f, 0.0f, 0.0f}), 0u);
 }
 
+/// The subway shows from inside a tunnel zone, and from anywhere below street level once it has been shown.
+TEST_F(Visibility, TunnelZonesShowAndHideTheSubwayAtTheCameraRefresh) {
+    CBuilding* subway = world.AddBlock({100.0f, 100.0f, -10.0f}, {110.0f, 110.0f, -5.0f});
+    CBuilding* street = world.AddBlock({120.0f, 100.0f, 0.0f}, {130.0f, 110.0f, 5.0f});
+    subway->flags.Set(EntityFlag::Underground);
+    street->flags.Set(EntityFlag::Visible, false);
+    CAttributeZones::Init();
+    CAttributeZones::AddZone(-50.0f, 50.0f, -50.0f, 50.0f, -50.0f, 50.0f, ZoneAttribute::Underground, 0);
+
+    const ScopedValue camera(gCamera.m_renderPosition);
+    const auto refreshAt = [](const CVector& position, uint32_t frame = 2) {
+        gCamera.m_renderPosition = position;
+        CFrameTimer::frameCounter = frame;
+        CAttributeZones::Update();
+    };
+    const CVector outsideHigh(200.0f, 0.0f, 10.0f);
+    const CVector outsideLow(200.0f, 0.0f, 2.0f);
+    const CVector inside(0.0f, 0.0f, 10.0f);
+
+    refreshAt(outsideHigh);
+    EXPECT_FALSE(subway->flags.Test(EntityFlag::Visible)) << "the first refresh above ground hides it";
+    refreshAt(inside, 3);
+    EXPECT_FALSE(subway->flags.Test(EntityFlag::Visible)) << "only the refresh frame looks";
+    refreshAt(inside);
+    EXPECT_TRUE(subway->flags.Test(EntityFlag::Visible)) << "entering";
+    refreshAt(outsideHigh);
+    EXPECT_FALSE(subway->flags.Test(EntityFlag::Visible)) << "leaving above the street";
+    refreshAt(inside);
+    refreshAt(outsideLow);
+    EXPECT_TRUE(subway->flags.Test(EntityFlag::Visible)) << "leaving below the street";
+    refreshAt(outsideHigh);
+    EXPECT_TRUE(subway->flags.Test(EntityFlag::Visible)) << "no change of zone, no change";
+    EXPECT_FALSE(street->flags.Test(EntityFlag::Visible)) << "unmarked buildings are left alone";
+}
+
 /// A wall 20 wide and 20 high, 40 ahead of the camera, in each of the ways that it can come about.
 TEST_F(Visibility, AWallFromAStoredTableOrFromOddNumbersStillHides) {
     Step(30);
