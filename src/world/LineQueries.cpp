@@ -37,9 +37,11 @@ bool FindAlongLine(const CCollisionLine& line, Visit visit) {
     int column = CWorldGrid::SectorIndex(line.start.x);
     int row = CWorldGrid::SectorIndex(line.start.y);
     const int step = lastColumn < column ? -1 : 1;
+    // A segment that starts and ends in one row stays in it; any other finds its row at each column's edge.
+    const bool oneRow = row == lastRow;
     for (; column != lastColumn; column += step) {
         int exitRow = row;
-        if (row != lastRow) {
+        if (!oneRow) {
             const int edgeIndex = step > 0 ? column + 1 : column;
             const float edge = static_cast<float>(edgeIndex) * CWorldGrid::kSectorSize - CWorldGrid::kHalfExtent;
             const float slope = (line.end.y - line.start.y) / (line.end.x - line.start.x);
