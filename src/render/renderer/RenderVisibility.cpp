@@ -69,8 +69,14 @@ float Facing(const SceneElement* element) {
     }
     facing = Has(element, Left | Rear) ? -facing : facing;
     if (Has(element, RearDoor | FrontDoor)) {
+        // A corner part counts the end that it wraps round, but only where the two agree.
         const float corner = Has(element, RearDoor) ? -along : along;
-        facing += corner * facing > 0.0f ? corner : 0.0f;
+        if (corner < 0.0f && facing < 0.0f) {
+            facing += corner;
+        }
+        if (facing > 0.0f && corner > 0.0f) {
+            facing += corner;
+        }
     }
     return facing;
 }

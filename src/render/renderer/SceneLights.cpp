@@ -78,7 +78,13 @@ void SetShaderAmbient() {
     CSceneLights::shaderLighting.ambient = ToShader(ambient, 2);
 }
 
+constexpr Display::Float4 kUnset = {0.0f, 0.0f, 0.0f, 1.0f};
+
 } // namespace
+
+// Every vector starts as (0, 0, 0, 1), until the first element draw fills the block.
+Display::ModelLighting CSceneLights::shaderLighting = {
+    .ambient = kUnset, .colours = {kUnset, kUnset, kUnset, kUnset}, .directions = {kUnset, kUnset, kUnset, kUnset}};
 
 void CSceneLights::Create() {
     ambient = {0.25f, 0.25f, 0.2f};

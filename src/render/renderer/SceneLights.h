@@ -39,8 +39,8 @@ public:
     /// Clears the four directions and the ambient colour.
     static void ClearShaderLighting();
 
-    static inline Display::ModelLighting shaderLighting; ///< Copied into the draw entry of every model batch.
-    static inline uint32_t packedAmbient = 0;            ///< This frame's ambient colour, as 0x00RRGGBB.
-    static inline bool flatLight = false;                ///< The entity being drawn is scorched and reflects nothing.
-    static inline bool environmentOverride = false;      ///< Reflections are at full strength, whatever the material.
+    static Display::ModelLighting shaderLighting;   ///< Copied into the draw entry of every model batch.
+    static inline uint32_t packedAmbient = 0;       ///< This frame's ambient colour, as 0x00RRGGBB.
+    static inline bool flatLight = false;           ///< The entity being drawn is scorched and reflects nothing.
+    static inline bool environmentOverride = false; ///< Reflections are at full strength, whatever the material.
 };

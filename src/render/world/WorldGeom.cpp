@@ -292,6 +292,8 @@ void cWorldGeom::RecordVariant(int32_t area, int32_t value, bool negate) {
     }
     const WorldGeomCondition original{WorldGeomCondition::OfArea(area, negate), 0};
     const WorldGeomCondition changed{original.selector, value};
+    // The cells of the level are judged at the height shift of this moment, as in the gathering.
+    MarkLevelCells();
 
     std::vector<WorldGeomInstance> replacements;
     CVector lastPosition;
