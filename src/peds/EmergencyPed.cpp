@@ -168,10 +168,16 @@ void Revive(CPed& patient) {
 
 void Treat(CEmergencyPed& medic) {
     medic.SetTargetHeading(BearingTo(medic, GetChestOf(*medic.patient)));
-    if (const float gap = medic.targetHeading - medic.heading; std::abs(gap) > kQuarterPi) {
+    const float gap = medic.targetHeading - medic.heading;
+    const bool facesPatient = std::abs(gap) <= kQuarterPi;
+    if (!facesPatient) {
         medic.heading += gap / 2.0f;
-    } else if (medic.duty == Kneeling) {
-        medic.duty = Treating;
+    }
+    // The treatment proper starts once he faces the patient; it ends with the look, whichever way he turns.
+    if (medic.duty == Kneeling) {
+        if (facesPatient) {
+            medic.duty = Treating;
+        }
     } else if (HasPassed(medic.look.holdEnd)) {
         medic.duty = Treated;
         medic.SetState(ePedState::None);

@@ -141,7 +141,7 @@ void CCamera::NearClipForNearbyPed() {
     }
 }
 
-void CCameraView::SettleNearPlane(const CVector& point, bool keepDirection) {
+bool CCameraView::SettleNearPlane(const CVector& point, bool keepDirection, float& keptNearClip) {
     constexpr float kFarthest = 8.0f;
 
     const CVector wanted = source;
@@ -156,13 +156,13 @@ void CCameraView::SettleNearPlane(const CVector& point, bool keepDirection) {
         }
         gCamera.SetNearClip(nearClip * kNearClipShrink);
     }
-    if (settled || clearSource.IsZero()) {
-        clearSource = centre;
-        settledNearClip = gCamera.GetNearClip();
-    } else {
-        dropWhiskerNudge = true;
+    const bool fellBack = !settled && !clearSource.IsZero();
+    if (fellBack) {
         centre = clearSource;
-        gCamera.SetNearClip(settledNearClip);
+        gCamera.SetNearClip(keptNearClip);
+    } else {
+        clearSource = centre;
+        keptNearClip = gCamera.GetNearClip();
     }
 
     front = point - (keepDirection ? source : centre);
@@ -171,6 +171,7 @@ void CCameraView::SettleNearPlane(const CVector& point, bool keepDirection) {
     if (Distance(source, point) > kFarthest) {
         source = clearSource = wanted;
     }
+    return fellBack;
 }
 
 void CCameraView::ShrinkNearClipUntilClear(float minimum) {

@@ -82,7 +82,8 @@ public:
 
     // Keeping the lens out of things.
     /// Moves the camera until its near plane is clear of buildings. With `keepDirection` it does not turn for that.
-    void SettleNearPlane(const CVector& point, bool keepDirection);
+    /// `keptNearClip` goes with `clearSource`. True when no clear place was found and the camera fell back on that one.
+    bool SettleNearPlane(const CVector& point, bool keepDirection, float& keptNearClip);
     void ShrinkNearClipUntilClear(float minimum);
     void HidePedAtLens();
     /// Brings the camera in front of whatever hides `point`; a ped well before the lens is let be. Returns the unit
@@ -167,14 +168,6 @@ public:
     float footLift = 0.0f;        ///< Units that the camera is raised in a tight place.
     float footLiftRate = 0.0f;
     std::array<float, 3> zoomPitchOffset{0.06f, -0.1f, -0.07f}; ///< Extra pitch for each on-foot zoom setting.
-
-    float whiskerNudge = 0.0f;                ///< Turn per frame away from a wall that the whiskers feel.
-    int32_t whiskerHold = 0;                  ///< Frames for which the whiskers rest.
-    bool dropWhiskerNudge = false;            ///< The camera had to fall back on `clearSource`.
-    bool recentring = false;                  ///< The camera is swinging behind the player.
-    float previousWantedDistance = 0.0f;      ///< Units.
-    float settledNearClip = kDefaultNearClip; ///< The near clip that went with `clearSource`.
-    CAngleSteadier onFootSteadier;
 
     // Aiming.
     CVector aimTargetPoint;          ///< On the target; smoothed during a fist fight.

@@ -133,7 +133,7 @@ const CScreenSprite* TouchscreenControls::ChoosePicture(Id id) {
     case Sprint:
         return gOptions.forceTouchRun ? &Control(Jump).GetTexture() : nullptr;
     case SpareMarker:
-        return &Control(Attack).GetTexture();
+        return &Control(steerMarkerIcon == 1 ? SpareRight : Attack).GetTexture();
     case EnterVehicle:
         return knowsVehicle ? &Icon(kEnterPictures[ToUnderlying(currentVehicleKind)]) : nullptr;
     case ExitVehicle:

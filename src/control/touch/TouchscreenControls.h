@@ -142,6 +142,7 @@ public:
     bool helpHighlightPending = false; ///< The help text on the controls has asked for its highlight; none is drawn.
     bool suppressed = false;           ///< Nothing is drawn while he gets in or out.
     TouchPhoneState phoneState = TouchPhoneState::None;
+    int32_t steerMarkerIcon = 0; ///< 1 gives the spare marker the right spare arrow's picture instead of the attack's.
     float weaponChangeHintCountdown = -1.0f; ///< Seconds until the hint on changing weapons shows; -1 for none.
     bool weaponChangeHintDue = false;        ///< The countdown has run out.
     TouchVehicleKind currentVehicleKind = TouchVehicleKind::None;

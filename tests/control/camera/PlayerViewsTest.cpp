@@ -40,6 +40,16 @@ TEST_F(CameraOnFoot, SettlesBehindThePlayerAtTheDistanceOfTheZoomSetting) {
     EXPECT_NEAR(Distance(gCamera.GetPosition(), kAbovePlayer), 5.5f, 0.01f);
 }
 
+TEST_F(CameraOnFoot, WidensBackToSeventyDegreesSlowlyButAtOnceWhenSentBehindThePlayer) {
+    Step(10);
+    view.fov = 50.0f;
+    Step();
+    EXPECT_EQ(view.fov, 51.0f);
+    gCamera.RequestBehindPlayer();
+    Step();
+    EXPECT_EQ(view.fov, 70.0f);
+}
+
 TEST_F(CameraOnFoot, SwingsBehindOnlyOnceThePlayerWalksAndDoesSoAtAnyFrameRate) {
     std::vector<float> headings;
     for (const float step : {1.0f, 2.0f}) {

@@ -40,6 +40,15 @@ struct OnFootTuning {
 constexpr OnFootTuning kOutdoors{2.0f, 4.0f, 0.8f, 0.1f, 0.02f, DegToRad(85.0f)};
 constexpr OnFootTuning kIndoors{1.6f, 3.0f, 0.9f, 0.3f, 0.03f, DegToRad(45.0f)};
 
+// The view keeps one copy of these, whichever view runs it, and a reset of the camera leaves them alone.
+float whiskerNudge = 0.0f;             ///< Turn per frame away from a wall that the whiskers feel.
+int32_t whiskerHold = 0;               ///< Frames for which the whiskers rest.
+bool dropWhiskerNudge = false;         ///< The lens had to fall back on the last clear place.
+bool recentring = false;               ///< The camera is swinging behind the player.
+float previousWantedDistance = 0.0f;   ///< Units.
+float keptNearClip = kDefaultNearClip; ///< The near clip that went with the last clear place.
+CAngleSteadier steadier;
+
 bool IsDragged() {
     return gTouchControls != nullptr && gTouchControls->cameraDragActive;
 }
@@ -79,8 +88,9 @@ public:
         const bool steered = IsSteeredByPlayer();
         const bool lineInDoubt = FeelWithWhiskers(steered);
         SetDistances();
-        RelaxFov();
-        if (view.resetPending || gCamera.HasSwingRequest()) {
+        const bool restarting = view.resetPending || gCamera.HasSwingRequest();
+        RelaxFov(restarting);
+        if (restarting) {
             StartBehindPed();
         }
         HoldDistance();
@@ -97,7 +107,7 @@ public:
         view.resetPending = false;
         gCamera.ClearSwingRequests();
 
-        view.SettleNearPlane(lookPoint, steered);
+        dropWhiskerNudge |= view.SettleNearPlane(lookPoint, steered, keptNearClip);
         if (!CPad::Player().LookBackOnFootHeld()) {
             view.HidePedAtLens();
         }
@@ -111,12 +121,12 @@ private:
         constexpr float kSpacing = 0.17f;
         constexpr float kNudge = 0.03f;
 
-        if (std::exchange(view.dropWhiskerNudge, false)) {
-            view.whiskerNudge = 0.0f;
+        if (std::exchange(dropWhiskerNudge, false)) {
+            whiskerNudge = 0.0f;
         }
         bool allBlocked = true;
-        if (view.whiskerHold > 0) {
-            --view.whiskerHold;
+        if (whiskerHold > 0) {
+            --whiskerHold;
         } else if (!steered) {
             const CVector middle = pedPosition - view.front * 0.3f;
             const CVector left = UnitCross(view.up, view.front);
@@ -126,15 +136,15 @@ private:
                 if (!hit || Distance(hit->point, view.source) <= gCamera.GetNearClip()) {
                     allBlocked = false;
                 } else if (!ped.moveSpeed.IsZero()) {
-                    view.whiskerNudge += kNudge * side;
+                    whiskerNudge += kNudge * side;
                 }
             }
         }
         if (allBlocked) {
-            view.whiskerNudge = 0.0f;
+            whiskerNudge = 0.0f;
         }
-        view.heading += view.whiskerNudge;
-        view.whiskerNudge *= 0.95f;
+        view.heading += whiskerNudge;
+        whiskerNudge *= 0.95f;
         return allBlocked;
     }
 
@@ -146,15 +156,15 @@ private:
         }
     }
 
-    void RelaxFov() {
+    void RelaxFov(bool restarting) {
         // A view that has never run has nothing to hold during a blend.
         if (!gCamera.m_interpolating || view.fov == 0.0f) {
-            view.fov = view.resetPending ? kDefaultFov : MoveTowards(view.fov, kDefaultFov, step);
+            view.fov = restarting ? kDefaultFov : MoveTowards(view.fov, kDefaultFov, step);
         }
     }
 
     void StartBehindPed() {
-        view.recentring = false;
+        recentring = false;
         view.probeThisFrame = true;
         view.headingRate = view.pitchRate = 0.0f;
         if (!gCamera.m_zoneCameraEnded) {
@@ -173,7 +183,7 @@ private:
 
     /// The string goes slack when the ped walks towards the camera.
     void HoldDistance() {
-        const bool zoomingOut = distance > std::exchange(view.previousWantedDistance, distance);
+        const bool zoomingOut = distance > std::exchange(previousWantedDistance, distance);
         const float held = Distance(lookPoint, view.orbitFar);
         if (held < distance && distance > kLeastHeldDistance && !zoomingOut) {
             distance = std::max(kLeastHeldDistance, held);
@@ -181,11 +191,11 @@ private:
     }
 
     void UpdateRecentring(float turnToPed, bool firing) {
-        view.recentring |= firing;
+        recentring |= firing;
         if (CPad::Player().TargetBlockHeld()) {
-            view.recentring = true;
+            recentring = true;
         } else if (ped.moveSpeed.LengthSquared() > 0.001f || std::abs(turnToPed) < 0.01f) {
-            view.recentring = false;
+            recentring = false;
         }
     }
 
@@ -210,7 +220,7 @@ private:
 
         float share = 0.0f;
         float mostTurn = tuning.mostTurn * step;
-        if (view.recentring || firing) {
+        if (recentring || firing) {
             const float swing = firing ? kLongGunSwing : 1.0f;
             share = std::min(tuning.turnGain * step, 1.0f) * swing;
             mostTurn *= 2.0f * swing;
@@ -220,7 +230,7 @@ private:
         wantedHeading = WrapNear(towedHeading + ClampSize(share * turnToPed, mostTurn), view.heading);
 
         wantedPitch = towedPitch - pitchOffset;
-        if (view.recentring && ped.pedFlags.Test(PedFlag::OnGround)) {
+        if (recentring && ped.pedFlags.Test(PedFlag::OnGround)) {
             wantedPitch += ClampSize(-std::min(share, 1.0f) * towedPitch, 4.0f * mostTurn);
         }
         wantedPitch = std::clamp(wantedPitch, -tuning.mostPitchDown, kMostPitchUp);
@@ -244,7 +254,7 @@ private:
         view.pitch += ClampSize((wantedPitch - view.pitch) * (1.0f - Decay(tuning.pitchSmoothing, step)),
                                 kMostPitchChange * step);
         view.LimitPitch(tuning.mostPitchDown, kMostPitchUp);
-        view.onFootSteadier.Steady(view.pitch, view.heading);
+        steadier.Steady(view.pitch, view.heading);
     }
 
     void PlaceCamera() {
@@ -258,7 +268,7 @@ private:
         if (!hit) {
             return;
         }
-        view.whiskerHold = kWhiskerRest;
+        whiskerHold = kWhiskerRest;
         const float beforeLens = distance - Distance(lookPoint, hit->point);
         if (hit->entity->IsPed() && beforeLens > 1.0f) {
             view.source = gCurrentArea == kCrampedArea
