@@ -174,12 +174,14 @@ void HandStateBack() {
     }
 }
 
-uint32_t GetBucketKey(EBucketing bucketing, const Shader& shader, VertexBuffer& vertexBuffer, const Texture& texture) {
+int32_t GetBucketKey(EBucketing bucketing, const Shader& shader, VertexBuffer& vertexBuffer, const Texture& texture) {
     if (bucketing == EBucketing::ByTexture) {
-        return texture.GetLoaderId();
+        return static_cast<int32_t>(texture.GetLoaderId());
     }
     // A vertex array has no name until the pair's first draw makes it.
-    return bucketing == EBucketing::ByVertexArray ? vertexBuffer.vaos[shader.nameHash].vao : vertexBuffer.GetGLName();
+    const uint32_t name =
+        bucketing == EBucketing::ByVertexArray ? vertexBuffer.vaos[shader.nameHash].vao : vertexBuffer.GetGLName();
+    return static_cast<int32_t>(name);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ template <class Entry>
 struct DrawListShaderBucket {
     Shader* shader = nullptr;
     int32_t addCount = 0;
-    std::map<uint32_t, DrawListBucket<Entry>> buckets;
+    /// Keys are signed, so a loader id from 2^31 up sorts before the lower ones.
+    std::map<int32_t, DrawListBucket<Entry>> buckets;
 };
 
 template <class Entry>

@@ -2,7 +2,10 @@
 #include "base/Matrix.h"
 #include "display/Display.h"
 #include "display/Texture.h"
+#include "display/pgl/TextureManager.h"
 #include "support/ListScene.h"
+
+#include <string>
 
 namespace {
 
@@ -65,6 +68,29 @@ TEST(DrawList, EachEntryHasItsOwnTextureHoweverItIsBucketed) {
         gModelDrawList.Draw();
         EXPECT_TRUE(ColourIs(scene.Centre(), 200, 0, 50));
     }
+}
+
+TEST(DrawList, TextureBucketsAreDrawnInTheSignedOrderOfTheirLoaderIds) {
+    test::ListScene scene;
+    const auto request = [&scene](const std::string& name, RgbaColour colour) {
+        scene.WritePng("Fixture/" + name + ".png", sample::Image(1, 1, colour));
+        return pglTextureManager::Get()->Request("Fixture", name, ".png", false, false);
+    };
+    // The path of the blue one hashes to 2^31 or above, that of the red one below.
+    Texture* red = request("red", {255, 0, 0});
+    Texture* blue = request("blue", {0, 0, 255});
+    ASSERT_GT(static_cast<int32_t>(red->GetLoaderId()), 0);
+    ASSERT_LT(static_cast<int32_t>(blue->GetLoaderId()), 0);
+
+    // At one depth the first quad drawn keeps the pixel: blue's bucket comes first though it was added last.
+    gModelDrawList.bucketing = EBucketing::ByTexture;
+    scene.AddModel(Opaque, kModel, red);
+    scene.AddModel(Opaque, kModel, blue);
+    gModelDrawList.Draw();
+    EXPECT_TRUE(ColourIs(scene.Centre(), 0, 0, 255));
+
+    ReleaseTexture(red);
+    ReleaseTexture(blue);
 }
 
 TEST(DrawList, MaskDrawsAndEmptiesOnlyItsPasses) {
