@@ -95,8 +95,14 @@ bool IsStrictlyInside(const CEntity& entity, const CRect2D& area) {
     return position.x > area.left && position.x < area.right && position.y > area.top && position.y < area.bottom;
 }
 
-/// Keeps only the part of a speed that leads away from `centre`.
-float SpeedAwayFrom(float speed, float position, float centre) {
+/// Drops a speed that carries the entity towards `centre`; at the centre itself nothing is dropped.
+float StopApproachX(float speed, float position, float centre) {
+    const bool approaches = (centre < position && speed < 0.0f) || (centre > position && speed > 0.0f);
+    return approaches ? 0.0f : speed;
+}
+
+/// Keeps only the part of a speed that leads away from `centre`; at the centre itself only a falling one.
+float SpeedAwayFromY(float speed, float position, float centre) {
     return centre < position ? std::max(speed, 0.0f) : std::min(speed, 0.0f);
 }
 
@@ -108,8 +114,8 @@ void HoldBackVehicle(CVehicle& vehicle, const CRect2D& area) {
     vehicle.drivingAI.tempAction = eTempAction::Wait;
     vehicle.drivingAI.tempActionEndTime = CFrameTimer::gameTime + kKeepOutWaitMs;
     if (AnySphereOverlaps(vehicle, area)) {
-        vehicle.moveSpeed.x = SpeedAwayFrom(vehicle.moveSpeed.x, vehicle.GetPosition().x, area.Centre().x);
-        vehicle.moveSpeed.y = SpeedAwayFrom(vehicle.moveSpeed.y, vehicle.GetPosition().y, area.Centre().y);
+        vehicle.moveSpeed.x = StopApproachX(vehicle.moveSpeed.x, vehicle.GetPosition().x, area.Centre().x);
+        vehicle.moveSpeed.y = SpeedAwayFromY(vehicle.moveSpeed.y, vehicle.GetPosition().y, area.Centre().y);
     }
 }
 

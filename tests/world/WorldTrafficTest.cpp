@@ -119,6 +119,8 @@ TEST_F(WorldTraffic, PursuersWaitOutsideAClosingGarage) {
         return car;
     };
     const StillCar* atTheDoor = addPursuer({-0.5f, 7, 0});
+    // In line with the centre, so its sideways speed leads nowhere near it; below, so it may not climb.
+    const StillCar* belowTheMiddle = addPursuer({5, -0.5f, 0});
     // Within a radius of both edges, yet 1.13 from the corner itself.
     const StillCar* offTheCorner = addPursuer({-0.8f, -0.8f, 0});
     const StillCar* nearby = addPursuer({-15, 7, 0});
@@ -126,6 +128,7 @@ TEST_F(WorldTraffic, PursuersWaitOutsideAClosingGarage) {
     CWorldGrid::KeepTrafficOutOfArea(0, 0, 10, 10);
 
     EXPECT_EQ(atTheDoor->moveSpeed, CVector(0, 1, 0));
+    EXPECT_EQ(belowTheMiddle->moveSpeed, CVector(1, 0, 0));
     EXPECT_EQ(offTheCorner->moveSpeed, CVector(1, 1, 0));
     EXPECT_EQ(offTheCorner->drivingAI.tempAction, eTempAction::Wait);
     EXPECT_EQ(nearby->moveSpeed, CVector(1, 1, 0));
