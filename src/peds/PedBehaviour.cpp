@@ -20,7 +20,7 @@ void FadeOutAnim(const CPed& ped, AnimId anim, float rate) {
 }
 
 void WanderAnywhere(CPed& ped) {
-    ped.StartWandering(Random_Below(kNumWanderDirections));
+    ped.StartWandering(Random_Scaled(kNumWanderDirections));
 }
 
 void FleeAlongPaths(CPed& ped, CEntity* from, int32_t durationMs) {

@@ -22,10 +22,8 @@ constexpr float kPayphoneRadius = 0.3f;
 constexpr float kFacingTolerance = DegToRad(0.75f);
 constexpr uint32_t kPayphoneCallMs = 10000;
 
+/// Puts the phone away and takes up the weapon that the call put away, if there is one.
 void SwapPhoneForWeapon(CPed& ped) {
-    if (ped.weapons.stored == WeaponType::None) {
-        return;
-    }
     if (ped.weapons.handModel == FixedModel::MobilePhone) {
         ped.DetachWeaponModel(FixedModel::MobilePhone);
     }
@@ -99,7 +97,10 @@ void CPed::EndPhoneCall() {
 
 void CPed::PhonePutAwayAnimDone(CAnimAssoc* /*assoc*/, void* data) {
     CPed& ped = *static_cast<CPed*>(data);
-    SwapPhoneForWeapon(ped);
+    // Only while a weapon waits to be taken up again.
+    if (ped.weapons.stored != WeaponType::None) {
+        SwapPhoneForWeapon(ped);
+    }
     ped.look.holdEnd = 0;
 }
 

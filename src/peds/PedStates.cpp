@@ -50,7 +50,7 @@ void ResumeWandering(CPed& ped) {
         Distance(ped.SpreadPositionOf(*ped.wander.nextNode), ped.GetPosition()) < kResumeWanderRange) {
         ped.SetGait(ePedGait::Walk);
     } else {
-        ped.StartWandering(wasOnRoute ? ped.wander.direction : Random_Below(kNumWanderDirections));
+        ped.StartWandering(wasOnRoute ? ped.wander.direction : Random_Scaled(kNumWanderDirections));
     }
 }
 
@@ -113,7 +113,7 @@ void CPed::RevertState() {
     } else if (storedState != ePedState::None) {
         ReturnToStoredState(*this);
     } else if (IsPlayer() || IsMissionPed() || objective.current != ePedObjective::None ||
-               !StartWandering(Random_Below(kNumWanderDirections))) {
+               !StartWandering(Random_Scaled(kNumWanderDirections))) {
         GoIdle();
     }
 }

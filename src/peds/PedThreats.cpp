@@ -125,11 +125,11 @@ uint32_t FindShooter(CPed& ped) {
         ped.threat.ped = shooter;
         return MaskOf(ePedRelationBit::Gun);
     }
-    // Gangs mind only their enemies' shots, except for one that minds everybody's.
-    if (ped.pedType != ePedType::Gang5 && (ped.threat.mask & RelationBitOf(*shooter)) == 0) {
-        return 0;
+    // A shot by anyone of another type ends a gang member's search, but only an enemy's shot (or, for one
+    // gang, anybody's) makes the shooter its threat; otherwise the scan comes up empty.
+    if (ped.pedType == ePedType::Gang5 || (ped.threat.mask & RelationBitOf(*shooter)) != 0) {
+        ped.threat.ped = shooter;
     }
-    ped.threat.ped = shooter;
     return RelationBitOf(*shooter);
 }
 

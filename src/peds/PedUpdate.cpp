@@ -210,7 +210,7 @@ void Burn(CPed& ped) {
         ped.ProcessFlee(ped.flee.entity != nullptr ? ped.flee.entity->GetPosition().XY() : ped.flee.point);
     } else {
         ped.storedState = ePedState::None;
-        ped.StartWandering(Random_Below(kNumWanderDirections));
+        ped.StartWandering(Random_Scaled(kNumWanderDirections));
         ped.StartTimedWait(ePedTimedWait::CatchBreath);
     }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/MathUtil.h"
+#include "base/Random.h"
 #include "control/camera/Camera.h"
 #include "peds/PedBehaviour.h"
 #include "streaming/modelinfo/FixedModels.h"
@@ -232,7 +233,8 @@ void CPed::ProcessWaitAtVehicleDoor() {
     CPed* driver = target != nullptr ? target->driver.Get() : nullptr;
     if (driver == nullptr) {
         SetObjective(ePedObjective::None);
-        WanderAnywhere(*this);
+        // A direction from twice the compass, which the wander folds back onto it.
+        StartWandering(Random_Scaled(2 * kNumWanderDirections));
     } else if (HasPassed(glanceTime)) {
         StartChat(driver, kDriverChatMs);
         driver->StartChat(this, kDriverChatMs);

@@ -260,10 +260,11 @@ bool IsFromFileOf(const CAnimAssoc& assoc, AnimGroupId group) {
     return CAnimStore::GetGroupFileName(assoc.groupId) == CAnimStore::GetGroupFileName(group);
 }
 
+/// Freed once faded: a looping crowd animation left at no weight would keep the next crowd wait from starting one.
 void DropAnimsOfFile(const CPed& ped, AnimGroupId group) {
     for (CAnimAssoc* assoc = GetFirstAssoc(ped.GetElementGroup()); assoc != nullptr; assoc = assoc->GetNext()) {
         if (IsFromFileOf(*assoc, group)) {
-            assoc->blendDelta = -kInstantBlend;
+            assoc->FadeOut(-kInstantBlend);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/ScopedValue.h"
@@ -12,9 +14,12 @@
 #include "peds/PedStats.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "sample/people/AnimationSet.h"
 #include "streaming/anim/AnimAssoc.h"
+#include "streaming/anim/ElementGroupAnimData.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
+#include "support/PedAnimations.h"
 #include "traffic/AccidentList.h"
 
 namespace {
@@ -115,6 +120,33 @@ TEST_F(PedBehaviour, ARiotGivesWayOnlyToNoWaitAndASingleAnimationRepeats) {
     fading->blendDelta = -1.0f;
     ped->PlayRandomGroupAnim(AnimGroupId::Man, AnimId::ScratchHead, 1);
     EXPECT_GT(ped->FindAnim(AnimId::ScratchHead)->blendDelta, 0.0f);
+}
+
+TEST_F(PedBehaviour, APedWhoseRiotWasEndedRiotsAgainWhenToldTo) {
+    ASSERT_TRUE(test::LoadAnimations("riot", sample::people::MakeAnimations().GetFile("riot")));
+    CPed* ped = AddPed();
+    const auto riotAnims = [&] {
+        std::vector<const CAnimAssoc*> found;
+        for (const CAnimAssoc* assoc = GetFirstAssoc(ped->GetElementGroup()); assoc != nullptr;
+             assoc = assoc->GetNext()) {
+            if (assoc->groupId == AnimGroupId::Riot) {
+                found.push_back(assoc);
+            }
+        }
+        return found;
+    };
+    ped->StartTimedWait(ePedTimedWait::Riot);
+    Step(5);
+    ASSERT_EQ(riotAnims().size(), 1u);
+
+    ped->StartTimedWait(ePedTimedWait::None);
+    Step(5);
+    EXPECT_TRUE(riotAnims().empty()) << "the ended riot's animation is gone once faded";
+
+    ped->StartTimedWait(ePedTimedWait::Riot);
+    Step(5);
+    ASSERT_EQ(riotAnims().size(), 1u);
+    EXPECT_GT(riotAnims().front()->blendAmount, 0.0f);
 }
 
 TEST_F(PedBehaviour, ASeekerTurnsOnTheSpotAndThenWalksToThePoint) {

@@ -72,6 +72,20 @@ TEST_F(PedThreats, WhoMindsWhoseShot) {
     }
 }
 
+TEST_F(PedThreats, AShotItDoesNotMindStillEndsAGangMembersSearch) {
+    CPed* ped = AddPed({}, 0.0f, ePedType::Gang1);
+    ped->threat.mask = MaskOf(ePedRelationBit::Gun) | MaskOf(ePedRelationBit::Gang2);
+    CPed* enemy = AddPed({0.0f, 5.0f, 0.0f}, 0.0f, ePedType::Gang2);
+    Scan(*ped);
+    ASSERT_EQ(ped->threat.ped, enemy) << "with no shot about, the enemy in view is the threat";
+
+    CPed* cop = AddPed({0.0f, -55.0f, 0.0f}, 0.0f, ePedType::Cop);
+    CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, cop, cop, 1000);
+    Scan(*ped);
+    EXPECT_EQ(ped->threat.found, 0u);
+    EXPECT_EQ(ped->threat.ped, nullptr);
+}
+
 TEST_F(PedThreats, NobodyFearsItsOwnShot) {
     CPed* shooter = AddPed();
     CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, shooter, shooter, 1000);
