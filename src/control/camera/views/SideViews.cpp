@@ -65,7 +65,10 @@ void ProbeForVehicles(CCameraView& view, const CVector& pedPosition) {
     constexpr float kOverRoof = 0.85f;
 
     const CVector toCamera = gCamera.m_matrix.position - pedPosition;
-    const float reach = std::min(toCamera.Length2D(), 10.0f) + (view.sideVehicleHeight > 0.0f ? 1.55f : 1.25f);
+    // The reach is measured from the camera's own target, the rays from the ped that this view follows.
+    const CEntity* followed = gCamera.m_target != nullptr ? gCamera.m_target : view.target;
+    const float gap = Distance2D(followed->GetPosition(), gCamera.m_matrix.position);
+    const float reach = std::min(gap, 10.0f) + (view.sideVehicleHeight > 0.0f ? 1.55f : 1.25f);
     view.sideVehicleHeight = 0.0f;
     for (const float turn : {0.0f, kFan, -kFan}) {
         const CVector end = Raised(pedPosition + LevelDirection(HeadingOf(toCamera) + turn) * reach, -0.15f);
