@@ -171,9 +171,10 @@ int SpecialCharacterModel(int index) {
 
 std::optional<uint64_t> CResourceStreamer::ReadDirectory(std::string_view path) {
     const FilePtr file(CFileAccess::Open(path, "rb"));
-    if (file == nullptr || !ReportDamage(path, file->GetSize())) {
+    if (file == nullptr) {
         return std::nullopt;
     }
+    const bool whole = ReportDamage(path, file->GetSize());
     uint64_t end = 0;
     CImageEntry entry;
     while (ReadImageEntry(*file, entry)) {
@@ -190,7 +191,7 @@ std::optional<uint64_t> CResourceStreamer::ReadDirectory(std::string_view path) 
             SlotOf(resource).size = entry.size;
         }
     }
-    return end;
+    return whole ? std::optional(end) : std::nullopt;
 }
 
 void CResourceStreamer::LoadSpecialCharacter(int model, std::string_view requestedName, ResourceFlags flags) {

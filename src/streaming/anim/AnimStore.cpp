@@ -84,13 +84,14 @@ void StoreAnimation(const AnimFileContents::Animation& source, CAnimation& slot)
     }
 }
 
-/// The record for a file that has been read, with a range of its size; null when it cannot have one.
+/// The record for a file that has been read, with its range of animations; null when it cannot have one.
 CAnimFileRecord* ClaimSlots(const AnimFileContents& contents, const std::string& source) {
     const auto count = static_cast<int32_t>(contents.animations.size());
     CAnimFileRecord* file = CAnimStore::FindFile(contents.name);
+    // A record keeps the range it first got: a file with more animations fills it, and the rest is not taken.
     if (file != nullptr && file->numAnimations != 0) {
-        if (file->numAnimations != count) {
-            LogError("%s: '%s' has %d animations, but had %d before", source.c_str(), file->name, count,
+        if (count < file->numAnimations) {
+            LogError("%s: '%s' has %d animations, but its range holds %d", source.c_str(), file->name, count,
                      file->numAnimations);
             return nullptr;
         }
@@ -246,8 +247,9 @@ bool CAnimStore::LoadFile(SceneStream& stream) {
     }
     const bool wasLoaded = file->loaded;
     DropAnimations(*file, OwnsTracks(*file));
-    for (size_t i = 0; i < contents->animations.size(); ++i) {
-        StoreAnimation(contents->animations[i], SlotsOf(*file)[i]);
+    const std::span<CAnimation> slots = SlotsOf(*file);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        StoreAnimation(contents->animations[i], slots[i]);
     }
     file->loaded = true;
     if (wasLoaded) {

@@ -148,6 +148,11 @@ TEST_F(AnimStore, FilesKeepTheirRangesWithinTheLimits) {
     EXPECT_FALSE(test::LoadAnimations("first", Empty(3)));
     EXPECT_FALSE(CAnimStore::GetFile(0)->loaded);
     EXPECT_TRUE(test::LoadAnimations("FIRST", Empty(490)));
+    // A longer file fills the range that its record has, and takes no more.
+    CAnimStore::RemoveFile(0);
+    EXPECT_TRUE(test::LoadAnimations("first", Empty(491)));
+    EXPECT_EQ(CAnimStore::GetFile(0)->numAnimations, 490);
+    EXPECT_EQ(CAnimStore::GetTables().numAnimations, 490);
 
     ASSERT_TRUE(test::LoadAnimations("second", Empty(10)));
     CAnimStore::UnloadLastFile(true);
