@@ -217,6 +217,17 @@ TEST_F(SaveGameTest, AFullDiskKeepsTheOldSave) {
     EXPECT_EQ(CGameClock::hours, hour) << "only the first attempt costs time";
 }
 
+TEST_F(SaveGameTest, ASaveThatCannotMakeItsTemporaryFileCostsNoTime) {
+    const Bytes before = Save();
+    folder.WriteText(std::string("tmp_") + kFile + "/in-the-way", "");
+    const uint8_t hour = CGameClock::hours;
+    EXPECT_FALSE(SaveGame_SaveToSlot(kSlot));
+    EXPECT_EQ(SaveGame_GetLastError(), SaveError::NotWritten);
+    EXPECT_EQ(CGameClock::hours, hour);
+    EXPECT_EQ(folder.Read(kFile), before);
+    EXPECT_THAT(log.lines, ElementsAre(testing::StartsWith(std::string(kFile) + ": cannot be written: ")));
+}
+
 /// Saves in a copy of this process, which is killed as it enters or leaves a system call for the given time.
 /// False when the save was over before that.
 bool KillSaveAtStop(int stop) {
