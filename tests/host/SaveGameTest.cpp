@@ -87,6 +87,7 @@ TEST_F(SaveGameTest, TheFileHasItsBlocksAndFieldsWhereTheFormatSays) {
     gCamera.m_vehicleZoom = VehicleZoom::Far;
     CPad::Player().ControlMode = PadControlMode::Alternate;
     CCheats::CheatsUsed = true;
+    gOptions.subtitles = false;
     const Bytes file = Save();
     EXPECT_FALSE(folder.Contains(std::string("tmp_") + kFile));
     EXPECT_EQ(gOptions.lastSaveSlot, kSlot);
@@ -104,6 +105,7 @@ TEST_F(SaveGameTest, TheFileHasItsBlocksAndFieldsWhereTheFormatSays) {
     EXPECT_EQ(ReadAt<int16_t>(file, kVars + 182), 3);
     EXPECT_EQ(ReadAt<int32_t>(file, kVars + 208), 3);
     EXPECT_EQ(ReadAt<int32_t>(file, kVars + 228), 336);
+    EXPECT_EQ(file[kVars + 233], 1) << "the HUD values, whatever the subtitles";
     EXPECT_EQ(ReadAt<uint16_t>(file, kVars + 300), 2);
     EXPECT_EQ(file[kVars + 304], 1);
 }
