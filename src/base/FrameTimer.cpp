@@ -11,11 +11,10 @@ constexpr float kMinTimeStep = 0.5f;
 constexpr float kMaxTimeStep = 3.0f;
 constexpr uint32_t kMaxGameMsPerFrame = 60;
 
-// Frame times are counted in fine ticks, so that the game time, the real-time counter and the step all cut the same
-// frame the same way.
+// Frame times are counted in fine ticks, so that the game time and the real-time counter cut a frame the same way at
+// any time scale.
 constexpr uint32_t kTicksPerMs = 147456;
 constexpr float kMsPerTick = 1.0f / static_cast<float>(kTicksPerMs);
-constexpr float kStepsPerTick = 0.05f / static_cast<float>(kTicksPerMs);
 
 base::cDeltaTimer gDeltaTimer;
 
@@ -52,8 +51,10 @@ void CFrameTimer::Update() {
     gameTime += std::min(scaledMs, kMaxGameMsPerFrame);
     unlimitedGameTime += scaledMs;
 
-    timeStep = timeScale * kStepsPerTick * static_cast<float>(frameTicks);
-    unscaledStep = kStepsPerTick * static_cast<float>(frameTicks);
+    // The step comes from the frame's milliseconds: from the ticks it could differ only in its last bit, and nothing
+    // is cut from it.
+    unscaledStep = IsPaused() ? 0.0f : gDeltaTimer.deltaMs / kMsPerStep;
+    timeStep = timeScale * unscaledStep;
     const bool takingPhoto = isCameraFlashActive != nullptr && isCameraFlashActive();
     if (timeStep < kMinTimeStep && !IsPaused() && !takingPhoto) {
         timeStep = kMinTimeStep;
