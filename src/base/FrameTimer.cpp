@@ -11,6 +11,11 @@ constexpr float kMinTimeStep = 0.5f;
 constexpr float kMaxTimeStep = 3.0f;
 constexpr uint32_t kMaxGameMsPerFrame = 60;
 
+// Frame times are counted in fine ticks, so that the game time and the real-time counter cut a frame the same way at
+// any time scale.
+constexpr uint32_t kTicksPerMs = 147456;
+constexpr float kMsPerTick = 1.0f / static_cast<float>(kTicksPerMs);
+
 base::cDeltaTimer gDeltaTimer;
 
 } // namespace
@@ -25,6 +30,7 @@ void CFrameTimer::Reset() {
     unscaledStep = 1.0f;
     timeStep = 1.0f;
     suspendCount = 0;
+    frameTicks = 0;
     gDeltaTimer.Reset();
     frameCounter = 0;
     if (onReset != nullptr) {
@@ -35,20 +41,26 @@ void CFrameTimer::Reset() {
 void CFrameTimer::Update() {
     previousGameTime = gameTime;
     gDeltaTimer.Update();
-    nonPausingTime += SaturatingCast<uint32_t>(gDeltaTimer.deltaMs);
+    frameTicks = SaturatingCast<uint32_t>(gDeltaTimer.deltaMs * static_cast<float>(kTicksPerMs));
+    nonPausingTime += frameTicks / kTicksPerMs;
+    if (IsPaused()) {
+        frameTicks = 0;
+    }
 
-    const float frameMs = IsPaused() ? 0.0f : gDeltaTimer.deltaMs;
-    const auto scaledMs = SaturatingCast<uint32_t>(timeScale * frameMs);
+    const auto scaledMs = SaturatingCast<uint32_t>(timeScale * kMsPerTick * static_cast<float>(frameTicks));
     gameTime += std::min(scaledMs, kMaxGameMsPerFrame);
     unlimitedGameTime += scaledMs;
 
-    unscaledStep = frameMs / kMsPerStep;
-    unclampedStep = timeScale * unscaledStep;
+    // The step comes from the frame's milliseconds: from the ticks it could differ only in its last bit, and nothing
+    // is cut from it.
+    unscaledStep = IsPaused() ? 0.0f : gDeltaTimer.deltaMs / kMsPerStep;
+    timeStep = timeScale * unscaledStep;
     const bool takingPhoto = isCameraFlashActive != nullptr && isCameraFlashActive();
-    if (unclampedStep < kMinTimeStep && !IsPaused() && !takingPhoto) {
-        unclampedStep = kMinTimeStep;
+    if (timeStep < kMinTimeStep && !IsPaused() && !takingPhoto) {
+        timeStep = kMinTimeStep;
     }
-    timeStep = std::min(unclampedStep, kMaxTimeStep);
+    unclampedStep = timeStep;
+    timeStep = std::min(timeStep, kMaxTimeStep);
     ++frameCounter;
 }
 

@@ -14,6 +14,7 @@ public:
     static inline uint32_t nonPausingTime = 1;    ///< Real milliseconds, paused or not; survives `Reset`.
     static inline uint32_t playTimeBase = 0;      ///< Milliseconds played before the loaded save; survives `Reset`.
     static inline uint32_t frameCounter = 0;
+    static inline uint32_t frameTicks = 0; ///< Real time of the last frame in 1/147,456 ms; 0 while paused.
 
     static inline float timeScale = 1.0f;     ///< Below 1 is slow motion.
     static inline float timeStep = 1.0f;      ///< Scaled frame time in 1/50 s: 0.5 to 3, and 0 while paused.

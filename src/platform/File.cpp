@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -35,10 +36,13 @@ bool IsFolder(std::FILE* stream) {
     return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool WriteAndFlush(const std::string& path, std::span<const uint8_t> contents) {
-    const auto file = File::Open(path, FileMode::Write);
-    const auto count = static_cast<int64_t>(contents.size());
-    return file && file->Write(contents.data(), count) == count && file->Flush();
+void ReportWriteFault(const std::string& path, std::string* fault) {
+    const std::string reason = std::string("cannot be written: ") + std::strerror(errno);
+    if (fault != nullptr) {
+        *fault = reason;
+    } else {
+        LogError("%s: %s", path.c_str(), reason.c_str());
+    }
 }
 
 } // namespace
@@ -125,20 +129,45 @@ bool File::Flush() {
     return std::fflush(stream) == 0 && std::ferror(stream) == 0 && fsync(fileno(stream)) == 0;
 }
 
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* fault) {
+FileReplacement::FileReplacement(std::string target, std::string temporaryPath, std::unique_ptr<File> openFile)
+    : path(std::move(target)), temporary(std::move(temporaryPath)), file(std::move(openFile)) {}
+
+std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& path) {
     std::filesystem::path temporary(path);
     temporary.replace_filename(kTemporaryPrefix + temporary.filename().string());
-    if (WriteAndFlush(temporary, contents) && File::Rename(temporary, path)) {
+    std::unique_ptr<File> file = File::Open(temporary, FileMode::Write);
+    if (file == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<FileReplacement>(new FileReplacement(path, temporary, std::move(file)));
+}
+
+FileReplacement::~FileReplacement() {
+    if (file != nullptr) {
+        file.reset();
+        File::Remove(temporary);
+    }
+}
+
+bool FileReplacement::Finish(std::span<const uint8_t> contents, std::string* fault) {
+    const auto count = static_cast<int64_t>(contents.size());
+    const bool written = file->Write(contents.data(), count) == count && file->Flush();
+    file.reset();
+    if (written && File::Rename(temporary, path)) {
         return true;
     }
-    const std::string reason = std::string("cannot be written: ") + std::strerror(errno);
+    ReportWriteFault(path, fault);
     File::Remove(temporary);
-    if (fault != nullptr) {
-        *fault = reason;
-    } else {
-        LogError("%s: %s", path.c_str(), reason.c_str());
-    }
     return false;
+}
+
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* fault) {
+    const std::unique_ptr<FileReplacement> replacement = FileReplacement::Begin(path);
+    if (replacement == nullptr) {
+        ReportWriteFault(path, fault);
+        return false;
+    }
+    return replacement->Finish(contents, fault);
 }
 
 void RemoveLeftoverTemporaryFiles(const std::string& folder) {

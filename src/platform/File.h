@@ -71,9 +71,30 @@ private:
     std::optional<int64_t> size; ///< Bytes; measured on first use and again after a write.
 };
 
-/// Writes a flushed temporary file beside `path` (its name with "tmp_" in front) and renames it
-/// over `path`. On failure the old file is untouched, nothing is left over, and the reason goes into `fault`, or is
-/// logged as one line when no `fault` is given.
+/// A replacement of a file under way: the temporary file beside it (its name with "tmp_" in front) is open, and the
+/// contents may still be made. Dropped unfinished, it removes the temporary file.
+class FileReplacement {
+public:
+    /// Null, with errno set, when the temporary file does not open.
+    static std::unique_ptr<FileReplacement> Begin(const std::string& path);
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement();
+
+    /// Writes the contents into the temporary file, flushes it and renames it over the file. On failure the old file
+    /// is untouched, nothing is left over, and the reason goes into `fault`, or is logged as one line when no `fault`
+    /// is given.
+    bool Finish(std::span<const uint8_t> contents, std::string* fault = nullptr);
+
+private:
+    FileReplacement(std::string target, std::string temporaryPath, std::unique_ptr<File> file);
+
+    std::string path;
+    std::string temporary;
+    std::unique_ptr<File> file; ///< Null once finished.
+};
+
+/// Both halves of a `FileReplacement` in one: a flushed temporary file renamed over `path`.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* fault = nullptr);
 
 /// Removes what `ReplaceFile` left in the folder when the process was killed before its rename. Call it before

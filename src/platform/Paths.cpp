@@ -86,6 +86,10 @@ bool RenameDataFile(std::string_view from, std::string_view to) {
     return File::Rename(InDataFolder(from), InDataFolder(to));
 }
 
+std::unique_ptr<FileReplacement> BeginDataFileReplacement(std::string_view name) {
+    return FileReplacement::Begin(InDataFolder(name));
+}
+
 bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents, std::string* fault) {
     return ReplaceFile(InDataFolder(name), contents, fault);
 }

@@ -29,6 +29,8 @@ const std::string& GetDataPath();
 std::unique_ptr<File> OpenDataFile(std::string_view name, FileMode mode);
 bool RemoveDataFile(std::string_view name);
 bool RenameDataFile(std::string_view from, std::string_view to);
+/// See `FileReplacement::Begin`.
+std::unique_ptr<FileReplacement> BeginDataFileReplacement(std::string_view name);
 /// See `ReplaceFile`.
 bool ReplaceDataFile(std::string_view name, std::span<const uint8_t> contents, std::string* fault = nullptr);
 

@@ -30,9 +30,13 @@ TEST_F(FrameTimer, LimitsTheStepAndTheGameTime) {
         float scale, step, unclampedStep;
         uint32_t gameMs, unlimitedMs, realMs;
     } cases[] = {
-        {5, 1.0f, 0.5f, 0.5f, 5, 5, 5},         {100, 1.0f, 3.0f, 5.0f, 60, 100, 100},
-        {9000, 1.0f, 3.0f, 5.0f, 60, 100, 100}, {40, 0.5f, 1.0f, 1.0f, 20, 20, 40},
+        {5, 1.0f, 0.5f, 0.5f, 5, 5, 5},
+        {100, 1.0f, 3.0f, 5.0f, 60, 100, 100},
+        {9000, 1.0f, 3.0f, 5.0f, 60, 100, 100},
+        {40, 0.5f, 1.0f, 1.0f, 20, 20, 40},
         {33, 1.0f, 1.65f, 1.65f, 33, 33, 33},
+        // 0.24f lies just below 0.24, so 100 ms at that scale are a little short of 24 ms of game time.
+        {100, 0.24f, 1.2f, 1.2f, 23, 23, 100},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.frameMs);

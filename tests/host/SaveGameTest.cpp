@@ -87,6 +87,7 @@ TEST_F(SaveGameTest, TheFileHasItsBlocksAndFieldsWhereTheFormatSays) {
     gCamera.m_vehicleZoom = VehicleZoom::Far;
     CPad::Player().ControlMode = PadControlMode::Alternate;
     CCheats::CheatsUsed = true;
+    gOptions.subtitles = false;
     const Bytes file = Save();
     EXPECT_FALSE(folder.Contains(std::string("tmp_") + kFile));
     EXPECT_EQ(gOptions.lastSaveSlot, kSlot);
@@ -104,6 +105,7 @@ TEST_F(SaveGameTest, TheFileHasItsBlocksAndFieldsWhereTheFormatSays) {
     EXPECT_EQ(ReadAt<int16_t>(file, kVars + 182), 3);
     EXPECT_EQ(ReadAt<int32_t>(file, kVars + 208), 3);
     EXPECT_EQ(ReadAt<int32_t>(file, kVars + 228), 336);
+    EXPECT_EQ(file[kVars + 233], 1) << "the HUD values, whatever the subtitles";
     EXPECT_EQ(ReadAt<uint16_t>(file, kVars + 300), 2);
     EXPECT_EQ(file[kVars + 304], 1);
 }
@@ -215,6 +217,17 @@ TEST_F(SaveGameTest, AFullDiskKeepsTheOldSave) {
     EXPECT_EQ(gOptions.lastSaveSlot, 0);
     EXPECT_TRUE(SaveGame_SaveToSlot(kSlot));
     EXPECT_EQ(CGameClock::hours, hour) << "only the first attempt costs time";
+}
+
+TEST_F(SaveGameTest, ASaveThatCannotMakeItsTemporaryFileCostsNoTime) {
+    const Bytes before = Save();
+    folder.WriteText(std::string("tmp_") + kFile + "/in-the-way", "");
+    const uint8_t hour = CGameClock::hours;
+    EXPECT_FALSE(SaveGame_SaveToSlot(kSlot));
+    EXPECT_EQ(SaveGame_GetLastError(), SaveError::NotWritten);
+    EXPECT_EQ(CGameClock::hours, hour);
+    EXPECT_EQ(folder.Read(kFile), before);
+    EXPECT_THAT(log.lines, ElementsAre(testing::StartsWith(std::string(kFile) + ": cannot be written: ")));
 }
 
 /// Saves in a copy of this process, which is killed as it enters or leaves a system call for the given time.

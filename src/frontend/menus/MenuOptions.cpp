@@ -434,8 +434,8 @@ void FrontEnd_UpdateRenderScale(CFrontEnd& frontEnd) {
     }
     const float scale = DeviceCaps_ComputeRenderScale(GetScreenWidth(), GetScreenHeight());
     if (scale != Display::GetRenderScale()) {
-        Display::SetRenderScale(scale);
         RecreateRenderTargets(false);
+        Display::SetRenderScale(scale);
     }
 }
 

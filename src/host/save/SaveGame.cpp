@@ -25,6 +25,8 @@
 #include "world/objects/Object.h"
 
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -92,6 +94,28 @@ std::string RestoreBlocks(const SaveBlocks& blocks) {
     return gStats.ReadBlock(stats) ? "" : "its STAT block holds statistics that the game cannot take";
 }
 
+/// The bytes that now are the slot's file; nothing, and the reason in `fault`, when the old file is still there.
+std::optional<std::vector<uint8_t>> WriteSlotFile(const std::string& name, int32_t slot, bool byScript,
+                                                  std::string* fault) {
+    // Nothing is prepared for a save whose temporary file cannot even be made.
+    const std::unique_ptr<Platform::FileReplacement> replacement = Platform::BeginDataFileReplacement(name);
+    if (replacement == nullptr) {
+        *fault = std::string("cannot be written: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!byScript) {
+        SaveGame_PrepareForSave();
+    }
+    const int32_t cloudVersion = IsCloudSlot(slot) ? gPcSave.GetNextVersion(slot - kFirstCloudSlot) : 0;
+    std::optional<std::vector<uint8_t>> file = SaveGame_WriteBlocks(cloudVersion);
+    if (!file) {
+        *fault = "the game's state does not fit into a save";
+    } else if (!replacement->Finish(*file, fault)) {
+        file.reset();
+    }
+    return file;
+}
+
 } // namespace
 
 bool SaveGame_SaveToSlot(int32_t slot, bool byScript) {
@@ -99,18 +123,10 @@ bool SaveGame_SaveToSlot(int32_t slot, bool byScript) {
     if (!name) {
         return false;
     }
-    if (!byScript) {
-        SaveGame_PrepareForSave();
-    }
-    const int32_t cloudSlot = slot - kFirstCloudSlot;
-    std::optional<std::vector<uint8_t>> file =
-        SaveGame_WriteBlocks(IsCloudSlot(slot) ? gPcSave.GetNextVersion(cloudSlot) : 0);
-    std::string fault = file ? "" : "the game's state does not fit into a save";
-    if (file) {
-        Platform::ReplaceDataFile(*name, *file, &fault);
-    }
+    std::string fault;
+    const std::optional<std::vector<uint8_t>> file = WriteSlotFile(*name, slot, byScript, &fault);
     ReportSaveFault(*name, SaveFileUse::Writing, fault);
-    if (!fault.empty()) {
+    if (!file) {
         gLastError = SaveError::NotWritten;
         return false;
     }
@@ -119,7 +135,7 @@ bool SaveGame_SaveToSlot(int32_t slot, bool byScript) {
     gHoursSpent = false;
     gOptions.lastSaveSlot = slot;
     if (IsCloudSlot(slot)) {
-        gPcSave.Upload(cloudSlot, std::move(*file));
+        gPcSave.Upload(slot - kFirstCloudSlot, std::move(*file));
     }
     return true;
 }

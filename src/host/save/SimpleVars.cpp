@@ -69,7 +69,7 @@ void ForEachField(Record& vars, Visit visit) {
     visit(224, vars.colourOverrideAmount);
     visit(228, vars.brightness);
     visit(232, vars.showHud);
-    visit(233, vars.subtitles);
+    visit(233, vars.hudValues);
     visit(236, vars.radarMode);
     visit(240, vars.screenFilter);
     visit(244, vars.musicVolume);
@@ -138,7 +138,6 @@ void TakeSettings(SimpleVars& vars) {
     vars.language = static_cast<int32_t>(gOptions.language);
     vars.brightness = gOptions.brightness;
     vars.showHud = gOptions.showHud;
-    vars.subtitles = gOptions.subtitles;
     vars.radarMode = gOptions.radarMode;
     vars.screenFilter = gOptions.screenFilter;
     vars.musicVolume = gOptions.musicVolume;

@@ -58,7 +58,7 @@ struct SimpleVars {
     // The settings. All but the screen filter are written only.
     int32_t brightness = 0;
     uint8_t showHud = 0;
-    uint8_t subtitles = 0;
+    uint8_t hudValues = 1; ///< The front end's HUD-values flag, which nothing changes after start.
     int32_t radarMode = 0;
     uint8_t screenFilter = 0;
     int32_t musicVolume = 0;
