@@ -190,7 +190,9 @@ float TreeLean(uint32_t seed, float wind) {
         const uint32_t phase = seed + CFrameTimer::gameTime * 8;
         const uint32_t gust = phase / kPhaseSteps;
         const float blend = static_cast<float>(phase % kPhaseSteps) / kPhaseSteps;
-        return wind * -0.015f * (Lerp(kGusts[gust % kGusts.size()], kGusts[(gust + 1) % kGusts.size()], blend) + 1.0f);
+        const float gustNow = kGusts[gust % kGusts.size()];
+        const float gustNext = kGusts[(gust + 1) % kGusts.size()];
+        return wind * -0.015f * ((1.0f - blend) * gustNow + blend * gustNext + 1.0f);
     }
     const auto phase = static_cast<float>((CFrameTimer::gameTime + seed) % kPhaseSteps);
     return std::sin(phase * 0.0015332032f) * (wind >= kBreeze ? -0.008f : -0.005f);

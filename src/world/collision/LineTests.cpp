@@ -51,7 +51,8 @@ std::optional<float> CrossTriangle(const CCollisionLine& line, CCollisionTests::
     if (!(startHeight * endHeight < 0.0f)) {
         return std::nullopt;
     }
-    const float fraction = startHeight / (startHeight - endHeight);
+    const float fraction =
+        (plane.Distance() - DotProduct(normal, line.start)) / DotProduct(normal, line.end - line.start);
     if (!IsPointInTriangle(PointAt(line, fraction), vertices, triangle, plane.axis)) {
         return std::nullopt;
     }
@@ -188,17 +189,22 @@ bool CCollisionTests::VerticalLineTriangleContact(const CCollisionLine& line, Ve
     if (x < plane.low.x || x > plane.high.x || y < plane.low.y || y > plane.high.y) {
         return false;
     }
-    const std::optional<float> fraction =
-        CrossPlaneVertically(line.start, line.end.z, plane.Normal(), plane.Distance());
-    if (!fraction || !(*fraction < best)) {
+    const CVector normal = plane.Normal();
+    if (!CrossPlaneVertically(line.start, line.end.z, normal, plane.Distance())) {
         return false;
     }
-    const CVector point(line.start.x, line.start.y, Lerp(line.start.z, line.end.z, *fraction));
+    // Both ends share x and y, so only the z of the normal meets the segment.
+    const float fraction =
+        (plane.Distance() - DotProduct(normal, line.start)) / (normal.z * (line.end.z - line.start.z));
+    if (!(fraction < best)) {
+        return false;
+    }
+    const CVector point(line.start.x, line.start.y, Lerp(line.start.z, line.end.z, fraction));
     if (!IsPointInTriangle(point, vertices, triangle, plane.axis)) {
         return false;
     }
-    WriteContact(contact, point, plane.Normal(), triangle.surface, 0);
-    best = *fraction;
+    WriteContact(contact, point, normal, triangle.surface, 0);
+    best = fraction;
     if (stored != nullptr) {
         *stored = {{vertices[triangle.a].Get(), vertices[triangle.b].Get(), vertices[triangle.c].Get()}, true};
     }

@@ -137,7 +137,8 @@ void MoveIntoWorld(CCollisionContact& contact, const CMatrix& matrix) {
 }
 
 CCollisionLine MoveIntoModel(const CCollisionLine& line, const CMatrix& matrix) {
-    return {matrix.InverseTransformPoint(line.start), matrix.InverseTransformPoint(line.end)};
+    const CMatrix worldToModel = matrix.InverseOrthonormal();
+    return {worldToModel.TransformPoint(line.start), worldToModel.TransformPoint(line.end)};
 }
 
 void GatherShapesOfA(const CCollisionModel& a, const CMatrix& aToB, const CBox3D& boundsB, size_t numLines) {
@@ -154,11 +155,11 @@ void GatherShapesOfA(const CCollisionModel& a, const CMatrix& aToB, const CBox3D
     }
 }
 
-void GatherSpheresAndBoxesOfB(const CCollisionModel& b, const CMatrix& aToB, const CBox3D& boundsA,
+void GatherSpheresAndBoxesOfB(const CCollisionModel& b, const CMatrix& bToA, const CBox3D& boundsA,
                               const CSphere3D& reachOfA) {
     pair.spheresB.Clear();
     for (const CCollisionSphere& sphere : b.spheres) {
-        if (boundsA.Overlaps(aToB.InverseTransformPoint(sphere.centre), sphere.radius)) {
+        if (boundsA.Overlaps(bToA.TransformPoint(sphere.centre), sphere.radius)) {
             pair.spheresB.Add(&sphere);
         }
     }
@@ -254,20 +255,17 @@ bool VerticalLineTouches(const CCollisionLine& line, const CBox3D& box) {
 int CCollisionTests::ModelVsModel(const CMatrix& matrixA, const CCollisionModel& a, const CMatrix& matrixB,
                                   const CCollisionModel& b, CContactBuffer& contacts,
                                   std::span<CCollisionContact> lineContacts, std::span<float> lineFractions) {
-    const CSphere3D reachOfA = {matrixB.InverseTransformPoint(matrixA.TransformPoint(a.boundingSphere.centre)),
-                                a.boundingSphere.radius};
+    const CMatrix aToB = matrixB.InverseOrthonormal() * matrixA;
+    const CMatrix bToA = matrixA.InverseOrthonormal() * matrixB;
+    const CSphere3D reachOfA = {aToB.TransformPoint(a.boundingSphere.centre), a.boundingSphere.radius};
     if (!b.boundingBox.Overlaps(reachOfA.centre, reachOfA.radius)) {
         return 0;
     }
-    // Subtracting the positions first keeps the precision of models far from the origin.
-    const CMatrix aToB(RotateVectorByTranspose(matrixA.right, matrixB),
-                       RotateVectorByTranspose(matrixA.forward, matrixB), RotateVectorByTranspose(matrixA.up, matrixB),
-                       matrixB.InverseTransformPoint(matrixA.position));
     GatherShapesOfA(a, aToB, b.boundingBox, std::min({a.lines.size(), lineContacts.size(), lineFractions.size()}));
     if (pair.spheresA.empty() && pair.linesA.empty()) {
         return 0;
     }
-    GatherSpheresAndBoxesOfB(b, aToB, a.boundingBox, reachOfA);
+    GatherSpheresAndBoxesOfB(b, bToA, a.boundingBox, reachOfA);
     GatherTrianglesOfB(b, reachOfA);
     if (pair.spheresB.empty() && pair.boxesB.empty() && pair.trianglesB.empty()) {
         return 0;

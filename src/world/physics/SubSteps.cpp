@@ -55,11 +55,15 @@ SubStepPlan PlanForPed(const CPed& ped) {
 }
 
 bool TravelsLessThanItsSize(const CVehicle& vehicle) {
-    const float margin = vehicle.GetHandlingClass() == eHandlingClass::Bike ? kBikeTravelMargin : 1.0f;
-    const CVector travel =
-        RotateVectorByTranspose(vehicle.moveSpeed, vehicle.matrix) * (CFrameTimer::timeStep * margin);
+    const float step = CFrameTimer::timeStep;
+    const CVector speed = RotateVectorByTranspose(vehicle.moveSpeed, vehicle.matrix);
     const CVector size = vehicle.GetColModel().boundingBox.Size();
-    return std::abs(travel.x) < size.x && std::abs(travel.y) < size.y && std::abs(travel.z) < size.z;
+    float travel = std::max(
+        {std::abs(speed.x) * step / size.x, std::abs(speed.y) * step / size.y, std::abs(speed.z) * step / size.z});
+    if (vehicle.GetHandlingClass() == eHandlingClass::Bike) {
+        travel *= kBikeTravelMargin;
+    }
+    return travel < 1.0f;
 }
 
 SubStepPlan PlanForVehicle(const CVehicle& vehicle) {
