@@ -181,15 +181,11 @@ void MarkLoaded(int resource) {
 void HandleFailure(int resource, Outcome outcome) {
     CResourceSlot& slot = SlotOf(resource);
     CResourceStreamer::RemoveResource(resource);
-    if (++slot.numFailures < kMaxConversionAttempts) {
+    // Only a damaged file fails every time; one that waited for room or for a dependency simply waits on.
+    if (outcome != Outcome::BadData || ++slot.numFailures < kMaxConversionAttempts) {
         CResourceStreamer::RequestResource(resource, slot.flags);
-    } else if (outcome == Outcome::BadData) {
-        GiveUp(resource, "its file, or one that it needs, is missing or damaged");
     } else {
-        // The file is sound, so a later request may have more luck.
-        LogError("%s is not loaded: %s", DescribeResource(resource).c_str(),
-                 outcome == Outcome::NoRoom ? "too many vehicle models are in use" : "what it needs keeps leaving");
-        slot.numFailures = 0;
+        GiveUp(resource, "its file, or one that it needs, is missing or damaged");
     }
 }
 

@@ -117,10 +117,11 @@ void CloseRead(int index) {
     }
 }
 
-/// True when that was the last attempt, and the channel is idle again.
+/// True when that was the last attempt, and the channel is idle again. A read whose resource has since been removed is
+/// retried all the same, and its sectors thrown away once they arrive.
 bool NoteReadFailure(int index) {
     ReadChannel& channel = gState.channels[index];
-    if (channel.resource != kNoResource && ++channel.numFailures < kMaxReadAttempts) {
+    if (++channel.numFailures < kMaxReadAttempts) {
         channel.state = ChannelState::Failed;
         gState.failedChannel = index;
         return false;

@@ -11,6 +11,9 @@ using namespace streamer;
 
 namespace {
 
+/// A search for a model to displace goes once round the ring and on to the entry after its start.
+constexpr int kDisplacementProbes = CResourceStreamer::kVehicleRingSize + 1;
+
 const CVehicleModelInfo* GetTrafficModel(int model) {
     const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(model);
     return info != nullptr && info->vehicleClass != eVehicleClass::Ignore ? info : nullptr;
@@ -36,8 +39,8 @@ void EvictCurrentModel(VehicleRing& ring) {
 
 /// Goes round from the position, and stops at the first entry that passes the test.
 template <typename Test>
-bool SeekEntry(VehicleRing& ring, Test test) {
-    for (int step = 0; step < CResourceStreamer::kVehicleRingSize; ++step) {
+bool SeekEntry(VehicleRing& ring, Test test, int numProbes = CResourceStreamer::kVehicleRingSize) {
+    for (int step = 0; step < numProbes; ++step) {
         if (test(ring.Current())) {
             return true;
         }
@@ -51,7 +54,7 @@ bool SeekFreeEntry(VehicleRing& ring) {
         SeekEntry(ring, [](int model) { return model == kNoModel; })) {
         return true;
     }
-    if (SeekEntry(ring, IsDispensable)) {
+    if (SeekEntry(ring, IsDispensable, kDisplacementProbes)) {
         EvictCurrentModel(ring);
         return true;
     }

@@ -285,17 +285,14 @@ TEST_F(ResourceStreamerThreadTest, FullVehicleRingRefusesAModelUntilThereIsRoom)
     const LogCapture log;
 
     Streamer::RequestResource(newcomer, kKept);
-    EXPECT_FALSE(Streamer::LoadAllRequested(false));
-    EXPECT_FALSE(HasRenderObject(newcomer));
-    EXPECT_EQ(Streamer::GetState(newcomer), LoadState::Requested) << "a bulk load stops at it and asks for it again";
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        EXPECT_FALSE(Streamer::LoadAllRequested(false));
+        EXPECT_FALSE(HasRenderObject(newcomer));
+        EXPECT_EQ(Streamer::GetState(newcomer), LoadState::Requested) << "each bulk load stops at it and asks again";
+    }
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_FALSE(Streamer::LoadAllRequested(false));
-    EXPECT_FALSE(Streamer::LoadAllRequested(false));
-    EXPECT_EQ(Streamer::GetState(newcomer), LoadState::NotLoaded);
-    EXPECT_THAT(log.lines, ElementsAre(HasSubstr("wagon20")));
 
     CModelInfoStore::Get(FixedModel::FirstVehicle)->RemoveRef();
-    Streamer::RequestResource(newcomer, kKept);
     EXPECT_TRUE(Streamer::LoadAllRequested(false));
     EXPECT_TRUE(HasRenderObject(newcomer));
 }
