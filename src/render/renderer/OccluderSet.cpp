@@ -179,12 +179,20 @@ bool ProjectOccluder(const COccluder& box, CActiveOccluder& slot) {
 }
 
 void SweepFarList() {
+    // A sweep that stopped on the last of the list starts this frame's over at the head.
+    if (lastFarChecked != kEnd && occluders[lastFarChecked].next == kEnd) {
+        lastFarChecked = kEnd;
+    }
     for (int checks = 0; checks < kFarChecksPerFrame; ++checks) {
         int16_t& link = lastFarChecked == kEnd ? farHead : occluders[lastFarChecked].next;
-        if (link != kEnd && IsNear(occluders[link])) {
-            MoveTo(nearHead, link);
-        } else if ((lastFarChecked = link) == kEnd) {
+        if (link == kEnd) {
+            lastFarChecked = kEnd;
             return;
+        }
+        if (IsNear(occluders[link])) {
+            MoveTo(nearHead, link);
+        } else {
+            lastFarChecked = link;
         }
     }
 }

@@ -159,4 +159,20 @@ TEST_F(Visibility, AnOccluderThatGoesFarIsFoundAgainWhenItComesNear) {
     EXPECT_TRUE(COccluderSet::IsSphereOccluded({0.0f, 80.0f, 5.0f}, 2.0f));
 }
 
+/// A sweep that ends on the last of sixteen far occluders takes up the head again in the very next frame.
+TEST_F(Visibility, TheFarSweepStartsOverAtTheHeadTheFrameAfterItReachedTheEnd) {
+    Step(30);
+    COccluderSet::Init();
+    for (int i = 0; i < 15; ++i) {
+        COccluderSet::Add(1000.0f, 0.0f, 0.0f, 5.0f, 5.0f, 5.0f, 0.0f);
+    }
+    COccluderSet::Add(0.0f, 40.0f, 5.0f, 20.0f, 4.0f, 20.0f, 0.0f);
+    {
+        const ScopedValue away(gCamera.m_renderPosition, CVector(0.0f, -3000.0f, 5.0f));
+        COccluderSet::UpdateActive();
+    }
+    COccluderSet::UpdateActive();
+    EXPECT_TRUE(COccluderSet::IsSphereOccluded({0.0f, 80.0f, 5.0f}, 2.0f));
+}
+
 } // namespace
