@@ -162,7 +162,6 @@ void CPed::FinishAttack() {
             ClearFightAndAim();
         }
     } else if (objective.current != ePedObjective::None) {
-        SetState(ePedState::Idle);
         GoIdle();
     } else {
         RevertState();

@@ -164,7 +164,7 @@ void Fire(CPed& ped, const AttackTiming& timing) {
 bool FiresWhenReady(const CPed& ped, const CAnimAssoc& anim, const AttackTiming& timing) {
     return ped.IsPlayer() && ped.CurrentWeapon().type == WeaponType::SilencedIngram &&
            gCamera.ActiveMode() == eCamMode::MountedGun && anim.currentTime >= timing.fireTime &&
-           static_cast<int32_t>(CFrameTimer::gameTime - ped.attack.shotMoment) >= 0;
+           static_cast<int32_t>(CFrameTimer::gameTime - ped.attack.shotMoment) > 0;
 }
 
 bool IsFireMoment(const CPed& ped, const CAnimAssoc& anim, const AttackTiming& timing) {

@@ -62,7 +62,6 @@ bool AimOrFindBlocked(CPed& ped, CEntity* target) {
     }
     CPlayerPed* player = ped.AsPlayer();
     if (target != nullptr) {
-        ped.SetLookAtEntity(target, true, true);
         ped.SetAimAtEntity(target);
     } else if (attack::Has(ped, WeaponFlag::AimsWithArm)) {
         ped.SetAimHeading(ped.heading);

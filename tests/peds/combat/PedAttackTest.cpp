@@ -120,6 +120,19 @@ TEST_F(PedAttack, APistolFiresAsItsAnimationCrossesTheFireTimeAndReloadsWhenTheC
     EXPECT_NE(shooter->FindAnim(AnimId::WeaponReload), nullptr);
 }
 
+TEST_F(PedAttack, AnAttackerWithAnObjectiveGoesIdleAndForgetsWhatHeDidBefore) {
+    CPed* target = AddPed({0.0f, 10.0f, 0.0f});
+    shooter->objective.current = ePedObjective::AttackPedOnFoot;
+    shooter->state = ePedState::Wander;
+    shooter->StartAttack(target);
+    ASSERT_EQ(shooter->state, ePedState::Attack);
+    ASSERT_EQ(shooter->storedState, ePedState::Wander);
+    shooter->FinishAttack();
+    EXPECT_EQ(shooter->state, ePedState::Idle);
+    // The objective decides what follows; a later revert must not send him back to his old walk.
+    EXPECT_EQ(shooter->storedState, ePedState::None);
+}
+
 TEST_F(PedAttack, AGunmanWhoseMuzzleIsInAWallHoldsFireAndTriesAgainLater) {
     tables.singlePlayer[static_cast<size_t>(WeaponType::Colt45)].flags.Set(WeaponFlag::KeepsTarget);
     CWeaponData::Load(&tables);
