@@ -48,8 +48,13 @@ bool Follows(const CPed& ped, const CPed& leader) {
     return ped.objective.current == ePedObjective::FollowInFormation && ped.objective.ped == &leader;
 }
 
-void Pause(CPed& ped, uint32_t durationMs) {
+void Wait(CPed& ped, uint32_t durationMs) {
     ped.StartTimedWait(ePedTimedWait::LookBothWays, durationMs);
+}
+
+/// Waits, and takes no notice of bumps for as long.
+void Pause(CPed& ped, uint32_t durationMs) {
+    Wait(ped, durationMs);
     ped.reactionTime = TimeFromNow(durationMs);
 }
 
@@ -105,7 +110,6 @@ void MeetBystander(const Bump& bump) {
         TurnOn(self, other);
         self.StartAttack(&other);
         self.heading += 0.3f;
-        self.targetHeading = self.heading;
     }
     self.reactionTime = TimeFromNow(250 + Random_Scaled(200));
 }
@@ -136,10 +140,10 @@ void QueueForPlayer(const Bump& bump) {
     const auto own = std::find(attackers.begin(), attackers.end(), &self);
     const auto others = std::find(attackers.begin(), attackers.end(), &other);
     if (own == attackers.end()) {
-        Pause(self, 500);
+        Wait(self, 500);
         player.ForgetAttacker(&self);
     } else if (bump.OtherIsNearerToGoal() ? own > others : others > own) {
-        Pause(own > others ? self : other, 300);
+        Wait(own > others ? self : other, 300);
     } else {
         self.PlanPathAroundVehicle(&other);
     }

@@ -73,11 +73,11 @@ void TearOffBonnet(const CPed& ped, CVehicle& vehicle) {
 void ThrowOntoBonnet(CPed& ped, CVehicle& vehicle, HitQuadrant direction) {
     const CBox3D& box = vehicle.GetColModel().boundingBox;
     const float frontTop = vehicle.matrix.TransformPoint({0.0f, box.max.y, box.max.z}).z;
-    const float rise = std::max(frontTop - ped.GetPosition().z, 0.0f);
-    if (vehicle.GetForward().z < 0.0f) {
-        // A vehicle that comes nose down would press it into the road.
-        ped.SetPosition(ped.GetPosition() + CVector(0.0f, 0.0f, rise / 2.0f));
+    // A ped below the front's top is lifted halfway to it, and thrown up by what is left.
+    if (ped.GetPosition().z < frontTop) {
+        ped.SetPosition(ped.GetPosition() + CVector(0.0f, 0.0f, (frontTop - ped.GetPosition().z) / 2.0f));
     }
+    const float rise = std::max(frontTop - ped.GetPosition().z, 0.0f);
     const float strength = 1.5f + 0.002f * static_cast<float>(Random_Below(256));
     const float speed = strength * vehicle.moveSpeed.Length() * rise / std::max(box.Size().z, 0.1f);
     const bool sideOn = direction == HitQuadrant::Left || direction == HitQuadrant::Right;

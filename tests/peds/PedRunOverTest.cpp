@@ -1,4 +1,5 @@
 #include "support/CarFixture.h"
+#include "world/collision/CollisionModel.h"
 
 namespace {
 
@@ -34,6 +35,32 @@ TEST_F(PedRunOver, AFirmBlowFellsAndAHardOneStrikesWithMoreRecoil) {
     // The push is 60 for a blow that fells, 100 for one that kills, scaled alike by the car's mass.
     ASSERT_GT(knockLoss, 0.0f);
     EXPECT_NEAR(strikeLoss / knockLoss, 100.0f / 60.0f, 1e-3f);
+}
+
+TEST_F(PedRunOver, APedThrownOntoTheBonnetIsLiftedHalfwayToTheFrontTopAndThrownUpByTheRest) {
+    // One hit in four at the front throws the ped onto the bonnet instead of running it over.
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        CAutomobile* car = AddCar(EntityStatus::Abandoned, {next, -4.0f, 0.0f});
+        CPed* ped = AddPed({next, 0.0f, 0.0f});
+        next += 20.0f;
+        car->moveSpeed = {0.0f, 0.2f, 0.0f};
+        const CBox3D& box = car->GetColModel().boundingBox;
+        const float frontTop = car->matrix.TransformPoint({0.0f, box.max.y, box.max.z}).z;
+        const float before = ped->GetPosition().z;
+        ASSERT_LT(before, frontTop);
+        ped->KillPedWithCar(car, 15.0f);
+        if (!ped->pedFlags.Test(PedFlag::KnockedIntoAir)) {
+            continue;
+        }
+        // The car stands level, and still the ped is lifted.
+        EXPECT_NEAR(ped->GetPosition().z, (before + frontTop) / 2.0f, 1e-4f);
+        // The upward throw is 1.5 to 2.01 times the car's speed over the part of the front still above the ped.
+        const float perStrength = 0.2f * (frontTop - ped->GetPosition().z) / box.Size().z;
+        EXPECT_GE(ped->moveSpeed.z, 1.5f * perStrength - 1e-5f);
+        EXPECT_LE(ped->moveSpeed.z, 2.01f * perStrength + 1e-5f);
+        return;
+    }
+    FAIL() << "no front hit threw the ped onto the bonnet";
 }
 
 } // namespace

@@ -57,7 +57,7 @@ void Flinch(CPed& victim, HitQuadrant direction) {
     }
 }
 
-/// Returns whether it was a fall rather than a partial jolt.
+/// Either a fall of half a second or a jolt on the upper body.
 void ShortFall(CPed& victim, HitQuadrant direction, FightHitLevel level) {
     const bool half = Random_Below(2) == 0;
     AnimId partial = AnimId::None;
