@@ -34,6 +34,7 @@ constexpr int32_t kSiteDestroyed = 1;
 CCollisionAreaStore::Areas ownAreas;
 CCollisionAreaStore::Areas* areas = &ownAreas;
 
+// The islands last seen; a new level start keeps them.
 int islandNearPlayer = kLevelIndustrial;
 int islandFromZones = kLevelIndustrial;
 
@@ -80,8 +81,6 @@ void CCollisionAreaStore::Init() {
     }
     areas = &ownAreas;
     ownAreas = {};
-    islandNearPlayer = kLevelIndustrial;
-    islandFromZones = kLevelIndustrial;
     AddArea("generic");
 }
 

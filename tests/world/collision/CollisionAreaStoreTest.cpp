@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 #include "world/ZoneTable.h"
+#include "world/collision/CollisionModel.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,8 @@ TEST(CollisionAreaStore, TheUndergroundAndUnzonedPlacesKeepTheLastIsland) {
     gCurrentLevel = kLevelUnderground;
     EXPECT_EQ(Store::IslandOfPosition({}), 2);
     EXPECT_EQ(Store::IslandReferencePoint(kLevelUnderground), CVector(350, -624, 0));
+
+    CCollisionModel::InitPlaneCache();
+    EXPECT_EQ(Store::IslandOfPosition({}), 2) << "a level start forgets the areas, not the islands";
+    EXPECT_EQ(Store::IslandOfPosition({1500, 0, 0}), 3);
 }
