@@ -10,7 +10,8 @@ float HeadingDegBetween(float x1, float y1, float x2, float y2) {
 }
 
 float WrapDegrees(float degrees) {
-    if (!std::isfinite(degrees)) {
+    // Stepping by whole turns would never leave an infinite angle. Not a number stays one.
+    if (std::isinf(degrees)) {
         return 0.0f;
     }
     const float rest = std::fmod(degrees, 360.0f);

@@ -37,7 +37,7 @@ constexpr T Lerp(const T& from, const T& to, float t) {
 /// Direction from (x1, y1) to (x2, y2) in degrees, -180 to 180: 0 towards -y, 90 towards +x.
 float HeadingDegBetween(float x1, float y1, float x2, float y2);
 
-/// The same direction in [-180, 180). An angle that is not finite gives 0.
+/// The same direction in [-180, 180). An infinite angle gives 0.
 float WrapDegrees(float degrees);
 
 /// The same direction in [-pi, pi). Angles beyond 25 either way count as 25.

@@ -79,5 +79,6 @@ void CQuat::Normalise() {
         *this = CQuat();
         return;
     }
-    Scale(1.0f / std::sqrt(lengthSquared));
+    const float length = std::sqrt(lengthSquared);
+    *this = {x / length, y / length, z / length, w / length};
 }

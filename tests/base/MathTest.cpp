@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -53,6 +54,7 @@ TEST(Angles, WrapIntoTheHalfOpenRange) {
         EXPECT_EQ(WrapDegrees(angle), wrapped) << angle;
     }
     EXPECT_LE(std::abs(WrapDegrees(1e30f)), 180.0f);
+    EXPECT_TRUE(std::isnan(WrapDegrees(kNan)));
 
     const std::pair<float, float> radians[] = {{1, 1}, {kPi, -kPi}, {-4, 2.2831855f}, {100, -0.1327419f}};
     for (const auto& [angle, wrapped] : radians) {
