@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 bool gShaderCreationClosed = false;
 
@@ -93,15 +94,25 @@ std::string GetBaseName(EShader kind) {
     return HasSources(kind) ? kBaseNames[ToUnderlying(kind)] : "None";
 }
 
-void ReportMissingVariant(const ShaderVariantDesc& desc) {
-    std::string flags;
-    for (const Feature& feature : kFeatures) {
-        if (desc.*feature.flag) {
-            flags += std::string(" ") + feature.name;
-        }
+/// The diagnostic, one line of it per entry: what was asked for, and the row that the start-up table would need.
+std::vector<std::string> DescribeMissingVariant(const ShaderVariantDesc& desc) {
+    const std::string baseName = GetBaseName(desc.kind);
+    std::vector<std::string> lines = {
+        "Attempting to create shader outside of initialise when it is not allowed. Forcing crash.", baseName};
+    std::string row = "{ EShader_" + baseName + ",{";
+    for (size_t i = 0; i < std::size(kFeatures); ++i) {
+        const char* value = desc.*kFeatures[i].flag ? "true" : "false";
+        lines.push_back(std::to_string(i) + ": " + kFeatures[i].name + ":" + value);
+        row += (i > 0 ? "," : "") + std::string(value);
     }
-    LogError("Attempting to create shader outside of initialise when it is not allowed: %s%s",
-             GetBaseName(desc.kind).c_str(), flags.c_str());
+    lines.push_back(row + "}},");
+    return lines;
+}
+
+void ReportMissingVariant(const ShaderVariantDesc& desc) {
+    for (const std::string& line : DescribeMissingVariant(desc)) {
+        LogError("%s", line.c_str());
+    }
 }
 
 std::unique_ptr<Shader> BuildVariant(const ShaderVariantDesc& desc) {

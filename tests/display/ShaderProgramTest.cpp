@@ -159,7 +159,15 @@ TEST(ShaderVariants, EveryProgramOfTheGameBuilds) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_EQ(GetShaderVariant({.kind = EShader::World, .shadowPass = true, .alphaTest = true}), nullptr);
     }
-    EXPECT_THAT(log.lines, ElementsAre(HasSubstr("World SDWPASS ALPHATEST")));
+    // Reported once, with every feature and the row that the start-up table lacks.
+    ASSERT_EQ(log.lines.size(), 15u);
+    EXPECT_EQ(log.lines[0], "Attempting to create shader outside of initialise when it is not allowed. Forcing crash.");
+    EXPECT_EQ(log.lines[1], "World");
+    EXPECT_EQ(log.lines[2], "0: TEX:false");
+    EXPECT_EQ(log.lines[4], "2: SDWPASS:true");
+    EXPECT_EQ(log.lines[13], "11: HIGHLIGHT:false");
+    EXPECT_EQ(log.lines[14],
+              "{ EShader_World,{false,false,true,true,false,false,false,false,false,false,false,false}},");
 }
 
 TEST(ShaderVariantsThread, WorkersFindVariantsButNeverBuildThem) {

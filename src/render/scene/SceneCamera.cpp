@@ -25,6 +25,8 @@ constexpr float kMinNearClip = 0.1f;
 /// The same for every camera, so that depth values do not change with the far clip.
 constexpr float kProjectionFar = 2000.0f;
 constexpr int32_t kMatrixFloats = 16;
+/// 1 / 255, as the clear colour is scaled.
+constexpr float kByteToUnit = 0.003921569f;
 
 SceneCamera* gSceneCurrentCamera = nullptr;
 
@@ -151,7 +153,8 @@ void SceneCamera::Clear(const RgbaColour& colour, SceneClear buffers) {
     if (buffers == SceneClear::ColourStencil || buffers == SceneClear::All) {
         mask |= Display::kClearStencil;
     }
-    Display::Clear(mask, ToFloat4(colour));
+    Display::Clear(mask, {colour.red * kByteToUnit, colour.green * kByteToUnit, colour.blue * kByteToUnit,
+                          colour.alpha * kByteToUnit});
 }
 
 void SceneCamera::Present() {

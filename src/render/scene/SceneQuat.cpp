@@ -6,9 +6,11 @@
 namespace SceneQuat {
 
 void Rotate(CQuat& q, const CVector& axis, float degrees, SceneCombine combine) {
+    // The whole turn is worked out in double precision and rounded once.
     const double halfAngle = degrees * std::numbers::pi / 360.0;
-    const CVector part = axis * static_cast<float>(std::sin(halfAngle));
-    const CQuat turn(part.x, part.y, part.z, static_cast<float>(std::cos(halfAngle)));
+    const double sine = std::sin(halfAngle);
+    const CQuat turn(static_cast<float>(axis.x * sine), static_cast<float>(axis.y * sine),
+                     static_cast<float>(axis.z * sine), static_cast<float>(std::cos(halfAngle)));
     if (combine == SceneCombine::Replace) {
         q = turn;
     } else if (combine == SceneCombine::PreMultiply) {
