@@ -67,19 +67,25 @@ void cDynamicGridMesh::FillIndices() {
 }
 
 void cDynamicGridMesh::SetCursor(int32_t row, int32_t column) {
-    const bool inGrid = row >= 0 && row < rows && column >= 0 && column < columns;
-    cursor = inGrid ? &vertices[column + row * columns] : nullptr;
+    // Vertices are numbered row by row, so a column past the row's end names a vertex of a later row.
+    const int64_t index = column + static_cast<int64_t>(row) * columns;
+    cursor = index >= 0 && index < std::ssize(vertices) ? &vertices[static_cast<size_t>(index)] : nullptr;
 }
 
 void cDynamicGridMesh::SetPosition(const CVector& position) {
     if (cursor) {
-        cursor->position = position;
+        cursor->position = {position.x, position.y, position.z, cursor->position.w};
     }
 }
 
-void cDynamicGridMesh::SetPositionComponent(int32_t axis, float value) {
-    if (cursor && axis >= 0 && axis < 4) {
-        cursor->position[axis] = value;
+void cDynamicGridMesh::SetPositionComponent(int32_t component, float value) {
+    if (cursor == nullptr) {
+        return;
+    }
+    if (component == 3) {
+        cursor->position.w = value;
+    } else if (component >= 0 && component < 3) {
+        cursor->position[component] = value;
     }
 }
 

@@ -23,10 +23,11 @@ public:
     /// The setters below may be called at any time; these two only mark where a caller edits.
     void BeginEdit() {}
     void EndEdit() {}
-    /// Chooses the vertex that the next four setters write. Outside the grid they write nothing.
+    /// Chooses vertex column + row x columns for the next four setters. Beyond the last vertex they write nothing.
     void SetCursor(int32_t row, int32_t column);
     void SetPosition(const CVector& position);
-    void SetPositionComponent(int32_t axis, float value);
+    /// Component 0 to 3: x, y, z or w. Only x, y and z are drawn.
+    void SetPositionComponent(int32_t component, float value);
     void SetTexCoord(CVector2D uv);
     void SetNormal(const CVector& normal);
 
@@ -52,7 +53,7 @@ public:
 
 private:
     struct Vertex {
-        CVector position;
+        CVector position{0.0f, 0.0f, 0.0f, 1.0f};
         CVector2D uv;
         CVector normal;
     };

@@ -19,8 +19,11 @@ void MakeSquare(cDynamicGridMesh& mesh) {
     mesh.BeginEdit();
     for (int32_t row = 0; row < kSide; ++row) {
         for (int32_t column = 0; column < kSide; ++column) {
-            mesh.SetCursor(row, column);
-            mesh.SetPosition({static_cast<float>(column - 1), 0.0f, static_cast<float>(row - 1)});
+            // The cursor counts vertices row by row, so row 0 reaches them all.
+            mesh.SetCursor(0, column + row * kSide);
+            mesh.SetPosition({static_cast<float>(column - 1), 0.0f, 0.0f});
+            mesh.SetPositionComponent(2, static_cast<float>(row - 1));
+            mesh.SetPositionComponent(3, 20.0f); // w is not drawn.
             mesh.SetTexCoord({0.0f, 0.0f});
         }
     }
