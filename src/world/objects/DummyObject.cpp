@@ -15,8 +15,6 @@ CDummyObject::CDummyObject(CObject& object) {
     CEntity::SetModelIndexNoInstance(object.modelIndex);
     AttachRenderObject(object.renderObject);
     object.DetachRenderObject();
-    matrix = object.matrix;
-    UpdateRenderFrame();
     level = object.level;
     areaCode = object.areaCode;
 }

@@ -79,26 +79,26 @@ CVector SeparationDirection(const CPhysical& vehicle, const CEntity& other) {
 
 /// A level push that is the longer the flatter the contact is.
 CVector SlideAlongDeck(const CCollisionContact& contact) {
-    const float reach = contact.depth / (1.0f - std::min(std::abs(contact.normal.z), kMaxDeckNormalZ));
-    return {contact.normal.XY().Normalised() * reach, 0.0f};
+    const float flatness = 1.0f / (1.0f - std::min(std::abs(contact.normal.z), kMaxDeckNormalZ));
+    return {contact.normal.XY().Normalised() * contact.depth * flatness, 0.0f};
 }
 
 void AddPush(CPhysical& body, CEntity& other, std::span<const CCollisionContact> contacts, Shift& shift) {
     const PushStrength& strength = CWorldGrid::finalShiftPass ? kFinalPush : kFirstPush;
     const float share = strength.average / static_cast<float>(contacts.size());
     for (const CCollisionContact& contact : contacts) {
-        shift.offset += contact.normal * (contact.depth * share);
+        shift.offset += contact.normal * contact.depth * share;
     }
     const CCollisionContact& deepest = *std::ranges::max_element(contacts, {}, &CCollisionContact::depth);
     if (body.IsVehicle() && other.IsVehicle()) {
-        shift.offset += SeparationDirection(body, other) * (deepest.depth * kVehicleSeparation);
+        shift.offset += SeparationDirection(body, other) * deepest.depth * kVehicleSeparation;
     } else if (body.IsPed() && IsBoat(other)) {
         shift.offset += SlideAlongDeck(deepest);
         shift.boat = &other;
     } else if (IsBoat(body) && other.IsPed()) {
         other.matrix.position -= SlideAlongDeck(deepest);
     } else {
-        shift.offset += deepest.normal * (deepest.depth * strength.deepest);
+        shift.offset += deepest.normal * deepest.depth * strength.deepest;
     }
     shift.any = true;
 }

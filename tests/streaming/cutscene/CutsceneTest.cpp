@@ -287,6 +287,7 @@ TEST_F(CutsceneThread, ADummyTakesOverAnObjectsInstance) {
     CResourceStreamer::LoadAllRequested(false);
     const std::unique_ptr<CObject> object(new CObject(crateModel, true));
     object->SetPosition(kOrigin);
+    object->UpdateRenderFrame();
     object->level = 2;
     const SceneObject* instance = object->renderObject;
 
