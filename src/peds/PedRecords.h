@@ -107,7 +107,7 @@ struct PedSeek {
 
 /// The walk along the footpath network, whether wandering, fleeing or making a detour.
 struct PedWander {
-    uint8_t direction = 0;                        ///< Compass octant, 0 to 7.
+    uint8_t direction = 0;                        ///< Compass octant, 0 to 7; a pending or failed wander keeps 0 to 15.
     const CRoadGraphNode* previousNode = nullptr; ///< Last reached.
     const CRoadGraphNode* nextNode = nullptr;     ///< Being walked to; null to go straight.
 };

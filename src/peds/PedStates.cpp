@@ -135,9 +135,10 @@ bool CPed::StartWandering(int direction) {
     if (IsPlayer()) {
         return false;
     }
-    const auto first = static_cast<uint8_t>(static_cast<unsigned>(direction) % kNumWanderDirections);
+    // Callers may pass 8 to 15: the node search reads any value round the compass, and only 0 itself asks for
+    // the short search.
     if (!IsAliveAndActive()) {
-        wander.direction = first;
+        wander.direction = static_cast<uint8_t>(direction);
         pedFlags.Set(PedFlag::WanderPending);
         return false;
     }
@@ -147,12 +148,13 @@ bool CPed::StartWandering(int direction) {
         return false;
     }
 
-    wander.direction = first;
-    const int tries = first == 0 ? 1 + Random_Scaled(6) : kNumWanderDirections;
-    for (int i = 0; i < tries; ++i) {
+    wander.direction = static_cast<uint8_t>(direction);
+    const int tries = direction == 0 ? 1 + Random_Scaled(6) : kNumWanderDirections;
+    int tried = direction;
+    for (int i = 0; i < tries; ++i, tried = (tried + 1) % kNumWanderDirections) {
         uint8_t taken = 0;
-        CRoadGraph::ChooseLinkByDirection(RoadNetwork::Peds, GetPosition(), wander.previousNode, wander.nextNode,
-                                          (first + i) % kNumWanderDirections, taken);
+        CRoadGraph::ChooseLinkByDirection(RoadNetwork::Peds, GetPosition(), wander.previousNode, wander.nextNode, tried,
+                                          taken);
         if (wander.nextNode != nullptr) {
             wander.direction = taken;
             SetState(ePedState::Wander);

@@ -291,7 +291,6 @@ void CPed::StartTimedWait(ePedTimedWait kind, std::optional<uint32_t> durationMs
     WaitStarter starter(*this, durationMs);
     if (!starter.Start(kind)) {
         EndTimedWait();
-        ResetTurnRate();
         return;
     }
     if (loop && starter.assoc != nullptr) {

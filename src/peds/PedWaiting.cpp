@@ -154,7 +154,6 @@ void EndGesture(CPed& ped, AnimId anim) {
 void RunFromGunman(CPed& ped, CPed& gunman) {
     ped.SetObjectiveWithTarget(ePedObjective::FleePedBriefly, &gunman);
     ped.pedFlags.Set(PedFlag::UsesPathNodes);
-    ped.wander.nextNode = nullptr;
     ped.SetGait(ePedGait::Run);
 }
 

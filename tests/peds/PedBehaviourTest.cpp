@@ -21,6 +21,7 @@
 #include "support/CarFixture.h"
 #include "support/PedAnimations.h"
 #include "traffic/AccidentList.h"
+#include "traffic/RoadGraph.h"
 
 namespace {
 
@@ -106,6 +107,25 @@ TEST_F(PedBehaviour, EveryPassingWaitEndsByItselfAndRestoresTheTurnRate) {
         EXPECT_EQ(ped->headingRate, ped->pedStats->headingChangeRate);
         CWorldGrid::DestroyEntity(ped);
     }
+}
+
+TEST_F(PedBehaviour, APedFrightenedAtGunpointFleesAlongTheFootpathFromTheNodeItWasMakingFor) {
+    CPedStatRecord bold = {.aggression = 90};
+    const CRoadGraphNode ahead;
+    CPed* ped = AddPed();
+    CPed* gunman = AddPed({0.0f, 5.0f, 0.0f});
+    gunman->pedStats = &bold;
+    Step();
+    ped->wander.nextNode = &ahead;
+    ped->StartTimedWait(ePedTimedWait::HandsUpAtGunpoint);
+    ped->look.entity = gunman;
+    ped->UpdateTimedWait(); // The gunman aims at nobody, so the wait ends at once.
+    EXPECT_EQ(ped->waitKind, ePedTimedWait::None);
+    EXPECT_EQ(ped->objective.current, ePedObjective::FleePedBriefly);
+    EXPECT_EQ(ped->objective.ped.Get(), gunman);
+    EXPECT_TRUE(ped->pedFlags.Test(PedFlag::UsesPathNodes));
+    EXPECT_EQ(ped->gait, ePedGait::Run);
+    EXPECT_EQ(ped->wander.nextNode, &ahead);
 }
 
 TEST_F(PedBehaviour, ARiotGivesWayOnlyToNoWaitAndASingleAnimationRepeats) {

@@ -171,7 +171,7 @@ TEST_F(PedLife, AWanderRequestWaitsUntilItIsOnItsFeet) {
     Step(5);
     ped->SetKnockedDown(0, AnimId::KoSkidBack);
     EXPECT_FALSE(ped->StartWandering(13));
-    EXPECT_EQ(ped->wander.direction, 5);
+    EXPECT_EQ(ped->wander.direction, 13) << "kept as asked for; the search reads it round the compass";
     ASSERT_TRUE(StepUntil([&] { return !ped->pedFlags.Test(PedFlag::WanderPending); }));
     EXPECT_EQ(ped->state, ePedState::Idle);
 }
