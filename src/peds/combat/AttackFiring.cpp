@@ -244,7 +244,8 @@ void LetGo(CPed& ped, const AttackTiming& timing, bool reloading) {
         return;
     }
     ped.StopAiming();
-    if (anim.currentTime - anim.timeStep <= timing.loopEnd) {
+    // Only on the frame that crosses the loop end: a shot cut short before it fades out in silence.
+    if (anim.currentTime > timing.loopEnd && anim.currentTime - anim.timeStep <= timing.loopEnd) {
         ReportFiringStopped(ped);
     }
     if (ped.CurrentWeapon().type == WeaponType::FlameThrower) {

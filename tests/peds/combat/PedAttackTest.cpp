@@ -1,3 +1,4 @@
+#include "audio/manager/AudioManager.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "gameplay/weapons/WeaponData.h"
@@ -7,6 +8,34 @@
 #include "support/PedFixture.h"
 
 namespace {
+
+/// Gives a ped a sound entity for as long as it lives, and counts the events that reach it.
+class HeardEvents {
+public:
+    explicit HeardEvents(CPed& ped) : ped(ped) {
+        gAudioManager.initialised = true;
+        ped.audioHandle = gAudioManager.CreateEntity(static_cast<int32_t>(eAudioEntityType::Physical), &ped);
+    }
+    ~HeardEvents() {
+        gAudioManager.DestroyEntity(ped.audioHandle);
+        ped.audioHandle = kNoAudioEntity;
+        gAudioManager.initialised = false;
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    int Count(eSoundEvent event) const {
+        const CAudioEntity& entity = gAudioManager.entities[static_cast<size_t>(ped.audioHandle)];
+        int count = 0;
+        for (int i = 0; i < entity.eventCount; ++i) {
+            count += entity.eventIds[static_cast<size_t>(i)] == static_cast<uint16_t>(event) ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    CPed& ped;
+};
 
 class PedAttack : public test::PedFixture {
 protected:
@@ -118,6 +147,35 @@ TEST_F(PedAttack, APistolFiresAsItsAnimationCrossesTheFireTimeAndReloadsWhenTheC
     fire->currentTime = 0.41f;
     shooter->ProcessAttack();
     EXPECT_NE(shooter->FindAnim(AnimId::WeaponReload), nullptr);
+}
+
+TEST_F(PedAttack, TheEndOfFiringIsHeardOnlyAsTheAnimationCrossesItsLoopEnd) {
+    test::PedAnimations::Load(std::string(CAnimStore::GetGroupFileName(AnimGroupId::Colt45)));
+    const HeardEvents heard(*shooter);
+    CPed* target = AddPed({0.0f, 10.0f, 0.0f});
+    shooter->StartAttack(target);
+    ASSERT_EQ(shooter->state, ePedState::Attack);
+    CAnimAssoc* fire = shooter->FindAnim(AnimId::WeaponFire);
+    ASSERT_NE(fire, nullptr);
+
+    // Through the loop end (0.4 s) and on: once.
+    fire->timeStep = 0.1f;
+    fire->currentTime = 0.45f;
+    shooter->ProcessAttack();
+    fire->timeStep = 0.05f;
+    fire->currentTime = 0.5f;
+    shooter->ProcessAttack();
+    EXPECT_EQ(heard.Count(eSoundEvent::FiringStopped), 1);
+
+    // A shot stopped short of its loop end fades out over several frames without it.
+    fire->SetCurrentTime(0.3f);
+    fire->flags.Set(AssocFlag::Playing);
+    fire->timeStep = 0.05f;
+    shooter->StopAttackAnim();
+    for (int frame = 0; frame < 3; ++frame) {
+        shooter->ProcessAttack();
+    }
+    EXPECT_EQ(heard.Count(eSoundEvent::FiringStopped), 1);
 }
 
 TEST_F(PedAttack, AnAttackerWithAnObjectiveGoesIdleAndForgetsWhatHeDidBefore) {
