@@ -103,7 +103,7 @@ Injury Strike(CPed& ped, CVehicle& vehicle) {
         injury.part = local.x > 0.0f ? HitPart::RightArm : HitPart::LeftArm;
         runOver = std::abs(local.y) < 0.85f * box.max.y;
     } else if (Random_Below(4) != 0 && local.z <= box.max.z) {
-        injury.part = HitPart::Head;
+        // Caught by the front: the body takes the blow, as it does on the bonnet.
         runOver = true;
     } else {
         ThrowOntoBonnet(ped, vehicle, injury.direction);

@@ -63,4 +63,29 @@ TEST_F(PedRunOver, APedThrownOntoTheBonnetIsLiftedHalfwayToTheFrontTopAndThrownU
     FAIL() << "no front hit threw the ped onto the bonnet";
 }
 
+TEST_F(PedRunOver, APedRunOverByTheFrontIsStruckInTheBodyAndMayBeSpunRound) {
+    // A blow to the body spins or tumbles the ped one time in two; only one to the head always lets it skid.
+    int runOver = 0;
+    int turned = 0;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        CAutomobile* car = AddCar(EntityStatus::Abandoned, {next, -4.0f, 0.0f});
+        CPed* ped = AddPed({next, 0.0f, 0.0f});
+        next += 20.0f;
+        car->moveSpeed = {0.0f, 0.2f, 0.0f};
+        ped->KillPedWithCar(car, 15.0f);
+        if (ped->pedFlags.Test(PedFlag::KnockedIntoAir)) {
+            continue; // Thrown onto the bonnet instead.
+        }
+        ++runOver;
+        EXPECT_EQ(ped->state, ePedState::Dying);
+        for (const AnimId anim :
+             {AnimId::KoSpinLeft, AnimId::KoSpinRight, AnimId::KoTumbleLeft, AnimId::KoTumbleRight}) {
+            turned += ped->FindAnim(anim) != nullptr ? 1 : 0;
+        }
+    }
+    ASSERT_GT(runOver, 8);
+    EXPECT_GT(turned, 0);
+    EXPECT_LT(turned, runOver);
+}
+
 } // namespace
