@@ -61,6 +61,29 @@ TEST_F(PedBehaviour, AnEndedLookBarsUnforcedOnesForFourSeconds) {
     EXPECT_TRUE(ped->pedFlags.Test(PedFlag::Looking));
 }
 
+TEST_F(PedBehaviour, ARudeGestureWaitsUntilTheHeadHasTurnedToItsTarget) {
+    CPed* ped = AddPed();
+    // Forty-five degrees to the left: three calls of the head's rate.
+    CPed* other = AddPed({-3.0f, 3.0f, 0.0f});
+    ped->SetLookAtEntity(other, true);
+    ped->pedFlags.Set(PedFlag::GestureDue);
+    Step();
+    EXPECT_TRUE(ped->pedFlags.Test(PedFlag::GestureDue)) << "the head is still turning";
+    EXPECT_TRUE(StepUntil([&] { return !ped->pedFlags.Test(PedFlag::GestureDue); }, 10));
+}
+
+TEST_F(PedBehaviour, ACriminalWaitsFiveSecondsBetweenLooksForTroubleWhateverItsDraw) {
+    CFrameTimer::gameTime = 50'000;
+    CPed* criminal = AddPed({}, 0.0f, ePedType::Criminal);
+    // Many draws, so that both the one in ten for a car and the one in eight for a victim come up.
+    for (int draw = 0; draw < 100; ++draw) {
+        criminal->glanceTime = 0;
+        criminal->DoIdleBehaviours();
+        ASSERT_EQ(criminal->glanceTime, CFrameTimer::gameTime + 5000) << draw;
+        ASSERT_EQ(criminal->objective.current, ePedObjective::None);
+    }
+}
+
 TEST_F(PedBehaviour, AnEndedObjectiveLeavesItsTimerExpiredUnlessItRunsOutThisVeryFrame) {
     CFrameTimer::gameTime = 50'000;
     const uint32_t now = CFrameTimer::gameTime;
