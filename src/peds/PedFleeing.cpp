@@ -79,6 +79,8 @@ bool FleeByNodes(CPed& ped, const CVector2D& from) {
                                       direction);
     if (path.nextNode == nullptr || path.nextNode == path.previousNode || path.nextNode == cameFrom ||
         OctantsBetween(direction, away) == kHalfTurn) {
+        // A node that leads nowhere new, or back towards the danger, is not one to make for.
+        path.nextNode = nullptr;
         return false;
     }
     path.direction = direction;

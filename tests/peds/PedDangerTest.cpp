@@ -8,8 +8,12 @@
 #include "peds/PedBehaviour.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "sample/writers/PathSegment.h"
+#include "streaming/DataFileLoader.h"
 #include "streaming/anim/AnimAssoc.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/CarFixture.h"
+#include "traffic/RoadGraph.h"
 
 namespace {
 
@@ -67,6 +71,37 @@ TEST_F(PedDanger, APointGivesNoFrightDuringTheReactionTime) {
     CFrameTimer::gameTime += 1001;
     ped->SetFleeFromPoint({0.0f, 5.0f}, 3000);
     EXPECT_EQ(ped->state, ePedState::FleeFromPoint);
+}
+
+// On a footpath that runs east from the origin, a ped at its western end flees a point to the west along it; one at
+// its eastern end finds only the way back towards the danger, so it runs straight and makes for no node.
+TEST_F(PedDanger, AFlightKeepsToTheFootpathOnlyWhileItLeadsAway) {
+    const sample::PathSegment footpath = {
+        RoadSegmentKind::Ped,
+        {{.next = 1, .position = {0.0f, 0.0f, 0.0f}, .width = 2.0f}, {.position = {10.0f, 0.0f, 0.0f}, .width = 2.0f}}};
+    bundle.WriteText("paths.ipl", "path\n" + sample::FormatPathSegment(footpath, -1) + "end\n");
+    CRoadGraph::Init();
+    CRoadGraph::AllocSegmentDefs(CModelInfoStore::kNumModels);
+    CDataFileLoader::ReadPlacementFile("paths.ipl");
+    CRoadGraph::BuildRuntimeGraph();
+    const auto nodeAt = [](float x) {
+        return CRoadGraph::GetNode(CRoadGraph::FindNearestNode({x, 0.0f, 0.0f}, RoadNetwork::Peds, 1.0f));
+    };
+    ASSERT_NE(nodeAt(0.0f), nullptr);
+    ASSERT_NE(nodeAt(10.0f), nullptr);
+
+    CPed* west = AddPed({0.0f, 0.0f, 0.0f});
+    CPed* east = AddPed({10.0f, 0.0f, 0.0f});
+    Step(2);
+    for (CPed* ped : {west, east}) {
+        ped->SetFleeFromPoint({-20.0f, 0.0f}, 5000);
+        ASSERT_EQ(ped->state, ePedState::FleeFromPoint);
+    }
+    Step();
+    EXPECT_TRUE(west->pedFlags.Test(PedFlag::UsesPathNodes));
+    EXPECT_EQ(west->wander.nextNode, nodeAt(10.0f));
+    EXPECT_FALSE(east->pedFlags.Test(PedFlag::UsesPathNodes));
+    EXPECT_EQ(east->wander.nextNode, nullptr) << "the node back towards the danger is not taken";
 }
 
 // Only the player is crushed at once under a car; others wait under it while the player can play on.
