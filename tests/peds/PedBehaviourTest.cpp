@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "base/FrameTimer.h"
@@ -200,6 +201,97 @@ TEST_F(PedBehaviour, ASeekerTurnsOnTheSpotAndThenWalksToThePoint) {
     EXPECT_EQ(ped->gait, ePedGait::Still);
     ASSERT_TRUE(StepUntil([&] { return ped->state != ePedState::SeekPosition; }));
     EXPECT_LT(Distance2D(ped->GetPosition(), goal), 0.6f);
+}
+
+TEST_F(PedBehaviour, ASeekersGaitComesFromItsOrderItsDistanceAndItsTurn) {
+    using enum ePedObjective;
+    using Gait = ePedGait;
+    struct Case {
+        ePedObjective objective = None;
+        bool hurrying = false;
+        float distance = 3.0f;
+        float bearing = 0.0f; ///< Degrees from its heading to the point.
+        Gait gait = Gait::None;
+        Gait leaderGait = Gait::Still;
+    };
+    CPed* leader = AddPed({20.0f, 0.0f, 0.0f});
+    for (const Case& c : {
+             Case{RunToPoint, false, 1.5f, 0.0f, Gait::Walk},
+             Case{RunToPoint, false, 3.0f, 0.0f, Gait::Run},
+             Case{WalkToPoint, false, 3.0f, 0.0f, Gait::Walk},
+             Case{WalkToPoint, true, 3.0f, 0.0f, Gait::Run},
+             Case{SprintToPoint, true, 3.0f, 0.0f, Gait::Sprint},
+             Case{SprintToPoint, false, 1.5f, 0.0f, Gait::Walk},
+             Case{SprintToPoint, true, 1.5f, 0.0f, Gait::Run},
+             Case{AttackPedOnFoot, false, 3.0f, 0.0f, Gait::Run},
+             Case{None, false, 3.0f, 0.0f, Gait::Walk},
+             Case{None, true, 1.5f, 0.0f, Gait::Run},
+             // A follower keeps its leader's pace from 2 units in, and runs to catch up from further out.
+             Case{FollowInFormation, false, 2.0f, 0.0f, Gait::Walk, Gait::Walk},
+             Case{FollowInFormation, false, 1.5f, 0.0f, Gait::Still, Gait::Still},
+             Case{FollowInFormation, false, 2.5f, 0.0f, Gait::Run, Gait::Walk},
+             Case{FollowInFormation, true, 1.5f, 0.0f, Gait::Run, Gait::Walk},
+             Case{FollowInFormation, true, 1.5f, 0.0f, Gait::Sprint, Gait::Sprint},
+             // A point well to the side slows it near by; one behind it, or a side point right at hand, stops it.
+             Case{RunToPoint, false, 3.0f, 110.0f, Gait::Run},
+             Case{None, true, 1.5f, 110.0f, Gait::Walk},
+             Case{RunToPoint, false, 3.0f, 150.0f, Gait::Still},
+             Case{RunToPoint, false, 0.8f, 100.0f, Gait::Still},
+         }) {
+        CPed* ped = AddPed();
+        ped->objective.current = c.objective;
+        ped->objective.ped = leader;
+        leader->SetGait(c.leaderGait);
+        if (c.hurrying) {
+            ped->pedFlags.Set(PedFlag::Hurrying);
+        }
+        const float bearing = DegToRad(c.bearing);
+        ped->SetSeekPosition(ped->GetPosition() + CVector(-std::sin(bearing), std::cos(bearing), 0.0f) * c.distance,
+                             0.5f);
+        EXPECT_FALSE(ped->ProcessSeek());
+        EXPECT_EQ(ped->gait, c.gait) << "objective " << static_cast<int>(c.objective) << ", hurrying " << c.hurrying
+                                     << ", " << c.distance << " units at " << c.bearing << " degrees";
+        delete ped;
+    }
+}
+
+TEST_F(PedBehaviour, APedSwervesForOneThatItStepsAsideForRightAheadAndLooksAtIt) {
+    const auto walkTowards = [](CPed* walker, CPed* other) {
+        walker->SetGait(ePedGait::Walk);
+        walker->nearbyPeds[0] = other;
+        walker->numNearbyPeds = 1;
+        walker->AvoidPedAhead();
+    };
+    CPed* ahead = AddPed({0.3f, 1.25f, 0.0f}, kPi);
+    CPed* walker = AddPed();
+    const uint32_t now = CFrameTimer::gameTime;
+    walkTowards(walker, ahead);
+    EXPECT_NEAR(walker->targetHeading, kQuarterPi, 1e-5f);
+    EXPECT_GE(walker->reactionTime, now + 500);
+    EXPECT_LT(walker->reactionTime, now + 700);
+    EXPECT_EQ(walker->look.entity.Get(), ahead);
+    EXPECT_GE(walker->look.holdEnd, now + 500);
+    EXPECT_LT(walker->look.holdEnd, now + 800);
+    walkTowards(walker, ahead);
+    EXPECT_NEAR(walker->targetHeading, kQuarterPi, 1e-5f) << "no second swerve while it still reacts";
+
+    // None of these swerves: a gang member does not step aside for a civilian, a bold ped for anybody, nobody for
+    // the ped it is after or for one that is not right ahead.
+    CPed* gangMember = AddPed({}, 0.0f, ePedType::Gang1);
+    CPedStatRecord boldStats;
+    boldStats.aggression = 51;
+    boldStats.fear = 50;
+    CPed* bold = AddPed();
+    bold->pedStats = &boldStats;
+    CPed* chaser = AddPed();
+    chaser->objective.ped = ahead;
+    CPed* farBehind = AddPed({0.0f, -1.5f, 0.0f});
+    for (CPed* other : {gangMember, bold, chaser, farBehind}) {
+        walkTowards(other, ahead);
+        EXPECT_EQ(other->targetHeading, 0.0f);
+        EXPECT_EQ(other->reactionTime, 0u);
+    }
+    delete bold; // Before its stats go.
 }
 
 TEST_F(PedBehaviour, ARouteGoesRoundAParkedCarByTheShorterOrTheOpenWay) {
