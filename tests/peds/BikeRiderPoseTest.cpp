@@ -71,4 +71,39 @@ TEST_F(BikeRiderPose, AStoppedBikeBringsTheRidersFootDownAndTheLeansGiveWay) {
     delete bike;
 }
 
+TEST_F(BikeRiderPose, AFootThatIsComingUpIsLeftToRiseBeforeItIsPutDownAgain) {
+    const sample::Bytes file = sample::WriteAnimationFile("bikes", sample::people::MakeAnimations().GetFile("bikes"));
+    ASSERT_TRUE(CAnimStore::LoadFile(*SceneStream::Open(file)));
+    CAnimStore::BuildGroups();
+    CFrameTimer::timeStep = 1.0f;
+    handling.steeringLock = 30.0f;
+    auto* bike = new CBike(FixedModel::SportBike, eVehicleCreationType::Mission);
+    bike->handling = &handling;
+    CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
+    bike->SetDriver(rider);
+    bike->moveSpeed = {};
+    for (int frame = 0; frame < 10; ++frame) {
+        bike->PoseRider(*rider);
+        Step();
+    }
+    bike->moveSpeed = {0.0f, 0.5f, 0.0f};
+    bike->PoseRider(*rider);
+    bike->moveSpeed = {};
+    ASSERT_NE(rider->FindAnim(AnimId::BikeStill), nullptr);
+    ASSERT_LT(rider->FindAnim(AnimId::BikeStill)->blendDelta, 0.0f);
+    // Stopped again at once: the pose still plays, so it goes on fading until it has gone, and only then comes back.
+    int frames = 0;
+    for (; rider->FindAnim(AnimId::BikeStill) != nullptr && frames < 200; ++frames) {
+        bike->PoseRider(*rider);
+        EXPECT_LT(rider->FindAnim(AnimId::BikeStill)->blendDelta, 0.0f) << frames;
+        Step();
+    }
+    EXPECT_LT(frames, 200);
+    bike->PoseRider(*rider);
+    ASSERT_NE(rider->FindAnim(AnimId::BikeStill), nullptr);
+    EXPECT_GT(rider->FindAnim(AnimId::BikeStill)->blendDelta, 0.0f);
+    bike->ClearDriver();
+    delete bike;
+}
+
 } // namespace

@@ -459,4 +459,23 @@ TEST_F(VehicleEntry, FullSteeringPoseAtSixTenthsOfARadian) {
     }
 }
 
+TEST_F(VehicleEntry, ALookBackThatIsFadingOutIsNotTakenUpAgainWhenTheDriverReversesOnceMore) {
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+    player->WarpIntoVehicle(car);
+    Step(10);
+    car->gasPedal = -1.0f;
+    player->UpdateInVehicleAnims();
+    ASSERT_NE(player->FindAnim(AnimId::CarLookBack), nullptr);
+    EXPECT_GT(player->FindAnim(AnimId::CarLookBack)->blendDelta, 0.0f);
+    car->gasPedal = 1.0f;
+    player->UpdateInVehicleAnims();
+    ASSERT_NE(player->FindAnim(AnimId::CarLookBack), nullptr);
+    EXPECT_FLOAT_EQ(player->FindAnim(AnimId::CarLookBack)->blendDelta, -4.0f);
+    car->gasPedal = -1.0f;
+    player->UpdateInVehicleAnims();
+    ASSERT_NE(player->FindAnim(AnimId::CarLookBack), nullptr);
+    EXPECT_FLOAT_EQ(player->FindAnim(AnimId::CarLookBack)->blendDelta, -4.0f);
+}
+
 } // namespace

@@ -73,8 +73,9 @@ void FadeStandingPoses(const CPed& rider) {
 }
 
 void StandStill(CPed& rider, const CBike& bike, RiderLean& lean) {
+    // A still pose that is fading out still plays: it is left to go before it is blended in afresh.
     CAnimAssoc* still = rider.FindAnim(AnimId::BikeStill);
-    if (still == nullptr || still->blendDelta < 0.0f) {
+    if (still == nullptr) {
         still = CAnimStore::BlendAssoc(rider.GetElementGroup(), bike.riderAnimGroup, AnimId::BikeStill, 2.0f);
     }
     if (still != nullptr) {

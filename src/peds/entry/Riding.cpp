@@ -92,10 +92,13 @@ void PoseDriver(CPed& ped, const CVehicle& vehicle) {
     const bool shoots = PlaysAnyOf(ped, AnimId::DriveByLeft, AnimId::DriveByLowRight);
     CAnimAssoc* lookBack = FindAssocById(body, poses.lookBack);
     if (vehicle.gasPedal < 0.0f && !IsLow(vehicle) && !shoots) {
+        // Blended in only when it is not there at all, so that one fading out goes first; the close view,
+        // looking left, then takes it away again at once.
+        if (lookBack == nullptr) {
+            lookBack = CAnimStore::BlendAssoc(body, AnimGroupId::Man, poses.lookBack, 4.0f);
+        }
         if (gCamera.ActiveMode() == eCamMode::CloseVehicle && gCamera.GetLookDirection() == eLookDirection::Left) {
             CutAnim(lookBack);
-        } else if (lookBack == nullptr || lookBack->blendDelta < 0.0f) {
-            CAnimStore::BlendAssoc(body, AnimGroupId::Man, poses.lookBack, 4.0f);
         }
         return;
     }
