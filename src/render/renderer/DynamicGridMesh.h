@@ -23,7 +23,7 @@ public:
     /// The setters below may be called at any time; these two only mark where a caller edits.
     void BeginEdit() {}
     void EndEdit() {}
-    /// Chooses vertex column + row x columns for the next four setters. Beyond the last vertex they write nothing.
+    /// Chooses vertex column + row x columns for the next four setters. Outside the vertices they write nothing.
     void SetCursor(int32_t row, int32_t column);
     void SetPosition(const CVector& position);
     /// Component 0 to 3: x, y, z or w. Only x, y and z are drawn.
