@@ -32,7 +32,6 @@ constexpr float kLandingHeight = 1.3f;
 constexpr float kFlailingFall = 10.0f;
 constexpr float kHeavyFall = 11.0f;
 
-constexpr int32_t kMaxStuckCount = 1000;
 constexpr uint32_t kRescueGhostMs = 5000;
 
 std::optional<float> FindGround(const CVector& from, float endZ) {
@@ -111,7 +110,7 @@ void LetPlayerStruggle(CPed& player) {
             FaceWalkStick(player, pad);
         }
         player.StartJump();
-        player.airborne.stuckFrames = 0;
+        player.reactionTime = 0;
         return;
     }
     FaceWalkStick(player, pad);
@@ -274,11 +273,12 @@ void CPed::ProcessStuckInAir() {
     if (!falling && !thrown) {
         return;
     }
-    if (airborne.stuckFrames < 1 || airborne.stuckFrames > kMaxStuckCount) {
-        airborne.stuckFrames = 0;
+    // Any other value is a time, and the count starts afresh.
+    if (reactionTime < 1 || reactionTime > kMaxAirborneStuckCount) {
+        reactionTime = 0;
         airborne.stuckStart = GetPosition();
     }
-    const auto frames = static_cast<float>(++airborne.stuckFrames);
+    const auto frames = static_cast<float>(++reactionTime);
     const float steps = frames * std::max(CFrameTimer::timeStep, 0.5f);
     const CVector travel = GetPosition() - airborne.stuckStart;
     const bool held = steps > 12.5f && travel.LengthSquared() < frames * 0.01f;

@@ -122,7 +122,7 @@ TEST_F(PedMovement, AFallerCaughtOnAnEdgeIsPutOnTheLedgeAndThrownOffItsSide) {
                                           {c.x + 5.0f, std::max(nearEdge, farEdge), 0.5f});
         CPed* ped = AddPed({c.x, 0.0f, 0.26f});
         ped->pedFlags.Set(PedFlag::Falling);
-        ped->airborne.stuckFrames = 30;
+        ped->reactionTime = 30;
         ped->airborne.stuckStart = ped->GetPosition() - CVector(1.0f, 0.0f, 0.0f);
         ped->touched[0] = ledge;
         ped->numTouched = 1;
@@ -137,13 +137,34 @@ TEST_F(PedMovement, AFallerCaughtOnAnEdgeIsPutOnTheLedgeAndThrownOffItsSide) {
     }
 }
 
+TEST_F(PedMovement, ACountOfFramesHeldInTheAirRunsDownInTheFallButLeavesAReactionTimeAlone) {
+    CPed* walker = AddPed();
+    CPed* faller = AddPed({5.0f, 0.0f, 20.0f});
+    Step(5);
+    faller->pedFlags.Set(PedFlag::Falling);
+    const uint32_t later = CFrameTimer::gameTime + 5000;
+    struct Case {
+        CPed* ped;
+        uint32_t before;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {walker, later, later}, {walker, 300, 0}, {faller, later, later}, {faller, 300, 299}, {faller, 700, 0},
+    };
+    for (const Case& c : cases) {
+        c.ped->reactionTime = c.before;
+        Step();
+        EXPECT_EQ(c.ped->reactionTime, c.after) << (c.ped == faller ? "falling " : "on foot ") << c.before;
+    }
+}
+
 TEST_F(PedMovement, AStuckPlayerWhoLeavesTheStickAloneFacesAlongTheCamera) {
     CPlayerPed::Create(0);
     CPlayerPed* player = GetCurrentPlayerPed();
     CWorldGrid::RemoveEntity(player);
     Place(player, {0.0f, 0.0f, 5.0f});
     player->pedFlags.Set(PedFlag::Falling);
-    player->airborne.stuckFrames = 100;
+    player->reactionTime = 100;
     player->airborne.stuckStart = player->GetPosition();
     // Not the frame of the ground probe, which comes when the phase is 5 modulo 8.
     player->randomSeed = static_cast<uint16_t>(8 - CFrameTimer::frameCounter % 8);
