@@ -163,7 +163,6 @@ void CPed::Teleport(CVector position) {
     SetPosition(position);
     pedFlags.Set(PedFlag::OnGround);
     reactionTime = 0;
-    airborne.stuckFrames = 0;
     avoid.point = {};
     damageEntity = nullptr;
     CWorldGrid::AddEntity(this);

@@ -62,8 +62,10 @@ public:
     ePedGait animGait = ePedGait::None;           ///< The gait that the move animation was last chosen for.
     ePedGait storedGait = ePedGait::None;         ///< Goes with the stored state.
     ePedTimedWait waitKind = ePedTimedWait::None; ///< The timed wait in progress; `None` for none.
-    uint32_t waitEnd = 0;        ///< End of the timed wait; without one, of the idle spell or the fight stance.
-    uint32_t reactionTime = 0;   ///< Until then a swerve holds, and bumps and alarms start nothing new.
+    uint32_t waitEnd = 0; ///< End of the timed wait; without one, of the idle spell or the fight stance.
+    /// Until then a swerve holds, and bumps and alarms start nothing new. While the ped hangs in the air against
+    /// something, it counts those frames instead, from 1 to `kMaxAirborneStuckCount`.
+    uint32_t reactionTime = 0;
     uint32_t glanceTime = 0;     ///< End of a chat or a solicit; else the next idle behaviour or change of mind.
     uint32_t knockedDownEnd = 0; ///< It gets up then; may be `kPedNoEndTime`.
     uint32_t knockDownTime = 0;  ///< When it was last knocked down; 0 for never.

@@ -241,11 +241,15 @@ bool HasCollisionToAnswer(const CPed& ped) {
            !(ped.HasAttractor() && CPedAttractorRegistry::Instance().IsPedInQueue(&ped, ped.attractor));
 }
 
+/// A count of frames held in the air runs down while the fall goes on, and goes once it is over. A reaction time
+/// (any larger value) is left alone.
 void MoveFreely(CPed& ped) {
-    constexpr int32_t kLongestKeptCount = 500;
+    constexpr uint32_t kLongestKeptCount = 500;
     ped.pedFlags.Clear(PedFlag::WallContact);
-    int32_t& count = ped.airborne.stuckFrames;
-    count = ped.pedFlags.Test(PedFlag::Falling) && count <= kLongestKeptCount ? std::max(count - 1, 0) : 0;
+    uint32_t& count = ped.reactionTime;
+    if (count >= 1 && count <= kMaxAirborneStuckCount) {
+        count = ped.pedFlags.Test(PedFlag::Falling) && count <= kLongestKeptCount ? count - 1 : 0;
+    }
 }
 
 } // namespace

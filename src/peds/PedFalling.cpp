@@ -32,7 +32,6 @@ constexpr float kLandingHeight = 1.3f;
 constexpr float kFlailingFall = 10.0f;
 constexpr float kHeavyFall = 11.0f;
 
-constexpr int32_t kMaxStuckCount = 1000;
 constexpr uint32_t kRescueGhostMs = 5000;
 
 std::optional<float> FindGround(const CVector& from, float endZ) {
@@ -97,19 +96,24 @@ void FadeOutGlide(CPed& ped) {
     }
 }
 
+/// A centred stick counts as pushed straight ahead: the player then faces the way the camera looks.
+void FaceWalkStick(CPed& player, const CPad& pad) {
+    player.heading = std::atan2(static_cast<float>(-pad.WalkX()), static_cast<float>(-pad.WalkY())) - gCamera.m_heading;
+    player.targetHeading = player.heading;
+    player.SetHeading(player.heading);
+}
+
 void LetPlayerStruggle(CPed& player) {
     const CPad& pad = CPad::Player();
-    if (pad.WalkX() != 0 || pad.WalkY() != 0) {
-        player.heading =
-            std::atan2(static_cast<float>(-pad.WalkX()), static_cast<float>(-pad.WalkY())) - gCamera.m_heading;
-        player.targetHeading = player.heading;
-        player.SetHeading(player.heading);
-    }
     if (player.state != ePedState::Jump && pad.JumpPressed()) {
+        if (pad.WalkX() != 0 || pad.WalkY() != 0) {
+            FaceWalkStick(player, pad);
+        }
         player.StartJump();
-        player.airborne.stuckFrames = 0;
+        player.reactionTime = 0;
         return;
     }
+    FaceWalkStick(player, pad);
     FadeOutGlide(player);
     if (player.state == ePedState::Jump) {
         player.SetState(ePedState::Idle);
@@ -135,10 +139,11 @@ void WorkFree(CPed& ped) {
 void TipOffEdge(CPed& ped, const CVector& travel) {
     constexpr float kProbeDepth = 20.0f;
     constexpr float kNoGround = 500.0f;
-    const CVector2D side = CVector(-travel.y, travel.x, 1.0f).Normalised().XY();
+    // Tilted upwards, so the probe on the left starts above the ped and the one on the right below it.
+    const CVector side = CVector(-travel.y, travel.x, 1.0f).Normalised();
     const CVector position = ped.GetPosition();
-    const auto left = FindGround(position + CVector(side, 0.0f), position.z - kProbeDepth);
-    const auto right = FindGround(position - CVector(side, 0.0f), position.z - kProbeDepth);
+    const auto left = FindGround(position + side, position.z - kProbeDepth);
+    const auto right = FindGround(position - side, position.z - kProbeDepth);
 
     const float feet = position.z - kPedFeetOffset;
     std::optional<float> ledge;
@@ -152,10 +157,10 @@ void TipOffEdge(CPed& ped, const CVector& travel) {
         LandAtOnce(ped);
     }
 
-    const CVector2D away = left.value_or(kNoGround) > right.value_or(kNoGround + 1.0f) ? side : -side;
-    ped.AddMoveForceClamped({away * 4.0f, 4.0f});
-    ped.SetPosition(ped.GetPosition() + CVector(away * 0.25f, 0.0f));
-    ped.heading = away.Heading();
+    const CVector away = left.value_or(kNoGround) > right.value_or(kNoGround + 1.0f) ? side : -side;
+    ped.AddMoveForceClamped({away.XY() * 4.0f, 4.0f});
+    ped.SetPosition(ped.GetPosition() + away * 0.25f);
+    ped.heading = away.XY().Heading();
     ped.targetHeading = ped.heading;
     ped.SetHeading(ped.heading);
     if (ped.state != ePedState::KnockedDown && !ped.pedFlags.Test(PedFlag::DeathAnimPlaying)) {
@@ -268,11 +273,12 @@ void CPed::ProcessStuckInAir() {
     if (!falling && !thrown) {
         return;
     }
-    if (airborne.stuckFrames < 1 || airborne.stuckFrames > kMaxStuckCount) {
-        airborne.stuckFrames = 0;
+    // Any other value is a time, and the count starts afresh.
+    if (reactionTime < 1 || reactionTime > kMaxAirborneStuckCount) {
+        reactionTime = 0;
         airborne.stuckStart = GetPosition();
     }
-    const auto frames = static_cast<float>(++airborne.stuckFrames);
+    const auto frames = static_cast<float>(++reactionTime);
     const float steps = frames * std::max(CFrameTimer::timeStep, 0.5f);
     const CVector travel = GetPosition() - airborne.stuckStart;
     const bool held = steps > 12.5f && travel.LengthSquared() < frames * 0.01f;

@@ -32,6 +32,8 @@ inline constexpr float kPedFeetOffset = 1.04f;
 /// A blend delta that takes effect within one frame.
 inline constexpr float kInstantBlend = 1000.0f;
 inline constexpr uint8_t kMaxPedStuckFrames = 50;
+/// The longest count of frames held in the air; the count shares its field with the reaction time.
+inline constexpr uint32_t kMaxAirborneStuckCount = 1000;
 inline constexpr int kNumWanderDirections = 8;
 inline constexpr int kMaxNearbyPeds = 10;
 inline constexpr int kMaxPedRouteStops = 8;
@@ -49,8 +51,7 @@ struct PedGround {
 /// A fall or a jump.
 struct PedAirborne {
     float fallDistance = 0.0f; ///< World units fallen so far.
-    int32_t stuckFrames = 0;   ///< Frames, up to 1000, spent against something while off the ground; 0 when not.
-    CVector stuckStart;        ///< Where that count began.
+    CVector stuckStart;        ///< Where the count of frames held in the air began (kept in the reaction time).
 };
 
 /// The standing order and its targets.

@@ -1,5 +1,6 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
+#include "control/camera/Camera.h"
 #include "effects/water/WaterSurface.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -104,6 +105,75 @@ TEST_F(PedMovement, ALongFallEndsInAHeavyLanding) {
         EXPECT_NE(ped->FindAnim(landing), nullptr);
         EXPECT_TRUE(StepUntil([&] { return ped->IsAliveAndActive(); }));
     }
+}
+
+TEST_F(PedMovement, AFallerCaughtOnAnEdgeIsPutOnTheLedgeAndThrownOffItsSide) {
+    // It slid one unit east without sinking: the side vector is (0, 1, 1) normalised, so the probes start 0.71 north
+    // and up and 0.71 south and down, and the throw moves it by a quarter of that vector towards the higher side.
+    constexpr float kTilt = 0.70710677f;
+    struct Case {
+        float x;
+        float north; // 1 with the ledge to the north, -1 to the south
+    };
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{20.0f, -1.0f}}) {
+        const float nearEdge = 0.3f * c.north;
+        const float farEdge = 5.0f * c.north;
+        CBuilding* ledge = world.AddBlock({c.x - 5.0f, std::min(nearEdge, farEdge), 0.0f},
+                                          {c.x + 5.0f, std::max(nearEdge, farEdge), 0.5f});
+        CPed* ped = AddPed({c.x, 0.0f, 0.26f});
+        ped->pedFlags.Set(PedFlag::Falling);
+        ped->reactionTime = 30;
+        ped->airborne.stuckStart = ped->GetPosition() - CVector(1.0f, 0.0f, 0.0f);
+        ped->touched[0] = ledge;
+        ped->numTouched = 1;
+        ped->ProcessStuckInAir();
+        const CVector placed(c.x, 0.25f * kTilt * c.north, 1.54f + 0.25f * kTilt * c.north);
+        EXPECT_TRUE(test::IsNear(ped->GetPosition(), placed, 1e-3f)) << c.north;
+        EXPECT_NEAR(std::abs(ped->heading), c.north > 0.0f ? 0.0f : kPi, 1e-4f) << c.north;
+        EXPECT_EQ(ped->state, ePedState::KnockedDown) << c.north;
+        EXPECT_NE(ped->FindAnim(AnimId::KoSkidBack), nullptr) << c.north;
+        EXPECT_FALSE(ped->pedFlags.Test(PedFlag::Falling)) << c.north;
+        EXPECT_TRUE(ped->pedFlags.Test(PedFlag::OnGround)) << c.north;
+    }
+}
+
+TEST_F(PedMovement, ACountOfFramesHeldInTheAirRunsDownInTheFallButLeavesAReactionTimeAlone) {
+    CPed* walker = AddPed();
+    CPed* faller = AddPed({5.0f, 0.0f, 20.0f});
+    Step(5);
+    faller->pedFlags.Set(PedFlag::Falling);
+    const uint32_t later = CFrameTimer::gameTime + 5000;
+    struct Case {
+        CPed* ped;
+        uint32_t before;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {walker, later, later}, {walker, 300, 0}, {faller, later, later}, {faller, 300, 299}, {faller, 700, 0},
+    };
+    for (const Case& c : cases) {
+        c.ped->reactionTime = c.before;
+        Step();
+        EXPECT_EQ(c.ped->reactionTime, c.after) << (c.ped == faller ? "falling " : "on foot ") << c.before;
+    }
+}
+
+TEST_F(PedMovement, AStuckPlayerWhoLeavesTheStickAloneFacesAlongTheCamera) {
+    CPlayerPed::Create(0);
+    CPlayerPed* player = GetCurrentPlayerPed();
+    CWorldGrid::RemoveEntity(player);
+    Place(player, {0.0f, 0.0f, 5.0f});
+    player->pedFlags.Set(PedFlag::Falling);
+    player->reactionTime = 100;
+    player->airborne.stuckStart = player->GetPosition();
+    // Not the frame of the ground probe, which comes when the phase is 5 modulo 8.
+    player->randomSeed = static_cast<uint16_t>(8 - CFrameTimer::frameCounter % 8);
+    const float cameraHeading = gCamera.m_heading;
+    gCamera.m_heading = 1.0f;
+    player->ProcessStuckInAir();
+    gCamera.m_heading = cameraHeading;
+    EXPECT_NEAR(player->heading, -1.0f, 1e-5f);
+    EXPECT_EQ(player->targetHeading, player->heading);
 }
 
 TEST_F(PedMovement, MakesForTheCornerOnItsOwnSideOfACar) {
