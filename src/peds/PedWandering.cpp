@@ -4,7 +4,6 @@
 #include "peds/PedBehaviour.h"
 #include "peds/PedStats.h"
 #include "peds/population/PedPopulation.h"
-#include "streaming/anim/AnimAssoc.h"
 #include "streaming/anim/ElementGroupAnimData.h"
 #include "traffic/RoadGraph.h"
 #include "vehicles/Vehicle.h"
@@ -120,9 +119,8 @@ void CPed::ProcessWander() {
 
 void CPed::GoIdleNow() {
     GoIdle();
-    for (CAnimAssoc* assoc = GetFirstAssoc(GetElementGroup()); assoc != nullptr; assoc = assoc->GetNext()) {
-        assoc->FadeOut(-kInstantBlend);
-    }
+    // Only faded: each stays on until its own end or the next blend of its kind frees it.
+    SetAssocsBlendDelta(GetElementGroup(), {}, -kInstantBlend);
     AddAnim(AnimId::Idle, animGroup);
     restMark = kRestMarkIdle;
     pedFlags.Clear({PedFlag::Falling, PedFlag::Landing});

@@ -78,49 +78,56 @@ const CCollisionSphere* FindTouchedSphere(CPed& victim, const CVector& point, fl
     return nullptr;
 }
 
-/// Returns whether a ped was hit. One blow can meet every ped within its sphere.
-bool TestNearbyPeds(CPed& attacker, const CVector& point, float radius, bool weaponFight) {
-    const bool armedFists = !IsFistWeapon(attacker.CurrentWeapon().type) && !weaponFight;
-    bool hit = false;
-    for (size_t i = 0; i < attacker.numNearbyPeds; ++i) {
-        CPed* victim = attacker.nearbyPeds[i].Get();
-        if (victim == nullptr) {
-            continue;
-        }
-        const bool testable =
-            victim->flags.Test(EntityFlag::Collidable) || victim->state == ePedState::Dead || IsOnBike(*victim);
-        const bool onlyPlayer = !attacker.IsPlayer() && attacker.objective.ped.Get() == GetCurrentPlayerPed() &&
-                                GetCurrentPlayerPed() != nullptr;
-        if (!testable || (onlyPlayer && !victim->IsPlayer())) {
-            continue;
-        }
-        const float bound =
-            victim->GetColModel().boundingSphere.radius + radius + (armedFists ? kArmedReachBonus : 0.0f);
-        if (Distance(victim->GetPosition(), point) >= bound) {
-            continue;
-        }
-        if (const CCollisionSphere* sphere = FindTouchedSphere(*victim, point, radius)) {
-            attacker.FightHitPed(victim, point, sphere->centre - point, static_cast<HitPart>(sphere->piece));
-            hit = true;
-        }
-    }
-    return hit;
+bool IsTestable(const CPed& attacker, const CPed& victim) {
+    const bool testable =
+        victim.flags.Test(EntityFlag::Collidable) || victim.state == ePedState::Dead || IsOnBike(victim);
+    const CPed* player = GetCurrentPlayerPed();
+    const bool onlyPlayer = !attacker.IsPlayer() && player != nullptr && attacker.objective.ped.Get() == player;
+    return testable && (!onlyPlayer || victim.IsPlayer());
 }
 
-/// A blow that falls short reaches on, towards a ped ahead.
-bool ReachOn(CPed& attacker, const CVector& point, const CFightMove& move) {
+/// Whether the blow's sphere reaches one of the ped's spheres; a hit goes to the damage rules.
+bool StrikePed(CPed& attacker, CPed& victim, const CVector& point, float radius, float bonus) {
+    const float bound = victim.GetColModel().boundingSphere.radius + radius + bonus;
+    if (Distance(victim.GetPosition(), point) >= bound) {
+        return false;
+    }
+    const CCollisionSphere* sphere = FindTouchedSphere(victim, point, radius);
+    if (sphere == nullptr) {
+        return false;
+    }
+    attacker.FightHitPed(&victim, point, sphere->centre - point, static_cast<HitPart>(sphere->piece));
+    return true;
+}
+
+/// Where a bare-fisted blow that fell short of a ped ahead reaches on to.
+CVector ReachedPoint(const CPed& attacker, const CVector& point, const CFightMove& move) {
+    if (attacker.fight.move == FightMoveId::GroundKick) {
+        return point + attacker.matrix.forward * move.reach;
+    }
+    const CVector toPoint = point - attacker.GetPosition();
+    return point + CVector(toPoint.x * move.reach, toPoint.y * move.reach, 0.0f);
+}
+
+bool IsAhead(const CPed& attacker, const CVector& point, const CPed& victim) {
+    return DotProduct(point - attacker.GetPosition(), victim.GetPosition() - attacker.GetPosition()) > 0.0f;
+}
+
+/// One blow can meet every ped within its sphere; a bare fist that misses a ped ahead reaches on towards it.
+void TestNearbyPeds(CPed& attacker, const CVector& point, float radius, bool weaponFight) {
+    const bool fists = IsFistWeapon(attacker.CurrentWeapon().type);
+    const bool reachesOn = fists && !weaponFight;
+    const float bonus = !fists && !weaponFight ? kArmedReachBonus : 0.0f;
+    const CFightMove& move = GetFightMove(attacker.fight.move);
     for (size_t i = 0; i < attacker.numNearbyPeds; ++i) {
-        const CPed* victim = attacker.nearbyPeds[i].Get();
-        const CVector toPoint = point - attacker.GetPosition();
-        if (victim == nullptr || DotProduct(toPoint, victim->GetPosition() - attacker.GetPosition()) <= 0.0f) {
+        CPed* victim = attacker.nearbyPeds[i].Get();
+        if (victim == nullptr || !IsTestable(attacker, *victim) || StrikePed(attacker, *victim, point, radius, bonus)) {
             continue;
         }
-        const CVector further = attacker.fight.move == FightMoveId::GroundKick
-                                    ? point + attacker.matrix.forward * move.reach
-                                    : point + CVector(toPoint.x * move.reach, toPoint.y * move.reach, 0.0f);
-        return TestNearbyPeds(attacker, further, move.hitRadius, false);
+        if (reachesOn && IsAhead(attacker, point, *victim)) {
+            StrikePed(attacker, *victim, ReachedPoint(attacker, point, move), move.hitRadius, bonus);
+        }
     }
-    return false;
 }
 
 void StrikeCar(CPed& attacker, const CVector& point, float radius) {
@@ -239,10 +246,7 @@ void CPed::FightHitTest(const CVector& point, bool weaponFight) {
     if (IsPlayer() && weaponFight) {
         CGlassShards::HitGlassObjectsNearPoint(point, radius);
     }
-    const bool hit = TestNearbyPeds(*this, point, radius, weaponFight);
-    if (!hit && !weaponFight && IsFistWeapon(CurrentWeapon().type)) {
-        ReachOn(*this, point, move);
-    }
+    TestNearbyPeds(*this, point, radius, weaponFight);
     if (fight.hitState == FightHitState::Untested) {
         fight.hitState = FightHitState::Tested;
     }

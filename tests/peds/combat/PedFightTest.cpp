@@ -172,4 +172,17 @@ TEST_F(PedFight, OneBlowLandsOnEveryPedWithinItsSphere) {
     EXPECT_LT(other->health, 100.0f);
 }
 
+TEST_F(PedFight, AFistThatLandsOnOnePedStillReachesOnToAnotherAheadThatItMissed) {
+    CPed* beyond = AddPed({0.0f, 0.8f, 0.0f}, kPi); // Out of the sphere's way, but where the hook reaches on to.
+    CPed* attacker = AddPed({0.0f, -1.0f, 0.0f});
+    attacker->state = ePedState::Fight;
+    attacker->fight.move = FightMoveId::LeftHook;
+    attacker->nearbyPeds[0] = victim;
+    attacker->nearbyPeds[1] = beyond;
+    attacker->numNearbyPeds = 2;
+    attacker->FightHitTest({0.0f, 0.0f, victim->GetPosition().z}, false);
+    EXPECT_LT(victim->health, 100.0f);
+    EXPECT_LT(beyond->health, 100.0f);
+}
+
 } // namespace
