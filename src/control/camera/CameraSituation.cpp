@@ -41,8 +41,14 @@ void MoveZoomDistance(float& distance, float wanted, bool imposed) {
     distance = imposed ? eased : std::min(eased, wanted);
 }
 
+/// A spring: the rate chases a pull that weakens as the lift nears what is wanted, so the lift may swing past it.
 void MoveLift(float& lift, float& rate, float wanted, float stiffness) {
-    ApproachRate(lift, rate, (wanted - lift) * 0.1f, stiffness);
+    constexpr float kLongestStep = 10.0f;
+    const float pull = (wanted - lift) * 0.1f;
+    const float gap = pull - rate;
+    const float change = std::abs(gap) * stiffness * CFrameTimer::timeStep;
+    rate = change < std::abs(gap) ? rate + std::copysign(change, gap) : pull;
+    lift += std::min(CFrameTimer::timeStep, kLongestStep) * rate;
 }
 
 void ReadOnFootZoomControls(CCamera& camera) {
