@@ -1,4 +1,5 @@
 #include "base/Convert.h"
+#include "control/Cheats.h"
 #include "control/camera/Camera.h"
 #include "display/DrawList.h"
 #include "display/Texture.h"
@@ -89,7 +90,8 @@ Display::Shader* GetShader(SceneMeshBatch& batch) {
 }
 
 float GetReflectionStrength(float effectValue) {
-    if (CSceneLights::environmentOverride) {
+    // The shine cheat polishes every reflective surface to the full, as the override does.
+    if (CSceneLights::environmentOverride || CCheats::fullShine) {
         return 1.0f;
     }
     if (CSceneLights::flatLight) {

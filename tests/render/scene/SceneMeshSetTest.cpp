@@ -1,6 +1,7 @@
 #include "render/scene/SceneMeshSet.h"
 
 #include "base/ScopedValue.h"
+#include "control/Cheats.h"
 #include "display/DrawList.h"
 #include "display/pgl/StreamerQueues.h"
 #include "render/renderer/SceneLights.h"
@@ -207,6 +208,11 @@ TEST(SceneMeshSet, FillsTheEntryFromTheMaterialAndItsTexture) {
     EXPECT_EQ(queued.entry.polygonOffset, -2.5f);
     EXPECT_THAT(queued.entry.environment, ElementsAre(0.25f, 3, 1, 1));
     EXPECT_THAT(queued.entry.reflection, ElementsAre(1, 1, 4, 1));
+    {
+        // Plain glass reflects at most about half as strongly, but the shine cheat polishes it to the full.
+        const ScopedValue fullShine(CCheats::fullShine, true);
+        EXPECT_THAT(Queue(*glass).value().entry.reflection, ElementsAre(1.25f, 0.01f, 4, 1));
+    }
 
     const ScopedValue scorched(CSceneLights::flatLight, true);
     const ScopedValue shadowPass(gShadowPassActive, true);
