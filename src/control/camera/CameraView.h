@@ -186,7 +186,6 @@ public:
     float bumpHeight = 0.0f; ///< Units that the seat view has risen in an overturned vehicle.
 
     // Fixed shots.
-    float placementCountdown = 0.0f; ///< Time steps until the fixed location may change from near (+) or far (-).
     eArrestShot arrestShot = eArrestShot::None;
     WatchedPtr<CPed> arrestCop; ///< The one whom the camera stands behind.
 

@@ -236,6 +236,32 @@ TEST_F(CameraOnFoot, AZoneOrAGarageWatchesThePlayerFromOutside) {
     }
 }
 
+TEST_F(CameraOnFoot, AtTheTopOfTheFixedLocationThePlacementChangesOnlyAfterItsCountdown) {
+    constexpr float kAtTop = 60.0f;
+    const CVector2D centre = CCameraView::kFixedLocation;
+    // The near placement films from the player's own height, the far one from 57.5.
+    const auto placedNear = [&](const CVector2D& offset) {
+        view.FixedLocationView(CVector(centre + offset, kAtTop));
+        return view.source.z == kAtTop;
+    };
+    const CVector2D inside{3.0f, 0.0f};
+    const CVector2D outside{3.5f, 0.0f};
+
+    view.FixedLocationView(CVector(centre, 50.0f)); // Below the top the countdown is 0.
+    ASSERT_TRUE(placedNear(inside));
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame == 10) {
+            gCamera.ResetAll(); // Leaves the countdown running.
+        }
+        ASSERT_TRUE(placedNear(outside)) << frame;
+    }
+    EXPECT_FALSE(placedNear(outside));
+    for (int frame = 0; frame < 24; ++frame) {
+        ASSERT_FALSE(placedNear(inside)) << frame;
+    }
+    EXPECT_TRUE(placedNear(inside));
+}
+
 TEST_F(CameraOnFoot, EveryModeThatTheScriptCanAskForMakesASoundPicture) {
     CVehicle* car = AddCar({10, 10, 1});
     for (CEntity* target : std::initializer_list<CEntity*>{player, car, world.AddBlock({30, 30, 0}, {31, 31, 1})}) {
@@ -296,6 +322,20 @@ TEST_F(CameraInVehicle, SpeedWidensThePictureUpToALimit) {
     EXPECT_NEAR(CDrawSettings::fieldOfView, 70.98f, 1e-3f);
     Step(100);
     EXPECT_EQ(CDrawSettings::fieldOfView, 100.0f);
+
+    // Sending the camera behind the car, or holding the button that does so, starts the view afresh at 70 degrees.
+    for (const bool button : {false, true}) {
+        Step(10);
+        ASSERT_GT(view.fov, 75.0f);
+        if (button) {
+            pad.NewState.Extra2 = CPadState::kButtonDown;
+        } else {
+            gCamera.RequestBehindPlayer();
+        }
+        Step();
+        EXPECT_EQ(view.fov, 70.0f) << (button ? "button" : "request");
+        pad.NewState.Extra2 = 0;
+    }
 }
 
 TEST_F(CameraInVehicle, LooksRoundAndComesBackBehind) {

@@ -9,6 +9,10 @@ namespace {
 
 constexpr CVector2D kLocation = CCameraView::kFixedLocation;
 
+/// Time steps until the view at the top of the location may change from near (+) or far (-). One copy, whichever
+/// view runs the location, and a reset of the camera leaves it alone.
+float placementCountdown = 0.0f;
+
 void LookFromFixedPlace(CCameraView& view, const CVector& point) {
     view.lookAt = point;
     view.RebuildUpVector();
@@ -23,7 +27,7 @@ void PlaceAtTop(CCameraView& view, const CVector& point) {
     constexpr float kOuterHeight = 57.5f;
 
     const bool inside = Distance(point.XY(), kLocation) <= kInnerRadius;
-    float& countdown = view.placementCountdown;
+    float& countdown = placementCountdown;
     if (countdown > 0.0f || (inside && countdown == 0.0f)) {
         countdown = inside ? kDelay : countdown - CFrameTimer::timeStep;
         view.front = Flattened(point - CVector(kLocation, 0.0f));
@@ -39,7 +43,7 @@ void PlaceAbove(CCameraView& view, const CVector& point) {
     constexpr float kDistance = 4.0f;
     constexpr float kCeiling = 55.0f;
 
-    view.placementCountdown = 0.0f;
+    placementCountdown = 0.0f;
     const CVector pivot(kLocation, point.z + kDistance);
     view.source = pivot - (point - pivot).Normalised() * kDistance;
     view.source.z = std::min(view.source.z, kCeiling);

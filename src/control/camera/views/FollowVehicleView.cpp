@@ -106,8 +106,9 @@ public:
 
     void Run() {
         SetDistances();
-        WidenFovWithSpeed();
-        if (view.resetPending || gCamera.HasSwingRequest() || CPad::Player().Extra2Held()) {
+        const bool restarting = view.resetPending || gCamera.HasSwingRequest() || CPad::Player().Extra2Held();
+        WidenFovWithSpeed(restarting);
+        if (restarting) {
             StartBehindVehicle();
         }
         towed = (lookPoint - view.orbitNear).Normalised();
@@ -148,9 +149,9 @@ private:
         towDistance = std::max(distance, tuning.towDistance * (shortTow ? 0.65f : 1.0f));
     }
 
-    void WidenFovWithSpeed() {
+    void WidenFovWithSpeed(bool restarting) {
         constexpr float kFastSpeed = 0.4f;
-        if (view.resetPending) {
+        if (restarting) {
             view.fov = kDefaultFov;
             return;
         }
