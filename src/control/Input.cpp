@@ -172,7 +172,7 @@ void Input_OnHostTouch(HostTouchPhase phase, float x, float y, float force, doub
         slot->state = InputState::Pressed;
     } else if (phase == HostTouchPhase::Ended) {
         slot->state = InputState::Released;
-        slot->releaseTimes[static_cast<size_t>(slot->releaseIndex)] = static_cast<float>(time);
+        slot->releaseTimes[static_cast<size_t>(slot->releaseIndex)] = static_cast<float>(GameClock_GetSeconds());
         slot->releaseIndex ^= 1;
     }
     slot->stillTime = 0.0f;

@@ -45,8 +45,9 @@ void CCamera::UpdateHeadroom() {
 
     const uint32_t frame = CFrameTimer::frameCounter % kFramesPerSample;
     if (frame == 0) {
+        const CEntity* target = ActiveView().target;
         const bool fromTheEyes = (IsWeaponMode(ActiveMode()) || ActiveMode() == eCamMode::CloseVehicle) &&
-                                 m_target != nullptr && m_target->IsPed();
+                                 target != nullptr && target->IsPed();
         const CVector point = m_matrix.position + m_matrix.forward * (fromTheEyes ? 0.5f : 5.0f);
         CCollisionContact contact;
         CEntity* roof = nullptr;
