@@ -84,10 +84,8 @@ public:
     void SetShoulderPrompt(bool show);
     void ClearLockOn();
     void OnMissionSpeechCleared();
-    /// Pauses the game until the player has picked a steering scheme.
+    /// Pauses the game until the player has picked a steering scheme. The script asks for it with its help text.
     void OpenSteeringChooser();
-    /// Notes that the help text on the controls is about to show; see `helpHighlightPending`.
-    void StartHelpHighlight() { helpHighlightPending = true; }
     /// Positive while the fingers close.
     float GetPinchZoomDelta() const { return pinch.pinchZoomDelta; }
 
@@ -138,9 +136,8 @@ public:
     eTouchGroup editGroup = eTouchGroup::None; ///< The one in the layout editor; `None` while that is off.
     bool controllerInUse = false;              ///< From a controller's first input until the next touch.
     bool steeringChooserOpen = false;
-    bool accelerateOnly = false;       ///< Set by the script for a help text: shows that button alone, until he drives.
-    bool helpHighlightPending = false; ///< The help text on the controls has asked for its highlight; none is drawn.
-    bool suppressed = false;           ///< Nothing is drawn while he gets in or out.
+    bool accelerateOnly = false; ///< Set by the script for a help text: shows that button alone, until he drives.
+    bool suppressed = false;     ///< Nothing is drawn while he gets in or out.
     TouchPhoneState phoneState = TouchPhoneState::None;
     int32_t steerMarkerIcon = 0; ///< 1 gives the spare marker the right spare arrow's picture instead of the attack's.
     float weaponChangeHintCountdown = -1.0f; ///< Seconds until the hint on changing weapons shows; -1 for none.

@@ -15,8 +15,8 @@
 
 namespace {
 
-/// The help text that points at the touch controls, which light up the button it speaks of.
-constexpr std::string_view kHighlightedHelpKey = "HELP3A";
+/// The help text that asks the player to pick how he steers; the touch controls open their chooser beside it.
+constexpr std::string_view kSteeringChoiceHelpKey = "HELP3A";
 /// The help text about the default steering buttons, which means nothing under another scheme.
 constexpr std::string_view kSteeringHelpKey = "HELPBK";
 
@@ -78,8 +78,8 @@ bool IsControllerInUse() {
 }
 
 void PrintHelp(ScriptText key) {
-    if (key.View() == kHighlightedHelpKey && gTouchControls != nullptr) {
-        gTouchControls->StartHelpHighlight();
+    if (key.View() == kSteeringChoiceHelpKey && gTouchControls != nullptr) {
+        gTouchControls->OpenSteeringChooser();
     }
     if (key.View() == kSteeringHelpKey && gOptions.steeringScheme == SteeringScheme::Analogue && !IsControllerInUse()) {
         return;

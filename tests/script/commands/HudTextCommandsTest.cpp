@@ -1,4 +1,7 @@
+#include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
+#include "control/touch/TouchscreenControls.h"
+#include "frontend/menus/Options.h"
 #include "frontend/text/Text.h"
 #include "sample/writers/TextFileWriter.h"
 #include "script/ScriptEngine.h"
@@ -86,14 +89,9 @@ long CountMagenta(const Desktop::Picture& picture) {
     return count;
 }
 
-TEST(HudTextCommandsGameTest, AScriptTextIsDrawnOnTheHudOfTheRunningGame) {
-    test::GameFixture game;
-    game.StartNewGame();
-    ASSERT_TRUE(game.StepUntil([] { return gCamera.FadeState() == eFadeState::Clear; }));
-    EXPECT_EQ(CountMagenta(game.Capture()), 0);
-
-    // A thread with no labels and no globals runs from any place in the script.
-    const std::string lines = "\n SetTextColour 255 0 255 255 \n SetTextScale 2 4 \n DisplayText 200 200 \"M_OVER\"";
+/// Runs the lines in a new thread of the running game's script. A thread with no labels and no globals runs from any
+/// place in the script, so they overwrite the end of its main part.
+CScriptThread* StartThreadWith(const std::string& lines) {
     const sample::Bytes file = test::ScriptRunner::Assemble("mission show" + lines).file;
     // The commands come last in the file, just before the end of the thread that the assembler puts behind them.
     constexpr size_t kEndOfThread = 2;
@@ -101,11 +99,42 @@ TEST(HudTextCommandsGameTest, AScriptTextIsDrawnOnTheHudOfTheRunningGame) {
     const uint32_t place = CScriptEngine::MainPartSize - static_cast<uint32_t>(terminated);
     std::copy(file.end() - static_cast<std::ptrdiff_t>(terminated), file.end(),
               CScriptEngine::GetBytes().begin() + place);
-    ASSERT_NE(CScriptEngine::StartThread(place), nullptr);
+    return CScriptEngine::StartThread(place);
+}
+
+TEST(HudTextCommandsGameTest, AScriptTextIsDrawnOnTheHudOfTheRunningGame) {
+    test::GameFixture game;
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.FadeState() == eFadeState::Clear; }));
+    EXPECT_EQ(CountMagenta(game.Capture()), 0);
+
+    ASSERT_NE(StartThreadWith("\n SetTextColour 255 0 255 255 \n SetTextScale 2 4 \n DisplayText 200 200 \"M_OVER\""),
+              nullptr);
     game.Step(2);
 
     EXPECT_EQ(CScriptEngine::TextRecordCount, 1);
     EXPECT_GT(CountMagenta(game.Capture()), 50);
+}
+
+TEST(HudTextCommandsGameTest, TheHelpTextOnSteeringHoldsTheGameUntilASchemeIsPicked) {
+    test::GameFixture game;
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.FadeState() == eFadeState::Clear; }));
+
+    ASSERT_NE(StartThreadWith("\n PrintHelp \"HELP0\""), nullptr);
+    game.Step(2);
+    EXPECT_FALSE(gTouchControls->steeringChooserOpen) << "only the text on steering brings up the chooser";
+
+    ASSERT_NE(StartThreadWith("\n PrintHelp \"HELP3A\""), nullptr);
+    game.Step(2);
+    ASSERT_TRUE(gTouchControls->steeringChooserOpen);
+    EXPECT_TRUE(CFrameTimer::IsPaused());
+
+    // The third row of the chooser lies between 328 and 434 of the virtual screen's 448.
+    game.Tap(0.5f, 0.85f);
+    EXPECT_FALSE(gTouchControls->steeringChooserOpen);
+    EXPECT_FALSE(CFrameTimer::IsPaused());
+    EXPECT_EQ(gOptions.steeringScheme, SteeringScheme::Flick);
 }
 
 } // namespace
