@@ -20,12 +20,12 @@ class SceneCamera;
 
 /// A fixed place from which a passing train is filmed.
 struct CCameraNode {
-    CVector position;           ///< Where the camera stands.
-    CVector lookPoint;          ///< (999, 999, 999) means the train itself.
-    CVector boxMin;             ///< The node applies while the train is inside this box.
-    CVector boxMax;             ///< The box's other corner.
-    float reservedValue = 0.0f; ///< Kept as the file gives it; nothing reads it.
-    float nearClip = 0.0f;      ///< Units.
+    CVector position{0.0f, 0.0f, 0.0f, 1.0f};  ///< Where the camera stands.
+    CVector lookPoint{0.0f, 0.0f, 0.0f, 1.0f}; ///< (999, 999, 999) means the train itself.
+    CVector boxMin{0.0f, 0.0f, 0.0f, 1.0f};    ///< The node applies while the train is inside this box.
+    CVector boxMax{0.0f, 0.0f, 0.0f, 1.0f};    ///< The box's other corner.
+    float reservedValue = 0.0f;                ///< Kept as the file gives it; nothing reads it.
+    float nearClip = 0.0f;                     ///< Units.
 };
 
 /// How far a sequence of cinematic shots has got.

@@ -282,9 +282,8 @@ bool CCamera::RunCinematicShot(eCinematicShot kind) {
     if (!shot) {
         return false;
     }
-    if (shot->source) {
-        SetFixedSource(*shot->source, {});
-    }
+    // Every shot clears the tilt and the zone camera's place; one that stands nowhere keeps the last fixed source.
+    SetFixedSource(shot->source.value_or(m_fixedSource), {});
     if (m_requester != eCamRequester::Script) {
         SetTarget(shot->target, shot->mode, eCamTransition::Cut, eCamRequester::Game);
         m_shotKind = kind;

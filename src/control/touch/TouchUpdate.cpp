@@ -188,9 +188,10 @@ void TouchscreenControls::HandleFreeTouch(const TouchSample& touch, FrameTouches
             ContinueGesture(touch, frame);
         }
     } else if (sticksInUse && IsInMoveZone(touch.position, group) && !IsOnHudArea(touch.position)) {
-        track.touchHoldTime = kNotRunning;
+        // A finger that finds the stick taken is used for nothing else in this frame, but keeps its gesture.
         if (!moveStick.IsTouched()) {
             moveStick.Place(touch.slot, touch.position);
+            track.touchHoldTime = kNotRunning;
         }
     } else if (!carriedOver) {
         BeginGesture(touch);
