@@ -139,6 +139,11 @@ void WorkFree(CPed& ped) {
 void TipOffEdge(CPed& ped, const CVector& travel) {
     constexpr float kProbeDepth = 20.0f;
     constexpr float kNoGround = 500.0f;
+    /// The push off the edge, along the side and upwards alike.
+    constexpr float kThrowForce = 4.0f;
+    /// Of the side vector, moved at once.
+    constexpr float kThrowStep = 0.25f;
+    constexpr int32_t kTippedOverMs = 1000;
     // Tilted upwards, so the probe on the left starts above the ped and the one on the right below it.
     const CVector side = CVector(-travel.y, travel.x, 1.0f).Normalised();
     const CVector position = ped.GetPosition();
@@ -158,13 +163,13 @@ void TipOffEdge(CPed& ped, const CVector& travel) {
     }
 
     const CVector away = left.value_or(kNoGround) > right.value_or(kNoGround + 1.0f) ? side : -side;
-    ped.AddMoveForceClamped({away.XY() * 4.0f, 4.0f});
-    ped.SetPosition(ped.GetPosition() + away * 0.25f);
+    ped.AddMoveForceClamped({away.XY() * kThrowForce, kThrowForce});
+    ped.SetPosition(ped.GetPosition() + away * kThrowStep);
     ped.heading = away.XY().Heading();
     ped.targetHeading = ped.heading;
     ped.SetHeading(ped.heading);
     if (ped.state != ePedState::KnockedDown && !ped.pedFlags.Test(PedFlag::DeathAnimPlaying)) {
-        ped.SetKnockedDown(1000, AnimId::KoSkidBack, true);
+        ped.SetKnockedDown(kTippedOverMs, AnimId::KoSkidBack, true);
     }
     ped.pedFlags.Clear(PedFlag::Falling);
 }
@@ -172,15 +177,22 @@ void TipOffEdge(CPed& ped, const CVector& travel) {
 /// During a jump the wait's end counts the milliseconds spent on the slope; at first the jumper is helped up it.
 void PushOffSlope(CPed& ped) {
     constexpr uint32_t kHelpedMs = 300;
-    float push = 2.0f;
+    /// A larger wait end is still a time of its own, and the count starts from 0.
+    constexpr uint32_t kLongestCountMs = 2000;
+    /// The count stops growing here.
+    constexpr uint32_t kCountCapMs = 1000;
+    // Times the collision normal: off the slope, or back up it for a jumper.
+    constexpr float kSlopePush = 2.0f;
+    constexpr float kHelpedPush = -4.0f;
+    float push = kSlopePush;
     if (ped.state == ePedState::Jump) {
-        if (ped.waitEnd > 2000) {
+        if (ped.waitEnd > kLongestCountMs) {
             ped.waitEnd = 0;
-        } else if (ped.waitEnd < 1000) {
+        } else if (ped.waitEnd < kCountCapMs) {
             ped.waitEnd += CFrameTimer::TimeStepMs();
         }
         if (ped.waitEnd < kHelpedMs) {
-            push = -4.0f;
+            push = kHelpedPush;
         }
     }
     ped.AddMoveForceClamped({ped.damageNormal.XY() * push, 0.0f});

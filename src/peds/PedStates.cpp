@@ -13,6 +13,8 @@ constexpr uint32_t kMinIdleMs = 2000;
 constexpr int32_t kIdleSpreadMs = 2000;
 /// An interrupted wanderer walks on to its node while that is nearer than this.
 constexpr float kResumeWanderRange = 7.0f;
+/// Direction 0 searches from 0 up to a random stop of 1 to this, which it does not search.
+constexpr int32_t kShortSearchStops = 6;
 
 bool IsWorthReturningTo(ePedState state) {
     switch (state) {
@@ -149,7 +151,7 @@ bool CPed::StartWandering(int direction) {
     }
 
     wander.direction = static_cast<uint8_t>(direction);
-    const int tries = direction == 0 ? 1 + Random_Scaled(6) : kNumWanderDirections;
+    const int tries = direction == 0 ? 1 + Random_Scaled(kShortSearchStops) : kNumWanderDirections;
     int tried = direction;
     for (int i = 0; i < tries; ++i, tried = (tried + 1) % kNumWanderDirections) {
         uint8_t taken = 0;
