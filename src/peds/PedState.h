@@ -95,7 +95,7 @@ enum class ePedTimedWait : int32_t {
     Talk = 19,
     CatchBreath = 20,
     SitDown = 21,
-    SkipSeat = 22, ///< Ends at once, and frees the seat.
+    SkipSeat = 22, ///< A seat the ped will not sit on; ending the wait gives the seat back.
     StandUp = 23,
     Sit = 24,
     UseCashMachine = 25,
