@@ -42,13 +42,15 @@ void CCamera::UpdateHeadroom() {
     constexpr uint32_t kFramesPerSample = 12;
     constexpr float kFramesToSettle = 6.0f;
     constexpr float kOpenSky = 20.0f;
+    constexpr float kEyesAhead = 0.5f;    ///< Units ahead of the camera to look for a roof, seen from the eyes.
+    constexpr float kPictureAhead = 5.0f; ///< The same for every other view.
 
     const uint32_t frame = CFrameTimer::frameCounter % kFramesPerSample;
     if (frame == 0) {
         const CEntity* target = ActiveView().target;
         const bool fromTheEyes = (IsWeaponMode(ActiveMode()) || ActiveMode() == eCamMode::CloseVehicle) &&
                                  target != nullptr && target->IsPed();
-        const CVector point = m_matrix.position + m_matrix.forward * (fromTheEyes ? 0.5f : 5.0f);
+        const CVector point = m_matrix.position + m_matrix.forward * (fromTheEyes ? kEyesAhead : kPictureAhead);
         CCollisionContact contact;
         CEntity* roof = nullptr;
         const bool covered = CWorldGrid::ProbeVertical(point, point.z + kOpenSky, contact, roof, {.buildings = true});
