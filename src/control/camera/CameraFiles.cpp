@@ -66,10 +66,13 @@ void CCamera::LoadNodeFile(std::string_view name) {
     NumberReader reader("-.0123456789");
     std::vector<float> values;
     for (const uint8_t character : text) {
-        if (const std::optional<float> value = reader.Feed(static_cast<char>(character))) {
+        const std::optional<float> value = reader.Feed(static_cast<char>(character));
+        if (value) {
             values.push_back(*value);
         }
-        if (values.size() == kNodeValues || (values.size() == kNodeValues - 1 && character == ';')) {
+        // Only a ';' that itself ends the spare value makes it the near clip as well.
+        const bool endsOnSpare = value && character == ';' && values.size() == kNodeValues - 1;
+        if (values.size() == kNodeValues || endsOnSpare) {
             if (m_nodeCount == kMaxNodes) {
                 LogError("%s: more than %d camera nodes", fileName.c_str(), kMaxNodes);
                 return;

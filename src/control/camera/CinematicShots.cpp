@@ -126,11 +126,18 @@ float HeightOfShot(const FixedShot& shot, CVector point) {
     if (shot.footing == Footing::Player) {
         return point.z;
     }
+    constexpr float kAboveSurface = 0.5f;
     bool found = false;
-    const float ground = shot.footing == Footing::PlayerOrRoof ? CWorldGrid::CeilingHeightAbove(point, &found)
-                                                               : CWorldGrid::GroundHeightBelow(point, &found);
-    if (found) {
-        return ground >= point.z ? ground + 0.5f : point.z;
+    if (shot.footing == Footing::PlayerOrRoof) {
+        const float roof = CWorldGrid::CeilingHeightAbove(point, &found);
+        if (found) {
+            return roof + kAboveSurface;
+        }
+    } else {
+        const float ground = CWorldGrid::GroundHeightBelow(point, &found);
+        if (found) {
+            return ground > point.z ? ground + kAboveSurface : point.z;
+        }
     }
     float water = 0.0f;
     return CWaterSurface::GetWaterLevelNoWaves(water, point.x, point.y) ? std::max(point.z, water + 1.0f) : point.z;
@@ -152,6 +159,7 @@ std::optional<PlacedShot> PlaceFixedShot(const FixedShot& shot) {
     CVector source =
         player + direction * shot.ahead + CrossProduct(travel, kWorldUp) * shot.toTheRight + CVector(shot.shift, 0.0f);
     source.z = HeightOfShot(shot, source);
+    source.w = 1.0f;
 
     if (shot.kind != WalkLow && !IsLineClear(player, source)) {
         return {};

@@ -119,6 +119,19 @@ TEST_F(CameraFiles, ANodeFileIsHeldToItsLimits) {
     EXPECT_EQ(gCamera.m_nodes[0].nearClip, 0.25f);
 }
 
+TEST_F(CameraFiles, ASemicolonCompletesANodeOnlyWhenItEndsItsSpareValue) {
+    // The first line's spare value is ended by its comma, so the next number is still that node's near clip.
+    bundle.WriteText("Data/Train.dat",
+                     "1,2,3, 4,5,6, 7,8,9, 10,11,12, 13,;\n0.75, 21,22,23, 24,25,26, 27,28,29, 30,31,32, 2;");
+    gCamera.LoadNodeFile("Train");
+    ASSERT_EQ(gCamera.m_nodeCount, 2);
+    EXPECT_EQ(gCamera.m_nodes[0].reservedValue, 13.0f);
+    EXPECT_EQ(gCamera.m_nodes[0].nearClip, 0.75f);
+    EXPECT_EQ(gCamera.m_nodes[1].position, CVector(21, 22, 23));
+    EXPECT_EQ(gCamera.m_nodes[1].reservedValue, 2.0f);
+    EXPECT_EQ(gCamera.m_nodes[1].nearClip, 2.0f);
+}
+
 TEST_F(CameraFiles, APathPassesThroughItsKeysAndBlocksRestores) {
     gCamera.SetSceneOffset({100, 0, 0});
     StartPath("3,\n0, 0,0,5, 0,0,5, 0,0,5,\n2, 10,0,5, 10,0,5, 10,8,5,\n4, 20,0,5, 20,8,5, 20,0,5,\n;"
