@@ -278,7 +278,7 @@ void CCivilianPed::UpdateControl() {
     if (IsAliveAndActive()) {
         ReactToThreat();
     }
-    if (!IsMissionPed()) {
+    if (IsNotMissionPed()) {
         TryStealCar();
         LookForAttractor();
     }

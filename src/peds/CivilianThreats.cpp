@@ -27,7 +27,7 @@ constexpr uint32_t kGawpAtBlastMs = 30000;
 constexpr uint32_t kDuckMs = 10000;
 
 bool Ducks(const CPed& ped) {
-    return ped.IsMissionPed() && ped.pedFlags.Test(PedFlag::DucksUnderThreat);
+    return !ped.IsNotMissionPed() && ped.pedFlags.Test(PedFlag::DucksUnderThreat);
 }
 
 bool IsWantedPlayer(const CPed& ped) {
@@ -89,7 +89,7 @@ void ReactToExplosion(CPed& ped) {
         return;
     } else if (!ped.pedFlags.Test(PedFlag::FollowingEvent)) {
         ped.StartWandering(HeadingOctant(offset.x, offset.y));
-    } else if (!ped.IsMissionPed() && !ped.IsGangType()) {
+    } else if (ped.IsNotMissionPed() && !ped.IsGangType()) {
         ped.SetWaitAtSpot(PedSpotKind::Explosion, kGawpAtBlastMs, ped.threat.position, 6.0f);
     }
 }

@@ -81,7 +81,7 @@ void StopShooting(CCopPed& cop) {
 
 bool ChaseSuspect(CCopPed& cop, CPed& other) {
     const CPed* fledFrom = AsPedOrNull(other.flee.entity);
-    if ((other.pedType != ePedType::Criminal && !other.IsGangType()) || other.IsMissionPed() ||
+    if ((other.pedType != ePedType::Criminal && !other.IsGangType()) || !other.IsNotMissionPed() ||
         !other.IsAliveAndActive() || (other.IsFleeing() && fledFrom != nullptr && fledFrom->IsCop())) {
         return false;
     }
@@ -135,7 +135,7 @@ void WalkBeat(CCopPed& cop) {
         return;
     }
     cop.LeavePursuit();
-    if (cop.IsMissionPed() ||
+    if (!cop.IsNotMissionPed() ||
         IsAnyOf(cop.objective.current, ePedObjective::AttackPedOnFoot, ePedObjective::GoToPedAndTalk)) {
         return;
     }

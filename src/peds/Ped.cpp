@@ -184,7 +184,7 @@ void CPed::ScheduleRemoval() {
     }
     inVehicle = false;
     vehicle = nullptr;
-    SetState(IsMissionPed() ? ePedState::Dead : ePedState::None);
+    SetState(IsNotMissionPed() ? ePedState::None : ePedState::Dead);
     specialAnim = nullptr;
 }
 

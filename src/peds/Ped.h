@@ -177,8 +177,8 @@ public:
     const CPlayerPed* AsPlayer() const;
     bool IsCop() const { return pedType == ePedType::Cop; }
     bool IsGangType() const { return IsGangPedType(pedType); }
-    bool IsMissionPed() const { return createdBy == ePedCreationType::Mission; }
-    bool IsDisposable() const { return !inVehicle && !IsMissionPed(); }
+    bool IsNotMissionPed() const { return createdBy != ePedCreationType::Mission; }
+    bool IsDisposable() const { return !inVehicle && IsNotMissionPed(); }
     bool IsDyingOrDead() const { return state == ePedState::Dying || state == ePedState::Dead; }
     bool IsLyingDown() const {
         return state == ePedState::KnockedDown || state == ePedState::EvasiveDive || IsDyingOrDead();

@@ -165,7 +165,7 @@ void JumpOffVehicle(CPed& ped) {
 void GetPastVehicle(CPed& ped, CVehicle& vehicle) {
     const uint32_t now = CFrameTimer::gameTime;
     CPlayerInfo& playerInfo = GetCurrentPlayerInfo();
-    if (vehicle.status == EntityStatus::Player && !ped.IsMissionPed() && playerInfo.vehicleBumpTime > now &&
+    if (vehicle.status == EntityStatus::Player && ped.IsNotMissionPed() && playerInfo.vehicleBumpTime > now &&
         now > ped.reactionTime) {
         if (ped.state != ePedState::FleeFromEntity || ped.flee.entity != &vehicle) {
             ped.SetFleeFromEntity(&vehicle, 4000);

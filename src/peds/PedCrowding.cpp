@@ -79,7 +79,7 @@ void Shove(const Bump& bump) {
         assoc->flags.Set(AssocFlag::FadeOutAtEnd);
     }
     bump.self.reactionTime = TimeFromNow(2000);
-    if (!bump.other.IsMissionPed()) {
+    if (bump.other.IsNotMissionPed()) {
         bump.other.ReactToHit(&bump.self, bump.other.GetHitQuadrant(-bump.Offset().XY()), FightHitLevel::High);
     }
 }
@@ -103,7 +103,7 @@ void PassOnTheWayToPed(const Bump& bump) {
 
 void MeetBystander(const Bump& bump) {
     auto& [self, other] = bump;
-    if (self.pedStats->fear >= self.pedStats->aggression || IsArmed(self) || self.IsMissionPed() ||
+    if (self.pedStats->fear >= self.pedStats->aggression || IsArmed(self) || !self.IsNotMissionPed() ||
         other.pedType == ePedType::CivFemale || other.pedType == self.pedType || IsArmed(other)) {
         WalkRoundGrumbling(bump);
     } else {
@@ -159,13 +159,13 @@ void BumpAtWalk(const Bump& bump) {
         }
     } else if (!rested) {
         return;
-    } else if (!other.IsMissionPed() && (self.IsMissionPed() || !otherMoves)) {
+    } else if (other.IsNotMissionPed() && (!self.IsNotMissionPed() || !otherMoves)) {
         MeetBystander(bump);
-    } else if (self.IsMissionPed() && IsAnyOf(self.state, ePedState::SeekPosition, ePedState::SeekEntity)) {
+    } else if (!self.IsNotMissionPed() && IsAnyOf(self.state, ePedState::SeekPosition, ePedState::SeekEntity)) {
         GiveWayOnMission(bump);
     } else if (AttacksPlayer(self) && self.CurrentWeapon().IsMelee() && otherMoves && AttacksPlayer(other)) {
         QueueForPlayer(bump);
-    } else if (self.IsMissionPed()) {
+    } else if (!self.IsNotMissionPed()) {
         self.PlanPathAroundVehicle(&other);
     } else if (otherMoves && bump.IsFrightened()) {
         self.StepAwayFromVehicle(&other, PedStepAway::Cower);
@@ -196,7 +196,7 @@ void Barge(const Bump& bump) {
     self.AddMoveForceClamped(sideways + CVector(0.0f, 0.0f, 0.1f));
 
     const float frailty = other.pedStats->damageFactor;
-    if (!other.IsMissionPed() && frailty > kFrailDamageFactor && frailty < self.pedStats->damageFactor) {
+    if (other.IsNotMissionPed() && frailty > kFrailDamageFactor && frailty < self.pedStats->damageFactor) {
         other.SetKnockedDown(3000, ChooseFall(bump));
     } else if (other.IsAliveAndActive() && HasPassed(other.reactionTime)) {
         if (CAnimAssoc* assoc = other.BlendAnim(ChooseFlinch(bump), 8.0f)) {
@@ -214,7 +214,7 @@ bool Barges(const Bump& bump) {
     if (const CPlayerPed* player = self.AsPlayer()) {
         return player->moveBlend > kPlayerRunBlend;
     }
-    return IsRunning(self) && !(self.IsMissionPed() && other.IsMissionPed()) && !Follows(self, other) &&
+    return IsRunning(self) && (self.IsNotMissionPed() || other.IsNotMissionPed()) && !Follows(self, other) &&
            !Follows(other, self);
 }
 
@@ -229,7 +229,7 @@ void BeBumped(const Bump& bump) {
         if (self.state != ePedState::EvasiveStep && other.state != ePedState::EvasiveStep) {
             StepAside(bump, PedStepAway::Step);
         }
-    } else if (self.IsMissionPed() || !bump.IsFrightened()) {
+    } else if (!self.IsNotMissionPed() || !bump.IsFrightened()) {
         return;
     } else if (Random_Below(2) != 0 && !HasPassed(self.reactionTime)) {
         StepAside(bump, PedStepAway::Cower);
@@ -241,7 +241,7 @@ void BeBumped(const Bump& bump) {
 } // namespace
 
 void CPed::CollideWithPed(CPed* other) {
-    if (!IsMissionPed() && other->IsPlayer() && other->state == ePedState::UsePhone) {
+    if (IsNotMissionPed() && other->IsPlayer() && other->state == ePedState::UsePhone) {
         const bool ran = IsRunning(*this);
         FleeAlongPaths(*this, other, 5000);
         if (!ran) {

@@ -176,7 +176,7 @@ void CPed::ProcessHarass() {
 
 void CPed::StartSolicit(uint32_t durationMs) {
     const CVehicle* target = objective.vehicle;
-    if (!IsAliveAndActive() || state == ePedState::Solicit || IsMissionPed() || target == nullptr ||
+    if (!IsAliveAndActive() || state == ePedState::Solicit || !IsNotMissionPed() || target == nullptr ||
         target->numGettingIn != 0 || CFrameTimer::gameTime >= objective.endTime) {
         return;
     }

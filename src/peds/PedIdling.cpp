@@ -144,7 +144,7 @@ void PickVictim(CPed& criminal) {
         if (DistanceBetween(criminal, *other) > kVictimRange) {
             return;
         }
-        if (IsAnyOf(other->pedType, CivMale, CivFemale, Criminal, Bystander, Prostitute) && !other->IsMissionPed() &&
+        if (IsAnyOf(other->pedType, CivMale, CivFemale, Criminal, Bystander, Prostitute) && other->IsNotMissionPed() &&
             other->IsAtLarge() && other->objective.current != ePedObjective::PickFight) {
             criminal.SetObjectiveWithTarget(ePedObjective::PickFight, other);
             return;
@@ -235,7 +235,7 @@ void TakeTurns(CPed& ped, const CPed& partner) {
 } // namespace
 
 void CPed::DoIdleBehaviours() {
-    if (!IsAliveAndActive() || objective.current != ePedObjective::None || IsMissionPed()) {
+    if (!IsAliveAndActive() || objective.current != ePedObjective::None || !IsNotMissionPed()) {
         return;
     }
     GlanceAtWomen();

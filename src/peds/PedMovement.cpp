@@ -96,7 +96,7 @@ float GetMoveAnimSpeed(const CPed& ped) {
             }
         }
     }
-    return ped.IsMissionPed() ? 1.0f : 1.2f - static_cast<float>(ped.randomSeed) * 0.4f / 0x1p31f;
+    return !ped.IsNotMissionPed() ? 1.0f : 1.2f - static_cast<float>(ped.randomSeed) * 0.4f / 0x1p31f;
 }
 
 // ---- The heading ----

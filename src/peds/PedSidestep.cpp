@@ -325,7 +325,7 @@ void CPed::PlanPathAroundVehicle(CEntity* entity) {
     if (gait < ePedGait::Walk) {
         return;
     }
-    if (!IsMissionPed() && CModelIndices::Is(entity->modelIndex, ModelEntry::PhoneBooth)) {
+    if (IsNotMissionPed() && CModelIndices::Is(entity->modelIndex, ModelEntry::PhoneBooth)) {
         WalkAwayFrom(*this, *entity);
         return;
     }

@@ -114,7 +114,7 @@ void CPed::RevertState() {
         storedState = ePedState::None;
     } else if (storedState != ePedState::None) {
         ReturnToStoredState(*this);
-    } else if (IsPlayer() || IsMissionPed() || objective.current != ePedObjective::None ||
+    } else if (IsPlayer() || !IsNotMissionPed() || objective.current != ePedObjective::None ||
                !StartWandering(Random_Scaled(kNumWanderDirections))) {
         GoIdle();
     }

@@ -156,7 +156,7 @@ public:
 
     void ExamineNearbyPeds() {
         for (CPed* other : std::span(self.nearbyPeds).first(self.numNearbyPeds)) {
-            if (other == nullptr || (!self.IsMissionPed() && other->IsMissionPed() && !other->IsPlayer()) ||
+            if (other == nullptr || (self.IsNotMissionPed() && !other->IsNotMissionPed() && !other->IsPlayer()) ||
                 !Fears(*other)) {
                 continue;
             }
@@ -257,7 +257,7 @@ uint32_t CPed::FindThreat() {
     if (const uint32_t bit = HasRelation(threat.mask, ePedRelationBit::Gun) ? FindShooter(*this) : 0; bit != 0) {
         return bit;
     }
-    if (HasRelation(threat.mask, ePedRelationBit::DeadPeds) && !IsMissionPed() && FindDeadBody(*this)) {
+    if (HasRelation(threat.mask, ePedRelationBit::DeadPeds) && IsNotMissionPed() && FindDeadBody(*this)) {
         return MaskOf(ePedRelationBit::DeadPeds);
     }
 

@@ -231,7 +231,7 @@ bool Ride(CPed& ped) {
     }
     CPlayerPed* player = GetCurrentPlayerPed();
     if (!ped.IsPlayer() && vehicle->IsBoat() && player != nullptr && player->ground.entity == vehicle &&
-        !(ped.IsMissionPed() && ped.pedFlags.Test(PedFlag::IgnoresPlayerAttacks))) {
+        !(!ped.IsNotMissionPed() && ped.pedFlags.Test(PedFlag::IgnoresPlayerAttacks))) {
         ped.SetObjectiveWithTarget(ePedObjective::EscapeBoarder, player);
     }
     return true;

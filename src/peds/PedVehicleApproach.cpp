@@ -79,7 +79,7 @@ bool FindGoal(CPed& ped, CVehicle& vehicle, CVector& goal) {
 
 /// A mission must not fail because its vehicle is wedged in.
 bool MayClimbIn(const CPed& ped, const CVehicle& vehicle) {
-    return (ped.IsPlayer() || ped.IsMissionPed()) && vehicle.creationType == eVehicleCreationType::Mission &&
+    return (ped.IsPlayer() || !ped.IsNotMissionPed()) && vehicle.creationType == eVehicleCreationType::Mission &&
            vehicle.driver == nullptr && vehicle.CanPedsOpenDoors();
 }
 

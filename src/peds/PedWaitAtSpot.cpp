@@ -169,7 +169,7 @@ void StayAtSpot(CPed& ped) {
 
 void CPed::SetWaitAtSpot(PedSpotKind kind, uint32_t durationMs, const CVector2D& position, float radius,
                          float spotHeading) {
-    if (!IsAliveAndActive() || IsMissionPed()) {
+    if (!IsAliveAndActive() || !IsNotMissionPed()) {
         return;
     }
     StorePreviousState();

@@ -105,7 +105,7 @@ private:
     }
 
     void GiveUpRide() {
-        if (ped.objective.current == ePedObjective::EnterAsPassenger && !ped.IsMissionPed() &&
+        if (ped.objective.current == ePedObjective::EnterAsPassenger && ped.IsNotMissionPed() &&
             ped.state == ePedState::GoToVehicle) {
             ped.DropObjective();
             ped.RevertState();

@@ -206,7 +206,7 @@ void CScriptEngine::ReleaseVehicle(CVehicle& vehicle) {
 
 void CScriptEngine::ReleasePed(CPed& ped) {
     // The player is marked as the script's too, but stays so.
-    if (!ped.IsMissionPed() || ped.IsPlayer()) {
+    if (ped.IsNotMissionPed() || ped.IsPlayer()) {
         return;
     }
     ped.createdBy = ePedCreationType::Random;

@@ -19,7 +19,7 @@ int32_t TakeGroupId() {
 }
 
 void JoinGroup(int32_t group, const CPed* ped) {
-    if (ped == nullptr || ped->IsPlayer() || ped->IsMissionPed() || ped->IsCop()) {
+    if (ped == nullptr || ped->IsPlayer() || !ped->IsNotMissionPed() || ped->IsCop()) {
         return;
     }
     auto& entries = CScriptEngine::PedGroups;
@@ -134,7 +134,7 @@ void CScriptEngine::DeletePed(CPed* ped) {
     if (CVehicle* vehicle = ped->OccupiedVehicle()) {
         TakeOutOfVehicle(*ped, *vehicle);
     }
-    if (ped->IsMissionPed()) {
+    if (!ped->IsNotMissionPed()) {
         --CPedPopulation::numMissionPeds;
     }
     CWorldGrid::ForgetEntityInPools(ped);

@@ -105,7 +105,7 @@ void RemoveUsersOf(int model) {
         if (IsUnreferenced(model)) {
             return;
         }
-        if (ped->modelIndex == model && !ped->IsPlayer() && !ped->IsMissionPed()) {
+        if (ped->modelIndex == model && !ped->IsPlayer() && ped->IsNotMissionPed()) {
             CScriptEngine::DeletePed(ped);
         }
     }

@@ -38,7 +38,7 @@ bool LiesAboveGround(const CPed& ped) {
 }
 
 bool MayBeListed(const CPed& ped) {
-    return !ped.IsPlayer() && !ped.IsMissionPed() && !ped.flags.Test(EntityFlag::Scorched) &&
+    return !ped.IsPlayer() && ped.IsNotMissionPed() && !ped.flags.Test(EntityFlag::Scorched) &&
            ped.pedFlags.Test(PedFlag::MedicsMayAttend) && !ped.pedFlags.Test(PedFlag::HeadRemoved) &&
            !ped.physicsFlags.Test(PhysicsFlag::InWater) && !IsListed(ped) && !ped.inVehicle && !LiesAboveGround(ped);
 }
@@ -48,7 +48,7 @@ CAccident* ClosestWithTreatments(const CVector& position, int treatments, float&
     distance = kNoDistance;
     for (CAccident& accident : gAccidents) {
         const CPed* ped = accident.ped;
-        if (ped == nullptr || ped->IsMissionPed() || ped->health != 0.0f || accident.treatments != treatments) {
+        if (ped == nullptr || !ped->IsNotMissionPed() || ped->health != 0.0f || accident.treatments != treatments) {
             continue;
         }
         const float away = Distance2D(ped->GetPosition(), position);

@@ -204,7 +204,8 @@ bool CVehicle::IsSpaceAheadClear() {
 
 bool CVehicle::IsRemovable() const {
     const auto isKept = [](const CPed* ped) {
-        return ped != nullptr && (ped->IsMissionPed() || !IsAnyOf(ped->state, ePedState::InVehicle, ePedState::Dead));
+        return ped != nullptr &&
+               (!ped->IsNotMissionPed() || !IsAnyOf(ped->state, ePedState::InVehicle, ePedState::Dead));
     };
     return numGettingIn == 0 && doorsGettingOut == 0 && !isKept(driver) &&
            std::none_of(passengers.begin(), passengers.end(), isKept) &&

@@ -126,12 +126,12 @@ void MaybeRaceOff(CVehicle& vehicle) {
 template <class Order>
 void Abandon(CVehicle& vehicle, ePedObjective objective, Order order) {
     vehicle.status = EntityStatus::Abandoned;
-    if (vehicle.driver && !vehicle.driver->IsMissionPed()) {
+    if (vehicle.driver && vehicle.driver->IsNotMissionPed()) {
         order(*vehicle.driver);
     }
     uint32_t leaveTime = CFrameTimer::gameTime;
     for (CPed* ped : vehicle.Seats()) {
-        if (ped != nullptr && !ped->IsMissionPed() && ped->objective.current != objective) {
+        if (ped != nullptr && ped->IsNotMissionPed() && ped->objective.current != objective) {
             order(*ped);
             leaveTime += kBailOutGapMs;
             ped->objective.delayEnd = leaveTime;
@@ -204,7 +204,7 @@ void CVehicle::ReactToDamage(CEntity* attacker) {
     if (byPlayer && (vehicleFlags.Test(VehicleFlag::Pursuer) ||
                      IsAnyOf(modelIndex, PoliceCar, TacticalVan, PoliceBoat, PoliceHeli))) {
         player->RaiseWantedLevel(1);
-    } else if (byPlayer && driver && !driver->IsMissionPed() && driver->IsGangType()) {
+    } else if (byPlayer && driver && driver->IsNotMissionPed() && driver->IsGangType()) {
         Abandon(*this, ePedObjective::AttackPedOnFoot,
                 [player](CPed& ped) { ped.SetObjectiveWithTarget(ePedObjective::AttackPedOnFoot, player); });
     } else if (drivingAI.style == eDrivingStyle::Reckless ||

@@ -53,7 +53,7 @@ bool BelongsToMission(const CEntity& entity) {
     case EntityType::Vehicle:
         return entity.AsVehicle()->creationType == eVehicleCreationType::Mission;
     case EntityType::Ped:
-        return entity.AsPed()->IsMissionPed();
+        return !entity.AsPed()->IsNotMissionPed();
     case EntityType::Object:
         return entity.AsObject()->ownerKind == ObjectOwnerKind::System;
     default:

@@ -30,7 +30,7 @@ constexpr int kSecond = test::GameFixture::kFramesPerSecond;
 constexpr int32_t kCutsceneMs = 7000; // The length of the market cutscene's camera path.
 
 bool IsThug(const CPed& ped) {
-    return ped.IsMissionPed() &&
+    return !ped.IsNotMissionPed() &&
            (ped.modelIndex == FixedModel::FirstGangMember || ped.modelIndex == FixedModel::FirstGangMember + 1);
 }
 

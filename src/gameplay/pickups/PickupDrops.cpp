@@ -117,7 +117,7 @@ void CPickupSystem::DropMoney(const CVector& position, int amount) {
 
 void CPickupSystem::DropPedMoney(CPed& ped) {
     const bool family = ped.modelIndex >= kFirstFamilyModel && ped.modelIndex <= kLastFamilyModel;
-    const bool keptMission = ped.IsMissionPed() && !ped.pedFlags.Test(PedFlag::DropsScriptedCash);
+    const bool keptMission = !ped.IsNotMissionPed() && !ped.pedFlags.Test(PedFlag::DropsScriptedCash);
     if (family || keptMission || ped.inVehicle || ped.cash <= kMinDroppedMoney) {
         return;
     }

@@ -326,7 +326,7 @@ void StrikeScenery(CWeaponSlot& slot, CPed& attacker, const CVector& point, bool
 }
 
 bool IsMissionCharacter(const CPed& ped) {
-    return ped.IsMissionPed();
+    return !ped.IsNotMissionPed();
 }
 
 } // namespace

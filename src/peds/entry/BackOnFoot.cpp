@@ -109,7 +109,7 @@ void StrollOff(CPed& ped) {
 void FightBack(CPed& ped) {
     ped.pedFlags.Clear({PedFlag::AttackAfterLeaving, PedFlag::FleeAfterLeaving});
     CPed* player = GetCurrentPlayerPed();
-    if (ped.IsGangType() && !ped.IsMissionPed() && player != nullptr &&
+    if (ped.IsGangType() && ped.IsNotMissionPed() && player != nullptr &&
         Distance(player->GetPosition(), ped.GetPosition()) < 3.5f) {
         ped.objective.ped = player;
     }
@@ -153,7 +153,7 @@ bool ChooseNextActivity(CPed& ped) {
     } else {
         ped.RevertState();
     }
-    if (ped.pedFlags.Test(PedFlag::FleeAfterLeaving) && (!ped.IsGangType() || ped.IsMissionPed())) {
+    if (ped.pedFlags.Test(PedFlag::FleeAfterLeaving) && (!ped.IsGangType() || !ped.IsNotMissionPed())) {
         RunAway(ped);
         return true;
     }
@@ -162,7 +162,7 @@ bool ChooseNextActivity(CPed& ped) {
     } else if (ped.pedFlags.Test(PedFlag::AttackAfterLeaving)) {
         FightBack(ped);
         return true;
-    } else if (ped.objective.current == ePedObjective::None && !ped.IsMissionPed() && ped.state == ePedState::Idle &&
+    } else if (ped.objective.current == ePedObjective::None && ped.IsNotMissionPed() && ped.state == ePedState::Idle &&
                !ped.IsPlayer()) {
         ped.StartWandering(Random_Scaled(kNumWanderValues));
     }
@@ -179,7 +179,7 @@ void EndPaidService() {
 }
 
 void LeaveBehind(CPed& ped, CVehicle& vehicle) {
-    if (ped.pedType == ePedType::Prostitute && !ped.IsMissionPed() && vehicle.IsDriver(GetCurrentPlayerPed())) {
+    if (ped.pedType == ePedType::Prostitute && ped.IsNotMissionPed() && vehicle.IsDriver(GetCurrentPlayerPed())) {
         EndPaidService();
     }
     if (vehicle.IsBike() && vehicle.IsDriver(&ped) && std::abs(vehicle.moveSpeed.x) < 0.1f &&
@@ -281,7 +281,7 @@ void CPed::LeaveVehicleAnimDone(CAnimAssoc* assoc, void* data) {
         ped.SetKnockedDown(1500, AnimId::KoSkidBack);
     }
     ped.animGait = ePedGait::None;
-    if (!ped.IsPlayer() && !ped.IsMissionPed() && !setOwnPace) {
+    if (!ped.IsPlayer() && ped.IsNotMissionPed() && !setOwnPace) {
         ped.SetGait(ePedGait::Walk);
     }
     ped.pedFlags.Clear({PedFlag::OnBoat, PedFlag::KnockDownOnExit, PedFlag::TrappedInVehicle});

@@ -122,7 +122,7 @@ void OpenClosedDoor(CPed& ped, CVehicle& vehicle) {
     const bool atDriversDoor =
         WantsToDrive(ped) && IsLeftDoor(ped.doorId) && !IsVanDoor(vehicle, ped.doorId) && !IsBus(vehicle);
     const CPed* driver = vehicle.driver;
-    if (atDriversDoor && driver != nullptr && driver->state == ePedState::InVehicle && !driver->IsMissionPed() &&
+    if (atDriversDoor && driver != nullptr && driver->state == ePedState::InVehicle && driver->IsNotMissionPed() &&
         !vehicle.vehicleFlags.Test(VehicleFlag::LowCar)) {
         ped.QuickJack();
     } else if (atDriversDoor && driver == nullptr && vehicle.HasOpenRoof() && !vehicle.HasClosedRoof()) {
@@ -161,7 +161,7 @@ void TakeOverBus(CPed& ped, CVehicle& bus) {
 void OustDriver(CPed& ped, CVehicle& vehicle) {
     CPed& driver = *vehicle.driver;
     if (!driver.IsPlayer()) {
-        const bool flees = driver.pedStats->fear >= driver.pedStats->aggression || driver.IsMissionPed() ||
+        const bool flees = driver.pedStats->fear >= driver.pedStats->aggression || !driver.IsNotMissionPed() ||
                            vehicle.creationType == eVehicleCreationType::Mission;
         driver.pedFlags.Set(PedFlag::UsesPathNodes);
         driver.wander.nextNode = nullptr;

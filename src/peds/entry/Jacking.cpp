@@ -58,7 +58,7 @@ JackedSeat SeatBehindDoor(const CPed& jacker, const CVehicle& vehicle, eVehicleD
 bool MayJack(const CPed& ped, const CVehicle& vehicle) {
     return ped.IsPlayer() ||
            IsAnyOf(ped.objective.current, ePedObjective::AttackPedOnFoot, ePedObjective::AttackPedAnyMeans) ||
-           ped.IsMissionPed() ||
+           !ped.IsNotMissionPed() ||
            (vehicle.creationType != eVehicleCreationType::Mission && vehicle.modelIndex != FixedModel::WingedCar);
 }
 

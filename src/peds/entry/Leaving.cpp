@@ -39,7 +39,7 @@ bool IsUpsideDown(const CVehicle& vehicle) {
 }
 
 bool IsImportant(const CPed& ped) {
-    return ped.IsPlayer() || ped.IsMissionPed();
+    return ped.IsPlayer() || !ped.IsNotMissionPed();
 }
 
 void AskDriverToStop(CPed& ped, CVehicle& vehicle) {

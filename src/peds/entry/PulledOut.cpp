@@ -166,7 +166,7 @@ void WantVehicleBack(CPed& ped, CVehicle& vehicle) {
 void GetEven(CPed& ped, CVehicle& vehicle, bool quick, uint32_t fleeMs) {
     ped.pedFlags.Clear({PedFlag::AttackAfterLeaving, PedFlag::FleeAfterLeaving});
     CPed* player = GetCurrentPlayerPed();
-    if (ped.IsGangType() && !ped.IsMissionPed() && player != nullptr &&
+    if (ped.IsGangType() && ped.IsNotMissionPed() && player != nullptr &&
         Distance(player->GetPosition(), ped.GetPosition()) < kGangRevengeRange) {
         ped.objective.ped = player;
     }
@@ -195,13 +195,13 @@ bool ShouldRun(const CPed& ped, const CVehicle& vehicle, bool quick) {
     const CPed* player = GetCurrentPlayerPed();
     const bool playerWantsIt = player != nullptr && player->vehicle.Get() == &vehicle;
     const bool passengersStay = std::ranges::any_of(vehicle.Seats(), [](const auto& seat) { return seat != nullptr; });
-    return !IsBrave(ped) || ped.IsMissionPed() || vehicle.creationType == eVehicleCreationType::Mission ||
+    return !IsBrave(ped) || !ped.IsNotMissionPed() || vehicle.creationType == eVehicleCreationType::Mission ||
            HasOtherDriver(ped, vehicle) || !playerWantsIt || CScriptEngine::IsOnMission() || (quick && passengersStay);
 }
 
 void RunOrComeBack(CPed& ped, CVehicle& vehicle, bool quick) {
     const bool playerTookIt = vehicle.IsDriver(GetCurrentPlayerPed()) && !CScriptEngine::IsOnMission() &&
-                              IsBrave(ped) && !ped.IsMissionPed() &&
+                              IsBrave(ped) && ped.IsNotMissionPed() &&
                               vehicle.creationType != eVehicleCreationType::Mission;
     if (!playerTookIt && ShouldRun(ped, vehicle, quick)) {
         FleeFrom(ped, vehicle, kFleeInFearMs);

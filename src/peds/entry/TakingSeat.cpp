@@ -32,10 +32,10 @@ bool ClearDriversSeat(CPed& ped, CVehicle& vehicle) {
         driver->objective.current != LeaveVehicle || vehicle.vehicleFlags.Test(VehicleFlag::Bus) || !TakesWheel(ped)) {
         return true;
     }
-    if (!ped.IsPlayer() && (!ped.IsMissionPed() || driver->IsPlayer())) {
+    if (!ped.IsPlayer() && (ped.IsNotMissionPed() || driver->IsPlayer())) {
         return false;
     }
-    if (driver->IsMissionPed()) {
+    if (!driver->IsNotMissionPed()) {
         CPed::LeaveVehicleAnimDone(nullptr, driver);
         // The spot is looked for around the vehicle that he sat in.
         const bool lent = !driver->vehicle;
@@ -65,7 +65,7 @@ void SettleBoardingFlags(CPed& ped) {
 }
 
 void StartPaidService(CPed& ped, const CVehicle& vehicle) {
-    if (ped.pedType == ePedType::Prostitute && !ped.IsMissionPed() && vehicle.IsDriver(GetCurrentPlayerPed())) {
+    if (ped.pedType == ePedType::Prostitute && ped.IsNotMissionPed() && vehicle.IsDriver(GetCurrentPlayerPed())) {
         PlayerPaidService& service = GetCurrentPlayerInfo().service;
         service.interval = 1000;
         service.nextChargeTime = CFrameTimer::gameTime + 1000;
@@ -142,7 +142,7 @@ void SeatAsDriver(CPed& ped, CVehicle& vehicle) {
         vehicle.SetIsPursuer(true);
     }
     StartEngine(vehicle);
-    if (ordered && !ped.IsMissionPed() && !ped.IsPlayer() && ped.pedType != ePedType::Emergency) {
+    if (ordered && ped.IsNotMissionPed() && !ped.IsPlayer() && ped.pedType != ePedType::Emergency) {
         CDrivingAI::StartRouteFromNearestNode(vehicle);
         vehicle.drivingAI.cruiseSpeed = 25;
         vehicle.drivingAI.style = eDrivingStyle::Avoiding;
@@ -161,7 +161,7 @@ bool SeatAsPassenger(CPed& ped, CVehicle& vehicle) {
     if (!(seat >= 0 ? vehicle.SeatPassenger(&ped, seat) : vehicle.SeatPassengerAnywhere(&ped))) {
         return false;
     }
-    if (!ped.IsMissionPed() && ped.objective.current == EnterAsPassenger && vehicle.driver) {
+    if (ped.IsNotMissionPed() && ped.objective.current == EnterAsPassenger && vehicle.driver) {
         vehicle.drivingAI.cruiseSpeed = 17;
     }
     Sit(ped, ePedState::InVehicle);

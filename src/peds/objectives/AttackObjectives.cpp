@@ -183,7 +183,7 @@ bool RunAttackAnyMeans(CPed& ped, const CVector& toTarget) {
         return true;
     }
     const CPlayerPed* player = target->IsPlayer() ? static_cast<const CPlayerPed*>(target) : nullptr;
-    if (player != nullptr && !ped.IsMissionPed() && !ped.IsCop() && player->wanted.copsInPursuit > 0 &&
+    if (player != nullptr && ped.IsNotMissionPed() && !ped.IsCop() && player->wanted.copsInPursuit > 0 &&
         !ped.pedFlags.Test(PedFlag::StaysPut)) {
         if (ped.objective.previous != FleeFromSpot) {
             ped.SetObjective(FleeFromSpot);

@@ -93,7 +93,7 @@ bool PoliceIgnore(CPed& attacker, const CPed& target) {
 
 bool GiveWayToPolice(CPed& attacker, const CPed& target) {
     const CPlayerPed* player = AsPlayerTarget(target);
-    if (player == nullptr || player->wanted.copsInPursuit == 0 || attacker.IsCop() || attacker.IsMissionPed()) {
+    if (player == nullptr || player->wanted.copsInPursuit == 0 || attacker.IsCop() || !attacker.IsNotMissionPed()) {
         return false;
     }
     if (attacker.objective.vehicle) {
@@ -170,7 +170,7 @@ bool WaitForReachableTarget(CPed& attacker, const CPed& target, bool outOfReach)
         return false;
     }
     const auto* player = static_cast<const CPlayerPed*>(&target);
-    if ((attacker.IsGangType() || attacker.IsCop()) && !attacker.IsMissionPed() && player->standingStill) {
+    if ((attacker.IsGangType() || attacker.IsCop()) && attacker.IsNotMissionPed() && player->standingStill) {
         attacker.SelectWeaponSlot(attacker.AddWeapon(WeaponType::Colt45, kPistolRounds));
         attacker.SetGait(ePedGait::Still);
         attacker.pedFlags.Set({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});

@@ -181,7 +181,7 @@ void DropCash(CPed& ped) {
 
 bool IgnoresShot(const CPed& ped, const CPed& shooter) {
     if (ped.IsPlayer() || !ped.IsAliveAndActive() ||
-        (ped.IsMissionPed() && !ped.pedFlags.Test(PedFlag::DucksUnderThreat)) || ped.leader.Get() == &shooter ||
+        (!ped.IsNotMissionPed() && !ped.pedFlags.Test(PedFlag::DucksUnderThreat)) || ped.leader.Get() == &shooter ||
         IsAnyOf(ped.waitKind, ePedTimedWait::HandsUpAtGunpoint, ePedTimedWait::CowerAtGunpoint)) {
         return true;
     }
@@ -237,7 +237,7 @@ void CPed::RespondToAttacker(CEntity* attacker) {
     }
     CPed* culprit = attacker != nullptr ? attacker->AsPed() : nullptr;
     const bool canAnswer = IsAliveAndActive() || state == ePedState::InVehicle;
-    const bool mayReact = !IsMissionPed() || pedFlags.Test(PedFlag::ReactsToThreats);
+    const bool mayReact = IsNotMissionPed() || pedFlags.Test(PedFlag::ReactsToThreats);
     const CPed* boss = leader;
     if (culprit == nullptr || !canAnswer || !mayReact || (boss != nullptr && boss->IsPlayer()) || culprit == boss) {
         return;
@@ -295,7 +295,7 @@ void CPed::LearnThreatFrom(CEntity* attacker) {
         IsAnyOf(objective.current, AttackPedOnFoot, AttackPedAnyMeans)) {
         return;
     }
-    if (IsMissionPed() && pedFlags.Test(PedFlag::IgnoresPlayerAttacks) && culprit->IsPlayer()) {
+    if (!IsNotMissionPed() && pedFlags.Test(PedFlag::IgnoresPlayerAttacks) && culprit->IsPlayer()) {
         return;
     }
     if (culprit->IsPlayer() || culprit->IsGangType()) {

@@ -194,7 +194,7 @@ void Complete(CPed& ped) {
     if (ped.objective.endTime - 1 >= CFrameTimer::gameTime) {
         ped.objective.endTime = CFrameTimer::gameTime - 1;
     }
-    if (!ped.IsMissionPed() && !ped.inVehicle && !ped.IsPlayer()) {
+    if (ped.IsNotMissionPed() && !ped.inVehicle && !ped.IsPlayer()) {
         ped.StartWandering(Random_Scaled(8));
     } else if (ped.IsAliveAndActive()) {
         ped.RevertState();

@@ -120,7 +120,7 @@ void AimAtVehicle(CPed& ped, ePedObjective next, CVehicle* vehicle) {
         (vehicle != nullptr && vehicle->status == EntityStatus::PlayerDisabled) || !CPad::Player().ControlsEnabled();
     if (next == SolicitAtVehicle) {
         ped.objective.endTime = CFrameTimer::gameTime + kSolicitMs;
-    } else if (ped.objective.current == EnterAsPassenger && ped.IsMissionPed() && inScene) {
+    } else if (ped.objective.current == EnterAsPassenger && !ped.IsNotMissionPed() && inScene) {
         ped.objective.endTime = CFrameTimer::gameTime + kScriptedBoardingMs;
     }
 }
@@ -365,7 +365,7 @@ void CPed::LeaveLeader() {
         return;
     }
     SetObjective(None);
-    if (IsMissionPed()) {
+    if (!IsNotMissionPed()) {
         GoIdle();
     } else {
         StartWandering(Random_Scaled(8));

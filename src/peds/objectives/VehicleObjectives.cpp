@@ -140,7 +140,7 @@ bool ShouldRideAlong(const CPed& ped, const CPed* driver) {
     if (ped.objective.previous == AttackPedAnyMeans) {
         return driver->objective.current == AttackPedAnyMeans && driver != ped.objective.ped.Get() && !ped.IsPlayer();
     }
-    return driver->pedType == ped.pedType && !(ped.IsMissionPed() && !driver->IsMissionPed());
+    return driver->pedType == ped.pedType && (ped.IsNotMissionPed() || !driver->IsNotMissionPed());
 }
 
 void CheckVehicleIsWithinReach(CPed& ped, CVehicle& vehicle, float distance) {
@@ -152,7 +152,7 @@ void CheckVehicleIsWithinReach(CPed& ped, CVehicle& vehicle, float distance) {
         }
         // A mission character waits for the vehicle to come, and so does the player while a scene holds him.
         const bool waits = ped.IsPlayer() ? !CPad::Player().ControlsEnabled()
-                                          : ped.IsMissionPed() && ped.objective.previous != AttackPedAnyMeans;
+                                          : !ped.IsNotMissionPed() && ped.objective.previous != AttackPedAnyMeans;
         if (waits) {
             ped.GoIdle();
             ped.SetGait(ePedGait::Still);

@@ -46,7 +46,7 @@ void ResetAimMarker(CPlayerPed& ped) {
 }
 
 void SendAway(CPed& ped, CPlayerPed& player) {
-    if (ped.IsMissionPed() || ped.state == ePedState::InVehicle || ped.IsDyingOrDead()) {
+    if (!ped.IsNotMissionPed() || ped.state == ePedState::InVehicle || ped.IsDyingOrDead()) {
         return;
     }
     if (!ped.IsOnScreen()) {

@@ -134,7 +134,7 @@ void CPlayerPed::ScoreTarget(CEntity* candidate, bool threatening, CEntity*& bes
     float score = -5.0f * std::abs(WrapRadiansClamped(offset.Heading() - GetHeading())) - offset.Length2D();
     score += threatening ? 30.0f : 0.0f;
     score += candidate->IsOnScreen() ? 15.0f : 0.0f;
-    score += candidate->IsPed() && candidate->AsPed()->IsMissionPed() ? 40.0f : 0.0f;
+    score += candidate->IsPed() && !candidate->AsPed()->IsNotMissionPed() ? 40.0f : 0.0f;
     if (score > bestScore) {
         bestScore = score;
         best = candidate;

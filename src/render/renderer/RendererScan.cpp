@@ -185,7 +185,7 @@ bool IsExemptFromLimit(const CEntity& entity) {
         return vehicle->creationType == eVehicleCreationType::Mission;
     }
     if (const CPed* ped = entity.AsPed()) {
-        return ped->IsPlayer() || ped->IsMissionPed();
+        return ped->IsPlayer() || !ped->IsNotMissionPed();
     }
     static const uint32_t exportSignKey = NameKeyUpperCrc("qe_export_slash");
     const CBaseModelInfo* model = entity.GetModelInfo();

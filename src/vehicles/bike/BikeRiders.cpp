@@ -44,7 +44,7 @@ void ChooseNextObjective(const CBike& bike, CPed& ped, bool reevaluate) {
         return;
     }
     const CVehicle* own = ped.vehicle;
-    if (ped.IsMissionPed() || (own != nullptr && own->creationType == eVehicleCreationType::Mission) ||
+    if (!ped.IsNotMissionPed() || (own != nullptr && own->creationType == eVehicleCreationType::Mission) ||
         CScriptEngine::IsOnMission() || ped.pedStats == nullptr) {
         return;
     }
