@@ -12,6 +12,13 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
 
+/// Only the blanks part words: any other byte, a control byte too, belongs to a word and is quoted with it.
+std::string_view TrimBlanks(std::string_view text) {
+    const size_t start = text.find_first_not_of(kBlanks);
+    return start == std::string_view::npos ? std::string_view()
+                                           : text.substr(start, text.find_last_not_of(kBlanks) - start + 1);
+}
+
 template <typename T>
 struct Named {
     std::string_view name;
@@ -49,7 +56,7 @@ constexpr Named<Button> kButtons[] = {
 /// meaningless.
 class LineReader {
 public:
-    explicit LineReader(std::string_view line) : rest(Trim(line)) {}
+    explicit LineReader(std::string_view line) : rest(TrimBlanks(line)) {}
 
     bool AtEnd() const { return rest.empty() || rest.front() == '#'; }
     const std::string& GetFault() const { return fault; }
@@ -82,7 +89,7 @@ public:
 
     /// Everything that is left, up to a comment when there may be one.
     std::string ReadRest(bool endsAtComment, std::string_view expected) {
-        const std::string_view text = Trim(rest.substr(0, endsAtComment ? rest.find('#') : rest.size()));
+        const std::string_view text = TrimBlanks(rest.substr(0, endsAtComment ? rest.find('#') : rest.size()));
         rest = {};
         if (text.empty()) {
             Reject(text, expected);
@@ -99,7 +106,7 @@ public:
 private:
     std::string_view ReadWord() {
         const std::string_view word = rest.substr(0, std::min(rest.find_first_of(kBlanks), rest.find('#')));
-        rest = Trim(rest.substr(word.size()));
+        rest = TrimBlanks(rest.substr(word.size()));
         return word;
     }
 

@@ -96,8 +96,11 @@ void OpenTitleMenu() {
     gFrontEnd.openRequest = true;
     gFrontEnd.mainMenuMode = true;
 
+    // The scan's verdict, not whether the file opens: a file that opens may still be no save the game can load.
     const int32_t slot = gOptions.lastSaveSlot;
-    gFrontEnd.resumeSlotValid = SaveGame_CheckSlotFile(slot) && (!IsCloudSlot(slot) || Account_IsSignedIn());
+    SaveGame_ScanSlots();
+    gFrontEnd.resumeSlotValid =
+        SaveGame_GetSlotState(slot) == SaveSlotState::Valid && (!IsCloudSlot(slot) || Account_IsSignedIn());
     if (gFrontEnd.resumeSlotValid) {
         gFrontEnd.chosenSlot = slot;
     }

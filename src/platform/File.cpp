@@ -30,7 +30,18 @@ namespace {
 
 constexpr const char* kTemporaryPrefix = "tmp_";
 
-/// The C library opens a folder for reading without complaint; only the reads then fail.
+/// Opening a pipe for reading can wait for ever, and the C library opens a folder for reading without complaint while
+/// every read fails, so whatever is there and is no plain file is refused before it is opened.
+bool IsNoPlainFile(const std::string& path) {
+    struct stat status = {};
+    if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+        return false; // Opening says why a missing file cannot be had.
+    }
+    errno = S_ISDIR(status.st_mode) ? EISDIR : kNotAPlainFile;
+    return true;
+}
+
+/// A folder put in the file's place between the look and the opening.
 bool IsFolder(std::FILE* stream) {
     struct stat status = {};
     return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
@@ -47,8 +58,12 @@ void ReportWriteFault(const std::string& path, std::string* fault) {
 
 } // namespace
 
+const char* DescribeFileError(int error) {
+    return error == kNotAPlainFile ? "Not a plain file" : std::strerror(error);
+}
+
 std::unique_ptr<File> File::Open(const std::string& path, FileMode mode, int retries) {
-    if (mode != FileMode::Read && mode != FileMode::Write) {
+    if ((mode != FileMode::Read && mode != FileMode::Write) || (mode == FileMode::Read && IsNoPlainFile(path))) {
         return nullptr;
     }
     const char* modeText = mode == FileMode::Read ? "rb" : "wb";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -40,12 +41,19 @@ std::optional<std::vector<uint8_t>> ReadToEnd(IFile& file);
 
 namespace Platform {
 
+/// The errno of a path that is there but is neither a plain file nor a folder. No open of the C library sets it.
+inline constexpr int kNotAPlainFile = EMEDIUMTYPE;
+
+/// The C library's words for an errno, and the game's own for `kNotAPlainFile`.
+const char* DescribeFileError(int error);
+
 enum class FileMode : int32_t { Read = 0, Write = 1 };
 
 /// A file of the operating system.
 class File final : public IFile {
 public:
-    /// Null, with errno set, when the file does not open after `retries` further attempts; a folder does not open.
+    /// Null, with errno set, when the file does not open after `retries` further attempts. Only plain files open
+    /// for reading: a folder gives EISDIR, and a pipe, device or socket `kNotAPlainFile`, without being opened at all.
     /// Writing truncates.
     static std::unique_ptr<File> Open(const std::string& path, FileMode mode, int retries = 0);
     static bool Remove(const std::string& path);

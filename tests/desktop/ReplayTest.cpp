@@ -37,6 +37,7 @@ TEST(Replay, BadLineIsNamedWithItsNumberAndItsFault) {
         {"5 a\x1b]0;\x9b\xff\"\\ b",
          "found \"a\\x1b]0;\\x9b\\xff\\\"\\\\\", expected one of touch, stick, trigger, button, "
          "text, screenshot"},
+        {"5 \x1b[31mred", "found \"\\x1b[31mred\", expected one of touch, stick, trigger, button, text, screenshot"},
         {"5 jump", "found \"jump\", expected one of touch, stick, trigger, button, text, screenshot"},
         {"5 button a", "found nothing, expected one of down, up"},
         {"5 button a down now", "found \"now\", expected the end of the line"},

@@ -299,6 +299,7 @@ TEST_F(SaveGameTest, EachDamagedSlotIsNamedOnceShownAsUnreadableAndKept) {
         {"4 GiB", [&] { fs::resize_file(folder.Write(kFile, file), uint64_t{4} << 30); },
          "is 4294967296 bytes long, more than a save can be"},
         {"a folder", [&] { fs::create_directory(path); }, "cannot be read: Is a directory"},
+        {"a named pipe", [&] { mkfifo(path.c_str(), 0600); }, "cannot be read: Not a plain file"},
     };
     gOptions.lastSaveSlot = kSlot;
     for (const auto& damage : cases) {

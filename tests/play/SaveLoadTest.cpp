@@ -6,6 +6,8 @@
 #include "frontend/Stats.h"
 #include "frontend/menus/FrontEnd.h"
 #include "frontend/menus/MenuState.h"
+#include "frontend/menus/Options.h"
+#include "host/save/SaveGame.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "play/PlayInput.h"
@@ -102,6 +104,23 @@ TEST(Play, AGameSavedAndQuitLoadsBackInTheNextRun) {
     // The script places the player again: a load starts it afresh from its saved globals.
     EXPECT_NEAR(GetCurrentPlayerPed()->GetPosition().x, 1050.0f, 0.5f);
     EXPECT_NEAR(GetCurrentPlayerPed()->GetPosition().y, -960.0f, 0.5f);
+}
+
+/// A last save whose file opens but holds no save this game can load is not offered for resuming.
+TEST(Play, TheTitleMenuOffersNoResumeForALastSaveThatCannotBeLoaded) {
+    const test::TempDir user;
+    ASSERT_TRUE(test::RunInChildProcess([&] {
+        test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+        game.StepToState(GAMESTATE_MAIN_MENU);
+        std::ofstream(user.Path() / SaveGame_MakeSlotFileName(0).value()) << "XIMP and nothing more";
+        gOptions.lastSaveSlot = 0;
+        Settings_Save(gFrontEnd);
+    }));
+    test::GameFixture game({.userFolder = user.Path(), .pixels = false});
+    game.StepToState(GAMESTATE_MAIN_MENU);
+    ASSERT_EQ(gOptions.lastSaveSlot, 0);
+    EXPECT_EQ(SaveGame_GetSlotState(0), SaveSlotState::Unreadable);
+    EXPECT_FALSE(gFrontEnd.resumeSlotValid);
 }
 
 } // namespace

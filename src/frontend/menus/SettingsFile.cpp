@@ -369,7 +369,7 @@ std::optional<std::vector<uint8_t>> ReadSettingsFile(std::string& fault) {
     std::optional<std::vector<uint8_t>> bytes = file != nullptr ? ReadToEnd(*file) : std::nullopt;
     if (!bytes) {
         fault = FormatString("cannot be read (%s); it is kept as it is, and changes to the options are not saved",
-                             std::strerror(errno));
+                             Platform::DescribeFileError(errno));
         gFileKept = true;
     }
     return bytes;

@@ -162,7 +162,7 @@ SaveFileBytes ReadSaveFile(const std::string& name) {
     const FilePtr opened = Platform::OpenDataFile(name, Platform::FileMode::Read);
     if (opened == nullptr) {
         file.present = errno != ENOENT;
-        file.fault = file.present ? FormatString("cannot be read: %s", std::strerror(errno)) : "";
+        file.fault = file.present ? FormatString("cannot be read: %s", Platform::DescribeFileError(errno)) : "";
         return file;
     }
     const int64_t size = opened->GetSize();

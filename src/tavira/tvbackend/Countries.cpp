@@ -22,6 +22,7 @@ struct CountriesRecord {
     char* list = nullptr;         ///< The reply, owned.
     const char* cursor = nullptr; ///< Within `list`.
     char* language = nullptr;
+    std::string address = {}; ///< Of the request in flight, for the log.
 };
 
 CountriesRecord* gCountries = nullptr;
@@ -35,6 +36,7 @@ void StartRequest() {
     const char* language = gCountries->language != nullptr ? gCountries->language : kDefaultLanguage;
     const std::string url = tvBuildFileUrl((std::string("/global/tv/countries/") + language + ".xml").c_str());
     if (httpStartGet(url.c_str(), nullptr, kTvHttpSlotBackEnd, kTvReplyLimitCountryList) != 0) {
+        gCountries->address = url;
         gCountries->state = kCountriesWait;
     }
 }
@@ -55,9 +57,9 @@ void ReadReply() {
         tvLog("*** ERROR: countriesStartGet failed %d (%d)\n", gCountries->error, status);
         // A failure of the transport has had its line already.
         if (!tvIsStatusOk(status) && status >= 0) {
-            LogError("the country list: bad reply (HTTP status %d)", status);
+            LogError("%s: the country list: bad reply (HTTP status %d)", gCountries->address.c_str(), status);
         } else if (tvIsStatusOk(status)) {
-            LogError("the country list: bad reply (its status is not success)");
+            LogError("%s: the country list: bad reply (its status is not success)", gCountries->address.c_str());
         }
     }
     httpRelease(kTvHttpSlotBackEnd);

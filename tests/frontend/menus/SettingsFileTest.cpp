@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -194,6 +195,9 @@ TEST_F(SettingsFile, EachDamagedFileIsNamedInOneLine) {
          "is 4294967296 bytes long, more than a settings file can be"},
         {"a folder", [&] { fs::remove(path), fs::create_directory(path); },
          "cannot be read (Is a directory); it is kept as it is, and changes to the options are not saved"},
+        // Opening a pipe for reading would wait for a writer for ever.
+        {"a named pipe", [&] { fs::remove(path), mkfifo(path.c_str(), 0600); },
+         "cannot be read (Not a plain file); it is kept as it is, and changes to the options are not saved"},
     };
     for (const auto& damage : cases) {
         SCOPED_TRACE(damage.what);
@@ -204,7 +208,7 @@ TEST_F(SettingsFile, EachDamagedFileIsNamedInOneLine) {
         Settings_Load(frontEnd);
         Settings_Save(frontEnd);
         EXPECT_THAT(log.lines, testing::ElementsAre("zrk_ntr.set: " + damage.fault));
-        EXPECT_EQ(fs::is_directory(path), damage.fault.starts_with("cannot be read"));
+        EXPECT_EQ(!fs::is_regular_file(path), damage.fault.starts_with("cannot be read"));
     }
     fs::remove_all(path);
     Write(whole);

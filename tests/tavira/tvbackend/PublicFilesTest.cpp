@@ -13,8 +13,11 @@
 
 namespace {
 
+using testing::AllOf;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
+using testing::StartsWith;
 
 std::string Pages(int markers) {
     std::string text;
@@ -119,14 +122,15 @@ TEST_F(TvPublicFiles, AFailedCountryListSaysWhyInOneLine) {
         const char* line;
     };
     const Case cases[] = {
-        {"xx", "the country list: bad reply (HTTP status 404)\n"},
-        {"yy", "the country list: bad reply (its status is not success)\n"},
+        {"xx", "/global/tv/countries/xx.xml: the country list: bad reply (HTTP status 404)\n"},
+        {"yy", "/global/tv/countries/yy.xml: the country list: bad reply (its status is not success)\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         ASSERT_EQ(countriesStart(c.language), 1);
         const bool done = Pump([] { return !countriesIsBusy(); });
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        // The line names the address, as every failed request's does.
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), AllOf(StartsWith("http"), EndsWith(c.line)));
         ASSERT_TRUE(done) << c.language;
         EXPECT_NE(countriesGetError(), kTvOk) << c.language;
     }
