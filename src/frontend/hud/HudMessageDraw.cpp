@@ -319,8 +319,8 @@ void DrawPlayerFate() {
     Printer::SetEdge(1);
     Printer::SetDropColour({0, 0, 0, fade});
     Printer::SetColour(arrested ? RgbaColour{77, 155, 210, alpha} : RgbaColour{174, 0, 0, alpha});
+    // The edge stays on for whatever prints next in the frame; the frame's start turns it off.
     Printer::PrintString(Hud::bigText[PlayerFate].data(), 320.0f, IsEmpty(Hud::bigText[Title]) ? 224.0f : 194.0f);
-    Printer::SetEdge(0);
 }
 
 /// Styles 6 and 1, which rise at the bottom right. False while the style does not show.

@@ -164,7 +164,6 @@ void HudPass::DrawZoneName() {
     }
     zone.timer += static_cast<int32_t>(FrameMs());
     if (!CScriptEngine::offMapFlag && zone.shown != nullptr) {
-        Printer::SetSlant(0.0f);
         PrintName(zone.shown, 434.0f, AlphaByte(alpha));
     }
 }

@@ -117,12 +117,8 @@ void DrawAmmunition(const CWeaponSlot& weapon, const HudArea& s) {
     PrintNumber(clip, s.X(91.0f), y);
 }
 
-void DrawWeapon(const CPlayerPed& ped, const HudArea& s) {
-    const CWeaponSlot& weapon = ped.CurrentWeapon();
+void DrawWeaponIcon(const CWeaponSlot& weapon, const HudArea& s) {
     Hud::hudSprites[WeaponIconSlot(weapon)].DrawRect({s.X(64.0f), s.Y(0.0f), s.X(112.0f), s.Y(48.0f)}, White());
-    if (ShowsAmmunition(weapon)) {
-        DrawAmmunition(weapon, s);
-    }
 }
 
 // ---- Bars and stars ----
@@ -245,12 +241,16 @@ float GlyphBase() {
 void HudPass::DrawSummary() {
     CPlayerInfo& player = GetCurrentPlayerInfo();
     const CPlayerPed* ped = player.ped;
+    const HudArea s = Summary();
+    // Of the summary, only the ammunition ignores the values flag.
+    if (ped != nullptr && Hud::valuesShown) {
+        DrawWeaponIcon(ped->CurrentWeapon(), s);
+    }
+    if (ped != nullptr && ShowsAmmunition(ped->CurrentWeapon())) {
+        DrawAmmunition(ped->CurrentWeapon(), s);
+    }
     if (!Hud::valuesShown) {
         return;
-    }
-    const HudArea s = Summary();
-    if (ped != nullptr) {
-        DrawWeapon(*ped, s);
     }
     Hud::DrawMoney();
     if (ped != nullptr) {
