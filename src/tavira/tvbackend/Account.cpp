@@ -94,6 +94,8 @@ void WipeLogin() {
     gAccount->login[0] = '\0';
 }
 
+/// Every account request goes over verified https, the password reset too: each carries the player's address, and
+/// most a password or a ticket.
 bool StartServicePost(const char* service, const char* method, std::string& form) {
     tvFormFinish(form);
     const std::string url = tvBuildServiceUrl(service, method, true);
@@ -190,11 +192,13 @@ void ParseTicket(const char* reply) {
     }
 }
 
+/// Renewal a minute before the ticket runs out; a shorter life, zero or less included, is its own wait.
 int64_t RenewalSeconds(const char* reply) {
-    const int32_t expiry = tvXmlElementInt(reply, "SecsUntilExpiration");
-    if (expiry < 0) {
+    char text[kTicketTextMax + 1] = {};
+    if (tvXmlElementText(reply, text, "SecsUntilExpiration", kTicketTextMax) == nullptr) {
         return kRenewWithoutExpirySeconds;
     }
+    const int32_t expiry = tvXmlElementInt(reply, "SecsUntilExpiration");
     return expiry > kRenewMarginSeconds ? expiry - kRenewMarginSeconds : expiry;
 }
 
@@ -216,10 +220,10 @@ void RefuseTicket(const char* reply) {
 }
 
 /// The account id names a local file and a path of every member address, so an id that could step out of either
-/// fails the sign-in.
+/// fails the sign-in. A reply without one leaves the ticket's id empty.
 bool HasSafeAccountId(const char* reply) {
     char id[kTicketTextMax + 1] = {};
-    return tvXmlElementText(reply, id, "VorlanId", kTicketTextMax) != nullptr && tvIsSafeAccountId(id);
+    return tvXmlElementText(reply, id, "VorlanId", kTicketTextMax) == nullptr || tvIsSafeAccountId(id);
 }
 
 void ReadTicketReply() {
@@ -251,12 +255,6 @@ void StartReset() {
     }
 }
 
-/// A reply that never arrived, or a failed page with no error pair, means the service was not reached.
-int32_t ResetErrorOf(const char* reply, int32_t status) {
-    const int32_t mapped = tvMapErrorReply(reply);
-    return !tvIsStatusOk(status) && mapped == kTvFailed ? kTvNoTicketOrStatus : mapped;
-}
-
 void ReadResetReply() {
     const char* reply = nullptr;
     bool succeeded = false;
@@ -264,7 +262,7 @@ void ReadResetReply() {
     if (!PollReply(reply, succeeded, status)) {
         return;
     }
-    gAccount->error = succeeded ? kTvOk : ResetErrorOf(reply, status);
+    gAccount->error = succeeded ? kTvOk : tvMapErrorReply(reply);
     httpRelease(kTvHttpSlotBackEnd);
     gAccount->state = kAccountResetEnd;
 }

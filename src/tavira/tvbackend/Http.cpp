@@ -126,7 +126,8 @@ hal::Http::Request* halHttpPost(const char* url, const uint8_t* body, const char
             body = tvProtectedDataBytes(sealed);
             length = static_cast<int32_t>(tvProtectedDataLength(sealed));
         }
-    } else {
+    }
+    if (sealed == nullptr) {
         tvLog("URL: %s", url);
     }
     hal::Http::HeaderList headers = ParseHeaderText(headerText);

@@ -172,10 +172,12 @@ void NoteWatchedModified() {
     }
 }
 
+/// An error element whose own "Code" is "DoesNotExist".
 bool NamesMissingFile(const char* reply, int32_t length) {
+    const char* element = length > 0 ? std::strstr(reply, "<Error") : nullptr;
     char code[kErrorCodeMax + 1] = {};
-    return length > 0 && std::strstr(reply, "<Error") != nullptr &&
-           tvXmlAttr(reply, "Code", code, kErrorCodeMax) != nullptr && std::strcmp(code, "DoesNotExist") == 0;
+    return element != nullptr && tvXmlAttr(element, "Code", code, kErrorCodeMax) != nullptr &&
+           std::strcmp(code, "DoesNotExist") == 0;
 }
 
 void FinishGet() {

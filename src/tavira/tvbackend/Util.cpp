@@ -294,10 +294,10 @@ const char* ReadJsonWord(const char* text, const char* stops, std::string& word,
     return text;
 }
 
-/// A nested object's value is skipped up to its first "}".
-const char* SkipJsonObject(const char* text) {
+/// A nested object's value is skipped up to its first "}"; null when there is none or the object is longer than `max`.
+const char* SkipJsonObject(const char* text, size_t max) {
     const char* end = std::strchr(text, '}');
-    return end != nullptr ? end + 1 : nullptr;
+    return end != nullptr && static_cast<size_t>(end + 1 - text) <= max ? end + 1 : nullptr;
 }
 
 /// Blanks and braces between members, and the comma that ends a value.
@@ -325,7 +325,7 @@ int32_t tvJsonGetInt(const char* json, const char* name) {
         // Only a value that starts right after the colon with a brace is an object; after a blank it is read as a
         // plain value, and the members inside it are walked like the others.
         if (*at == '{') {
-            at = SkipJsonObject(at);
+            at = SkipJsonObject(at, kJsonValueMax);
             if (at == nullptr) {
                 return 0;
             }

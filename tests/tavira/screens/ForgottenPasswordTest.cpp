@@ -94,11 +94,13 @@ TEST(ForgottenPasswordPage, ALostConnectionSaysNotSentAndOtherFailuresReadAsSent
     }
 }
 
-TEST(ForgottenPasswordPage, AServiceThatNeverAnswersIsALostConnection) {
+// With the network up, a reply that never comes is an unknown error, which reads as sent like every failure but a
+// lost connection.
+TEST(ForgottenPasswordPage, AServiceThatNeverAnswersWhileTheNetworkIsUpReadsAsSent) {
     ResetPage reset;
     ASSERT_TRUE(reset.service.Ready());
     reset.service.SetFaults(R"({"drop": true})");
-    EXPECT_EQ(reset.Request("someone@example.com"), Texts("ConnectionFailure", "PresenceFailure"));
+    EXPECT_EQ(reset.Request("someone@example.com"), Texts("PasswordRequestSentKey", "PasswordRequestSentDesKey"));
 }
 
 } // namespace

@@ -117,6 +117,16 @@ TEST_F(TvAccount, AShortOrMissingExpiryIsRenewedAfterItsOwnTime) {
         EXPECT_TRUE(accountIsBusy()) << c.faults;
         Settle();
     }
+
+    // A life below zero, -1 included, is a ticket already due: the first ask renews it.
+    service.SetFaults(R"({"secsUntilExpiration": -1})");
+    accountFreeTicket();
+    bool failed = false;
+    ASSERT_NE(SignIn(failed), nullptr);
+    Settle();
+    ASSERT_NE(accountGetTicket(&failed), nullptr);
+    EXPECT_TRUE(accountIsBusy());
+    Settle();
 }
 
 TEST_F(TvAccount, AWrongPasswordFailsAndBacksOffLongerEachTime) {
@@ -201,8 +211,9 @@ TEST_F(TvAccount, CreationAndResetReportTheServiceAnswer) {
     const Case cases[] = {
         {"dee@example.net", "{}", kTvOk},
         {"nobody@example.net", "{}", kTvNoSuchEmail},
-        {"dee@example.net", R"({"drop": true})", kTvNoTicketOrStatus},
-        {"dee@example.net", R"({"status": 503})", kTvNoTicketOrStatus},
+        // A reply without an error pair, or none at all, is an unknown error.
+        {"dee@example.net", R"({"drop": true})", kTvFailed},
+        {"dee@example.net", R"({"status": 503})", kTvFailed},
     };
     for (const Case& c : cases) {
         service.SetFaults(c.faults);

@@ -93,6 +93,10 @@ TEST(TvUtil, JsonReadersFindTopLevelMembers) {
     // Only a brace right after the colon opens an object that is passed over whole.
     EXPECT_EQ(tvJsonGetInt(R"({"inner":{"a": 7, "b": 8}})", "b"), 0);
     EXPECT_EQ(tvJsonGetInt(R"({"inner": {"a": 7, "b": 8}})", "b"), 8);
+    // An object takes at most 255 characters; a longer one ends the walk.
+    EXPECT_EQ(tvJsonGetInt(R"({"inner":{"a": "x"}, "b": 8})", "b"), 8);
+    const std::string longObject = R"({"inner":{"a": ")" + std::string(250, 'x') + R"("}, "b": 8})";
+    EXPECT_EQ(tvJsonGetInt(longObject.c_str(), "b"), 0);
 
     char name[kTvJsonTextMax + 1];
     char value[kTvJsonTextMax + 1];
