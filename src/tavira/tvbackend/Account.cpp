@@ -255,6 +255,12 @@ void StartReset() {
     }
 }
 
+/// A reply that never arrived means the service was not reached, and reads as a lost connection: as an unknown error
+/// the player would be told that the mail was sent. A page that came back without an error pair is an unknown error.
+int32_t ResetErrorOf(const char* reply, int32_t status) {
+    return status < 0 ? kTvNoTicketOrStatus : tvMapErrorReply(reply);
+}
+
 void ReadResetReply() {
     const char* reply = nullptr;
     bool succeeded = false;
@@ -262,7 +268,7 @@ void ReadResetReply() {
     if (!PollReply(reply, succeeded, status)) {
         return;
     }
-    gAccount->error = succeeded ? kTvOk : tvMapErrorReply(reply);
+    gAccount->error = succeeded ? kTvOk : ResetErrorOf(reply, status);
     httpRelease(kTvHttpSlotBackEnd);
     gAccount->state = kAccountResetEnd;
 }

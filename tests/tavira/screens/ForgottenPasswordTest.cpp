@@ -94,13 +94,11 @@ TEST(ForgottenPasswordPage, ALostConnectionSaysNotSentAndOtherFailuresReadAsSent
     }
 }
 
-// With the network up, a reply that never comes is an unknown error, which reads as sent like every failure but a
-// lost connection.
-TEST(ForgottenPasswordPage, AServiceThatNeverAnswersWhileTheNetworkIsUpReadsAsSent) {
+TEST(ForgottenPasswordPage, AServiceThatNeverAnswersIsALostConnection) {
     ResetPage reset;
     ASSERT_TRUE(reset.service.Ready());
     reset.service.SetFaults(R"({"drop": true})");
-    EXPECT_EQ(reset.Request("someone@example.com"), Texts("PasswordRequestSentKey", "PasswordRequestSentDesKey"));
+    EXPECT_EQ(reset.Request("someone@example.com"), Texts("ConnectionFailure", "PresenceFailure"));
 }
 
 } // namespace

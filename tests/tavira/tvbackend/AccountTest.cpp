@@ -211,8 +211,8 @@ TEST_F(TvAccount, CreationAndResetReportTheServiceAnswer) {
     const Case cases[] = {
         {"dee@example.net", "{}", kTvOk},
         {"nobody@example.net", "{}", kTvNoSuchEmail},
-        // A reply without an error pair, or none at all, is an unknown error.
-        {"dee@example.net", R"({"drop": true})", kTvFailed},
+        // A reply that never arrives is a lost connection; one without an error pair is an unknown error.
+        {"dee@example.net", R"({"drop": true})", kTvNoTicketOrStatus},
         {"dee@example.net", R"({"status": 503})", kTvFailed},
     };
     for (const Case& c : cases) {
