@@ -32,12 +32,15 @@ std::u16string Widen(std::string_view text) {
     return wide;
 }
 
+/// The standard fonts have a glyph of their own; the language fonts take a stand-in, which two languages replace with
+/// their text's sign.
 TextChar DegreeSign() {
     constexpr TextChar kStandardDegreeSign = 0xDB;
-    if (gOptions.language == GameLanguage::Russian || gOptions.language == GameLanguage::Japanese) {
-        return CText::LookupGlobal("DEG")[0];
+    if (!CTextPrinter::HasLanguageFont()) {
+        return kStandardDegreeSign;
     }
-    return CTextPrinter::HasLanguageFont() ? u'_' : kStandardDegreeSign;
+    const bool ownSign = gOptions.language == GameLanguage::Russian || gOptions.language == GameLanguage::Japanese;
+    return ownSign ? CText::LookupGlobal("DEG")[0] : u'_';
 }
 
 std::u16string FormatStatValue(double value, StatFormat format) {

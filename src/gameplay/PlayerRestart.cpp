@@ -85,7 +85,7 @@ void ResetSurroundings() {
     gCurrentArea = kOutdoorArea;
     CResourceStreamer::DestroyInstancesOfOtherAreas(kOutdoorArea);
     gCamera.RestoreWithJumpCut();
-    gStats.killsPending = 0;
+    gStats.DiscardPendingKills();
     CGarageSystem::ResetDoorsForRespawn();
     CPointerWatches::PrunePlayerWatches();
 }

@@ -150,13 +150,16 @@ TEST(TextPrinter, ReadsTheGlyphsOfAMetricsFileInEitherForm) {
     for (int i = 0; i < 12; ++i) {
         metrics += "58 16 0 10 16\n"; // ':' may not start a line, but only ten such glyphs are kept.
     }
-    metrics += "12288 0 0 30 16\n65 16 32 20 16\n";
+    metrics += "12288 0 0 30 16\n65 16 32 20 16\n66 16 32 20,16\n";
     screen.bundle.WriteText("Textures_Shared/fonts/Probe.met", metrics);
     constexpr TextChar kLetter = 32 + 14; // The glyph of a text code is the line after "5", less 32.
 
     CTextPrinter::LoadMetrics("Textures_Shared\\fonts\\Probe.met", 1024.0f);
     EXPECT_EQ(CTextPrinter::GetGlyphWidth(kLetter), 20.0f);
     EXPECT_EQ(FindLanguageGlyph(kLetter)->uvs, CRect2D(16.0f / 1024, 32.0f / 1024, 36.0f / 1024, 48.0f / 1024));
+    // The numbers are read as by "%d %d %d %d %d": a comma ends the reading, and the height stays 0.
+    EXPECT_EQ(FindLanguageGlyph(kLetter + 1)->width, 20);
+    EXPECT_EQ(FindLanguageGlyph(kLetter + 1)->height, 0);
     EXPECT_EQ(CTextPrinter::GetGlyphWidth(u' '), 16.0f);
     EXPECT_EQ(CTextPrinter::GetGlyphWidth(32 + 13), 16.0f); // The ideographic space.
     EXPECT_TRUE(IsKeptFromLineStart(32 + 10));

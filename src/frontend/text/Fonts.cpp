@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -147,12 +148,22 @@ void ReloadFontTextures(eVolatileCallbackState state) {
     TakeStandardTextures(FirstStandardStyle());
 }
 
-/// The line's leading numbers; the missing ones are 0.
+/// Five numbers apart by blanks. Reading stops at the first that is not a number, or too large for one; the numbers
+/// not read are 0.
 std::array<int32_t, 5> ParseGlyphLine(std::string_view line) {
     std::array<int32_t, 5> numbers{};
-    const std::vector<std::string_view> fields = SplitFields(line);
-    for (size_t i = 0; i < std::min(fields.size(), numbers.size()); ++i) {
-        std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), numbers[i]);
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    for (int32_t& number : numbers) {
+        at = std::find_if(at, end, [](char c) { return std::isspace(static_cast<unsigned char>(c)) == 0; });
+        if (at != end && *at == '+' && end - at > 1 && at[1] != '-') {
+            ++at;
+        }
+        const auto [next, error] = std::from_chars(at, end, number);
+        if (error != std::errc()) {
+            break;
+        }
+        at = next;
     }
     return numbers;
 }

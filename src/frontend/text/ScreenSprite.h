@@ -31,7 +31,8 @@ struct QuadUvs {
 /// A handle on one texture, and the flat drawing of menus, HUD, radar and text.
 ///
 /// Four colours or points always come in corner order: bottom left, bottom right, top left, top right. Every draw
-/// leaves depth testing and writing on; blending that a draw switches on stays on.
+/// switches depth testing and writing off; all but the three gradient fills switch them on again afterwards. Blending
+/// that a draw switches on stays on.
 class CScreenSprite {
 public:
     static constexpr size_t kMaxQuadVertices = 8;
