@@ -100,6 +100,8 @@ public:
     // Comments of pedestrians.
     static void SetPedCommentsAllowed(CPed* ped, bool allowed);
     static void SetPlayerVoiceSet(int voiceSet, uint32_t holdMs);
+    /// While set (non-zero) the player says nothing; sound resets clear it.
+    static void SetPlayerSilent(uint8_t silent);
     /// The rattle of a car door that will not open.
     static void PlayLockedDoorSound();
     /// The player's engine starts again from first gear.

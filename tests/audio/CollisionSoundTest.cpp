@@ -70,6 +70,28 @@ TEST_F(CollisionSoundTest, AContactPlaysItsImpactsOnceAndScrapesFromItsSecondFra
     EXPECT_EQ(sliding[0].volume, 16);
 }
 
+TEST_F(CollisionSoundTest, APairReportedTwiceInAFrameKeepsOneScrapeAndLaterImpactsDoNotLinger) {
+    manager->ReportCollision(&first, &second, kConcrete, kConcrete, 100.0f, 0.05f);
+    ServiceFrame();
+    manager->ReportCollision(&first, &second, kConcrete, kConcrete, 100.0f, 0.05f);
+    manager->ReportCollision(&first, &second, kConcrete, kConcrete, 100.0f, 0.05f);
+    const std::vector<CSoundRequest> sliding = ServiceFrame();
+    ASSERT_FALSE(sliding.empty());
+    for (const CSoundRequest& scrape : sliding) {
+        EXPECT_EQ(scrape.loopCount, 0); // no fresh impacts for the second report
+        EXPECT_EQ(scrape.counter, 0);   // the one contact's loop
+        EXPECT_EQ(scrape.releaseFrames, 5);
+    }
+    first.SetPosition({3.0f, 0.0f, 0.0f});
+    manager->ReportCollision(&first, &wall, kConcrete, kConcrete, 100.0f, 0.0f);
+    const std::vector<CSoundRequest> knock = ServiceFrame();
+    ASSERT_EQ(knock.size(), 2u);
+    for (const CSoundRequest& impact : knock) {
+        EXPECT_EQ(impact.loopCount, 1);
+        EXPECT_EQ(impact.releaseFrames, 0);
+    }
+}
+
 TEST_F(CollisionSoundTest, StrangersBumpingIntoPeopleMakeNoImpact) {
     manager->ReportCollision(&first, &second, kPed, kConcrete, 5.0f, 0.0f);
     EXPECT_TRUE(ServiceFrame().empty());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/device/SampleManager.h"
 #include "audio/manager/AudioManager.h"
 #include "control/camera/Camera.h"
 
@@ -45,7 +46,7 @@ TEST_F(MissionSpeechTest, ALineThatNeverDecodesIsFakedForNinetyFrames) {
     ASSERT_TRUE(WaitLoaded(0));
     EXPECT_TRUE(manager->missionSpeech[0].failed);
     manager->StartMissionSpeech(0);
-    for (int frame = 1; frame < 90; ++frame) {
+    for (int frame = 1; frame <= 90; ++frame) {
         manager->ServiceMissionSpeech();
         ASSERT_TRUE(manager->IsMissionSpeechPlaying(0)) << "frame " << frame;
         ASSERT_FALSE(manager->HasMissionSpeechEnded(0)) << "frame " << frame;
@@ -60,7 +61,7 @@ TEST_F(MissionSpeechTest, SlotsWithoutAChannelPlayFakedLines) {
         manager->LoadMissionSpeech(slot, "DOCK010");
         ASSERT_TRUE(WaitLoaded(slot));
         manager->StartMissionSpeech(slot);
-        for (int frame = 1; frame < 90; ++frame) {
+        for (int frame = 1; frame <= 90; ++frame) {
             manager->ServiceMissionSpeech();
         }
         EXPECT_TRUE(manager->IsMissionSpeechPlaying(slot)) << slot;
@@ -102,6 +103,19 @@ TEST(MissionSpeechWithoutAudio, ScriptsAreToldTheLineEndedEverySixtyFourCalls) {
         EXPECT_EQ(manager->HasMissionSpeechEnded(0), call % 64 == 0) << "call " << call;
     }
     EXPECT_EQ(manager->GetMissionSpeechState(0), 1);
+}
+
+TEST(MissionSpeechWithoutAudio, CallsWithTheEffectsTurnedDownStillCount) {
+    auto manager = std::make_unique<CAudioManager>();
+    const uint8_t volume = CSampleManager::GetEffectsMasterVolume();
+    CSampleManager::SetEffectsMasterVolume(0);
+    for (int call = 1; call <= 63; ++call) {
+        EXPECT_FALSE(manager->IsMissionSpeechPlaying(1)) << "call " << call;
+    }
+    CSampleManager::SetEffectsMasterVolume(127);
+    EXPECT_FALSE(manager->IsMissionSpeechPlaying(1)); // the 64th call
+    EXPECT_TRUE(manager->IsMissionSpeechPlaying(1));
+    CSampleManager::SetEffectsMasterVolume(volume);
 }
 
 } // namespace

@@ -125,6 +125,18 @@ TEST_F(OneShotTableTest, SoundsBeyondTheirRadiusOrWithoutARowAreSilent) {
     }
 }
 
+TEST_F(OneShotTableTest, AShardTakesItsPitchSpreadBeforeItsVolumeSpread) {
+    manager->random = {7, 10, 3, 1, 2};
+    manager->randomCursor = 0;
+    manager->randomSign = false;
+    manager->request.position = {1.0f, 0.0f, 0.0f};
+    manager->ProcessOneShot(static_cast<int32_t>(ePositionalSoundId::GlassShardLanding));
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(First().sampleId, 189);     // 187 + (2 & 3)
+    EXPECT_EQ(First().frequency, 19007u); // + 7, drawn from random[0] first
+    EXPECT_EQ(First().volume, 24);        // then - 1, from random[(11 + 7) mod 5]
+}
+
 TEST_F(OneShotTableTest, ScriptLoopsLoopAndAmbientOnesOnlyPrepare) {
     manager->request.position = {10.0f, 0.0f, 0.0f};
     manager->ProcessScriptObjectLoop(static_cast<int32_t>(ePositionalSoundId::WinchLoop));

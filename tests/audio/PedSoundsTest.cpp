@@ -75,6 +75,22 @@ TEST_F(PedSoundsTest, ThePlayersGroundLoadsTheFootstepBankOfItsSurface) {
     GetCurrentPlayerInfo().ped = nullptr;
 }
 
+TEST_F(PedSoundsTest, ThePairsRightSampleTakingSixtyStartsTheCounterAgain) {
+    bool seen = false;
+    int32_t previousRight = 0;
+    for (int pair = 0; pair < 60; ++pair) {
+        const std::vector<CSoundRequest> heard = Hear(58); // the flame thrower's start, close by: a pair
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_EQ(heard[1].pan, 127);
+        if (previousRight == 60) {
+            EXPECT_EQ(heard[0].counter, 21);
+            seen = true;
+        }
+        previousRight = heard[1].counter;
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(PedSoundsTest, SilentFeetMakeNoSteps) {
     ped->pedFlags.Set(PedFlag::SilentFootsteps);
     EXPECT_TRUE(Hear(34).empty());

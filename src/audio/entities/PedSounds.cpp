@@ -33,6 +33,16 @@ uint8_t Rotating() {
     return used;
 }
 
+/// The right-hand sample of a pair wraps one value earlier: after 60 the next sound starts again at 21.
+uint8_t RotatingRight() {
+    constexpr uint8_t kRightWrapFrom = 60;
+    constexpr uint8_t kRightWrapTo = 254;
+    const uint8_t used = gPedSounds.counter;
+    gPedSounds.counter =
+        used >= kRightWrapFrom && used <= kRightWrapTo ? kFirstPedCounter : static_cast<uint8_t>(used + 1);
+    return used;
+}
+
 uint32_t Rnd(int k) {
     return gAudioManager.random[static_cast<size_t>(k)];
 }
@@ -94,7 +104,7 @@ void Play(PedFrame& f, const PedSound& s) {
         Fill(s, s.sample, s.counter >= 0 ? s.counter : Rotating(), true, 0);
         r.reflect = s.reflect;
         QueueAttenuated(emitting);
-        Fill(s, s.sample + 1, Rotating(), true, 127);
+        Fill(s, s.sample + 1, RotatingRight(), true, 127);
         r.reflect = false;
         QueueAttenuated(emitting);
         return;

@@ -176,20 +176,23 @@ uint32_t Shifted(const PlayerEngineFrame& f, float hz) {
     return static_cast<uint32_t>(std::max(hz, 0.0f)) >> f.shift;
 }
 
-uint8_t PlayerVolume(const PlayerEngineFrame& f, int32_t emitting) {
+/// Whether a quiet vehicle's engine sound drops to a quarter; the revving keeps its full level.
+enum class QuietRule : uint8_t { Quarter = 0, None = 1 };
+
+uint8_t PlayerVolume(const PlayerEngineFrame& f, int32_t emitting, QuietRule quiet) {
     CSoundRequest& r = gAudioManager.request;
     if (f.params->distanceSquared >= kEngineRange * kEngineRange) {
         return 0;
     }
     r.distance = TakeDistance(f.params->distanceComputed, f.params->distanceSquared, f.params->distance);
-    if (f.params->vehicle->stateFlags.Test(VehicleStateFlag::Drowning)) {
+    if (quiet == QuietRule::Quarter && f.params->vehicle->stateFlags.Test(VehicleStateFlag::Drowning)) {
         emitting = std::min(emitting / 4, 63);
     }
     return CAudioManager::ComputeVolume(static_cast<uint8_t>(std::clamp(emitting, 0, 127)), kEngineRange, r.distance);
 }
 
 void QueuePlayerEngine(const PlayerEngineFrame& f, int32_t sample, int32_t bank, int32_t counter, float hz,
-                       int32_t emitting, bool looping) {
+                       int32_t emitting, bool looping, QuietRule quiet = QuietRule::Quarter) {
     CSoundRequest& r = gAudioManager.request;
     r.position = f.params->vehicle->GetPosition();
     r.sampleId = sample;
@@ -204,7 +207,7 @@ void QueuePlayerEngine(const PlayerEngineFrame& f, int32_t sample, int32_t bank,
     r.releaseFrames = looping ? 8 : 0;
     r.restart = !looping;
     r.reflect = false;
-    r.volume = PlayerVolume(f, emitting);
+    r.volume = PlayerVolume(f, emitting, quiet);
     gAudioManager.AddRequest();
 }
 
@@ -355,15 +358,14 @@ void StartGearChange(const PlayerEngineFrame& f) {
 
 void Revving(PlayerEngineFrame& f, int32_t g);
 
-/// Places the gear change at the car, at full volume within hearing, at the pitch of the gear being left.
+/// Places the gear change at the car, at full volume, at the pitch of the gear being left.
 void ApplyGearChange(const PlayerEngineFrame& f) {
     constexpr int32_t channel = CAudioManager::kPlayerEngineChannel;
     const VehicleAudioParams& params = *f.params;
     const CVector listener = CAudioManager::WorldToListener(params.vehicle->GetPosition());
     CSampleManager::SetChannelPosition(channel, listener.x, listener.y, listener.z);
     CSampleManager::SetChannelPan(channel, CAudioManager::ComputePan(listener, kEngineRange));
-    const bool near = params.distanceSquared < kEngineRange * kEngineRange;
-    CSampleManager::SetChannelVolume(channel, near ? 127 : 0);
+    CSampleManager::SetChannelVolume(channel, 127);
     const float pitch = static_cast<float>(FindGearChangePitch(gPlayerEngine.currentGear).value_or(0));
     CSampleManager::SetChannelFrequency(channel, Shifted(f, f.slopePitch + f.strainPitch + pitch + 22050.0f));
 }
@@ -414,7 +416,7 @@ void Revving(PlayerEngineFrame& f, int32_t g) {
     }
     QueuePlayerEngine(f, f.bankBase + 1, params.row->engineBank, 64,
                       f.slopePitch + f.strainPitch + static_cast<float>(gPlayerEngine.revCounter * 27 + 22050), 127,
-                      true);
+                      true, QuietRule::None);
 }
 
 void PlayerEngine(VehicleAudioParams& params, const EnginePair& pair) {

@@ -101,8 +101,9 @@ void CAudioManager::ProcessExplosions() {
 }
 
 void CAudioManager::ProcessFires() {
+    // One crackle covers every fire: once it plays, later fires are not measured, and their hiss takes the
+    // distance and place of the fire that is heard.
     bool loopPlayed = false;
-    float lastDistance = 0.0f;
     for (int i = 0; i < CFires::kMaxFires; ++i) {
         CFire& fire = CFires::Get(i);
         if (!fire.active || !fire.sound) {
@@ -118,20 +119,19 @@ void CAudioManager::ProcessFires() {
         const uint32_t hz = onBuilding ? index * ((f % (1u << 29)) / 320) + f * 8 / 10 : f + index * (f / 256);
         const int32_t priority = onPed ? 10 : onBuilding ? 6 : 8;
         const uint8_t volume = onPed ? 60 : onBuilding ? 100 : 80;
-        float distance = 0.0f;
-        if (Within(fire.position, range, distance)) {
-            lastDistance = distance;
-            if (!loopPlayed) {
-                loopPlayed = true;
-                Common(request, sample, i, priority, hz, range, 0.0f, true, 0);
-                QueueAttenuated(volume);
+        if (!loopPlayed) {
+            float distance = 0.0f;
+            if (!Within(fire.position, range, distance)) {
+                continue;
             }
-            if (fire.hosed) {
-                fire.hosed = false;
-                request.distance = lastDistance;
-                Common(request, 211, i + 40, 9, 19591 + 76 * index, range, 0.0f, false, 0);
-                QueueAttenuated(static_cast<uint8_t>(std::clamp(fire.strength * 100.0f, 0.0f, 127.0f)));
-            }
+            loopPlayed = true;
+            Common(request, sample, i, priority, hz, range, 0.0f, true, 0);
+            QueueAttenuated(volume);
+        }
+        if (fire.hosed) {
+            fire.hosed = false;
+            Common(request, 211, i + 40, 9, 19591 + 76 * index, range, 0.0f, false, 0);
+            QueueAttenuated(static_cast<uint8_t>(std::clamp(fire.strength * 100.0f, 0.0f, 127.0f)));
         }
     }
 }

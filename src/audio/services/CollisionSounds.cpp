@@ -255,6 +255,7 @@ void QueueImpact(CAudioManager& manager, const CollisionSound& collision, uint32
     request.loopCount = 1;
     request.dopplerFactor = kCollisionDoppler;
     request.maxDistance = kMaxDistance;
+    request.releaseFrames = 0;
     request.restart = true;
     request.reflect = false;
     const CEntity* player = static_cast<const CEntity*>(GetCurrentPlayerPed());
@@ -348,8 +349,8 @@ void CAudioManager::ServiceCollisions() {
         CollisionSound& collision = state.frame[state.order[i]];
         for (int32_t c = 0; c < CollisionState::kMaxCollisions; ++c) {
             CollisionSound& contact = state.contacts[static_cast<size_t>(c)];
-            if (!state.contactUsed[static_cast<size_t>(c)] || state.contactMatched[static_cast<size_t>(c)] ||
-                !SameContact(contact, collision)) {
+            // A pair reported twice in one frame meets its contact twice: one loop, counted on twice.
+            if (!state.contactUsed[static_cast<size_t>(c)] || !SameContact(contact, collision)) {
                 continue;
             }
             matched[i] = true;

@@ -201,17 +201,15 @@ void CAudioManager::StartMissionSpeech(int32_t slot) {
 }
 
 bool CAudioManager::IsMissionSpeechPlaying(int32_t slot) {
-    if (CSampleManager::GetEffectsMasterVolume() == 0) {
-        return false;
-    }
-    if (CMusicManager::IsSpeechHeld()) {
-        return true;
-    }
-    if (!initialised) {
+    bool playing = true; // while the radio holds the speech
+    if (!CMusicManager::IsSpeechHeld() && !initialised) {
         const size_t index = ValidSlot(slot) ? static_cast<size_t>(slot) : 0;
-        return ++speechOffCalls[index] % kAnswerEvery != 0;
+        playing = ++speechOffCalls[index] % kAnswerEvery != 0;
+    } else if (!CMusicManager::IsSpeechHeld()) {
+        playing = !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Playing;
     }
-    return !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Playing;
+    // With the effects turned right down nothing is heard, whatever the line's state (the call still counts).
+    return playing && CSampleManager::GetEffectsMasterVolume() != 0;
 }
 
 bool CAudioManager::HasMissionSpeechEnded(int32_t slot) {
@@ -254,7 +252,7 @@ void FakeLine(CAudioManager& manager, MissionSpeechSlot& line) {
     if (!manager.muted) {
         ++line.fakeFrames;
     }
-    line.playState = line.fakeFrames < kFakedLineFrames ? Playing : Ended;
+    line.playState = line.fakeFrames <= kFakedLineFrames ? Playing : Ended;
     if (line.playState == Ended) {
         line.sample = kNoSample;
     }

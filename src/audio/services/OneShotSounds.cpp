@@ -327,14 +327,15 @@ bool PlaceRequest(CAudioManager& manager, float radiusSquared, float maxDistance
 
 void PlayOneShotRow(CAudioManager& manager, const OneShotRow& row) {
     CSoundRequest& request = manager.request;
+    request.sampleId = PickSample(manager, row);
+    request.bank = row.bank;
+    request.is2D = row.is2D;
+    // The pitch takes its spread before the volume does: both move the same running variation.
+    request.frequency = PickFrequency(manager, row, request.sampleId);
     const int32_t volume =
         row.volume +
         (row.volumeRange > 0 ? static_cast<int32_t>(manager.random[2] % static_cast<uint32_t>(row.volumeRange)) : 0) +
         manager.RandomVariation(row.volumeSpread);
-    request.sampleId = PickSample(manager, row);
-    request.bank = row.bank;
-    request.is2D = row.is2D;
-    request.frequency = PickFrequency(manager, row, request.sampleId);
     request.priority = row.priority;
     request.dopplerFactor = row.doppler;
     request.maxDistance = row.maxDistance;

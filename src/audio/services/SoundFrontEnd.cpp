@@ -248,6 +248,10 @@ void CSoundFrontEnd::SetPlayerVoiceSet(int voiceSet, uint32_t holdMs) {
     gAudioManager.SetPlayerVoiceSet(voiceSet, holdMs);
 }
 
+void CSoundFrontEnd::SetPlayerSilent(uint8_t silent) {
+    gAudioManager.playerSilent = silent != 0;
+}
+
 void CSoundFrontEnd::PlayLockedDoorSound() {
     PlayStereoSample(kLockedDoorSample, kLockedDoorBank, kLockedDoorPriority, kLockedDoorFrequency, kFullVolume);
 }
