@@ -79,7 +79,72 @@ private:
     std::shared_ptr<Desktop::NativeLabel> label = std::make_shared<Desktop::NativeLabel>();
 };
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden!");
+}
+
 } // namespace
+
+// The interface's bodies.
+
+void iosColourPicker::setLocalisedStrings(const char*, const char*, const char*) {
+    notOverridden();
+}
+
+void iosColourPicker::addGroup(const char*, const char*) {
+    notOverridden();
+}
+
+void iosColourPicker::addItem(const char*, const char*, int32_t, int32_t, uint32_t) {
+    notOverridden();
+}
+
+void iosColourPicker::removeItem(const char*) {
+    notOverridden();
+}
+
+bool iosColourPicker::findItem(const char*) const {
+    notOverridden();
+    return false;
+}
+
+void iosColourPicker::resetAllToUnlocked() {
+    notOverridden();
+}
+
+void iosColourPicker::setFittedItem(int, int) {
+    notOverridden();
+}
+
+void iosColourPicker::setItemToLocked(int) {
+    notOverridden();
+}
+
+void iosColourPicker::setSelectedItem(int, int, bool, int, float) {
+    notOverridden();
+}
+
+void iosColourPicker::setTableCellImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setTableSectionImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setTableSelectedItemImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setLockedItemImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setNoneItemImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+// The picker.
 
 void iosColourPickerCallback::onSelectionChanged(int32_t viewId, const Desktop::ViewColour& colour, int32_t index) {
     if (auto* listener = dynamic_cast<hal::ColourPickerListener*>(hal::ViewManager::findView(viewId))) {
