@@ -83,6 +83,12 @@ void notOverridden() {
     HAL_ASSERT(false && "error : function should be overridden!");
 }
 
+/// A section or row that the table should never have asked for: it gets no rows, no cell and no header.
+void reportInvalidId(const char* operation, int line) {
+    hal::debugPrint("error : id is invalid?! %s %d", operation, line);
+    HAL_ASSERT(false && "invalid index!");
+}
+
 } // namespace
 
 // The interface's bodies.
@@ -335,15 +341,19 @@ int iosColourPickerImpl::numberOfSections(iosRawTableView&) {
 }
 
 int iosColourPickerImpl::numberOfRows(iosRawTableView&, int section) {
-    return section >= 0 && section < static_cast<int>(groups.size())
-               ? static_cast<int>(groups[static_cast<size_t>(section)].items.size())
-               : 0;
+    if (section < 0 || section >= static_cast<int>(groups.size())) {
+        reportInvalidId(__func__, __LINE__);
+        return 0;
+    }
+    return static_cast<int>(groups[static_cast<size_t>(section)].items.size());
 }
 
 std::string iosColourPickerImpl::headerText(iosRawTableView&, int section) {
-    return section >= 0 && section < static_cast<int>(groups.size())
-               ? groups[static_cast<size_t>(section)].displayString
-               : std::string();
+    if (section < 0 || section >= static_cast<int>(groups.size())) {
+        reportInvalidId(__func__, __LINE__);
+        return {};
+    }
+    return groups[static_cast<size_t>(section)].displayString;
 }
 
 std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::headerView(iosRawTableView&, int, const std::string& text) {
@@ -353,10 +363,11 @@ std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::headerView(iosRawTable
 
 std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::cellForRow(iosRawTableView& table, int section, int row) {
     const iosColourPickerDataItemEntry* item = itemAt(section, row, false);
-    auto cell = std::make_shared<ColourCell>();
     if (item == nullptr) {
-        return cell;
+        reportInvalidId(__func__, __LINE__);
+        return nullptr;
     }
+    auto cell = std::make_shared<ColourCell>();
     const double width = table.Bounds().width;
     const double height = iosRawTableView::kRowHeight;
     if (section == selectedGroup && row == selectedRow) {
