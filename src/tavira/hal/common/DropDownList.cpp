@@ -2,14 +2,15 @@
 
 #include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/ViewManager.h"
-#include "tavira/hal/ios/iosDropDownListImpl.h"
+#include "tavira/hal/ios/iosDropDownList.h"
+#include "tavira/hal/ios/iosView.h"
 #include "tavira/hal/ios/iosViewFactory.h"
 
 namespace hal {
 namespace {
 
-iosDropDownListImpl* platformList(uint32_t handle) {
-    return dynamic_cast<iosDropDownListImpl*>(iosPlatformView(handle));
+iosDropDownList* platformList(uint32_t handle) {
+    return dynamic_cast<iosDropDownList*>(iosPlatformView(handle));
 }
 
 } // namespace
@@ -27,34 +28,31 @@ DropDownList::DropDownList() : View(false) {
 DropDownList::~DropDownList() = default;
 
 void DropDownList::addListItem(const std::string& text, const std::string& data) {
-    if (iosDropDownListImpl* list = platformList(getPlatformHandle())) {
+    if (iosDropDownList* list = platformList(getPlatformHandle())) {
         list->addListItem(text.c_str(), data.c_str());
     }
 }
 
 void DropDownList::buildList() {
-    if (iosDropDownListImpl* list = platformList(getPlatformHandle())) {
+    if (iosDropDownList* list = platformList(getPlatformHandle())) {
         list->buildList();
     }
 }
 
 void DropDownList::setBackgroundImage(const SmartPointer<Image>& image) {
-    if (iosDropDownListImpl* list = platformList(getPlatformHandle())) {
-        // A picture the catalogue lacks has had its line already; the list then keeps its plain background.
-        if (std::shared_ptr<iosImage> platform = image ? image->getPlatformImage() : nullptr) {
-            list->setBackgroundImage(std::move(platform));
-        }
+    if (iosDropDownList* list = platformList(getPlatformHandle())) {
+        list->setBackgroundImage(image ? image->getPlatformImage() : nullptr);
     }
 }
 
 void DropDownList::setTextSize(float size) {
-    if (iosDropDownListImpl* list = platformList(getPlatformHandle())) {
+    if (iosDropDownList* list = platformList(getPlatformHandle())) {
         list->setTextSize(size);
     }
 }
 
 std::string DropDownList::getSelectedItemData() {
-    iosDropDownListImpl* list = platformList(getPlatformHandle());
+    iosDropDownList* list = platformList(getPlatformHandle());
     const char* data = list != nullptr ? list->getSelectedItemData() : nullptr;
     return data != nullptr ? std::string(data) : std::string();
 }

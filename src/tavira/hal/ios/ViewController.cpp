@@ -300,7 +300,8 @@ void iosSplashViewController::constructForBootScreen() {
 }
 
 void iosSplashViewController::constructForScreen(const char* screenName) {
-    if (!HAL_ASSERT(screenName && "error : invalid screen passed into splash screen!")) {
+    if (screenName == nullptr) {
+        HAL_ASSERT(false && "error : invalid screen passed into splash screen!");
         return;
     }
     const SplashRow* row = nullptr;

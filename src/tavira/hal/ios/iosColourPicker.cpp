@@ -79,7 +79,78 @@ private:
     std::shared_ptr<Desktop::NativeLabel> label = std::make_shared<Desktop::NativeLabel>();
 };
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden!");
+}
+
+/// A section or row that the table should never have asked for: it gets no rows, no cell and no header.
+void reportInvalidId(const char* operation, int line) {
+    hal::debugPrint("error : id is invalid?! %s %d", operation, line);
+    HAL_ASSERT(false && "invalid index!");
+}
+
 } // namespace
+
+// The interface's bodies.
+
+void iosColourPicker::setLocalisedStrings(const char*, const char*, const char*) {
+    notOverridden();
+}
+
+void iosColourPicker::addGroup(const char*, const char*) {
+    notOverridden();
+}
+
+void iosColourPicker::addItem(const char*, const char*, int32_t, int32_t, uint32_t) {
+    notOverridden();
+}
+
+void iosColourPicker::removeItem(const char*) {
+    notOverridden();
+}
+
+bool iosColourPicker::findItem(const char*) const {
+    notOverridden();
+    return false;
+}
+
+void iosColourPicker::resetAllToUnlocked() {
+    notOverridden();
+}
+
+void iosColourPicker::setFittedItem(int, int) {
+    notOverridden();
+}
+
+void iosColourPicker::setItemToLocked(int) {
+    notOverridden();
+}
+
+void iosColourPicker::setSelectedItem(int, int, bool, int, float) {
+    notOverridden();
+}
+
+void iosColourPicker::setTableCellImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setTableSectionImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setTableSelectedItemImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setLockedItemImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+void iosColourPicker::setNoneItemImage(const hal::SmartPointer<hal::Image>&) {
+    notOverridden();
+}
+
+// The picker.
 
 void iosColourPickerCallback::onSelectionChanged(int32_t viewId, const Desktop::ViewColour& colour, int32_t index) {
     if (auto* listener = dynamic_cast<hal::ColourPickerListener*>(hal::ViewManager::findView(viewId))) {
@@ -270,15 +341,19 @@ int iosColourPickerImpl::numberOfSections(iosRawTableView&) {
 }
 
 int iosColourPickerImpl::numberOfRows(iosRawTableView&, int section) {
-    return section >= 0 && section < static_cast<int>(groups.size())
-               ? static_cast<int>(groups[static_cast<size_t>(section)].items.size())
-               : 0;
+    if (section < 0 || section >= static_cast<int>(groups.size())) {
+        reportInvalidId(__func__, __LINE__);
+        return 0;
+    }
+    return static_cast<int>(groups[static_cast<size_t>(section)].items.size());
 }
 
 std::string iosColourPickerImpl::headerText(iosRawTableView&, int section) {
-    return section >= 0 && section < static_cast<int>(groups.size())
-               ? groups[static_cast<size_t>(section)].displayString
-               : std::string();
+    if (section < 0 || section >= static_cast<int>(groups.size())) {
+        reportInvalidId(__func__, __LINE__);
+        return {};
+    }
+    return groups[static_cast<size_t>(section)].displayString;
 }
 
 std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::headerView(iosRawTableView&, int, const std::string& text) {
@@ -288,10 +363,11 @@ std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::headerView(iosRawTable
 
 std::shared_ptr<Desktop::NativeView> iosColourPickerImpl::cellForRow(iosRawTableView& table, int section, int row) {
     const iosColourPickerDataItemEntry* item = itemAt(section, row, false);
-    auto cell = std::make_shared<ColourCell>();
     if (item == nullptr) {
-        return cell;
+        reportInvalidId(__func__, __LINE__);
+        return nullptr;
     }
+    auto cell = std::make_shared<ColourCell>();
     const double width = table.Bounds().width;
     const double height = iosRawTableView::kRowHeight;
     if (section == selectedGroup && row == selectedRow) {

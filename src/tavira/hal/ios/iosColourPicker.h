@@ -32,29 +32,54 @@ public:
     static void onTryLockedItem(int32_t viewId);
 };
 
-class iosColourPickerImpl : public iosViewImpl, public iosTableDataSource, public iosTableDelegate {
+/// Each operation here reports that it should have been overridden and answers false or nothing.
+class iosColourPicker {
+public:
+    virtual ~iosColourPicker() = default;
+    virtual void setLocalisedStrings(const char* locked, const char* fitted, const char* none);
+    virtual void addGroup(const char* key, const char* header);
+    /// To every group of that key; the colour is a packed 0xAARRGGBB word.
+    virtual void addItem(const char* groupKey, const char* name, int32_t cost, int32_t costMP, uint32_t colour);
+    virtual void removeItem(const char* name);
+    virtual bool findItem(const char* name) const;
+    virtual void resetAllToUnlocked();
+    virtual void setFittedItem(int group, int row);
+    virtual void setItemToLocked(int flatIndex);
+    virtual void setSelectedItem(int group, int row, bool secondCurrency, int unused, float priceFactor);
+    virtual void setTableCellImage(const hal::SmartPointer<hal::Image>& image);
+    virtual void setTableSectionImage(const hal::SmartPointer<hal::Image>& image);
+    virtual void setTableSelectedItemImage(const hal::SmartPointer<hal::Image>& image);
+    virtual void setLockedItemImage(const hal::SmartPointer<hal::Image>& image);
+    virtual void setNoneItemImage(const hal::SmartPointer<hal::Image>& image);
+};
+
+class iosColourPickerImpl : public iosViewImpl,
+                            public iosColourPicker,
+                            public iosTableDataSource,
+                            public iosTableDelegate {
 public:
     iosColourPickerImpl();
     ~iosColourPickerImpl() override;
 
     iosRawTableView* raw() const { return static_cast<iosRawTableView*>(view.get()); }
 
-    void setLocalisedStrings(const char* locked, const char* fitted, const char* none);
-    void addGroup(const char* key, const char* header);
-    /// To every group of that key; the colour is a packed 0xAARRGGBB word.
-    void addItem(const char* groupKey, const char* name, int32_t cost, int32_t costMP, uint32_t colour);
-    void removeItem(const char* name);
-    bool findItem(const char* name) const;
-    void resetAllToUnlocked();
-    void setFittedItem(int group, int row);
-    void setItemToLocked(int flatIndex);
-    void setSelectedItem(int group, int row, bool secondCurrency, int unused, float priceFactor);
+    void setLocalisedStrings(const char* locked, const char* fitted, const char* none) override;
+    void addGroup(const char* key, const char* header) override;
+    void addItem(const char* groupKey, const char* name, int32_t cost, int32_t costMP, uint32_t colour) override;
+    void removeItem(const char* name) override;
+    bool findItem(const char* name) const override;
+    void resetAllToUnlocked() override;
+    void setFittedItem(int group, int row) override;
+    void setItemToLocked(int flatIndex) override;
+    void setSelectedItem(int group, int row, bool secondCurrency, int unused, float priceFactor) override;
     void setCosts(bool secondCurrency);
-    void setTableCellImage(const hal::SmartPointer<hal::Image>& image) { tableCellIconImage = image; }
-    void setTableSectionImage(const hal::SmartPointer<hal::Image>& image) { tableSectionImage = image; }
-    void setTableSelectedItemImage(const hal::SmartPointer<hal::Image>& image) { tableSelectedItemImage = image; }
-    void setLockedItemImage(const hal::SmartPointer<hal::Image>& image) { lockedItemImage = image; }
-    void setNoneItemImage(const hal::SmartPointer<hal::Image>& image) { noneItemImage = image; }
+    void setTableCellImage(const hal::SmartPointer<hal::Image>& image) override { tableCellIconImage = image; }
+    void setTableSectionImage(const hal::SmartPointer<hal::Image>& image) override { tableSectionImage = image; }
+    void setTableSelectedItemImage(const hal::SmartPointer<hal::Image>& image) override {
+        tableSelectedItemImage = image;
+    }
+    void setLockedItemImage(const hal::SmartPointer<hal::Image>& image) override { lockedItemImage = image; }
+    void setNoneItemImage(const hal::SmartPointer<hal::Image>& image) override { noneItemImage = image; }
 
     const std::vector<iosColourPickerDataGroupEntry>& getGroups() const { return groups; }
 

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,14 +20,46 @@ MemoryFigures queryMemory() {
     return figures;
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : should be overridden");
+}
+
+/// To the whole process, whichever thread asks.
+void interruptProcess() {
+    kill(getpid(), SIGINT);
+}
+
 } // namespace
 
+void iosDebug::abort() {
+    notOverridden();
+}
+
+void iosDebug::debugBreak() {
+    notOverridden();
+}
+
+int64_t iosDebug::getAvailableMemory() {
+    notOverridden();
+    return 0;
+}
+
+int64_t iosDebug::getMemoryUsage() {
+    notOverridden();
+    return 0;
+}
+
+int64_t iosDebug::getTotalMemory() {
+    notOverridden();
+    return 0;
+}
+
 void iosDebugImpl::abort() {
-    std::raise(SIGINT);
+    interruptProcess();
 }
 
 void iosDebugImpl::debugBreak() {
-    std::raise(SIGINT);
+    interruptProcess();
 }
 
 int64_t iosDebugImpl::getAvailableMemory() {

@@ -5,18 +5,20 @@
 #include <memory>
 
 /// What the toolkit asks of the platform's debugger side. The host registers one with DebugHolder at start-up.
+/// Each operation here reports that it should have been overridden, which ends in the registered object's stop, and
+/// answers 0.
 class iosDebug {
 public:
     virtual ~iosDebug() = default;
-    virtual void abort() = 0;
-    virtual void debugBreak() = 0;
+    virtual void abort();
+    virtual void debugBreak();
     /// Bytes; each query measures afresh and logs its figures.
-    virtual int64_t getAvailableMemory() = 0;
-    virtual int64_t getMemoryUsage() = 0;
-    virtual int64_t getTotalMemory() = 0;
+    virtual int64_t getAvailableMemory();
+    virtual int64_t getMemoryUsage();
+    virtual int64_t getTotalMemory();
 };
 
-/// Stops by raising SIGINT in this process, which a debugger catches and which otherwise ends the run.
+/// Stops by sending SIGINT to this process, which a debugger catches and which otherwise ends the run.
 class iosDebugImpl : public iosDebug {
 public:
     void abort() override;

@@ -14,6 +14,45 @@ const Desktop::ViewColour kOrange{1.0, 0.5, 0.0, 1.0};
 
 } // namespace
 
+// The interface's bodies.
+
+namespace {
+
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overidden in a derived class");
+}
+
+} // namespace
+
+void iosDropDownList::addListItem(const char*, const char*) {
+    notOverridden();
+}
+
+void iosDropDownList::setBackgroundImage(std::shared_ptr<iosImage>) {
+    notOverridden();
+}
+
+void iosDropDownList::setFrame(const hal::Frame&) {
+    notOverridden();
+}
+
+void iosDropDownList::setTextSize(float) {
+    notOverridden();
+}
+
+const char* iosDropDownList::getSelectedItemData() const {
+    notOverridden();
+    return nullptr;
+}
+
+void iosDropDownList::buildList() {
+    notOverridden();
+}
+
+void iosDropDownList::setUserInteractionEnabled(bool) {
+    notOverridden();
+}
+
 // Data source and delegate.
 
 void iosDropDownListDataSource::addDataEntry(const std::string& text, const std::string& data) {
@@ -21,7 +60,9 @@ void iosDropDownListDataSource::addDataEntry(const std::string& text, const std:
 }
 
 const iosDropDownListDataItem* iosDropDownListDataSource::getDataEntry(int index) const {
-    if (!HAL_ASSERT(index >= 0 && index < count())) {
+    // An index past the entries is refused as an empty list is: it would read outside them.
+    if (index < 0 || index >= count()) {
+        HAL_ASSERT(false);
         return nullptr;
     }
     return &dataEntries[static_cast<size_t>(index)];
@@ -87,7 +128,10 @@ void iosDropDownListImpl::buildList() {
 }
 
 void iosDropDownListImpl::setBackgroundImage(std::shared_ptr<iosImage> image) {
-    if (!HAL_ASSERT(image && "Invalid image?")) {
+    // A picture that the catalogue lacks is a fault of the bundle: reported without the stop, and the list keeps its
+    // plain background.
+    if (!image) {
+        HAL_REPORT(0 && "Invalid image?");
         return;
     }
     if (tableViewBackground && tableViewBackground->getInnerView() != nullptr) {
@@ -160,7 +204,8 @@ void iosDropDownListImpl::expand() {
 }
 
 void iosDropDownListImpl::close(int row) {
-    if (!HAL_ASSERT(expanded && "Should not be able to close list box when text view is expanded?!")) {
+    if (!expanded) {
+        HAL_ASSERT(false && "Should not be able to close list box when text view is expanded?!");
         return;
     }
     const iosDropDownListDataItem* entry = myDataSource.getDataEntry(row);

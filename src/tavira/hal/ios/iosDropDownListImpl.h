@@ -54,16 +54,18 @@ public:
     iosDropDownListImpl();
     ~iosDropDownListImpl() override;
 
-    void addListItem(const char* text, const char* data);
-    void buildList();
-    void setBackgroundImage(std::shared_ptr<iosImage> image);
-    void setTextSize(float size);
+    void addListItem(const char* text, const char* data) override;
+    void buildList() override;
+    void setBackgroundImage(std::shared_ptr<iosImage> image) override;
+    void setTextSize(float size) override;
     /// The selected entry's data text, or "none selected!".
-    const char* getSelectedItemData() const;
+    const char* getSelectedItemData() const override;
     void setUserInteractionEnabled(bool enabled) override;
+    /// The list's own frame is the portable view's; it moves the box only.
+    using iosViewImpl::setFrame;
 
     /// Opens the list over the box's parent; an empty list does not open.
-    void expand() override;
+    void expand();
     /// Picks the row and shows the box again with its text.
     void close(int row);
     void textBoxTap() { expand(); }

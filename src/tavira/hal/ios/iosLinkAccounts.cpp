@@ -28,6 +28,10 @@ std::string withoutQuery(const std::string& address) {
 
 } // namespace hal
 
+void iosLinkAccounts::linkAccount(const char*, bool) {
+    HAL_ASSERT(false && "error : should be overidden");
+}
+
 void iosLinkAccountsImpl::linkAccount(const char* link, bool) {
     const std::string address = link != nullptr ? link : "";
     hal::debugPrint("%s", hal::withoutQuery(address).c_str());

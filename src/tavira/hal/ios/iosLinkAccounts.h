@@ -6,8 +6,8 @@
 class iosLinkAccounts {
 public:
     virtual ~iosLinkAccounts() = default;
-    /// The flag is not used.
-    virtual void linkAccount(const char* link, bool flag) = 0;
+    /// The flag is not used. Reports that it should have been overridden and does nothing else.
+    virtual void linkAccount(const char* link, bool flag);
 };
 
 class iosLinkAccountsImpl final : public iosLinkAccounts {

@@ -57,7 +57,7 @@ int iosResourceManager::addRawImageFromBytes(const uint8_t*, int) {
 
 int iosResourceManager::addRawImageFromView(iosView*, int&, int&) {
     notOverridden();
-    return -1;
+    return 0;
 }
 
 void iosResourceManager::addRawImage(const char*, const char*, int, int, const Desktop::ViewRect&, Desktop::ViewPoint,
@@ -113,7 +113,10 @@ void iosResourceManagerImpl::addRawImage(const char* atlasFileName, const char* 
             atlasImage->setSystemImage(loadAtlas(atlasFileName != nullptr ? atlasFileName : ""));
         }
         // The record is made all the same, and its image shows nothing: an unusable atlas is a fault of the bundle,
-        // which its loader has already named, and the account screens run on without it.
+        // so it is reported without the stop, and the account screens run on without it.
+        if (!atlasImage->systemImage()) {
+            hal::reportFault("atlasImage.systemImage && \"error : invalid image pointer!\"", __LINE__, __FILE__);
+        }
         rawImages[key] = std::move(atlasImage);
     }
     addImage(key.c_str(), resourceIndex, imageIndex, rect, offset, size, value);
@@ -122,19 +125,32 @@ void iosResourceManagerImpl::addRawImage(const char* atlasFileName, const char* 
 void iosResourceManagerImpl::addImage(const char* atlasKey, int resourceIndex, int imageIndex,
                                       const Desktop::ViewRect& rect, Desktop::ViewPoint offset, Desktop::ViewSize size,
                                       int) {
-    if (!HAL_ASSERT(resourceIndex >= 0 && resourceIndex < kResourceFiles) ||
-        !HAL_ASSERT(imageIndex >= 0 && imageIndex < kImagesPerFile)) {
-        return;
+    addRecord(atlasKey, resourceIndex, imageIndex, rect, offset, size);
+}
+
+iosImageImpl* iosResourceManagerImpl::addRecord(const char* atlasKey, int resourceIndex, int imageIndex,
+                                                const Desktop::ViewRect& rect, Desktop::ViewPoint offset,
+                                                Desktop::ViewSize size) {
+    // A negative index is refused with the others: it would fall outside the tables.
+    if (resourceIndex < 0 || resourceIndex >= kResourceFiles) {
+        HAL_ASSERT(false);
+        return nullptr;
+    }
+    if (imageIndex < 0 || imageIndex >= kImagesPerFile) {
+        HAL_ASSERT(false);
+        return nullptr;
     }
     if (images[static_cast<size_t>(resourceIndex)].contains(imageIndex)) {
-        return;
+        return nullptr;
     }
     iosImageImpl* record = makeRecord(atlasKey, resourceIndex, imageIndex, rect, offset, size);
     iosRawImage* atlas = getRawImage(atlasKey);
-    if (!HAL_ASSERT(atlas && "Image with no packed image already in memory?! This should be impossible!")) {
-        return;
+    if (atlas == nullptr) {
+        HAL_ASSERT(false && "Image with no packed image already in memory?! This should be impossible!");
+        return record;
     }
     atlas->addReference(record);
+    return record;
 }
 
 iosImageImpl* iosResourceManagerImpl::makeRecord(const char* atlasKey, int resourceIndex, int imageIndex,
@@ -156,10 +172,10 @@ iosImageImpl* iosResourceManagerImpl::makeRecord(const char* atlasKey, int resou
 void iosResourceManagerImpl::Debug_addImageCutOut(const char* atlasName, int resourceIndex, int imageIndex,
                                                   const Desktop::ViewRect& rect, Desktop::ViewPoint offset,
                                                   Desktop::ViewSize size, int) {
-    if (!isRecordIndex(resourceIndex, imageIndex) || images[static_cast<size_t>(resourceIndex)].contains(imageIndex)) {
+    iosImageImpl* record = addRecord(atlasName, resourceIndex, imageIndex, rect, offset, size);
+    if (record == nullptr) {
         return;
     }
-    iosImageImpl* record = makeRecord(atlasName, resourceIndex, imageIndex, rect, offset, size);
     // Only for debugging: the record also keeps its own copy of the cut-out.
     if (const auto picture = loadAtlas(atlasName != nullptr ? atlasName : "")) {
         record->Debug_cutoutImage = picture->Cut(SaturatingCast<int>(rect.x), SaturatingCast<int>(rect.y),
@@ -186,11 +202,11 @@ void iosResourceManagerImpl::unloadImage(int resourceIndex, int imageIndex) {
         return;
     }
     const std::shared_ptr<iosImageImpl> record = found->second;
-    const auto atlas = rawImages.find(record->path);
-    if (HAL_ASSERT(atlas != rawImages.end() && "error : no raw image associated with image?!")) {
-        atlas->second->removeReference(record.get());
-        if (atlas->second->getReferenceCount() == 0) {
-            rawImages.erase(atlas);
+    iosRawImage* rawImage = getRawImage(record->path.c_str());
+    if (HAL_ASSERT(rawImage && "error : no raw image associated with image?!")) {
+        rawImage->removeReference(record.get());
+        if (rawImage->getReferenceCount() == 0) {
+            rawImages.erase(record->path);
         }
     }
     records.erase(found);
@@ -223,7 +239,8 @@ int iosResourceManagerImpl::addRawImageFromBytes(const uint8_t* bytes, int lengt
         return -1;
     }
     const int handle = getNextImageGenHandle();
-    if (!HAL_ASSERT(handle != -1 && "error invalid handle returned from getNextImageGenHandle")) {
+    if (handle == -1) {
+        HAL_ASSERT(false && "error invalid handle returned from getNextImageGenHandle");
         return -1;
     }
     auto picture = Desktop::NativeImage::DecodePng(std::span(bytes, static_cast<size_t>(length)), "picture bytes");
@@ -237,7 +254,8 @@ int iosResourceManagerImpl::addRawImageFromBytes(const uint8_t* bytes, int lengt
 
 int iosResourceManagerImpl::addRawImageFromView(iosView* view, int& width, int& height) {
     const int handle = getNextImageGenHandle();
-    if (!HAL_ASSERT(handle != -1 && "error invalid handle returned from getNextImageGenHandle")) {
+    if (handle == -1) {
+        HAL_ASSERT(false && "error invalid handle returned from getNextImageGenHandle");
         return -1;
     }
     const int side = userInterfaceIdiom() != IDIOM_PHONE ? kTabletPictureSide : kPhonePictureSide;

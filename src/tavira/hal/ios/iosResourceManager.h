@@ -86,6 +86,10 @@ public:
 private:
     using ImageRecords = std::map<int, std::shared_ptr<iosImageImpl>>;
 
+    /// The record step shared by addImage and Debug_addImageCutOut: the new record, entered among its atlas's
+    /// references; null when the indices are refused or the pair has a record already.
+    iosImageImpl* addRecord(const char* atlasKey, int resourceIndex, int imageIndex, const Desktop::ViewRect& rect,
+                            Desktop::ViewPoint offset, Desktop::ViewSize size);
     iosImageImpl* makeRecord(const char* atlasKey, int resourceIndex, int imageIndex, const Desktop::ViewRect& rect,
                              Desktop::ViewPoint offset, Desktop::ViewSize size);
     /// Stores the picture under the handle, with a record that covers all of it.

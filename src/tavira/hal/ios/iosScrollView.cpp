@@ -1,6 +1,7 @@
 #include "tavira/hal/ios/iosScrollView.h"
 
 #include "base/Convert.h"
+#include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/ScrollView.h"
 
 #include <algorithm>
@@ -19,7 +20,70 @@ int pagesOf(Real contentWidth, Real boundsWidth) {
     return SaturatingCast<int32_t>(std::trunc(contentWidth / boundsWidth));
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
 } // namespace
+
+// The interface's bodies.
+
+void iosScrollView::setBackgroundImage(std::shared_ptr<iosImage>, int) {
+    notOverridden();
+}
+
+void iosScrollView::clearContents() {
+    notOverridden();
+}
+
+void iosScrollView::setTouchEventsEnabled(bool) {
+    notOverridden();
+}
+
+void iosScrollView::setPage(int) {
+    notOverridden();
+}
+
+void iosScrollView::setScrollEnabled(bool) {
+    notOverridden();
+}
+
+void iosScrollView::setPagingEnabled(bool) {
+    notOverridden();
+}
+
+void iosScrollView::setClipsSubViews(bool) {
+    notOverridden();
+}
+
+void iosScrollView::setContentSize(const hal::Size&) {
+    notOverridden();
+}
+
+void iosScrollView::setContentOffset(const hal::Point&, bool) {
+    notOverridden();
+}
+
+void iosScrollView::scrollViewDidScroll() {
+    notOverridden();
+}
+
+bool iosScrollView::isUserInteractionEnabled() {
+    notOverridden();
+    return false;
+}
+
+void iosScrollView::setBounds(const hal::Frame&) {
+    HAL_ASSERT(false);
+}
+
+void iosScrollView::setCentre(const hal::Point&) {
+    HAL_ASSERT(false);
+}
+
+void iosScrollView::setFrame(const hal::Frame&) {
+    HAL_ASSERT(false);
+}
 
 // The native view.
 

@@ -8,16 +8,24 @@
 class iosImage;
 class iosScrollViewImpl;
 
+/// Each operation here reports that it should have been overridden and answers false or nothing.
 class iosScrollView {
 public:
     virtual ~iosScrollView() = default;
-    virtual void clearContents() = 0;
-    virtual void setPage(int page) = 0;
-    virtual void setScrollEnabled(bool enabled) = 0;
-    virtual void setPagingEnabled(bool paging) = 0;
-    virtual void setContentSize(const hal::Size& size) = 0;
-    virtual void setContentOffset(const hal::Point& offset, bool animated) = 0;
-    virtual void setBackgroundImage(std::shared_ptr<iosImage> image, int unused) = 0;
+    virtual void setBackgroundImage(std::shared_ptr<iosImage> image, int unused);
+    virtual void clearContents();
+    virtual void setTouchEventsEnabled(bool enabled);
+    virtual void setPage(int page);
+    virtual void setScrollEnabled(bool enabled);
+    virtual void setPagingEnabled(bool paging);
+    virtual void setClipsSubViews(bool clips);
+    virtual void setContentSize(const hal::Size& size);
+    virtual void setContentOffset(const hal::Point& offset, bool animated);
+    virtual void scrollViewDidScroll();
+    virtual bool isUserInteractionEnabled();
+    virtual void setBounds(const hal::Frame& bounds);
+    virtual void setCentre(const hal::Point& centre);
+    virtual void setFrame(const hal::Frame& frame);
 };
 
 /// Dragging and the wheel move the content inside the bounds; when a drag or a wheel step ends, the content has
@@ -57,6 +65,11 @@ public:
 
     /// The content stays where it was.
     void setBounds(const hal::Frame& bounds) override;
+    void setCentre(const hal::Point& centre) override { iosViewImpl::setCentre(centre); }
+    void setFrame(const hal::Frame& frame) override { iosViewImpl::setFrame(frame); }
+    void setClipsSubViews(bool clips) override { iosViewImpl::setClipsSubViews(clips); }
+    void setTouchEventsEnabled(bool enabled) override { iosViewImpl::setUserInteractionEnabled(enabled); }
+    bool isUserInteractionEnabled() override { return iosViewImpl::isUserInteractionEnabled(); }
     void clearContents() override;
     void setPage(int page) override;
     void setScrollEnabled(bool enabled) override;
@@ -65,7 +78,7 @@ public:
     void setContentOffset(const hal::Point& offset, bool animated) override;
     void setBackgroundImage(std::shared_ptr<iosImage> image, int unused) override;
 
-    void scrollViewDidScroll();
+    void scrollViewDidScroll() override;
     /// Finds the page that a stopped fling shows on a paged view and snaps to it.
     void scrollViewDidEndDecelerating();
 

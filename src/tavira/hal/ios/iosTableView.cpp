@@ -1,6 +1,7 @@
 #include "tavira/hal/ios/iosTableView.h"
 
 #include "desktop/views/ViewGraphics.h"
+#include "tavira/hal/common/Debug.h"
 
 #include <cmath>
 
@@ -63,6 +64,10 @@ void iosRawSpinner::Draw(Desktop::Graphics& g) const {
     if (animating) {
         NoteChange();
     }
+}
+
+void iosSpinner::setAlpha(float) {
+    HAL_ASSERT(false && "error : interface function : should be overridden");
 }
 
 iosSpinnerImpl::iosSpinnerImpl() : iosViewImpl(std::make_shared<iosRawSpinner>()) {
@@ -144,6 +149,10 @@ void iosRawTableView::TouchesEnded(const Desktop::TouchSet& touches, const Deskt
             return;
         }
     }
+}
+
+void iosTableView::setCellCount(int) {
+    HAL_ASSERT(false && "error : should be overridden");
 }
 
 iosTableViewImpl::iosTableViewImpl() : iosViewImpl(std::make_shared<iosRawTableView>()) {}

@@ -30,10 +30,19 @@ private:
     Clock::time_point startedAt = {}; ///< Of the current turning.
 };
 
-class iosSpinnerImpl : public iosViewImpl {
+/// Reports that it should have been overridden.
+class iosSpinner {
+public:
+    virtual ~iosSpinner() = default;
+    virtual void setAlpha(float alpha);
+};
+
+/// Turns from its creation to its removal.
+class iosSpinnerImpl : public iosViewImpl, public iosSpinner {
 public:
     iosSpinnerImpl();
     iosRawSpinner* raw() const { return static_cast<iosRawSpinner*>(view.get()); }
+    void setAlpha(float alpha) override { iosViewImpl::setAlpha(alpha); }
 };
 
 class iosRawTableView;
@@ -89,9 +98,17 @@ private:
     Desktop::ViewPoint downAt; ///< In the window.
 };
 
-class iosTableViewImpl : public iosViewImpl {
+/// Reports that it should have been overridden.
+class iosTableView {
+public:
+    virtual ~iosTableView() = default;
+    virtual void setCellCount(int count);
+};
+
+class iosTableViewImpl : public iosViewImpl, public iosTableView {
 public:
     iosTableViewImpl();
     iosRawTableView* raw() const { return static_cast<iosRawTableView*>(view.get()); }
-    void setCellCount(int) {}
+    /// Nothing fills a table's cells by count.
+    void setCellCount(int) override {}
 };

@@ -9,7 +9,7 @@
 #include "tavira/hal/common/View.h"
 #include "tavira/hal/common/ViewManager.h"
 #include "tavira/hal/ios/ViewController.h"
-#include "tavira/hal/ios/iosDropDownList.h"
+#include "tavira/hal/ios/iosDropDownListImpl.h"
 #include "tavira/hal/ios/iosImage.h"
 #include "tavira/hal/ios/iosViewFactory.h"
 
@@ -429,7 +429,7 @@ void iosTextInputImpl::shouldReturn() {
         next->moveForKeyboard(*next->raw());
         return;
     }
-    if (auto* list = dynamic_cast<iosDropDownList*>(target)) {
+    if (auto* list = dynamic_cast<iosDropDownListImpl*>(target)) {
         list->expand();
     }
     if (!password && raw() != nullptr) {

@@ -1,5 +1,6 @@
 #include "tavira/hal/ios/iosToggleButton.h"
 
+#include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/ToggleButton.h"
 #include "tavira/hal/common/ViewManager.h"
 
@@ -9,7 +10,36 @@ hal::SmartPointer<hal::ToggleButton> portableToggle(int viewId) {
     return hal::smartCast<hal::ToggleButton>(hal::ViewManager::getView(viewId));
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
 } // namespace
+
+void iosToggleButton::setAlpha(float) {
+    notOverridden();
+}
+
+void iosToggleButton::setFrame(const hal::Frame&) {
+    notOverridden();
+}
+
+void iosToggleButton::setUserInteractionEnabled(bool) {
+    notOverridden();
+}
+
+void iosToggleButton::setTextSize(float) {
+    notOverridden();
+}
+
+void iosToggleButton::setBackgroundImages(std::shared_ptr<iosImage>, std::shared_ptr<iosImage>) {
+    notOverridden();
+}
+
+bool iosToggleButton::isUserInteractionEnabled() {
+    notOverridden();
+    return false;
+}
 
 iosToggleButtonImpl::iosToggleButtonImpl() : iosViewImpl(std::make_shared<iosRawToggleButton>()) {
     raw()->container = this;

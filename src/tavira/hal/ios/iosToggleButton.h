@@ -9,11 +9,17 @@
 
 class iosImage;
 
+/// Each operation here reports that it should have been overridden and answers false or nothing.
 class iosToggleButton {
 public:
     virtual ~iosToggleButton() = default;
+    virtual void setAlpha(float alpha);
+    virtual void setFrame(const hal::Frame& frame);
+    virtual void setUserInteractionEnabled(bool enabled);
+    virtual void setTextSize(float size);
     /// Only the up picture is drawn; the down one is held.
-    virtual void setBackgroundImages(std::shared_ptr<iosImage> up, std::shared_ptr<iosImage> down) = 0;
+    virtual void setBackgroundImages(std::shared_ptr<iosImage> up, std::shared_ptr<iosImage> down);
+    virtual bool isUserInteractionEnabled();
 };
 
 class iosToggleButtonImpl;
@@ -36,6 +42,9 @@ public:
 
     void setBackgroundImages(std::shared_ptr<iosImage> up, std::shared_ptr<iosImage> down) override;
     void setFrame(const hal::Frame& frame) override;
+    void setAlpha(float alpha) override { iosViewImpl::setAlpha(alpha); }
+    void setUserInteractionEnabled(bool enabled) override { iosViewImpl::setUserInteractionEnabled(enabled); }
+    bool isUserInteractionEnabled() override { return iosViewImpl::isUserInteractionEnabled(); }
     void setMyText(const std::string*) override {}
     void setTextSize(float size) override;
     void setMyTextAlignment(int) override {}

@@ -20,7 +20,37 @@ iosWebViewImpl::SystemOpener& systemOpener() {
     return opener;
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "function should be overridden");
+}
+
 } // namespace
+
+void iosWebView::navigateBack() {
+    notOverridden();
+}
+
+void iosWebView::navigateForward() {
+    notOverridden();
+}
+
+bool iosWebView::canNavigateBack() {
+    notOverridden();
+    return false;
+}
+
+bool iosWebView::canNavigateForward() {
+    notOverridden();
+    return false;
+}
+
+void iosWebView::refresh() {
+    notOverridden();
+}
+
+void iosWebView::addPomixUserAgent() {
+    notOverridden();
+}
 
 iosRawWebView::iosRawWebView() {
     if (!userAgentDefault().empty()) {

@@ -6,16 +6,18 @@
 
 #include <string>
 
+/// Apart from setAddress, each operation here reports that it should have been overridden and answers false or
+/// nothing.
 class iosWebView {
 public:
     virtual ~iosWebView() = default;
     virtual void setAddress(const char* address) = 0;
-    virtual void navigateBack() = 0;
-    virtual void navigateForward() = 0;
-    virtual bool canNavigateBack() = 0;
-    virtual bool canNavigateForward() = 0;
-    virtual void refresh() = 0;
-    virtual void addPomixUserAgent() = 0;
+    virtual void navigateBack();
+    virtual void navigateForward();
+    virtual bool canNavigateBack();
+    virtual bool canNavigateForward();
+    virtual void refresh();
+    virtual void addPomixUserAgent();
 };
 
 /// The native page view; it takes the agent text registered for web views when it is made.

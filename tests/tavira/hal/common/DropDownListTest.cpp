@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace hal {
 namespace {
 
@@ -72,8 +74,11 @@ TEST(DropDownListTest, TheOpenListShowsOnlyItsLatestBackgroundBehindTheRows) {
     };
     scene.impl().setBackgroundImage(picture());
     scene.impl().setBackgroundImage(picture());
-    // A picture that the catalogue lacks keeps the one shown, and stops nothing.
+    // A picture that the catalogue lacks is reported, keeps the one shown, and stops nothing.
+    testing::internal::CaptureStderr();
     scene.list->setBackgroundImage(nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("Assert 0 && \"Invalid image?\" failed\n on line ", 0), 0u) << log;
     EXPECT_EQ(platform.debug->aborts, 0);
     scene.tap({50, 120});
     ASSERT_TRUE(scene.impl().isExpanded());

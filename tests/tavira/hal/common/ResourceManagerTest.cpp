@@ -234,9 +234,11 @@ TEST(PlatformResourceManager, AnAtlasOnlyInJpegLoadsFromThatFile) {
     ASSERT_NE(platform.getRawImage("street"), nullptr);
     ASSERT_TRUE(platform.getRawImage("street")->systemImage());
     EXPECT_EQ(platform.getRawImage("street")->systemImage()->Width(), 960);
-    // A missing atlas is reported by its loader, and its record is still made.
+    // A missing atlas is reported by its loader and by the manager, and its record is still made.
     EXPECT_THAT(log, testing::HasSubstr("missing"));
     EXPECT_THAT(log, testing::HasSubstr("cannot open the picture"));
+    EXPECT_THAT(log,
+                testing::HasSubstr("Assert atlasImage.systemImage && \"error : invalid image pointer!\" failed\n"));
     EXPECT_TRUE(platform.getImage(35, 5));
 }
 
@@ -249,6 +251,8 @@ TEST(PlatformResourceManager, ADebuggingRecordKeepsACopyOfItsPieceOfTheAtlas) {
     ASSERT_TRUE(Desktop::SavePng(halves, assets.Path("halves.png")));
     Main::setResourcePath(assets.Path().string());
     iosResourceManagerImpl platform;
+    platform.addRawImage("halves", "halves", 35, 5, {0.0, 0.0, 8.0, 4.0}, {}, {8.0, 4.0}, 0, false);
+    testing::internal::CaptureStderr();
     platform.Debug_addImageCutOut("halves", 35, 6, {3.0, 1.0, 2.0, 2.0}, {}, {2.0, 2.0}, 0);
     platform.Debug_addImageCutOut("halves", 35, 7, {6.0, 0.0, 9.0, 9.0}, {}, {9.0, 9.0}, 0);
     const std::shared_ptr<Desktop::NativeImage> cut = platform.getImage(35, 6)->Debug_getCutOutImage();
@@ -257,6 +261,13 @@ TEST(PlatformResourceManager, ADebuggingRecordKeepsACopyOfItsPieceOfTheAtlas) {
     const std::shared_ptr<Desktop::NativeImage> edge = platform.getImage(35, 7)->Debug_getCutOutImage();
     ASSERT_TRUE(edge);
     EXPECT_EQ(std::pair(edge->Width(), edge->Height()), std::pair(2, 4)) << "cut at the atlas's edges";
+    // The debugging records share the atlas as any other: it goes with the last of the three.
+    platform.unloadImage(35, 5);
+    platform.unloadImage(35, 6);
+    EXPECT_NE(platform.getRawImage("halves"), nullptr);
+    platform.unloadImage(35, 7);
+    EXPECT_EQ(platform.getRawImage("halves"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     Desktop::ViewWindow window(2, 2);
     auto layer = std::make_shared<Desktop::NativeLayer>();
@@ -275,7 +286,13 @@ TEST(PlatformResourceManager, RecordsOutsideTheTablesAreRefused) {
     platform.addRawImage("atlas", "atlas", -1, 0, {}, {}, {}, 0, true);
     platform.addRawImage("atlas", "atlas", 64, 0, {}, {}, {}, 0, true);
     platform.addRawImage("atlas", "atlas", 0, 1536, {}, {}, {}, 0, true);
-    testing::internal::GetCapturedStderr();
+    const std::string log = testing::internal::GetCapturedStderr();
+    size_t refusals = 0;
+    for (size_t at = log.find("Assert false failed\n"); at != std::string::npos;
+         at = log.find("Assert false failed\n", at + 1)) {
+        ++refusals;
+    }
+    EXPECT_EQ(refusals, 3u) << log;
     EXPECT_FALSE(platform.getImage(-1, 0));
     EXPECT_FALSE(platform.getImage(0, 1536));
     platform.unloadImage(-1, -1);

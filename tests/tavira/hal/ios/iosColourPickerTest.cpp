@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace hal {
@@ -125,6 +126,16 @@ TEST(ColourPickerTest, AnEmptyPickerIgnoresEveryIndex) {
     picker.setItemToLocked(-5);
     EXPECT_TRUE(picker.getGroups().empty());
     EXPECT_EQ(platform.debug->aborts, 0);
+
+    // A section that the table should never ask for is named and reported, and gets nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(picker.numberOfRows(*picker.raw(), 0), 0);
+    EXPECT_EQ(picker.cellForRow(*picker.raw(), 0, 0), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("error : id is invalid?! numberOfRows ", 0), 0u) << log;
+    EXPECT_NE(log.find("error : id is invalid?! cellForRow "), std::string::npos) << log;
+    EXPECT_NE(log.find("Assert false && \"invalid index!\" failed\n"), std::string::npos) << log;
+    EXPECT_EQ(platform.debug->aborts, 2);
 }
 
 } // namespace
