@@ -303,8 +303,10 @@ bool MayBeHarmed(const CPed& victim, const CEntity* attacker, WeaponType type) {
     if (victim.IsDyingOrDead()) {
         return false;
     }
+    // Drowning needs the ped in the water: the water step marks one afloat, and a sinking vehicle marks whoever sits in
+    // it, before either hands out the damage.
     const bool drowning = type == WeaponType::Drowning;
-    if (drowning && !victim.pedFlags.Test(PedFlag::Drowning)) {
+    if (drowning && !victim.flags.Test(EntityFlag::Floating)) {
         return false;
     }
     bool collidable = victim.flags.Test(EntityFlag::Collidable);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr CVector2D kOffer{1075.0f, -975.0f};
@@ -81,6 +83,45 @@ TEST(Play, TheChaseBringsThePoliceAndPaysWhenThePaintShopLosesThemAndStaysPassed
     }));
 
     test::ExpectPassedAfterALoad(user, kPassed);
+}
+
+/// Two stars bring police cars into the traffic, never more than the level allows, and they come after the car: as he
+/// drives west along the second street and back, one is soon close behind him.
+TEST(Play, AtTwoStarsInTheChasePoliceCarsComeAfterThePlayerAsHeDrives) {
+    test::GameFixture game({.pixels = false});
+    test::PlayDriver driver(game);
+    TakeTheCar(game, driver);
+    const CPlayerPed& player = *GetCurrentPlayerPed();
+    constexpr float kOnHisTail = 30.0f;
+    bool tailed = false;
+    int mostPoliceCars = 0;
+    const auto watch = [&] {
+        int policeCars = 0;
+        for (const CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+            if (vehicle->vehicleFlags.Test(VehicleFlag::Pursuer) && vehicle->IsCar() && vehicle->driver != nullptr &&
+                vehicle->driver->IsCop()) {
+                ++policeCars;
+                tailed = tailed || Distance2D(vehicle->GetPosition(), player.GetPosition()) < kOnHisTail;
+            }
+        }
+        mostPoliceCars = std::max(mostPoliceCars, policeCars);
+    };
+    const CVector2D route[] = {{1085.0f, -981.5f}, {960.0f, -981.5f}, {860.0f, -981.5f}, {780.0f, -981.5f},
+                               {770.0f, -988.5f},  {860.0f, -988.5f}, {960.0f, -988.5f}, {1060.0f, -988.5f}};
+    // A second at a time towards each point, for a minute at most.
+    int seconds = 0;
+    for (const CVector2D& point : route) {
+        const CVector2D leg[] = {point};
+        while (seconds < 60 && !tailed && GetCurrentPlayerVehicle() != nullptr &&
+               (player.GetPosition().XY() - point).Length() > 4.0f) {
+            driver.DriveThrough(leg, 4.0f, kFps);
+            watch();
+            ++seconds;
+        }
+    }
+    EXPECT_EQ(player.wanted.level, 2);
+    EXPECT_TRUE(tailed) << "no police car came within " << kOnHisTail << " units in " << seconds << " s";
+    EXPECT_LE(mostPoliceCars, player.wanted.maxPoliceCars);
 }
 
 TEST(Play, TheChaseFailsWhenThePoliceArrestThePlayer) {

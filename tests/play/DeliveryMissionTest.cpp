@@ -3,6 +3,8 @@
 #include "audio/music/MusicManager.h"
 #include "control/camera/Camera.h"
 #include "frontend/Stats.h"
+#include "frontend/hud/ScreenMessages.h"
+#include "frontend/text/Text.h"
 #include "gameplay/MissionHudCounters.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
@@ -97,15 +99,34 @@ TEST(Play, TheDeliveryFailsWhenTheClockRunsOut) {
     ExpectFailed(game);
 }
 
-TEST(Play, TheDeliveryFailsWhenTheCarEndsUpInTheSea) {
+/// Straight down the market's street, over the quay road and off the edge into the harbour: the job fails at once,
+/// the car sinks with him, and he drowns in it and comes back at the hospital.
+TEST(Play, TheDeliveryFailsWhenTheCarIsDrivenIntoTheSeaAndThePlayerDrownsInIt) {
     test::GameFixture game({.pixels = false});
     test::PlayDriver driver(game);
     StartAndWalkIn(game);
     TakeTheCar(game, driver);
-    // Across the quay and over its open edge, clear of the berth.
-    const CVector2D route[] = {{1056.5f, -1000.0f}, {1056.5f, -1070.0f}, {1040.0f, -1095.0f}, {1038.0f, -1125.0f}};
-    driver.DriveThrough(route, 3.0f, 20 * kFps);
+    CVehicle* car = GetCurrentPlayerVehicle();
+    const CVector2D pastTheQuay[] = {{1056.5f, -1000.0f}, {1056.5f, -1060.0f}};
+    ASSERT_TRUE(driver.DriveThrough(pastTheQuay, 3.0f));
+    const CVector2D outToSea[] = {{1056.5f, -1170.0f}};
+    for (int frame = 0; frame < 20 * kFps && !car->physicsFlags.Test(PhysicsFlag::InWater); frame += 5) {
+        driver.DriveThrough(outToSea, 3.0f, 5);
+    }
+    driver.Release();
+    ASSERT_TRUE(car->physicsFlags.Test(PhysicsFlag::InWater));
     ExpectFailed(game);
+    EXPECT_EQ(CScreenMessages::briefs[0].text, CText::LookupGlobal("DLV_F2")) << "the car counts as wrecked";
+
+    // Nothing lets him out of a sinking car; the water takes his health a step at a time.
+    CPlayerPed& player = *GetCurrentPlayerPed();
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerInfo().IsKilled(); }, 20 * kFps));
+    EXPECT_EQ(player.state, ePedState::Dead);
+    EXPECT_EQ(car->status, EntityStatus::Wrecked);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerInfo().IsPlaying(); }, 10 * kFps));
+    EXPECT_EQ(player.OccupiedVehicle(), nullptr);
+    EXPECT_EQ(player.health, 100.0f);
+    EXPECT_FALSE(player.flags.Test(EntityFlag::Floating));
 }
 
 } // namespace

@@ -198,6 +198,59 @@ TEST(Play, ACrimeBringsAnOfficerOnFootThePlayerRunsOffAndAtThreeStarsCarsAndTheH
     EXPECT_TRUE(game.StepUntil([] { return CHeli::PoliceHeliCount() > 0; }, 30 * kFps));
 }
 
+/// The officer in pursuit who stands nearest the player, or null.
+const CCopPed* NearestPursuer(const CPlayerPed& player) {
+    const CCopPed* nearest = nullptr;
+    for (const CPed* ped : CPools::PedPool->Descending()) {
+        const auto* cop = ped->IsCop() ? static_cast<const CCopPed*>(ped) : nullptr;
+        if (cop != nullptr && cop->inPursuit &&
+            (nearest == nullptr || Distance(cop->GetPosition(), player.GetPosition()) <
+                                       Distance(nearest->GetPosition(), player.GetPosition()))) {
+            nearest = cop;
+        }
+    }
+    return nearest;
+}
+
+/// At one star the officer on foot who comes for a player standing his ground beats him with the nightstick until a
+/// blow puts him on the ground, and arrests him there, long before the blows could kill him.
+TEST(Play, AtOneStarTheOfficerKnocksThePlayerDownWithHisNightstickAndArrestsHim) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    test::TypeCheat(game, kWeaponsCheat);
+    DrawAGun(game);
+    CPlayerPed& player = *GetCurrentPlayerPed();
+    const CPlayerInfo& info = GetCurrentPlayerInfo();
+    bool beaten = false;
+    bool knockedDown = false;
+    // A star fades while the officer is still out of watch; then the player has to be wanted again.
+    for (int round = 0; round < 4 && info.IsPlaying(); ++round) {
+        if (player.wanted.level == 0) {
+            DrawAGun(game);
+            ASSERT_TRUE(ShootAPasserBy(game, player));
+        }
+        ASSERT_EQ(player.wanted.level, 1);
+        if (!AnOfficerComes(game, player)) {
+            break;
+        }
+        game.StepUntil(
+            [&] {
+                const CCopPed* cop = NearestPursuer(player);
+                beaten = beaten || (cop != nullptr && cop->CurrentWeapon().type == WeaponType::NightStick &&
+                                    Distance(cop->GetPosition(), player.GetPosition()) < 2.0f);
+                knockedDown = knockedDown || player.state == ePedState::KnockedDown;
+                return !info.IsPlaying() || player.wanted.level == 0;
+            },
+            60 * kFps);
+    }
+    ASSERT_TRUE(info.IsArrested()) << "health " << player.health << ", wanted " << player.wanted.level;
+    EXPECT_EQ(player.state, ePedState::Arrested);
+    EXPECT_GT(player.health, 0.0f);
+    EXPECT_TRUE(beaten) << "the officer came at him with his nightstick";
+    EXPECT_TRUE(knockedDown) << "a blow put him on the ground first";
+}
+
 /// Police cars the road blocks have parked across a street, before or after their crews have come.
 int RoadBlockCars() {
     int count = 0;

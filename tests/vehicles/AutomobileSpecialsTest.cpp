@@ -58,6 +58,33 @@ TEST_F(CarInWater, ACarThatFallsIntoDeepWaterSinksSlowlyWithItsDriver) {
     EXPECT_TRUE(car->physicsFlags.Test(PhysicsFlag::InWater));
 }
 
+// A sinking car drowns whoever sits in it a step's worth at a time, past any armour, unless the script spares them.
+TEST_F(CarInWater, ASinkingCarDrownsItsDriverThroughHisArmourUnlessHeIsSpared) {
+    const auto carWithDriver = [this](float x, bool spared) {
+        CAutomobile* car = AddCar(EntityStatus::Abandoned, {x, 16.0f, 8.0f});
+        car->autoFlags.Set(AutoFlag::OccupantsCannotDrown, spared);
+        CPed* driver = AddPed({x, 30.0f, 0.0f});
+        CWorldGrid::RemoveEntity(driver);
+        driver->state = ePedState::InVehicle;
+        driver->armour = 50.0f;
+        car->SetDriver(driver);
+        return driver;
+    };
+    CPed* drowning = carWithDriver(8.0f, false);
+    CPed* spared = carWithDriver(24.0f, true);
+    ASSERT_TRUE(StepUntil([drowning] { return drowning->health < 100.0f; }, 200));
+    const float before = drowning->health;
+    Step(10);
+    // Ten steps of 1.0 each, at the ped's own damage factor of 1.
+    EXPECT_FLOAT_EQ(drowning->health, before - 10.0f);
+    ASSERT_TRUE(StepUntil([drowning] { return drowning->IsDyingOrDead(); }, 200));
+    EXPECT_EQ(drowning->health, 0.0f);
+    EXPECT_EQ(drowning->armour, 50.0f);
+    EXPECT_TRUE(spared->flags.Test(EntityFlag::Floating));
+    EXPECT_EQ(spared->health, 100.0f);
+    EXPECT_EQ(spared->armour, 50.0f);
+}
+
 TEST_F(CarInWater, ACarOnDryLandIsNotInTheWater) {
     CAutomobile* car = AddCar(EntityStatus::Abandoned, {-50.0f, -50.0f, 0.0f});
     Step(20);

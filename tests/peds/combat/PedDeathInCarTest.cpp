@@ -51,4 +51,23 @@ TEST_F(PedDeathInCar, ADriverKilledInACarAtRestClimbsOutToDieAndIsBookedOnce) {
     EXPECT_EQ(gStats.peopleKilledByPlayer, kills + 1);
 }
 
+TEST_F(PedDeathInCar, ThePlayerDrownsInHisCarOnlyOnceItHasTakenHimIntoTheWater) {
+    CAutomobile* own = AddCar(EntityStatus::Physics, {0.0f, 20.0f, 0.0f});
+    player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, own);
+    player->WarpIntoVehicle(own);
+    player->SetObjective(ePedObjective::None);
+    ASSERT_TRUE(player->inVehicle);
+    player->armour = 50.0f;
+    EXPECT_FALSE(player->ApplyWeaponDamage(nullptr, WeaponType::Drowning, HitPart::None, HitQuadrant::Front, 500.0f));
+    EXPECT_EQ(player->health, 100.0f);
+
+    // The sinking car marks whoever sits in it as in the water.
+    player->flags.Set(EntityFlag::Floating);
+    EXPECT_TRUE(player->ApplyWeaponDamage(nullptr, WeaponType::Drowning, HitPart::None, HitQuadrant::Front, 500.0f));
+    EXPECT_EQ(player->health, 0.0f);
+    EXPECT_EQ(player->armour, 50.0f);
+    EXPECT_EQ(player->state, ePedState::Dying);
+    EXPECT_EQ(own->status, EntityStatus::Wrecked);
+}
+
 } // namespace
