@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/manager/AudioManager.h"
+#include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
 
 namespace {
@@ -56,6 +57,29 @@ TEST_F(AudioQueueTest, FullQueueKeepsTheLightestAndEqualWeightsKeepTheirOrder) {
     EXPECT_EQ(Count(), 20);
     EXPECT_EQ(Entry(0).counter, 98);
     EXPECT_EQ(Entry(19).counter, 17);
+}
+
+TEST_F(AudioQueueTest, EachSlowMotionEchoIsLessImportantThanTheOneBefore) {
+    CFrameTimer::timeScale = 0.5f;
+    manager->random = {2, 2, 2, 2, 2}; // Every echo 12.5 units away, 7 frames late.
+    CSoundRequest& request = manager->request;
+    request.entityIndex = entity;
+    request.counter = 0;
+    request.sampleId = 100;
+    request.volume = 100;
+    request.priority = 3;
+    request.frequency = 22050;
+    request.is2D = false;
+    request.loopCount = 1;
+    request.maxDistance = 100.0f;
+    request.reflect = true;
+    manager->AddRequest();
+    CFrameTimer::timeScale = 1.0f;
+    ASSERT_EQ(Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const int echo = Entry(i).counter / 256; // 0 for the sound itself.
+        EXPECT_EQ(Entry(i).priority, 3 + 20 * echo) << echo;
+    }
 }
 
 TEST_F(AudioQueueTest, SamplesBeyondTheTableAreNotQueued) {

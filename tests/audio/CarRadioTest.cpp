@@ -7,6 +7,7 @@
 #include "audio/device/SampleManager.h"
 #include "audio/manager/AudioManager.h"
 #include "audio/music/MusicManager.h"
+#include "base/FrameTimer.h"
 #include "control/Pad.h"
 #include "frontend/menus/Options.h"
 #include "host/LevelState.h"
@@ -36,8 +37,9 @@ protected:
         bundle.Write("AUDIO/NonPedBankLUT.dat", std::vector<uint8_t>(90576));
         bundle.Write("AUDIO/NonPedBank.RAW", std::vector<uint8_t>(2));
         const std::vector<uint8_t> tune = sample::audio::EncodeMp3(test::Tone(220.0f, 22050), 22050, 32);
-        for (const char* name : {"AUDIO/MUSIC/RADIO03.mp3", "AUDIO/MUSIC/RADIO04.mp3", "AUDIO/MUSIC/CITY.mp3",
-                                 "AUDIO/MUSIC/WATER.mp3", "AUDIO/MUSIC/SAWMILL.mp3", "AUDIO/NEWS/NEWS_A.mp3"}) {
+        for (const char* name :
+             {"AUDIO/MUSIC/RADIO03.mp3", "AUDIO/MUSIC/RADIO04.mp3", "AUDIO/MUSIC/CITY.mp3", "AUDIO/MUSIC/WATER.mp3",
+              "AUDIO/MUSIC/SAWMILL.mp3", "AUDIO/NEWS/NEWS_A.mp3", "AUDIO/NEWS/NEWS_N.mp3"}) {
             bundle.Write(name, tune);
         }
         gOptions.radioForNewVehicles = false;
@@ -154,6 +156,7 @@ TEST_F(CarRadioTest, CarPlaysItsStationAndAPoliceCarOnlyAmbientMusic) {
     const uint8_t track = RunRadio();
     EXPECT_GE(track, 11);
     EXPECT_LE(track, 23);
+    EXPECT_EQ(police->radioStation, 11); // Ambient music counts as the radio off, in a police car too.
     player->inVehicle = false;
     player->vehicle = nullptr;
 }
@@ -176,7 +179,7 @@ TEST_F(CarRadioTest, StepsPickTheNextStationAndTwelveComeBackToIt) {
 TEST_F(CarRadioTest, MissionSpeechTurnsTheStationDownTo31AndItRisesAgainAfterwards) {
     StartInCar(kStation);
     ASSERT_EQ(RunRadio(), kStation);
-    RunFrames(30); // Three frames' wait, then six a frame up to full volume.
+    RunFrames(30); // Six a frame up to full volume.
     const double full = RadioLevel();
     ASSERT_GT(full, 1000.0);
     gAudioManager.initialised = true;
@@ -200,6 +203,20 @@ TEST_F(CarRadioTest, TheScriptsTrackTakesTheRadioUntilItIsStopped) {
     EXPECT_TRUE(RunUntilPlaying(kFirstNews));
     CMusicManager::StopRequestedTrack();
     EXPECT_TRUE(RunUntilPlaying(kStation));
+}
+
+TEST_F(CarRadioTest, TheLastNewsTakesTheMusicFadeOffOnlyInNormalTime) {
+    constexpr uint8_t kLastNews = 39;
+    StartInCar(kLastNews);
+    ASSERT_TRUE(RunUntilPlaying(kLastNews));
+    // Slow motion with nothing for the camera to follow: the news plays by the ordinary rules.
+    CFrameTimer::timeScale = 0.5f;
+    CSampleManager::SetMusicFadeVolume(0);
+    RunFrames(1);
+    EXPECT_EQ(CSampleManager::GetMusicFadeVolume(), 0);
+    CFrameTimer::timeScale = 1.0f;
+    RunFrames(1);
+    EXPECT_EQ(CSampleManager::GetMusicFadeVolume(), 127);
 }
 
 TEST_F(CarRadioTest, AmbientMusicOnFootFollowsTheArea) {

@@ -63,14 +63,16 @@ TEST_F(PedSoundsTest, FootstepsTakeTheBankOfTheGroundOnlyWhileItIsLoaded) {
     }
 }
 
-TEST_F(PedSoundsTest, ThePlayersGroundLoadsTheFootstepBankOfItsSurface) {
+TEST_F(PedSoundsTest, ThePlayersWeaponPicksTheExtraBank) {
     CPlayerPed* player = Place(new CPlayerPed, {}, 0.0f);
     GetCurrentPlayerInfo().ped = player;
+    player->groundSurface = static_cast<SurfaceKind>(1); // The ground has no say in it.
+    player->weapons.currentSlot = 0;
     gAudioManager.playerWeaponSoundGroup = 0;
-    for (const auto& [surface, group] : {std::pair{2, 61}, std::pair{19, 65}, std::pair{5, 65}, std::pair{33, 66}}) {
-        player->groundSurface = static_cast<SurfaceKind>(surface);
+    for (const auto& [weapon, group] : {std::pair{2, 61}, std::pair{19, 65}, std::pair{5, 65}, std::pair{33, 66}}) {
+        player->weapons.slots[0].type = static_cast<WeaponType>(weapon);
         gAudioManager.UpdatePlayerState();
-        EXPECT_EQ(gAudioManager.playerWeaponSoundGroup, group) << surface; // 5 has no group and keeps the last.
+        EXPECT_EQ(gAudioManager.playerWeaponSoundGroup, group) << weapon; // 5 has no group and keeps the last.
     }
     GetCurrentPlayerInfo().ped = nullptr;
 }

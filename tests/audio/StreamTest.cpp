@@ -3,6 +3,7 @@
 
 #include "audio/AudioFixture.h"
 #include "audio/device/SampleManager.h"
+#include "audio/manager/AudioManager.h"
 #include "audio/music/MusicManager.h"
 #include "audio/music/MusicState.h"
 #include "base/FrameTimer.h"
@@ -146,10 +147,16 @@ TEST_F(MusicManagerTest, ModeChangesWaitForSilenceOnEveryFourthFrame) {
     ASSERT_TRUE(CMusicManager::Initialise(false));
     EXPECT_EQ(CMusicManager::GetCurrentMode(), MusicMode::Idle);
     CMusicManager::ChangeMode(0);
-    for (int32_t frame = 0; frame < 4; ++frame) {
+    // The pace is the audio manager's frame count: frames 1 to 3 wait, frame 4 changes.
+    for (uint32_t frame = 1; frame < 4; ++frame) {
+        gAudioManager.frameCounter = frame;
         CMusicManager::Service();
+        EXPECT_EQ(CMusicManager::GetCurrentMode(), MusicMode::Idle) << frame;
     }
+    gAudioManager.frameCounter = 4;
+    CMusicManager::Service();
     EXPECT_EQ(CMusicManager::GetCurrentMode(), MusicMode::FrontEnd);
+    gAudioManager.frameCounter = 0;
 
     // The menu asks for station 0: it starts from a real file and fades in. Its random place of the day would land
     // anywhere in a file of a few seconds, past its sound too.
@@ -182,6 +189,66 @@ TEST_F(MusicManagerTest, ModeChangesWaitForSilenceOnEveryFourthFrame) {
         CMusicManager::Service();
     }
     EXPECT_EQ(CMusicManager::GetCurrentMode(), MusicMode::GameRadio);
+}
+
+/// The front end's mode in force, with nothing in slot 0.
+music_manager::State& InFrontEnd() {
+    EXPECT_TRUE(CMusicManager::Initialise(false));
+    music_manager::State& s = music_manager::Get();
+    s.requestedMode = s.currentMode = s.pendingMode = MusicMode::FrontEnd;
+    return s;
+}
+
+TEST_F(MusicManagerTest, TheMissionJingleHandsBackToTheRadioOnlyOutsideTheMute) {
+    music_manager::State& s = InFrontEnd();
+    s.savedTrack = 26;
+    s.saved = true;
+    s.wantedTrack = s.nextTrack = s.playingTrack = MusicTrack::kMissionComplete;
+    gAudioManager.muted = gAudioManager.wasMuted = true;
+    CMusicManager::Service();
+    EXPECT_EQ(s.requestedMode, MusicMode::FrontEnd);
+    EXPECT_TRUE(s.saved);
+
+    gAudioManager.muted = gAudioManager.wasMuted = false;
+    CMusicManager::Service();
+    EXPECT_EQ(s.requestedMode, MusicMode::GameRadio);
+    EXPECT_EQ(s.requestedTrack, 26); // The request set aside is taken back.
+    EXPECT_TRUE(s.requested);
+}
+
+TEST_F(MusicManagerTest, AStartLeftWithoutARequestDropsOnlyTheAskedTrack) {
+    music_manager::State& s = InFrontEnd();
+    s.requestedTrack = 26;
+    s.requestStart = 4096;
+    s.wantedTrack = s.nextTrack = s.playingTrack = MusicTrack::kMissionComplete;
+    gAudioManager.muted = gAudioManager.wasMuted = true; // Keeps the jingle's hand-back out of it.
+    CMusicManager::Service();
+    gAudioManager.muted = gAudioManager.wasMuted = false;
+    EXPECT_EQ(s.requestedTrack, MusicTrack::kNone);
+    EXPECT_EQ(s.wantedTrack, MusicTrack::kMissionComplete);
+    EXPECT_EQ(s.playingTrack, MusicTrack::kMissionComplete);
+}
+
+TEST_F(MusicManagerTest, ATrackAskedToLoopPlaysOnPastItsEnd) {
+    WriteBanks({sample::audio::SampleEntry{0, 2, 22050, 0}}, {0});
+    bundle.Write("AUDIO/NEWS/NEWS_A.mp3", sample::audio::EncodeMp3(Tone(330.0f, 22050 / 4), 22050, kKbps));
+    ASSERT_TRUE(StartSound());
+    for (const uint8_t loop : {0, 1}) {
+        InFrontEnd();
+        CMusicManager::RequestTrack(MusicTrack::kFirstNews, loop);
+        for (int32_t frame = 0; frame < 40 && !CMusicManager::IsPlayingTrack(MusicTrack::kFirstNews); ++frame) {
+            CMusicManager::Service();
+            CSampleManager::Service();
+        }
+        ASSERT_TRUE(CMusicManager::IsPlayingTrack(MusicTrack::kFirstNews)) << int{loop};
+        for (int32_t frame = 0; frame < 60; ++frame) { // Two seconds of a quarter-second file.
+            Render(kMixRate / 30);
+            CMusicManager::Service();
+            CSampleManager::Service();
+        }
+        EXPECT_EQ(CMusicManager::IsPlayingTrack(MusicTrack::kFirstNews), loop != 0) << int{loop};
+        CSampleManager::StopStream(0);
+    }
 }
 
 } // namespace

@@ -118,7 +118,7 @@ bool IsPlayerPed(const CPed* ped) {
     return ped != nullptr && ped->IsPlayer();
 }
 
-/// The footstep bank of a surface, used only while it is the group the player's surface loaded.
+/// The footstep bank of a surface, used only while it is the extra bank that the player's weapon loaded.
 bool BankLoaded(int32_t bank) {
     return gAudioManager.playerWeaponSoundGroup == bank;
 }

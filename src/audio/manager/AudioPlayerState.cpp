@@ -11,8 +11,8 @@ namespace {
 constexpr int32_t kFlightWantedLevel = 4; ///< From here the player sounds desperate.
 constexpr int32_t kChasedWantedLevel = 2;
 constexpr uint32_t kIncidentMemoryMs = 180000;
-constexpr int32_t kFirstGroupedSurface = 2;
-constexpr int32_t kLastGroupedSurface = 33;
+constexpr int32_t kFirstGroupedWeapon = 2;
+constexpr int32_t kLastGroupedWeapon = 33;
 
 enum PlayerVoiceSet : uint8_t { Calm = 0, Chased = 1, Fleeing = 2, Shaken = 3 };
 
@@ -21,8 +21,8 @@ bool IsOnFoot(const CPlayerPed& player) {
            player.state != ePedState::OpenDoor && player.state != ePedState::GetIn;
 }
 
-bool SurfaceHasNoSoundGroup(int32_t surface) {
-    switch (surface) {
+bool WeaponHasNoSoundGroup(int32_t weapon) {
+    switch (weapon) {
     case 5:
     case 7:
     case 8:
@@ -75,11 +75,10 @@ void CAudioManager::UpdatePlayerState() {
     if (player->audioHandle >= 0) {
         CSampleManager::StopChannel(kPlayerEngineChannel);
     }
-    // The group table follows the footstep banks surface by surface, so it is read by what the player stands on:
-    // read by his weapon it would almost never name the bank of the ground under his feet.
-    const auto surface = static_cast<int32_t>(player->groundSurface);
-    if (surface >= kFirstGroupedSurface && surface <= kLastGroupedSurface && !SurfaceHasNoSoundGroup(surface)) {
-        playerWeaponSoundGroup = WeaponSoundGroups[static_cast<size_t>(surface - kFirstGroupedSurface)];
+    // The weapon in the hand picks the extra bank; a weapon without one keeps the bank last picked.
+    const auto weapon = static_cast<int32_t>(player->CurrentWeapon().type);
+    if (weapon >= kFirstGroupedWeapon && weapon <= kLastGroupedWeapon && !WeaponHasNoSoundGroup(weapon)) {
+        playerWeaponSoundGroup = WeaponSoundGroups[static_cast<size_t>(weapon - kFirstGroupedWeapon)];
     }
 }
 

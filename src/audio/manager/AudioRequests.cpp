@@ -46,7 +46,6 @@ void AddReflections(CAudioManager& manager) {
     const uint8_t baseVolume = slow ? request.volume : static_cast<uint8_t>(request.volume * 9 / 16);
     const uint32_t baseFrequency = request.frequency;
     const int32_t baseCounter = request.counter;
-    const int32_t basePriority = request.priority;
     request.maxDistance *= 0.5f;
     for (int32_t i = 0; i < CAudioManager::kMaxReflections; ++i) {
         request.counter = baseCounter + kEchoCounterStep * (i + 1);
@@ -75,7 +74,7 @@ void AddReflections(CAudioManager& manager) {
                 static_cast<uint32_t>(static_cast<int64_t>(baseFrequency) +
                                       manager.RandomVariation(static_cast<int32_t>(baseFrequency / 32)));
         }
-        request.priority = basePriority + kEchoPriorityStep;
+        request.priority += kEchoPriorityStep; // Each later echo matters less than the one before.
         request.position = manager.reflectionPositions[static_cast<size_t>(i)];
         manager.AddRequest();
     }

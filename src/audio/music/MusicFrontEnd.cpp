@@ -47,6 +47,10 @@ void RestartFinishedTrack(State& s) {
         s.tracks[track].framesSinceSaved = 0;
         CSampleManager::StartStream(track, 0, kRadioSlot);
     } else if (track == MusicTrack::kMissionComplete) {
+        // While the game is muted the jingle does not hand slot 0 back to the radio.
+        if (gAudioManager.muted) {
+            return;
+        }
         s.requestedMode = MusicMode::GameRadio;
         RestoreSavedRequest();
         if (s.singletonWanted) {
@@ -67,6 +71,9 @@ void StartNextTrack(State& s) {
     const int32_t start = track <= MusicTrack::kPolice ? CMusicManager::GetResumePosition(track) : 0;
     if (!CSampleManager::StartStream(track, start, kRadioSlot)) {
         return; // Tried again next frame.
+    }
+    if (s.nextLooping) {
+        CSampleManager::SetStreamLooping(kRadioSlot);
     }
     s.fadeDelay = kFadeDelayFrames;
     s.targetVolume = kTargetVolume;
@@ -105,6 +112,11 @@ void ChangeTrack(State& s) {
 
 } // namespace
 
+void TakeWantedTrack(State& s) {
+    s.nextTrack = s.wantedTrack;
+    s.nextLooping = s.startValue != 0;
+}
+
 void StopSlotUntilQuiet() {
     for (int32_t i = 0; i < kStopAttempts && SlotPlays(false); ++i) {
         CSampleManager::StopStream(kRadioSlot);
@@ -139,10 +151,10 @@ void ServiceFrontEnd() {
     if (s.requested) {
         DropPendingRequest(s);
     } else if (s.requestStart != 0) {
-        s.requestStart = 0;
+        s.requestedTrack = MusicTrack::kNone;
     }
-    if (s.audioFrame % 4 == 0 && !s.changing && !s.starting) {
-        s.nextTrack = s.wantedTrack;
+    if (AudioFrame() % 4 == 0 && !s.changing && !s.starting) {
+        TakeWantedTrack(s);
     }
     if (s.nextTrack == s.playingTrack) {
         if (SlotPlays(false)) {
@@ -169,7 +181,9 @@ void CMusicManager::RequestTrack(uint8_t track, uint8_t startValue) {
     if (s.requestedMode == MusicMode::FrontEnd || s.currentMode == MusicMode::FrontEnd) {
         s.wantedTrack = track;
         s.startValue = startValue;
-        s.keepWanted = s.requestedMode == MusicMode::FrontEnd && s.currentMode != MusicMode::FrontEnd;
+        if (s.requestedMode == MusicMode::FrontEnd && s.currentMode != MusicMode::FrontEnd) {
+            s.keepWanted = true; // The change to the front end under way keeps this track.
+        }
     }
 }
 
@@ -177,7 +191,7 @@ void CMusicManager::StartWantedTrack() {
     State& s = Get();
     const bool frontEnd = s.requestedMode == MusicMode::FrontEnd || s.currentMode == MusicMode::FrontEnd;
     if (s.initialised && frontEnd && !s.changing && !s.starting) {
-        s.nextTrack = s.wantedTrack;
+        TakeWantedTrack(s);
     }
 }
 

@@ -37,6 +37,10 @@ void SavePlayingPosition() {
     }
 }
 
+uint32_t AudioFrame() {
+    return gAudioManager.frameCounter;
+}
+
 float NonScaledSeconds() {
     return static_cast<float>(CFrameTimer::nonPausingTime) / 1000.0f;
 }
@@ -189,7 +193,7 @@ void RunModeService(MusicMode mode) {
 /// A mode change waits for slot 0 to fall silent, on every fourth frame.
 void ServiceModeChange(State& s) {
     s.modeChangePending = true;
-    if (s.audioFrame % kFadeModes != 0) {
+    if (AudioFrame() % kFadeModes != 0) {
         return;
     }
     s.stepCounter = 0;
@@ -246,8 +250,10 @@ void CMusicManager::ResetStations() {
     for (int32_t k = 0; k <= MusicTrack::kUserTrack; ++k) {
         MusicTrackRecord& record = s.tracks[k];
         const int64_t length = record.lengthMs;
-        const int64_t moved = int64_t{record.savedPositionMs} + offset + AudioRandomOf(k) + RandomPositionStep() +
-                              static_cast<int64_t>(static_cast<double>(length) * Random_Float());
+        // The step is drawn before the fraction.
+        const int64_t step = RandomPositionStep();
+        const int64_t share = static_cast<int64_t>(static_cast<double>(length) * Random_Float());
+        const int64_t moved = int64_t{record.savedPositionMs} + offset + AudioRandomOf(k) + step + share;
         record.savedPositionMs = length > 0 ? static_cast<int32_t>(moved % length) : 0;
         record.framesSinceSaved = 0;
     }
@@ -300,7 +306,6 @@ void CMusicManager::Service() {
     if (!s.initialised || s.disabled) {
         return;
     }
-    ++s.audioFrame;
     MusicMode mode = s.requestedMode;
     if (s.modeChangePending) {
         mode = s.pendingMode;

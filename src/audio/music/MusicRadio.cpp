@@ -127,15 +127,11 @@ void LeaveRadio(State& s) {
     s.savedTrack = s.requestedTrack;
     s.saved = true;
     if (s.requestedTrack < MusicTrack::kCount) {
+        // Just back from the mute, slot 0 tells nothing: the request keeps the start it was given.
         MusicTrackRecord& record = s.tracks[s.requestedTrack];
-        if (!s.leavingMute) {
-            record.savedPositionMs = CSampleManager::GetStreamPosition(kRadioSlot);
-        }
+        record.savedPositionMs = s.leavingMute ? s.requestStart : CSampleManager::GetStreamPosition(kRadioSlot);
         record.framesSinceSaved = 0;
-        s.requestStart = record.savedPositionMs;
     }
-    s.requested = false;
-    s.requestedTrack = MusicTrack::kNone;
 }
 
 void ApplyStationChange(State& s, CVehicle& vehicle) {
@@ -246,7 +242,8 @@ void ConfirmStationStep(State& s, CVehicle& vehicle) {
 uint8_t StationCeiling(State& s, uint8_t& pan) {
     pan = kCentrePan;
     const CEntity* target = gCamera.m_target;
-    if (CFrameTimer::IsSlowMotion() && target != nullptr) {
+    const bool slowMotion = CFrameTimer::IsSlowMotion();
+    if (slowMotion && target != nullptr) {
         const float base = SpeechPlays() ? kFullVolume / 4.0f : kFullVolume;
         const float distance = (target->GetPosition() - gCamera.GetPosition()).Length();
         if (distance >= kTargetHeard) {
@@ -256,7 +253,7 @@ uint8_t StationCeiling(State& s, uint8_t& pan) {
         const float volume = distance >= kTargetNear ? (kTargetHeard - distance) * kTargetFalloff * base : base;
         return static_cast<uint8_t>(std::clamp(volume, 0.0f, 127.0f));
     }
-    if (s.playingTrack == MusicTrack::kLastNews) {
+    if (!slowMotion && s.playingTrack == MusicTrack::kLastNews) {
         CSampleManager::SetMusicFadeVolume(kFullVolume);
         return kFullVolume;
     }
@@ -286,9 +283,11 @@ void FadeInStation(State& s, uint8_t ceiling, uint8_t pan) {
 void KeepPlaying(State& s) {
     if (!SlotPlays(true)) {
         if (s.playingTrack <= MusicTrack::kLastAmbient) {
+            s.ambientRamp = 0.0f;
             CSampleManager::StartStream(s.playingTrack, 0, kRadioSlot);
         } else if (s.playingTrack == MusicTrack::kAfterFinale) {
             s.finalePlayed = true;
+            s.ambientRamp = 0.0f;
             CSampleManager::StartStream(s.playingTrack, 0, kRadioSlot);
         }
         return;
@@ -309,9 +308,12 @@ void NoteStartedTrack(State& s, CVehicle* vehicle, uint8_t track) {
     }
     s.playingTrack = track;
     s.changing = false;
-    if (vehicle != nullptr && HasOwnStation(*vehicle)) {
+    if (vehicle != nullptr) {
+        // Police cars and dispatched taxis take the track too: a taxi keeps 25 once its dispatch ends.
         vehicle->radioStation = IsAmbient(track) ? RadioStation::Off : track;
-        s.nameShow = kNameShowFrames;
+        if (HasOwnStation(*vehicle)) {
+            s.nameShow = kNameShowFrames;
+        }
     }
     if (track <= MusicTrack::kUserTrack) {
         s.stationStartTime = NonScaledSeconds();
@@ -319,33 +321,23 @@ void NoteStartedTrack(State& s, CVehicle* vehicle, uint8_t track) {
 }
 
 void ChangeRadioTrack(State& s, CVehicle* vehicle) {
+    // Slot 0 falls quiet at once; the new track replaces the old one on the next even frame.
     s.changing = true;
     CSampleManager::SetStreamVolume(0, kCentrePan, false, kRadioSlot);
-    if (s.audioFrame % 2 != 0) {
+    if (AudioFrame() % 2 != 0) {
         return;
     }
-    if (SlotPlays(false)) {
-        if (!s.trackChangeSaved) {
-            SavePlayingPosition();
-            s.trackChangeSaved = true;
-        }
-        CSampleManager::StopStream(kRadioSlot);
-        return;
-    }
-    s.trackChangeSaved = false;
     const uint8_t track = s.nextTrack;
     if (track == MusicTrack::kNone || (track == MusicTrack::kUserTrack && !UserMusic_HasTracks())) {
-        s.playingTrack = track;
         return;
     }
     if (!CSampleManager::StartStream(track, CMusicManager::GetResumePosition(track), kRadioSlot)) {
         return; // Tried again on a later frame.
     }
+    s.ambientRamp = 0.0f;
     if (IsAmbient(track)) {
-        s.ambientRamp = 0.0f;
         CSampleManager::SetStreamVolume(AmbientVolume(s, track), kCentrePan, true, kRadioSlot);
     } else {
-        s.fadeDelay = kFadeDelayFrames;
         s.volume = 0;
         s.targetVolume = kFullVolume;
     }

@@ -48,9 +48,10 @@ struct State {
     MusicMode requestedMode = MusicMode::Idle;
     MusicMode currentMode = MusicMode::Idle;
     MusicMode pendingMode = MusicMode::Idle;
-    uint8_t startValue = 0;
+    uint8_t startValue = 0; ///< Given with the wanted track: not 0 makes it loop.
     bool changing = false;
     uint8_t nextTrack = MusicTrack::kNone;
+    bool nextLooping = false; ///< The track to start loops at its end.
     bool starting = false;
     uint8_t fadeInCounter = kNoFadeIn;
     bool leavingMute = false;
@@ -60,7 +61,6 @@ struct State {
     float stationStartTime = 0.0f;                        ///< Seconds of unscaled time.
     int32_t offsetIndex = 0;
     bool singletonWanted = false;
-    uint32_t audioFrame = 0;
     uint8_t stepCounter = 0;   ///< Stations stepped, 0 to 11.
     uint8_t stepCountdown = 0; ///< Frames.
     bool inRadioVehicle = false;
@@ -84,7 +84,11 @@ bool SlotPlays(bool pausedCounts);
 /// Notes where the playing track is, and the time listened to a station.
 void SavePlayingPosition();
 float NonScaledSeconds();
+/// The audio manager's frame count, which paces track changes.
+uint32_t AudioFrame();
 void StopSlotUntilQuiet();
+/// The front end's next track becomes the wanted one, with the loop setting it was asked with.
+void TakeWantedTrack(State& s);
 void RestoreSavedRequest();
 void ReloadListeningTimes();
 void ServiceFrontEnd();

@@ -85,7 +85,7 @@ void PrintName(uint8_t station, bool tuning) {
 
 void CMusicManager::DrawStationName() {
     State& s = Get();
-    if (!s.initialised || s.currentMode != MusicMode::GameRadio || !MayShowName()) {
+    if (!s.initialised || !MayShowName()) {
         return;
     }
     const bool holdOver = HoldRunsOut(s);

@@ -8,23 +8,24 @@
 
 namespace {
 
-/// The scripted finale starts from the track's beginning.
-constexpr int32_t kFinaleStart = 1;
+/// The start value of the scripted finale: not 0 asks it to loop.
+constexpr int32_t kFinaleStartValue = 1;
 
 /// The script counts the slots from 1.
 void ClearMissionAudio(int32_t slot) {
     CSoundFrontEnd::ClearMissionSpeech(static_cast<uint8_t>(slot - 1));
 }
 
-/// The player's own music must be known before a track is asked for.
+/// The player's own music must be known before a track is asked for. The track waits for the radio as a station
+/// change from the offset.
 void RequestScriptedMusicTrack(int32_t track, int32_t offset) {
     cCustomSoundTrack::Instance();
-    CSoundFrontEnd::PlayMusicTrack(static_cast<uint8_t>(track), offset);
+    CSoundFrontEnd::QueueStationChange(static_cast<uint8_t>(track), offset);
 }
 
 void StartScriptedMusic() {
     CSoundFrontEnd::ChangeMusicMode(eMusicMode::FrontEnd);
-    CSoundFrontEnd::PlayMusicTrack(MusicTrack::Finale, kFinaleStart);
+    CSoundFrontEnd::PlayMusicTrack(MusicTrack::Finale, kFinaleStartValue);
 }
 
 void StopScriptedMusic() {

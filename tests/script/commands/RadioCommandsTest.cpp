@@ -1,3 +1,4 @@
+#include "audio/music/MusicState.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "script/ScriptEngine.h"
@@ -48,6 +49,17 @@ TEST_F(RadioCommandsTest, TheScriptHearsOnlyBroadcastStationsAndATaxiOnlyWhileIt
     // The dispatch channel is no broadcast station.
     EXPECT_EQ(Run("SetTaxiDispatchRadio 1 \n GetPlayerRadioStation result"), -1);
     EXPECT_EQ(Run("SetTaxiDispatchRadio 0 \n GetPlayerRadioStation result"), 3);
+}
+
+TEST_F(RadioCommandsTest, AScriptedMusicTrackWaitsAsAStationChangeFromItsOffset) {
+    music_manager::State& music = music_manager::Get();
+    music.tracks[3].lengthMs = 3000;
+    Run("RequestScriptedMusicTrack 259 5000"); // The track's low byte, from 5,000 ms wrapped to its length.
+    EXPECT_TRUE(music.pendingChange);
+    EXPECT_EQ(music.pendingStation, 3);
+    EXPECT_EQ(music.pendingStart, 2000);
+    music.pendingChange = false;
+    music.tracks[3].lengthMs = 0;
 }
 
 } // namespace
