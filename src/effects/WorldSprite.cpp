@@ -214,8 +214,11 @@ float CWorldSprite::DepthFromDistance(float distance) {
     if (distance == 0.0f) {
         return kNearestDepth;
     }
-    const float share = FarClip() * (distance - NearClip()) / ((FarClip() - NearClip()) * distance);
-    return distance < 0.0f ? kNearestDepth : std::clamp(kNearestDepth - kNearestDepth * share, 0.0f, kNearestDepth);
+    const float near = NearClip();
+    const float far = FarClip();
+    // Held to the 16-bit range: nearer than the near clip stays in front, beyond the far clip stays at the back.
+    return std::clamp(kNearestDepth - kNearestDepth * far * (distance - near) / ((far - near) * distance), 0.0f,
+                      kNearestDepth);
 }
 
 float CWorldSprite::HorizonScreenY() {

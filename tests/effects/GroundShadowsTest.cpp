@@ -22,6 +22,7 @@ protected:
         CFrameTimer::gameTime = 50000;
         gCamera.m_renderPosition = {0.0f, 0.0f, 10.0f};
         CGroundShadows::Init();
+        shadows::gShadows.frameCount = 0; // The frame's list empties only when it is drawn.
     }
     ~GroundShadows() override {
         CGroundShadows::Init();

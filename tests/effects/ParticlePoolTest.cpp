@@ -34,6 +34,7 @@ protected:
     }
     ~ParticlePool() override {
         gGraphicsSettings.detailLevel = savedDetail;
+        gGraphicsSettings.renderQuality = savedQuality;
         CGameClock::SetTime(12, 0);
         CParticlePool::Reset();
     }
@@ -55,6 +56,7 @@ protected:
 
     test::TempBundle bundle;
     int32_t savedDetail = gGraphicsSettings.detailLevel;
+    RenderQuality savedQuality = gGraphicsSettings.renderQuality;
 };
 
 } // namespace
@@ -72,18 +74,20 @@ TEST_F(ParticlePool, TheSevenHundredAndFiftyFirstIsRefused) {
     EXPECT_NE(CParticlePool::AddParticle(eParticleType::Flame, {}, {}), nullptr);
 }
 
-TEST_F(ParticlePool, VehicleSmokeIsLimitedByTheDetailLevel) {
+TEST_F(ParticlePool, VehicleSmokeIsLimitedByTheRenderQuality) {
     struct Case {
-        int32_t detail;
+        int32_t quality;
         int most; ///< Live particles that one system keeps.
     };
+    // The detail level is another option: it leaves the limits alone.
+    gGraphicsSettings.detailLevel = 0;
     for (const Case test : {Case{0, 6}, Case{1, 51}, Case{2, 101}, Case{3, 200}}) {
-        gGraphicsSettings.detailLevel = test.detail;
+        gGraphicsSettings.renderQuality = static_cast<RenderQuality>(test.quality);
         int added = 0;
         while (added < 200 && CParticlePool::AddParticle(eParticleType::TyreSmoke, {}, {})) {
             ++added;
         }
-        EXPECT_EQ(added, test.most) << test.detail;
+        EXPECT_EQ(added, test.most) << test.quality;
         // Other systems have no limit.
         EXPECT_NE(CParticlePool::AddParticle(eParticleType::Steam, {}, {}), nullptr);
         CParticlePool::RemoveAllOfSystem(eParticleType::TyreSmoke);
@@ -201,4 +205,20 @@ TEST_F(ParticlePool, AnEjectedShellBouncesTwiceOnTheGroundAndStops) {
     }
     // Each landing hands the shell on to the next system, and the last one stays down.
     EXPECT_EQ(stages, (std::vector<Counts>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}));
+}
+
+TEST_F(ParticlePool, AShellThatFindsNoGroundLeavesTheLastGroundFoundForTheNext) {
+    test::TestWorld world;
+    world.AddGround(20.0f, {0.0f, 0.0f, 2.0f});
+    const std::string shell =
+        "255 255 255 0 0 0 0 0 1 0 255 0 0 200 0 0 0 0 0 0 0 0 0 0 0 0 0.05 0 5000 0 0 0 0 0 0 0 0 0 0";
+    // The first shell looks for the ground anew; the other reuses what was found.
+    Load({{69, shell + " 12292"}, {70, shell + " 4100"}});
+    const CParticleInstance* overRoad = CParticlePool::AddParticle(eParticleType::GunShellFirst, {0, 0, 3}, {});
+    ASSERT_NE(overRoad, nullptr);
+    EXPECT_FLOAT_EQ(overRoad->groundHeight, 2.0f);
+    EXPECT_EQ(CParticlePool::AddParticle(eParticleType::GunShellFirst, {90, 90, 3}, {}), nullptr);
+    const CParticleInstance* next = CParticlePool::AddParticle(eParticleType::GunShell, {90, 90, 3}, {});
+    ASSERT_NE(next, nullptr);
+    EXPECT_FLOAT_EQ(next->groundHeight, 2.0f);
 }

@@ -15,6 +15,7 @@ protected:
         cycle.shadowStrength = 180;
         gTimeCycle = &cycle;
         CGroundShadows::Init();
+        shadows::gShadows.frameCount = 0; // The frame's list empties only when it is drawn.
     }
     ~VehicleShadow() override {
         gTimeCycle = saved;

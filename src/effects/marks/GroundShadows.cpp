@@ -137,7 +137,6 @@ void CGroundShadows::Init() {
     for (TimedShadow& slot : gShadows.timed) {
         slot = {};
     }
-    gShadows.frameCount = 0;
 }
 
 void CGroundShadows::Shutdown() {

@@ -235,9 +235,7 @@ void CGroundShadows::StorePedShadow(const CPed& ped, const CVector2D& offset, co
     const ePedState state = ped.state;
     if (state == ePedState::BoardTrain || state == ePedState::LeaveTrain || state == ePedState::GetIn ||
         state == ePedState::GetOut) {
-        const CVector bone = ped.GetBonePosition(PedBodyPart::Torso);
-        centre.x = bone.x;
-        centre.y = bone.y;
+        centre = ped.GetBonePosition(PedBodyPart::Torso);
     }
     StoreLightShadow({.type = ShadowType::Dark,
                       .texture = GetTexture(ShadowTexture::Ped),

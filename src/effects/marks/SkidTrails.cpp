@@ -228,12 +228,6 @@ void CSkidTrails::Update() {
 }
 
 void CSkidTrails::Render() {
-    const bool anyDrawn = std::any_of(gSkids.marks.begin(), gSkids.marks.end(), [](const SkidMark& mark) {
-        return mark.state != MarkState::Free && mark.lastIndex >= 1;
-    });
-    if (!anyDrawn) {
-        return;
-    }
     UseWorldEffectShader(true);
     BeginEffectStates({.blend = EffectBlend::Alpha});
     BindEffectTexture(gSkids.texture.Get());

@@ -112,9 +112,7 @@ void CWhipLines::Render() {
         BindEffectTexture(nullptr);
         DrawLine(line);
     }
-    if (any) {
-        SceneRenderState::Set(SceneState::BlendEnable, false);
-    }
+    SceneRenderState::Set(SceneState::BlendEnable, false);
 }
 
 int CWhipLines::CountLines() {

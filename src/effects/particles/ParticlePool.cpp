@@ -117,8 +117,8 @@ void StartMotion(CParticleInstance& particle, const CParticleSystemInfo& system,
     if (system.growthSpread != 0.0f && (system.flags & kParticleStreak) == 0) {
         particle.growth += system.growthSpread + RandomSpread() * system.growthSpread;
     }
-    // Wide, so that a spread from the file near the top of its range cannot overflow when doubled.
-    if (const int64_t spread = system.rotationSpeedSpread; spread > 0) {
+    // Wide, so that a spread from the file near either end of its range cannot overflow when doubled.
+    if (const int64_t spread = system.rotationSpeedSpread; spread != 0) {
         const int64_t turn = int64_t{Random_Next() & 0xFFFF} % (2 * spread) - spread;
         particle.rotationSpeed = static_cast<int16_t>(particle.rotationSpeed + turn);
     }
@@ -162,10 +162,11 @@ bool FindGroundBelow(CParticleInstance& particle) {
 bool KeepGroundHeight(CParticleInstance& particle, const CParticleSystemInfo& system) {
     if (system.flags & kParticleSeeksGround) {
         bool found = false;
-        gPool.keptGround = CWorldGrid::GroundHeightBelow(particle.position, &found);
+        const float ground = CWorldGrid::GroundHeightBelow(particle.position, &found);
         if (!found) {
             return false;
         }
+        gPool.keptGround = ground;
     }
     particle.groundHeight = gPool.keptGround;
     return true;
@@ -214,23 +215,20 @@ void CParticlePool::Init() {
     RebuildFreeList();
     CEffectEmitters::Init();
     BuildSpreadTable();
-    gPool.cacheValid = false;
-    gPool.landingCounter = 0;
     AssignTextures();
 }
 
 void CParticlePool::Reset() {
     CParticleTypeTable::Init(gParticleTypeTable);
     RebuildFreeList();
-    BuildSpreadTable();
 }
 
 float CParticlePool::GetLiveLimit(eParticleType type) {
     if (!IsSmokeOfVehicles(type)) {
         return kNoLimit;
     }
-    constexpr float kLimits[] = {5.0f, 50.0f, 100.0f}; // at each detail level
-    const int32_t level = gGraphicsSettings.detailLevel;
+    constexpr float kLimits[] = {5.0f, 50.0f, 100.0f}; // at each render quality
+    const auto level = static_cast<int32_t>(gGraphicsSettings.renderQuality);
     return level >= 0 && level < std::ssize(kLimits) ? kLimits[level] : kNoLimit;
 }
 

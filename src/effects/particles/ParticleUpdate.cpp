@@ -92,9 +92,10 @@ float BlowInWind(CParticleInstance& particle, const CParticleSystemInfo& system,
     if (wind <= 0.0f || (move.x == 0.0f && move.y == 0.0f && move.z == 0.0f)) {
         return 0.0f;
     }
-    const float push = wind * system.windSensitivity * 0.002f * CFrameTimer::timeStep;
-    const float pushX = (0.75f + 0.5f * Random_Float()) * push;
-    const float pushY = (0.75f + 0.5f * Random_Float()) * push;
+    const float step = CFrameTimer::timeStep;
+    const float sensitivity = system.windSensitivity;
+    const float pushX = (0.75f + 0.5f * Random_Float()) * wind * sensitivity * 0.002f * step;
+    const float pushY = (0.75f + 0.5f * Random_Float()) * wind * sensitivity * 0.002f * step;
     particle.velocity.x -= pushX;
     particle.velocity.y -= pushY;
     return std::sqrt(pushX * pushX + pushY * pushY);
@@ -199,8 +200,10 @@ Fate BounceShell(CParticleInstance& particle, eParticleType type, const CVector&
     switch (type) {
     case eParticleType::GunShellFirst:
     case eParticleType::GunShell: {
-        const CVector velocity(0.04f * Random_Float() - 0.02f, 0.04f * Random_Float() - 0.02f,
-                               0.05f * Random_Float() + 0.05f);
+        const float driftX = 0.04f * Random_Float() - 0.02f;
+        const float driftY = 0.04f * Random_Float() - 0.02f;
+        const float rise = 0.05f * Random_Float() + 0.05f;
+        const CVector velocity(driftX, driftY, rise);
         CParticlePool::AddParticle(eParticleType::GunShellFirstBounce, onGround, velocity,
                                    {.size = particle.size, .rotationSpeed = particle.rotationSpeed});
         CPositionalSound::Create(ePositionalSoundId::ShellFirstBounce, position);

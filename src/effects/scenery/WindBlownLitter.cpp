@@ -390,18 +390,20 @@ void CWindBlownLitter::Update() {
 }
 
 void CWindBlownLitter::Render() {
+    UseWorldEffectShader(true);
+    SetDefaultRenderStates();
     if (gLitter.alpha == 0 || (gTimeCycle != nullptr && gTimeCycle->overrideAmount > 0.0f)) {
         return;
     }
-    UseWorldEffectShader(true);
-    SetDefaultRenderStates();
     BeginEffectStates({.blend = EffectBlend::Alpha, .depthWrite = false});
+    SceneRenderState::Set(SceneState::FogEnable, true);
     for (int group = 0; group < kGroups; ++group) {
         // The last kind of litter shows only once the script has let it out.
         const int texture = group == kGroups - 1 && gStats.extraLitterShown == 0 ? group - 1 : group;
         BindEffectTexture(GetTexture(texture));
         DrawGroup(group);
     }
+    SceneRenderState::Set(SceneState::FogEnable, false);
     SceneRenderState::Set(SceneState::DepthWrite, false);
     SceneRenderState::Set(SceneState::BlendEnable, true);
 }
