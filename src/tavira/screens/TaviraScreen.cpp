@@ -71,10 +71,11 @@ void TaviraScreen::setupLabel(const hal::SmartPointer<hal::Label>& label, const 
 void TaviraScreen::setupButton(const hal::SmartPointer<hal::Button>& button, const std::string& text,
                                hal::Button::ButtonTappedDelegate* tapDelegate, const hal::SmartPointer<hal::Image>& up,
                                const hal::SmartPointer<hal::Image>& pressed, const hal::Colour& colour) {
-    // A picture the catalogue lacks has had its line already; the button is then left out.
-    if (!HAL_ASSERT(button) || !up) {
+    HAL_ASSERT(up);
+    if (!HAL_ASSERT(button)) {
         return;
     }
+    // Without its picture the button is still styled and added: the page's rules measure against it.
     button->setBackgroundImages(up, pressed);
     button->setText(text);
     button->setTextColour(colour);
