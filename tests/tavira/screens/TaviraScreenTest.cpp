@@ -28,8 +28,8 @@ TEST(TaviraScreenBase, ContentGoesIntoTheScrollViewOnlyWhenThePageScrolls) {
     }
 }
 
-// A picture the catalogue lacks is reported, and the button is still styled and added, so that the rules of the
-// page's other elements can measure against it.
+// A picture the catalogue lacks is reported without the stop, and the button is still styled and added, so that the
+// rules of the page's other elements can measure against it.
 TEST(TaviraScreenBase, AButtonWithoutItsPictureIsReportedAndStillAdded) {
     FakeHalPlatform platform;
     const hal::SmartPointer<TaviraScreen> page(new TaviraScreen(false, 0));
@@ -40,7 +40,7 @@ TEST(TaviraScreenBase, AButtonWithoutItsPictureIsReportedAndStillAdded) {
     page->setupButton(button, "Go", nullptr, nullptr, nullptr, hal::namedColour::white);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(button->getSuperview(), page.get());
-    EXPECT_EQ(stops(), before + 1);
+    EXPECT_EQ(stops(), before);
     EXPECT_EQ(log.rfind("Assert up failed\n on line ", 0), 0u) << log;
 }
 
