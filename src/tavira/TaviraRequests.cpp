@@ -301,15 +301,19 @@ void stepLegalDoc(float dt) {
     const std::string type = inTime ? legalDocGetDocType() : "";
     const std::string text = inTime && legalDocGetText() != nullptr ? legalDocGetText() : "";
     const int32_t version = legalDocGetVersion();
-    // Freed before the receiver hears, late or not, so that the next document may start.
-    legalDocFreeText();
-    if (TvLegalDocDelegate* receiver = finish(request)) {
-        if (inTime) {
-            receiver->legalDocReceived(type, text, version);
-        } else {
+    TvLegalDocDelegate* receiver = finish(request);
+    if (!inTime) {
+        // A late or failed reply gives its text back too, or the module would hold it for good.
+        legalDocFreeText();
+        if (receiver != nullptr) {
             receiver->legalDocFailed(TaviraServices::kLegalDocFailedCode);
         }
+        return;
     }
+    if (receiver != nullptr) {
+        receiver->legalDocReceived(type, text, version);
+    }
+    legalDocFreeText();
 }
 
 void stepStorageGet() {

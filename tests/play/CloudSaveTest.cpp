@@ -27,6 +27,7 @@
 #include "tavira/hal/ios/iosViewFactory.h"
 #include "tavira/hal/ios/iosViewImpl.h"
 #include "tavira/screens/SignIn.h"
+#include "tavira/screens/SignUp.h"
 #include "tavira/tvbackend/Util.h"
 
 #include <gmock/gmock.h>
@@ -124,6 +125,11 @@ void CreateAccount(test::GameFixture& game) {
 void SignIn(test::GameFixture& game) {
     auto* page = static_cast<TaviraSignIn*>(Tavira::instance()->getScreen(TAVIRA_SCREEN_SIGN_IN));
     ASSERT_NE(page, nullptr);
+    // A tap before the country list is in would be refused with the country alert.
+    ASSERT_TRUE(WaitFor(game, [] {
+        auto* signUp = static_cast<TaviraSignUp*>(Tavira::instance()->getScreen(TAVIRA_SCREEN_SIGN_UP));
+        return signUp != nullptr && signUp->countriesLoaded;
+    })) << "the country list does not come";
     TypeInto(*page->getEmailInput(), kEmail);
     TypeInto(*page->getPasswordInput(), kPassword);
     TapAccountButton(game, "SignInSignInButtonKey");
@@ -159,7 +165,7 @@ bool SaveToSlot(test::GameFixture& game, int32_t slot) {
     return WaitFor(game, [] { return !cloudsaveIsBusy(); }) && SaveNow(game, slot);
 }
 
-/// The sign-in page waits for the country list before it signs in.
+/// The sign-in page signs in only once the country list is in.
 bool StartService(const test::AccountServiceFixture& service) {
     if (!service.Ready()) {
         return false;

@@ -54,11 +54,6 @@ SmartPointer<hal::Image> sharedImage(TaviraSharedImage position) {
     return flow != nullptr ? flow->getSharedImage(position) : SmartPointer<hal::Image>();
 }
 
-/// Without a sign-in page there is no cool-down to wait for.
-bool signUpAllowed() {
-    return flowPage<TaviraSignIn>(TAVIRA_SCREEN_SIGN_IN) == nullptr || TaviraSignIn::isSignUpAllowed();
-}
-
 /// Month, day and year exactly as typed, as the service's account creation takes them.
 std::string dateOfBirth(TaviraSignUp* signUp) {
     if (signUp == nullptr) {
@@ -80,7 +75,7 @@ TaviraAccountDetails::TaviraAccountDetails() : TaviraScreen(true, 0) {
     addButtons();
     layout(true);
     liveAccountDetails = this;
-    submitButton->setAlpha(signUpAllowed() ? kEnabled : kDisabled);
+    submitButton->setAlpha(TaviraSignIn::isSignUpAllowed() ? kEnabled : kDisabled);
 }
 
 TaviraAccountDetails::~TaviraAccountDetails() {
@@ -248,7 +243,7 @@ void TaviraAccountDetails::buttonTapped(hal::Button* button) {
         }
     } else if (button == nullptr || button != submitButton.get()) {
         hal::debugPrint("Unknown button pressed!");
-    } else if (signUpAllowed()) {
+    } else if (TaviraSignIn::isSignUpAllowed()) {
         submit();
     }
 }
@@ -274,11 +269,11 @@ void TaviraAccountDetails::submit() {
     }
     TaviraSignUp* signUp = flowPage<TaviraSignUp>(TAVIRA_SCREEN_SIGN_UP);
     const std::string country = signUp != nullptr ? signUp->getCountryCode() : std::string();
-    // Cleared before the request: a refusal answers at once and must find the flag to set again.
-    canGoBackFlag = false;
     TaviraServices::instance().createAccount(emailInput->getEnteredText(), passwordInput->getEnteredText(),
                                              nicknameInput->getEnteredText(), dateOfBirth(signUp), country,
                                              newsletterToggle->isToggled() ? 1 : 0, this);
+    // After the call: a refusal answers at once, and the creation that caused it is still outstanding.
+    canGoBackFlag = false;
     if (TaviraSignIn* signIn = flowPage<TaviraSignIn>(TAVIRA_SCREEN_SIGN_IN)) {
         signIn->startSignUpCooldown();
     }

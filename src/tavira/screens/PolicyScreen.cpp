@@ -149,7 +149,8 @@ void TaviraPolicyScreen::onGoBack() {
 }
 
 void TaviraPolicyScreen::setHeading(const std::string& heading, const std::string& body) {
-    if (!HAL_ASSERT(titleLabel) || !HAL_ASSERT(policyLabel)) {
+    const bool hasTitle = HAL_ASSERT(titleLabel);
+    if (!HAL_ASSERT(policyLabel) || !hasTitle) {
         return;
     }
     if (subtitleLabel) {
@@ -239,7 +240,8 @@ void TaviraPolicyScreen::closeDocument(bool accepted) {
 }
 
 void TaviraPolicyScreen::relayout() {
-    if (!HAL_ASSERT(titleLabel) || !HAL_ASSERT(policyLabel)) {
+    const bool hasTitle = HAL_ASSERT(titleLabel);
+    if (!HAL_ASSERT(policyLabel) || !hasTitle) {
         return;
     }
     hal::debugPrint("Updating Layout!");

@@ -42,7 +42,6 @@ TaviraSignIn::TaviraSignIn() : TaviraScreen(false, 0) {
     buildFields();
     buildToggle();
     buildButtons();
-    layout(true);
     if (!isSignInAllowed()) {
         signInButton->setAlpha(kDimmedAlpha);
     }

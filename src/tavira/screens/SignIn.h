@@ -39,7 +39,7 @@ public:
     TaviraSignIn();
     ~TaviraSignIn() override;
 
-    /// Advances the running cool-downs, and carries out a tap that waits for the country list.
+    /// Advances the running cool-downs.
     void update(float dt) override;
     void buttonTapped(hal::Button* button) override;
     void buttonMoved(hal::Button*) override {}
@@ -105,8 +105,6 @@ private:
     void keepTappedButton(hal::Button* button);
     void releaseTappedButton();
     bool countryListReady();
-    void requestCountries();
-    void waitForCountries();
     void carryOutRememberedTap();
     void startSignInCooldown();
     void requestSignIn();
@@ -129,6 +127,4 @@ private:
     hal::SmartPointer<hal::Label> identifierLabel;
     hal::SmartPointer<hal::Label> passwordLabel;
     hal::SmartPointer<hal::Label> autoSignInLabel;
-    /// The remembered tap waits for a country request that was already under way when it came.
-    bool waitingForCountries = false;
 };

@@ -53,9 +53,6 @@ void TaviraSignIn::letGoOfCooldowns() {
 }
 
 void TaviraSignIn::update(float dt) {
-    if (waitingForCountries) {
-        waitForCountries();
-    }
     updateSignInTimer(dt);
     updateSignUpTimer(dt);
 }

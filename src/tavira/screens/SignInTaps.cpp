@@ -110,44 +110,18 @@ void TaviraSignIn::keepTappedButton(hal::Button* button) {
 
 void TaviraSignIn::releaseTappedButton() {
     lastTappedButton.reset();
-    waitingForCountries = false;
 }
 
-/// Sign-in and sign-up both need the sign-up page's country list. Without it the tap is kept and carried out once the
-/// list is in: a request already under way is waited for (asking again would only be refused), else one is made.
+/// Sign-in and sign-up both need the sign-up page's country list. Without it the tap is kept and this page asks for
+/// the list; the tap is carried out when the list comes in.
 bool TaviraSignIn::countryListReady() {
     TaviraSignUp* signUp = signUpScreen();
     if (signUp == nullptr || signUp->countriesLoaded) {
         return true;
     }
-    if (TaviraServices::instance().isGetCountriesPending()) {
-        waitingForCountries = true;
-    } else {
-        requestCountries();
-    }
-    return false;
-}
-
-void TaviraSignIn::requestCountries() {
-    if (TaviraSignUp* signUp = signUpScreen()) {
-        signUp->countriesRetried = false;
-    }
+    signUp->countriesRetried = false;
     TaviraServices::instance().getCountries(this);
-}
-
-/// Each tick while a tap waits: the list may have come to the sign-up page, or its request may have ended without
-/// one, in which case this page asks for itself.
-void TaviraSignIn::waitForCountries() {
-    TaviraSignUp* signUp = signUpScreen();
-    if (!lastTappedButton) {
-        waitingForCountries = false;
-    } else if (signUp == nullptr || signUp->countriesLoaded) {
-        waitingForCountries = false;
-        carryOutRememberedTap();
-    } else if (!TaviraServices::instance().isGetCountriesPending()) {
-        waitingForCountries = false;
-        requestCountries();
-    }
+    return false;
 }
 
 void TaviraSignIn::carryOutRememberedTap() {
@@ -172,8 +146,7 @@ void TaviraSignIn::countriesFailed(int32_t) {
         TaviraServices::instance().getCountries(this);
         return;
     }
-    // The remembered tap waits for the alert to close and is then dropped; it asks for no further list.
-    waitingForCountries = false;
+    // The remembered tap waits for the alert to close and is then dropped.
     screens::showAlert("FailedToGetCountriesTitle", "FailedToGetCountriesDescription", this);
 }
 

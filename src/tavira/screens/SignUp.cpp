@@ -80,21 +80,17 @@ FieldOrder fieldOrder(const std::string& language, const std::string& locale) {
     return {FIELD_DAY, FIELD_MONTH, FIELD_YEAR};
 }
 
-/// Leading blanks skipped, then digits up to the first other character; 0 with none. Saturates.
+/// Leading blanks skipped, then digits up to the first other character (a sign is one); 0 with none. Saturates.
 int32_t readNumber(const std::string& typed) {
     const char* at = typed.c_str();
     while (std::isspace(static_cast<unsigned char>(*at))) {
-        ++at;
-    }
-    const bool negative = *at == '-';
-    if (*at == '-' || *at == '+') {
         ++at;
     }
     int64_t value = 0;
     for (; std::isdigit(static_cast<unsigned char>(*at)); ++at) {
         value = std::min<int64_t>(value * 10 + (*at - '0'), INT32_MAX);
     }
-    return static_cast<int32_t>(negative ? -value : value);
+    return static_cast<int32_t>(value);
 }
 
 bool isPlausibleDate(int32_t day, int32_t month, int32_t year) {
@@ -319,10 +315,9 @@ void TaviraSignUp::validateAgeFailed(int32_t code) {
 }
 
 void TaviraSignUp::countriesReceived(const std::vector<std::string>& codes, const std::vector<std::string>& names) {
-    if (countriesLoaded) {
-        return;
+    if (codes.size() != names.size()) {
+        hal::reportAssertion("Codes.size() == Names.size()", __LINE__, __FILE__);
     }
-    HAL_ASSERT(codes.size() == names.size());
     std::vector<std::pair<std::string, std::string>> countries; // Name, code.
     for (size_t i = 0; i < std::min(codes.size(), names.size()); ++i) {
         countries.emplace_back(names[i], codes[i]);

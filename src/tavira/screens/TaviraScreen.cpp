@@ -4,12 +4,22 @@
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/Geometry.h"
 
+#include <string>
+
 namespace {
 
 /// The account screens fill the flow's content view; before the flow exists they have no size.
 hal::Size contentSize() {
     Tavira* flow = Tavira::instance();
     return flow != nullptr ? flow->getContentView()->getSize() : hal::Size{0.0f, 0.0f};
+}
+
+/// A picture that the bundle's catalogue lacks is a fault of the bundle, not of the code: it gets the lines of the
+/// failed check "up" without the stop, so that it costs the button its picture and never the run.
+void reportMissingPicture(int line) {
+    hal::debugPrintString("Assert up failed");
+    hal::debugPrintString((" on line " + std::to_string(line)).c_str());
+    hal::debugPrintString((std::string(" in file ") + __FILE__).c_str());
 }
 
 /// Design points by TaviraTextSize.
@@ -71,10 +81,13 @@ void TaviraScreen::setupLabel(const hal::SmartPointer<hal::Label>& label, const 
 void TaviraScreen::setupButton(const hal::SmartPointer<hal::Button>& button, const std::string& text,
                                hal::Button::ButtonTappedDelegate* tapDelegate, const hal::SmartPointer<hal::Image>& up,
                                const hal::SmartPointer<hal::Image>& pressed, const hal::Colour& colour) {
-    // A picture the catalogue lacks has had its line already; the button is then left out.
-    if (!HAL_ASSERT(button) || !up) {
+    if (!up) {
+        reportMissingPicture(__LINE__);
+    }
+    if (!HAL_ASSERT(button)) {
         return;
     }
+    // Without its picture the button is still styled and added: the page's rules measure against it.
     button->setBackgroundImages(up, pressed);
     button->setText(text);
     button->setTextColour(colour);

@@ -133,12 +133,7 @@ TEST(AccountDetailsPage, ASubmitWithinTheCooldownDoesNothing) {
     EXPECT_FALSE(d.page.canGoBack());
 }
 
-struct SilentCreation final : TvCreateAccountDelegate {
-    void createAccountFailed(int32_t) override {}
-    void createAccountSucceeded() override {}
-};
-
-TEST(AccountDetailsPage, BackWaitsForAnOutstandingRequestButNotForARefusedOne) {
+TEST(AccountDetailsPage, BackWaitsForAnOutstandingRequestEvenAfterARefusedOne) {
     {
         DetailsPage d;
         d.Fill("Harbourmaster", "harbour@example.com", "tide", "tide");
@@ -147,18 +142,22 @@ TEST(AccountDetailsPage, BackWaitsForAnOutstandingRequestButNotForARefusedOne) {
         d.pages.Tick();
         EXPECT_EQ(d.pages.Flow().getCurrentScreenId(), TAVIRA_SCREEN_ACCOUNT_DETAILS);
     }
-    // Another account request runs, so the facade refuses this one at once; the page must still let the player go.
+    // An earlier creation of the page is still outstanding, so the facade refuses this one at once. The earlier one
+    // keeps the page from going back until it ends, as it does here with no hosts set.
     DetailsPage d;
-    SilentCreation other;
-    TaviraServices::instance().createAccount("x@example.com", "p", "x", "1/1/1990", "GB", 0, &other);
+    d.pages.Tick(kCooldownTicks); // the first page's submit started the sign-up cool-down
+    TaviraServices::instance().createAccount("x@example.com", "p", "x", "1/1/1990", "GB", 0, &d.page);
     d.Fill("Harbourmaster", "harbour@example.com", "tide", "tide");
     d.Submit();
-    EXPECT_TRUE(d.page.canGoBack());
-    CloseAlert(d.pages);
+    EXPECT_FALSE(d.page.canGoBack());
+    d.pages.Tap(*d.page.getBackButton());
+    EXPECT_EQ(d.pages.Flow().getCurrentScreenId(), TAVIRA_SCREEN_ACCOUNT_DETAILS);
+
+    ASSERT_TRUE(d.pages.TickUntil([&] { return d.page.canGoBack(); }));
+    d.pages.DismissAlerts();
     d.pages.Tap(*d.page.getBackButton());
     Settle(d.pages);
     EXPECT_EQ(d.pages.Flow().getCurrentScreenId(), TAVIRA_SCREEN_ONLINE_POLICIES);
-    TaviraServices::instance().withdraw(&other);
 }
 
 TEST(AccountDetailsPage, TheNicknameTakesSixteenCharacters) {

@@ -173,8 +173,9 @@ TEST(TaviraSignIn, TheToggleStoresAutomaticSignIn) {
 
 TEST(TaviraSignIn, CountryFailuresAreRetriedOnceThenReported) {
     test::AccountScreens screens;
-    // The sign-up page's own request and its retry have failed by now.
-    screens.Tick(6);
+    // The sign-up page's own request and its retry fail first.
+    ASSERT_TRUE(screens.TickUntil(
+        [&] { return screens.SignUp().countriesRetried && !TaviraServices::instance().isGetCountriesPending(); }));
     screens.SignIn().setCredentials("someone", "pw");
     screens.Tap(*screens.SignIn().getSignInButton());
     ASSERT_TRUE(screens.WaitForAlert());
@@ -184,9 +185,9 @@ TEST(TaviraSignIn, CountryFailuresAreRetriedOnceThenReported) {
     EXPECT_FALSE(TaviraServices::instance().isGetCountriesPending());
 }
 
-// A second tap that waits for the page's own country request ends with that request's alert: while the alert is
-// open the page asks for no further list.
-TEST(TaviraSignInCountries, ATapWaitingForTheListAsksNoMoreOnceTheFailureIsShown) {
+// A tap while the sign-in page's own country request is on its way: its next request is refused at once, the retry
+// too, and the failure is shown; the request already under way is the last one asked for.
+TEST(TaviraSignInCountries, ATapWhileThePagesOwnRequestRunsIsReportedAtOnce) {
     test::AccountServiceFixture service; // serves no country list
     ASSERT_TRUE(service.Ready()) << "the loopback account service did not start";
     test::AccountScreens screens;
@@ -197,11 +198,12 @@ TEST(TaviraSignInCountries, ATapWaitingForTheListAsksNoMoreOnceTheFailureIsShown
     TaviraSignIn& page = screens.SignIn();
     screens.Tap(*page.getSignInButton());
     ASSERT_TRUE(TaviraServices::instance().isGetCountriesPending()) << "the page asks for the list itself";
+    EXPECT_EQ(screens.AlertMessage(), "");
     screens.Tap(*page.getSignUpButton());
-    ASSERT_TRUE(screens.WaitForAlert(200));
+    ASSERT_TRUE(screens.WaitForAlert());
     EXPECT_EQ(screens.AlertTitle(), test::AccountScreens::Text("FailedToGetCountriesTitle"));
     screens.TickUntil([] { return false; }, 40);
-    EXPECT_EQ(Count(service.RequestLog(), "/countries/"), 4u) << "the sign-in page's request and its one retry";
+    EXPECT_EQ(Count(service.RequestLog(), "/countries/"), 3u) << "the retry was spent on the refused request";
     EXPECT_TRUE(screens.Showing(TAVIRA_SCREEN_SIGN_IN));
 }
 
@@ -246,18 +248,35 @@ TEST_F(TaviraSignInService, AWrongPasswordShowsIncorrectLoginDetailsAndTheButton
     EXPECT_EQ(page.getSignInButton()->getAlpha(), 1.0f);
 }
 
-TEST_F(TaviraSignInService, ATapWhileTheCountryListIsComingWaitsForItAndFillsTheListOnce) {
+// A tap while the sign-up page's own country request is on its way is refused with the country alert and then
+// dropped; the list still arrives, and the next tap goes through.
+TEST_F(TaviraSignInService, ATapWhileTheCountryListIsComingIsRefusedAndTheNextGoesThrough) {
     enum Tapped { SIGN_IN, SIGN_UP };
     for (const Tapped tapped : {SIGN_IN, SIGN_UP}) {
         test::AccountScreens screens;
-        // The sign-up page asked for the list as it was built; it has not come yet.
         ASSERT_TRUE(TaviraServices::instance().isGetCountriesPending());
         TaviraSignIn& page = screens.SignIn();
         page.setCredentials("nobody@example.com", "wrong password");
         const size_t attempts = Count(service.RequestLog(), "CreateTicketTv3");
-        screens.Tap(tapped == SIGN_IN ? *page.getSignInButton() : *page.getSignUpButton());
-        EXPECT_EQ(screens.AlertMessage(), "");
+        hal::Button& button = tapped == SIGN_IN ? *page.getSignInButton() : *page.getSignUpButton();
+        screens.Tap(button);
+        ASSERT_TRUE(screens.WaitForAlert());
+        EXPECT_EQ(screens.AlertTitle(), test::AccountScreens::Text("FailedToGetCountriesTitle"));
+        EXPECT_EQ(screens.AlertMessage(), test::AccountScreens::Text("FailedToGetCountriesDescription"));
+        ASSERT_TRUE(screens.TickUntil([&] { return screens.SignUp().countriesLoaded; }));
+        screens.DismissAlerts();
+        screens.Tick(10);
+        EXPECT_EQ(Count(service.RequestLog(), "CreateTicketTv3"), attempts) << "the refused tap was dropped";
+        EXPECT_TRUE(screens.Showing(TAVIRA_SCREEN_SIGN_IN));
+        EXPECT_TRUE(TaviraSignIn::isSignInAllowed());
 
+        const hal::DropDownList& list = *screens.SignUp().getCountryList();
+        auto* platform =
+            dynamic_cast<iosDropDownListImpl*>(ViewFactoryHolder::GetFactory()->getView(list.getPlatformHandle()));
+        ASSERT_NE(platform, nullptr);
+        EXPECT_EQ(platform->getDataSource().count(), 2);
+
+        screens.Tap(button);
         if (tapped == SIGN_IN) {
             ASSERT_TRUE(screens.TickUntil([&] { return Count(service.RequestLog(), "CreateTicketTv3") > attempts; }));
             ASSERT_TRUE(screens.WaitForAlert(200));
@@ -268,11 +287,6 @@ TEST_F(TaviraSignInService, ATapWhileTheCountryListIsComingWaitsForItAndFillsThe
             ASSERT_TRUE(screens.TickUntil([&] { return screens.Showing(TAVIRA_SCREEN_SIGN_UP); }));
             EXPECT_EQ(screens.AlertMessage(), "");
         }
-        const hal::DropDownList& list = *screens.SignUp().getCountryList();
-        auto* platform =
-            dynamic_cast<iosDropDownListImpl*>(ViewFactoryHolder::GetFactory()->getView(list.getPlatformHandle()));
-        ASSERT_NE(platform, nullptr);
-        EXPECT_EQ(platform->getDataSource().count(), 2);
     }
 }
 

@@ -37,7 +37,8 @@ struct Journey {
                                 "<Doc><Version>7</Version><Text>The terms of service.</Text></Doc>");
         screens = std::make_unique<AccountScreens>();
         Settle(*screens);
-        return true;
+        // The sign-in page refuses its buttons until the country list is in.
+        return screens->TickUntil([this] { return screens->SignUp().countriesLoaded; });
     }
     bool TapUntil(hal::Button& button, int page) {
         screens->Tap(button);

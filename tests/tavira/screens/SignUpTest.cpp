@@ -104,10 +104,6 @@ TEST_F(TaviraSignUpService, CountriesComeSortedByNameThenCodeAndTheFirstIsPicked
     EXPECT_THAT(Codes(*page.getCountryList()), testing::ElementsAre("AD", "ZB", "NO", "TT", "GB"));
     EXPECT_EQ(Entries(*page.getCountryList()).getDataEntry(3)->country, "Trinidad & Tobago");
     EXPECT_EQ(page.getCountryCode(), "AD");
-
-    // A second list changes nothing: the page is filled once.
-    page.countriesReceived({"FR"}, {"France"});
-    EXPECT_EQ(Entries(*page.getCountryList()).count(), 5);
 }
 
 TEST_F(TaviraSignUpService, TheDateGoesOutAsTypedOnlyWhenItIsPlausible) {
@@ -124,6 +120,7 @@ TEST_F(TaviraSignUpService, TheDateGoesOutAsTypedOnlyWhenItIsPlausible) {
                           {"0", "5", "1990", nullptr},
                           {"32", "5", "1990", nullptr},
                           {"5", "13", "1990", nullptr},
+                          {"+5", "5", "1990", nullptr}, // a sign ends the number before it starts
                           {"", "", "", nullptr}};
     for (const Case& c : cases) {
         const size_t checksBefore = Count(service.RequestLog(), "ValidateAge");

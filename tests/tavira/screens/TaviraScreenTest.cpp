@@ -28,15 +28,20 @@ TEST(TaviraScreenBase, ContentGoesIntoTheScrollViewOnlyWhenThePageScrolls) {
     }
 }
 
-TEST(TaviraScreenBase, AButtonWhosePictureTheCatalogueLacksIsLeftOutWithoutStopping) {
+// A picture the catalogue lacks is reported without the stop, and the button is still styled and added, so that the
+// rules of the page's other elements can measure against it.
+TEST(TaviraScreenBase, AButtonWithoutItsPictureIsReportedAndStillAdded) {
     FakeHalPlatform platform;
     const hal::SmartPointer<TaviraScreen> page(new TaviraScreen(false, 0));
     const hal::SmartPointer<hal::Button> button(new hal::Button());
     const auto stops = [&] { return platform.debug->aborts + platform.debug->breaks; };
-    const int before = stops(); // these fakes make no platform button
+    const int before = stops();
+    testing::internal::CaptureStderr();
     page->setupButton(button, "Go", nullptr, nullptr, nullptr, hal::namedColour::white);
-    EXPECT_EQ(button->getSuperview(), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(button->getSuperview(), page.get());
     EXPECT_EQ(stops(), before);
+    EXPECT_EQ(log.rfind("Assert up failed\n on line ", 0), 0u) << log;
 }
 
 TEST(TaviraScreenBase, SizeClassesGiveTheirDesignPoints) {
