@@ -14,14 +14,6 @@ hal::Size contentSize() {
     return flow != nullptr ? flow->getContentView()->getSize() : hal::Size{0.0f, 0.0f};
 }
 
-/// A picture that the bundle's catalogue lacks is a fault of the bundle, not of the code: it gets the lines of the
-/// failed check "up" without the stop, so that it costs the button its picture and never the run.
-void reportMissingPicture(int line) {
-    hal::debugPrintString("Assert up failed");
-    hal::debugPrintString((" on line " + std::to_string(line)).c_str());
-    hal::debugPrintString((std::string(" in file ") + __FILE__).c_str());
-}
-
 /// Design points by TaviraTextSize.
 constexpr float kTextSizes[] = {10.0f, 18.0f, 36.0f};
 
@@ -81,9 +73,9 @@ void TaviraScreen::setupLabel(const hal::SmartPointer<hal::Label>& label, const 
 void TaviraScreen::setupButton(const hal::SmartPointer<hal::Button>& button, const std::string& text,
                                hal::Button::ButtonTappedDelegate* tapDelegate, const hal::SmartPointer<hal::Image>& up,
                                const hal::SmartPointer<hal::Image>& pressed, const hal::Colour& colour) {
-    if (!up) {
-        reportMissingPicture(__LINE__);
-    }
+    // A picture that the bundle's catalogue lacks is a fault of the bundle: it costs the button its picture, never
+    // the run.
+    HAL_REPORT(up);
     if (!HAL_ASSERT(button)) {
         return;
     }
