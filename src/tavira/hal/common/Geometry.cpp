@@ -13,9 +13,9 @@ float Point::length() const {
     return std::sqrt(x * x + y * y);
 }
 
-Size Size::operator/(float divisor) const {
-    HAL_ASSERT(divisor != 0);
-    return {width / divisor, height / divisor};
+Size Size::operator/(float value) const {
+    HAL_ASSERT(value != 0);
+    return {width / value, height / value};
 }
 
 CanvasMetrics& getCanvasMetrics() {

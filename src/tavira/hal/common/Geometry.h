@@ -31,7 +31,7 @@ struct Size {
     /// Component by component.
     Size operator*(const Size& other) const { return {width * other.width, height * other.height}; }
     /// A divisor of 0 is reported; the division happens all the same.
-    Size operator/(float divisor) const;
+    Size operator/(float value) const;
     bool operator==(const Size&) const = default;
 };
 

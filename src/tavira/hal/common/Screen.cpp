@@ -1,6 +1,5 @@
 #include "tavira/hal/common/Screen.h"
 
-#include "tavira/hal/common/AlertBox.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/Image.h"
 #include "tavira/hal/common/ViewManager.h"
@@ -8,7 +7,6 @@
 #include "tavira/hal/ios/iosViewFactory.h"
 
 #include <cmath>
-#include <vector>
 
 namespace hal {
 namespace {
@@ -31,17 +29,6 @@ struct EntryLog {
     EntryLog& operator=(const EntryLog&) = delete;
 };
 
-/// Alerts lose their page with the screen's children; each is dismissed then.
-std::vector<SmartPointer<AlertBox>> alertsShownOn(Screen& screen) {
-    std::vector<SmartPointer<AlertBox>> alerts;
-    for (int i = 0; i < screen.getNumSubviews(); ++i) {
-        if (SmartPointer<AlertBox> alert = smartCast<AlertBox>(screen.getSubview(i))) {
-            alerts.push_back(alert);
-        }
-    }
-    return alerts;
-}
-
 } // namespace
 
 Screen::Screen(const std::string& screenName, const std::string& splashName) : View(false) {
@@ -61,8 +48,7 @@ void Screen::setTransform(const Transform& transform) {
 }
 
 void Screen::applyFrame() {
-    const Point position = getPosition();
-    const Size size = getSize();
+    const auto [position, size] = storedFrame();
     if (std::isnan(position.x) || std::isnan(position.y) || std::isnan(size.width) || std::isnan(size.height)) {
         debugPrint("Bounds isNAN");
         return;
@@ -73,12 +59,8 @@ void Screen::applyFrame() {
 }
 
 void Screen::cleanup() {
-    const std::vector<SmartPointer<AlertBox>> alerts = alertsShownOn(*this);
     removeFromSuperview();
     detachAllSubviews();
-    for (const SmartPointer<AlertBox>& alert : alerts) {
-        alert->dismissIfTakenAway();
-    }
     platformcleanup();
 }
 

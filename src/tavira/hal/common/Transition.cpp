@@ -14,8 +14,11 @@ namespace {
 constexpr float kProgressPerSecond = 6.0f; ///< A view transition lasts a sixth of a second.
 constexpr float kPi = 3.1415927f;
 
-bool viewsHaveNoRules(View& oldView, View& newView) {
-    return HAL_ASSERT(oldView.getNumberRules() == 0 && newView.getNumberRules() == 0);
+/// Kinds 0 to 4 set positions and sizes that rules would move again.
+void checkViewsHaveNoRules(View& oldView, View& newView) {
+    if (oldView.getNumberRules() != 0 || newView.getNumberRules() != 0) {
+        reportAssertion("OldView->getNumberRules() == 0 && NewView->getNumberRules() == 0", __LINE__, __FILE__);
+    }
 }
 
 } // namespace
@@ -96,14 +99,14 @@ void Transition::applyKind(float eased) {
 }
 
 void Transition::slideHorizontally(float eased) {
-    viewsHaveNoRules(*oldView, *newView);
+    checkViewsHaveNoRules(*oldView, *newView);
     const float x = start.x * (1.0f - eased) + end.x * eased;
     newView->setPosition({x, newView->getPosition().y}, false);
     newView->applyFrame();
 }
 
 void Transition::slideVertically(float eased) {
-    viewsHaveNoRules(*oldView, *newView);
+    checkViewsHaveNoRules(*oldView, *newView);
     const float y = start.y * (1.0f - eased) + end.y * eased;
     newView->setPosition({newView->getPosition().x, y}, false);
     newView->applyFrame();
@@ -130,10 +133,9 @@ void Transition::pushVertically(float eased) {
 }
 
 void Transition::resize(float eased) {
-    viewsHaveNoRules(*oldView, *newView);
+    checkViewsHaveNoRules(*oldView, *newView);
     const Size size(start.x * (1.0f - eased) + end.x * eased, start.y * (1.0f - eased) + end.y * eased);
     newView->setSize(size, false);
-    newView->applyFrame();
     newView->layout(true);
 }
 

@@ -172,6 +172,8 @@ public:
 protected:
     /// Gives the view a handle cell holding the handle (widgets that make their own platform object).
     void setPlatformHandle(uint32_t handle);
+    /// The frame as stored: no layout runs and the transform is not applied.
+    Frame storedFrame() const { return {position, size}; }
 
 private:
     friend struct ViewLayoutPass;

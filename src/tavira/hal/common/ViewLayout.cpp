@@ -236,6 +236,19 @@ bool isKnownKind(int kind) {
     return kind >= RULE_LEFT_OF && kind <= RULE_SHIFT_LEFT_PERCENT_OF_WIDTH;
 }
 
+/// Whether the kind reads the superview's size. Only what a kind reads is asked for: asking a view for its size or
+/// position may lay it out.
+bool readsParent(int kind) {
+    return kind <= RULE_BELOW || (kind >= RULE_ALIGN_PARENT_LEFT && kind <= RULE_HEIGHT_OF_PARENT_KEEP_ASPECT) ||
+           (kind >= RULE_SHIFT_LEFT_PERCENT && kind <= RULE_SHIFT_UP_PERCENT) || kind == RULE_CENTRE_X_AT_PERCENT ||
+           kind == RULE_CENTRE_Y_AT_PERCENT;
+}
+
+/// Whether the kind reads the reference's size and position.
+bool readsReference(int kind) {
+    return kind <= RULE_BELOW_CENTRED || (kind >= RULE_WIDTH_OF_REFERENCE && kind <= RULE_HEIGHT_FROM_REFERENCE_WIDTH);
+}
+
 void applyRule(Work& work, const Measures& m, int kind) {
     if (kind <= RULE_BELOW) {
         edgeRule(work, m, kind);
@@ -273,15 +286,17 @@ struct ViewLayoutPass {
         Measures m;
         m.v = rule.value;
         m.parent = view.superview;
-        if (m.parent) {
+        if (m.parent && readsParent(rule.type)) {
             m.parentSize = m.parent->getSize();
         }
         // A reference that has been destroyed since the rule was made is no reference.
         if (rule.reference && !rule.watch.expired()) {
             heldReference = holdWhileShared(rule.reference);
             m.reference = rule.reference;
-            m.referencePosition = m.reference->getPosition();
-            m.referenceSize = m.reference->getSize();
+            if (readsReference(rule.type)) {
+                m.referencePosition = m.reference->getPosition();
+                m.referenceSize = m.reference->getSize();
+            }
         }
         return m;
     }
@@ -313,7 +328,8 @@ struct ViewLayoutPass {
         if (work.h != view.layoutSize.height) {
             result.height = work.h;
         }
-        if (View* parent = view.superview) {
+        View* parent = view.superview;
+        if (parent && (result.width == kMatchParent || result.height == kMatchParent)) {
             const Size parentSize = parent->getSize();
             if (result.width == kMatchParent && parentSize.width != kMatchParent) {
                 result.width = parentSize.width;

@@ -175,19 +175,19 @@ iosShape* iosDrawingViewImpl::shapeAt(int index, const char* method, int line) {
 }
 
 iosShape* iosDrawingViewImpl::getEntry(int index) {
-    return shapeAt(index, __PRETTY_FUNCTION__, __LINE__);
+    return shapeAt(index, "-[iosDrawingViewImpl getEntry:]", __LINE__);
 }
 
 iosShape* iosDrawingViewImpl::getShape(int index) {
-    return shapeAt(index, __PRETTY_FUNCTION__, __LINE__);
+    return shapeAt(index, "-[iosDrawingViewImpl getShape:]", __LINE__);
 }
 
 iosPolygon* iosDrawingViewImpl::getPolygon(int index) {
-    return dynamic_cast<iosPolygon*>(shapeAt(index, __PRETTY_FUNCTION__, __LINE__));
+    return dynamic_cast<iosPolygon*>(shapeAt(index, "-[iosDrawingViewImpl getPolygon:]", __LINE__));
 }
 
 iosPolyLine* iosDrawingViewImpl::getPolyLine(int index) {
-    return dynamic_cast<iosPolyLine*>(shapeAt(index, __PRETTY_FUNCTION__, __LINE__));
+    return dynamic_cast<iosPolyLine*>(shapeAt(index, "-[iosDrawingViewImpl getPolyLine:]", __LINE__));
 }
 
 void iosDrawingViewImpl::setBounds(const hal::Frame& bounds) {

@@ -125,8 +125,8 @@ void iosScreenImpl::applyViewController(const std::shared_ptr<iosViewController>
         return;
     }
     copyOrientation(*controller);
-    if (isSplash(visible) && isSplash(controller.get())) {
-        HAL_ASSERT(controller != viewController);
+    if (isSplash(visible) && isSplash(controller.get()) && controller == viewController) {
+        hal::reportAssertion("_viewController != self.viewController", __LINE__, __FILE__);
     }
     // No controller shown counts as a landscape one.
     if (isPortrait(visible) != isPortrait(controller.get())) {

@@ -230,7 +230,9 @@ void iosViewImpl::cleanup() {
     if (!view) {
         return;
     }
-    HAL_ASSERT((view->Superview() == nullptr) && (view->Subviews().size() == 0));
+    if (view->Superview() != nullptr || !view->Subviews().empty()) {
+        hal::reportAssertion("(view.superview == nil) && (view.subviews.count == 0)", __LINE__, __FILE__);
+    }
     view->RemoveFromSuperview();
     removeAllSubviews();
     cleanTiledLayers();
@@ -325,7 +327,9 @@ void iosViewImpl::updateTextureLayer_NonTiled() {
 
 void iosViewImpl::updateTextureLayer_Tiled() {
     cleanTiledLayers();
-    HAL_ASSERT(tiledLayers.size() == 0);
+    if (!tiledLayers.empty()) {
+        hal::reportAssertion("tiledLayers.count == 0", __LINE__, __FILE__);
+    }
     const std::shared_ptr<Desktop::NativeImage> atlas = image->getImage();
     const Desktop::ViewRect rect = image->getRect();
     const double scale = tiledScale;

@@ -190,7 +190,7 @@ TEST(AlertBoxTest, AnAlertThatAScreensCleanupTookAwayIsDismissedAndTheNextShowsO
     EXPECT_EQ(scene.box->getSuperview(), scene.screen.get());
 }
 
-TEST(AlertBoxTest, SettingTheScreenAgainDismissesTheShownAlertAtOnceSoTheNewPageIsNotBlocked) {
+TEST(AlertBoxTest, SettingTheScreenAgainTakesTheShownAlertAwayAndItsNextUpdateDismissesIt) {
     NativeHalPlatform platform;
     AlertScene scene(platform);
     scene.showScreen();
@@ -200,6 +200,8 @@ TEST(AlertBoxTest, SettingTheScreenAgainDismissesTheShownAlertAtOnceSoTheNewPage
     ASSERT_TRUE(scene.box->isShowing());
 
     scene.screen->onScreenLoaded();
+    EXPECT_EQ(scene.box->getSuperview(), nullptr);
+    scene.box->update(kTick);
     EXPECT_FALSE(scene.box->isShowing());
     EXPECT_EQ(scene.box->getNumAlertsQueued(), 0u);
     EXPECT_FALSE(scene.box->getMessageLabel());

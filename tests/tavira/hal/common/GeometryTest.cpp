@@ -39,7 +39,7 @@ TEST(Geometry, DividingASizeByZeroIsReportedAndStillDivides) {
     testing::internal::CaptureStderr();
     const Size result = Size{1.0f, 0.0f} / 0.0f;
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.rfind("Assert divisor != 0 failed\n", 0), 0u) << log;
+    EXPECT_EQ(log.rfind("Assert value != 0 failed\n", 0), 0u) << log;
     EXPECT_EQ(platform.debug->aborts, 1);
     EXPECT_TRUE(std::isinf(result.width));
     EXPECT_TRUE(std::isnan(result.height));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace hal {
 namespace {
 
@@ -132,7 +134,11 @@ TEST(DrawingViewTest, AnIndexOutsideTheShapesIsReported) {
     NativeHalPlatform platform;
     iosDrawingViewImpl drawing;
     drawing.createPolyLine();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(drawing.getShape(-1), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("error : id is invalid?! -[iosDrawingViewImpl getShape:] ", 0), 0u) << log;
+    EXPECT_NE(log.find("Assert false failed\n"), std::string::npos) << log;
     EXPECT_EQ(drawing.getShape(1), nullptr);
     EXPECT_NE(drawing.getShape(0), nullptr);
     EXPECT_EQ(drawing.getPolygon(0), nullptr) << "a poly-line is no polygon";

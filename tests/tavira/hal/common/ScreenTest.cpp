@@ -65,10 +65,16 @@ TEST(ScreenTest, OnlyTheSizeReachesThePlatformAndNotANaNFrame) {
     NativeHalPlatform platform;
     ScreenScene scene(platform);
     Desktop::NativeView& root = *scene.platformScreen().getInnerView();
+    SmartPointer<View> child(new View());
+    child->addRule(RULE_WIDTH_OF_PARENT, nullptr, 50.0f);
+    scene.screen->addView(child);
     scene.screen->setFrame({{30, 40}, {200, 100}}, false);
-    scene.screen->applyFrame();
     EXPECT_EQ(root.Bounds().width, 200);
     EXPECT_EQ(root.Bounds().height, 100);
+    EXPECT_TRUE(child->isLayoutDirty()) << "pushing the frame lays nothing out";
+    scene.screen->setTransform({2, 0, 0, 2, 0, 0});
+    scene.screen->applyFrame();
+    EXPECT_EQ(root.Bounds().width, 200) << "the stored size, not the transformed one";
     const float nan = std::numeric_limits<float>::quiet_NaN();
     scene.screen->setFrame({{nan, 0}, {300, 300}}, false);
     scene.screen->applyFrame();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace hal {
 namespace {
 
@@ -75,7 +77,11 @@ TEST(TransitionTest, ViewsWithRulesAreReportedOnEveryStep) {
     const SmartPointer<View> newView = viewAt(0.0f, 100.0f);
     newView->addRule(RULE_SHIFT_DOWN, nullptr, 5.0f);
     new Transition(oldView, newView, TRANSITION_SLIDE_VERTICAL, nullptr, false);
+    testing::internal::CaptureStderr();
     TransitionManager::instance().update(0.1f);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("Assert OldView->getNumberRules() == 0 && NewView->getNumberRules() == 0 failed\n", 0), 0u)
+        << log;
     TransitionManager::instance().update(0.1f);
     EXPECT_EQ(platform.debug->aborts, 2);
     TransitionManager::instance().update(0.1f);

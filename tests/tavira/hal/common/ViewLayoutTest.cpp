@@ -208,6 +208,22 @@ TEST(ViewLayout, ADestroyedReferenceCountsAsNone) {
     EXPECT_FLOAT_EQ(family.child->getPosition().x, 20.0f);
 }
 
+TEST(ViewLayout, ARuleAsksTheSuperviewAndTheReferenceOnlyForWhatItReads) {
+    // Asking a view without rules for its size or position lays it out, which leaves it clean.
+    Family family;
+    family.child->addRule(hal::RULE_SHIFT_RIGHT, family.sibling, 4);
+    family.child->addRule(hal::RULE_SHIFT_DOWN, family.sibling, 2);
+    family.child->layout(false);
+    EXPECT_TRUE(family.parent->isLayoutDirty());
+    EXPECT_TRUE(family.sibling->isLayoutDirty());
+    EXPECT_EQ(family.child->getPosition(), Point(4, 2));
+
+    family.child->addRule(hal::RULE_SHIFT_RIGHT_PERCENT, nullptr, 10);
+    family.child->layout(false);
+    EXPECT_FALSE(family.parent->isLayoutDirty());
+    EXPECT_FLOAT_EQ(family.child->getPosition().x, 24.0f);
+}
+
 TEST(ViewLayout, RuleChangesAndWhenTheyLayOut) {
     Family family;
     family.child->addRule(hal::RULE_WIDTH_OF_PARENT, nullptr, 50);
