@@ -8,9 +8,13 @@
 namespace hal {
 namespace {
 
-void reportLocation(int line, const char* file) {
+void reportLine(int line, const char* file) {
     debugPrintString((" on line " + std::to_string(line)).c_str());
     debugPrintString((std::string(" in file ") + file).c_str());
+}
+
+void reportLocation(int line, const char* file) {
+    reportLine(line, file);
     debugAbort();
 }
 
@@ -56,6 +60,12 @@ uint64_t getTotalMemory() {
 bool reportAssertion(const char* condition, int line, const char* file) {
     reportCondition(condition);
     reportLocation(line, file);
+    return false;
+}
+
+bool reportFault(const char* condition, int line, const char* file) {
+    reportCondition(condition);
+    reportLine(line, file);
     return false;
 }
 

@@ -23,6 +23,9 @@ uint64_t getTotalMemory();
 bool reportAssertion(const char* condition, int line, const char* file);
 [[gnu::format(printf, 4, 5)]] bool reportAssertion(const char* condition, int line, const char* file,
                                                    const char* format, ...);
+/// The same lines without the stop, for a fault of the bundle: a picture that is missing or unreadable costs its
+/// image, never the run.
+bool reportFault(const char* condition, int line, const char* file);
 
 } // namespace hal
 
@@ -32,3 +35,5 @@ bool reportAssertion(const char* condition, int line, const char* file);
 /// The same with a printf-style message line after the condition.
 #define HAL_ASSERT_MSG(condition, ...)                                                                                 \
     (static_cast<bool>(condition) || ::hal::reportAssertion(#condition, __LINE__, __FILE__, __VA_ARGS__))
+/// The lines of HAL_ASSERT without the stop.
+#define HAL_REPORT(condition) (static_cast<bool>(condition) || ::hal::reportFault(#condition, __LINE__, __FILE__))

@@ -122,7 +122,7 @@ public:
     void setFont(const char* folder, const char* file, const char* face) override;
     void setNumberOfLines(int) override {}
 
-    /// Whether the change may go in; `replacement` has already lost its line feeds.
+    /// Whether the change may go in; `replacement` is the text as typed or pasted, line feeds included.
     bool shouldChangeCharacters(size_t replacedLength, std::string_view replacement) const;
     void textEdited();
     void didBeginEditing();
