@@ -179,12 +179,11 @@ void AlertBox::dismiss() {
     showing = false;
     viewsLoaded = false;
     setOnTappedDelegate(nullptr);
-    if (numAlertsQueued == 0) {
-        return;
+    if (numAlertsQueued > 0) {
+        std::move(queue.begin() + 1, queue.begin() + numAlertsQueued, queue.begin());
+        --numAlertsQueued;
+        queue[numAlertsQueued] = CreateParams();
     }
-    std::move(queue.begin() + 1, queue.begin() + numAlertsQueued, queue.begin());
-    --numAlertsQueued;
-    queue[numAlertsQueued] = CreateParams();
     // The next alert's countdown starts; building it marks the box as showing again.
     alertCreationTime = numAlertsQueued == 0 ? 0.0f : creationDelayOf(queue[0]);
 }
