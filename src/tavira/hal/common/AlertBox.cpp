@@ -87,13 +87,14 @@ void AlertBox::queueAlert(const CreateParams& params) {
     if (isQueued(params)) {
         return;
     }
-    // A full queue takes no more; the check that the sixteenth would fail is not made, since it stops the process.
     if (numAlertsQueued >= MAX_ALERT_BOXES) {
         return;
     }
     queue[numAlertsQueued] = params;
     queue[numAlertsQueued].queued = true;
     ++numAlertsQueued;
+    // The sixteenth fills the queue: it is reported, without the stop, since the alerts already queued still show.
+    HAL_REPORT(numAlertsQueued < MAX_ALERT_BOXES);
     if (!showing) {
         alertCreationTime = creationDelayOf(params);
         showing = true;
@@ -178,19 +179,13 @@ void AlertBox::dismiss() {
     showing = false;
     viewsLoaded = false;
     setOnTappedDelegate(nullptr);
-    if (numAlertsQueued == 0) {
-        return;
+    if (numAlertsQueued > 0) {
+        std::move(queue.begin() + 1, queue.begin() + numAlertsQueued, queue.begin());
+        --numAlertsQueued;
+        queue[numAlertsQueued] = CreateParams();
     }
-    std::move(queue.begin() + 1, queue.begin() + numAlertsQueued, queue.begin());
-    --numAlertsQueued;
-    queue[numAlertsQueued] = CreateParams();
-    if (numAlertsQueued == 0) {
-        alertCreationTime = 0.0f;
-    } else {
-        alertCreationTime = creationDelayOf(queue[0]);
-        // The next alert is pending from now on.
-        showing = true;
-    }
+    // The next alert's countdown starts; building it marks the box as showing again.
+    alertCreationTime = numAlertsQueued == 0 ? 0.0f : creationDelayOf(queue[0]);
 }
 
 void AlertBox::dismissIfTakenAway() {

@@ -198,16 +198,13 @@ void AlertBox::buildButtons() {
         }
         break;
     case ALERT_TYPE_YES_NO:
-        // The pictures come from the bundle's catalogue: one it lacks leaves its button out, with a line.
-        if (createParams.buttonAcceptImage) {
+        // The pictures come from the bundle's catalogue: one it lacks is reported without the stop, and its button
+        // is left out.
+        if (HAL_REPORT(createParams.buttonAcceptImage)) {
             acceptButton = makeButton(createParams.buttonAcceptImage, "YesKey", createParams.buttonWidthPercent);
-        } else {
-            debugPrint("AlertBox: no picture for the Yes button; it is left out");
         }
-        if (createParams.buttonCancelImage) {
+        if (HAL_REPORT(createParams.buttonCancelImage)) {
             cancelButton = makeButton(createParams.buttonCancelImage, "NoKey", createParams.buttonWidthPercent);
-        } else {
-            debugPrint("AlertBox: no picture for the No button; it is left out");
         }
         break;
     case ALERT_TYPE_TAP:

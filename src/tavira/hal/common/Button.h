@@ -40,7 +40,6 @@ public:
     void resizeFontToFit(bool shrink) override;
     void platformSetTextSize(float points) override;
 
-    /// Shows the text without keeping it.
     /// Shows the title; a button keeps no copy of it.
     void setText(const std::string& text) override;
     void controlEventTouchUpInside() override;

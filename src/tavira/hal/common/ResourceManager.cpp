@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -35,6 +37,21 @@ enum MipValue : int32_t {
     MIP_BORDER = 9,
     MIP_VALUE_COUNT = 10,
 };
+
+/// A fault of a catalogue, which is a file of the bundle: the lines of the failed check, the message led by the
+/// catalogue's path, without the stop. It costs the picture, never the run.
+[[gnu::format(printf, 4, 5)]] void reportCatalogueFault(const std::string& catalogue, const char* condition, int line,
+                                                        const char* format, ...) {
+    debugPrint("Assert %s failed", condition);
+    char message[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    debugPrint("%s: %s", catalogue.c_str(), message);
+    debugPrint(" on line %d", line);
+    debugPrint(" in file %s", __FILE__);
+}
 
 bool isScalar(const Variant& value) {
     return value.items.empty() && value.dictionary.empty();
@@ -65,13 +82,18 @@ ResourceManager::MipLevel readMipLevel(const Variant& mip) {
     return level;
 }
 
-/// The catalogue is a file of the bundle: a level of the wrong shape is left out with a line, never stopped at.
+/// The catalogue is a file of the bundle: a missing level, or one of the wrong shape, is left out with its report,
+/// never stopped at.
 std::unique_ptr<ResourceManager::ImageData> readEntry(const Variant& entryData, const std::string& path,
                                                       int32_t imageIndex) {
     auto entry = std::make_unique<ResourceManager::ImageData>();
     for (int32_t i = 0; i < entryData.getArraySize(); ++i) {
         const SmartPointer<Variant> vMipData = entryData.getArrayItem(i);
-        if (!vMipData || !isMipLevel(*vMipData)) {
+        if (!vMipData) {
+            reportCatalogueFault(path, "vMipData", __LINE__, "Mipdata is NULL");
+            continue;
+        }
+        if (!isMipLevel(*vMipData)) {
             debugPrint("%s: level %d of picture %d is not an atlas name and nine numbers; it is left out", path.c_str(),
                        i, imageIndex);
             continue;
@@ -115,7 +137,6 @@ void ResourceManager::addResourceFile(const std::string& folder, const std::stri
     Json(text).parse(root);
     const std::string& path = cataloguePaths[static_cast<size_t>(resourceIndex)] =
         getResourcePath(folder, name, extension);
-    reported[static_cast<size_t>(resourceIndex)].clear();
     EntryList& entries = iMap[static_cast<size_t>(resourceIndex)];
     replacedLists.push_back(std::move(entries));
     entries.clear();
@@ -149,24 +170,25 @@ SmartPointer<Image> ResourceManager::getImage(int32_t resouceIndex, int32_t imag
                         "Resource index out of bounds (index %d out of %d)", resouceIndex, MAX_RESOURCE_FILES)) {
         return nullptr;
     }
-    // What the catalogue holds is the bundle's business: a picture it lacks is a line, and the caller does without.
+    // What the catalogue holds is the bundle's business: a picture it lacks is reported without the stop, and the
+    // caller does without it.
     const EntryList& entries = iMap[static_cast<size_t>(resouceIndex)];
-    const char* catalogue = cataloguePaths[static_cast<size_t>(resouceIndex)].c_str();
+    const std::string& catalogue = cataloguePaths[static_cast<size_t>(resouceIndex)];
     if (imageIndex < 0 || imageIndex >= static_cast<int32_t>(entries.size())) {
-        if (firstReport(resouceIndex, imageIndex)) {
-            debugPrint("%s: Image index out of bounds (index %d out of %d)", catalogue, imageIndex,
-                       static_cast<int32_t>(entries.size()));
-        }
+        reportCatalogueFault(catalogue, "imageIndex >= 0 && imageIndex < (int)iMap.size()", __LINE__,
+                             "Image index out of bounds (index %d out of %d)", imageIndex,
+                             static_cast<int32_t>(entries.size()));
         return nullptr;
     }
     const ImageData* id = entries[static_cast<size_t>(imageIndex)].get();
     if (id->mipLevels.empty()) {
-        if (firstReport(resouceIndex, imageIndex)) {
-            debugPrint("%s: picture %d has no levels", catalogue, imageIndex);
-        }
+        reportCatalogueFault(catalogue, "id->mipLevels->size() > 0", __LINE__,
+                             "Variant has no data for resource index %i and image %i", resouceIndex, imageIndex);
         return nullptr;
     }
-    if (!HAL_ASSERT_MSG(imageIndex < MAX_RESOURCE_IMAGES, "Resource / image index out of bounds.")) {
+    if (!HAL_ASSERT_MSG(resouceIndex >= 0 && resouceIndex < MAX_RESOURCE_FILES && imageIndex >= 0 &&
+                            imageIndex < MAX_RESOURCE_IMAGES,
+                        "Resource / image index out of bounds.")) {
         return nullptr;
     }
     std::vector<SmartPointer<Image>>& slots = imageTable[static_cast<size_t>(resouceIndex)];
@@ -179,10 +201,6 @@ SmartPointer<Image> ResourceManager::getImage(int32_t resouceIndex, int32_t imag
     }
     slot->lastUse = nowMilliseconds();
     return slot;
-}
-
-bool ResourceManager::firstReport(int32_t resourceIndex, int32_t imageIndex) {
-    return reported[static_cast<size_t>(resourceIndex)].insert(imageIndex).second;
 }
 
 void ResourceManager::update(float) {

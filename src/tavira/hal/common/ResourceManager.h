@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +50,8 @@ public:
     void selectResolution();
     int32_t getSelectedResolution() const { return selectedResolution; }
 
-    /// Null, after a line naming the catalogue, for an image the catalogue lacks or gives no levels; a resource index
-    /// outside the tables is a failed assertion.
+    /// Null, after a report naming the catalogue, for an image the catalogue lacks or gives no levels; a resource
+    /// index outside the tables is a failed assertion.
     SmartPointer<Image> getImage(int32_t resourceIndex, int32_t imageIndex, int32_t tag, int32_t extra);
     /// Every tick, before the current screen's update; seconds.
     void update(float dt);
@@ -61,9 +60,6 @@ public:
     size_t getLoadedCount() const { return loaded.size(); }
 
 private:
-    /// True the first time a lack of this picture is reported since its catalogue was read.
-    bool firstReport(int32_t resourceIndex, int32_t imageIndex);
-
     struct LoadedImage {
         int32_t resourceIndex = -1;
         int32_t imageIndex = -1;
@@ -72,9 +68,7 @@ private:
     using EntryList = std::vector<std::unique_ptr<ImageData>>;
 
     std::array<EntryList, MAX_RESOURCE_FILES> iMap;               ///< Catalogue order; the position is the image index.
-    std::array<std::string, MAX_RESOURCE_FILES> cataloguePaths{}; ///< Named in the lines about what a catalogue lacks.
-    /// The pictures of each catalogue whose lack has been reported: every screen asks again, the line comes once.
-    std::array<std::set<int32_t>, MAX_RESOURCE_FILES> reported{};
+    std::array<std::string, MAX_RESOURCE_FILES> cataloguePaths{}; ///< Named in the reports of what a catalogue lacks.
     /// Lists replaced by a second load, kept because cached pictures still point into them.
     std::vector<EntryList> replacedLists;
     std::array<std::vector<SmartPointer<Image>>, MAX_RESOURCE_FILES> imageTable; ///< Sized on first use.

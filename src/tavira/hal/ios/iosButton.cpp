@@ -1,6 +1,7 @@
 #include "tavira/hal/ios/iosButton.h"
 
 #include "tavira/hal/common/Button.h"
+#include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/ViewManager.h"
 
 namespace {
@@ -23,7 +24,58 @@ hal::SmartPointer<hal::Button> portableButton(int viewId) {
     return hal::smartCast<hal::Button>(hal::ViewManager::getView(viewId));
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
 } // namespace
+
+void iosButton::setFrame(const hal::Frame&) {
+    notOverridden();
+}
+
+void iosButton::setTextColour(uint32_t) {
+    notOverridden();
+}
+
+void iosButton::setBackgroundImages(std::shared_ptr<iosImage>, std::shared_ptr<iosImage>) {
+    notOverridden();
+}
+
+void iosButton::setContentAlignment(int) {
+    notOverridden();
+}
+
+void iosButton::setAlpha(float) {
+    notOverridden();
+}
+
+void iosButton::setUserInteractionEnabled(bool) {
+    notOverridden();
+}
+
+bool iosButton::isUserInteractionEnabled() {
+    notOverridden();
+    return false;
+}
+
+void iosButton::setClipsSubViews(bool) {
+    notOverridden();
+}
+
+void iosButton::setHidden(bool) {
+    notOverridden();
+}
+
+bool iosButton::getHidden() {
+    notOverridden();
+    return false;
+}
+
+float iosButton::getAlpha() {
+    notOverridden();
+    return 1.0f;
+}
 
 iosButtonImpl::iosButtonImpl() : iosViewImpl(std::make_shared<iosRawButton>()) {
     raw()->container = this;

@@ -10,14 +10,23 @@
 
 class iosImage;
 
+/// Each operation here reports that it should have been overridden and answers false, or 1 for the alpha.
 class iosButton : public iosTextHost {
 public:
+    virtual void setFrame(const hal::Frame& frame);
     /// The colour word (0xBBGGRRAA) by value.
-    virtual void setTextColour(uint32_t colour) = 0;
-    /// 0 centre, 1 left, 2 right, 3 fill; anything else centres.
-    virtual void setContentAlignment(int alignment) = 0;
+    virtual void setTextColour(uint32_t colour);
     /// Only the normal picture is drawn; the pressed one is held while the button lives.
-    virtual void setBackgroundImages(std::shared_ptr<iosImage> normal, std::shared_ptr<iosImage> pressed) = 0;
+    virtual void setBackgroundImages(std::shared_ptr<iosImage> normal, std::shared_ptr<iosImage> pressed);
+    /// 0 centre, 1 left, 2 right, 3 fill; anything else centres.
+    virtual void setContentAlignment(int alignment);
+    virtual void setAlpha(float alpha);
+    virtual void setUserInteractionEnabled(bool enabled);
+    virtual bool isUserInteractionEnabled();
+    virtual void setClipsSubViews(bool clips);
+    virtual void setHidden(bool hidden);
+    virtual bool getHidden();
+    virtual float getAlpha();
 };
 
 class iosButtonImpl;
@@ -48,6 +57,13 @@ public:
     void setContentAlignment(int alignment) override;
     void setBackgroundImages(std::shared_ptr<iosImage> normal, std::shared_ptr<iosImage> pressed) override;
     void setFrame(const hal::Frame& frame) override;
+    void setAlpha(float alpha) override { iosViewImpl::setAlpha(alpha); }
+    void setUserInteractionEnabled(bool enabled) override { iosViewImpl::setUserInteractionEnabled(enabled); }
+    bool isUserInteractionEnabled() override { return iosViewImpl::isUserInteractionEnabled(); }
+    void setClipsSubViews(bool clips) override { iosViewImpl::setClipsSubViews(clips); }
+    void setHidden(bool hidden) override { iosViewImpl::setHidden(hidden); }
+    bool getHidden() override { return iosViewImpl::getHidden(); }
+    float getAlpha() override { return iosViewImpl::getAlpha(); }
 
     // Each finds the portable button by its id and calls its matching operation.
     void controlEventTouchDown();

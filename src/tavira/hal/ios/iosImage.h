@@ -11,24 +11,25 @@ namespace Desktop {
 class NativeImage;
 }
 
-/// What a view's texture layer needs of a picture. Sizes and rectangles are atlas pixels, used as points.
+/// What a view's texture layer needs of a picture. Sizes and rectangles are atlas pixels, used as points. Each body
+/// here reports that it should have been overridden and answers null, zero or an empty key.
 class iosImage {
 public:
     virtual ~iosImage() = default;
 
     /// The whole atlas picture, or null when it is not loaded.
-    virtual std::shared_ptr<Desktop::NativeImage> getImage() = 0;
-    /// Where the cut-out lies in the atlas picture.
-    virtual Desktop::ViewRect getRect() = 0;
-    /// Where the cut-out lies in the full picture (its trim).
-    virtual Desktop::ViewPoint getOffset() = 0;
-    /// The full picture, trim included.
-    virtual Desktop::ViewSize getSize() = 0;
-    virtual Desktop::ViewSize getPackedSize() = 0;
-    /// The atlas key.
-    virtual const std::string& getPackedImage() = 0;
+    virtual std::shared_ptr<Desktop::NativeImage> getImage();
     /// A picture of the cut-out alone, kept only for debugging; usually null.
-    virtual std::shared_ptr<Desktop::NativeImage> Debug_getCutOutImage() = 0;
+    virtual std::shared_ptr<Desktop::NativeImage> Debug_getCutOutImage();
+    /// The full picture, trim included.
+    virtual Desktop::ViewSize getSize();
+    virtual Desktop::ViewSize getPackedSize();
+    /// The atlas key.
+    virtual const std::string& getPackedImage();
+    /// Where the cut-out lies in the atlas picture.
+    virtual Desktop::ViewRect getRect();
+    /// Where the cut-out lies in the full picture (its trim).
+    virtual Desktop::ViewPoint getOffset();
 };
 
 /// One image record of the platform resource manager.

@@ -12,7 +12,70 @@ int parentId(const iosImageViewImpl* parent) {
     return parent != nullptr ? parent->getIndependantHandle() : 0;
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
 } // namespace
+
+void iosImageView::setTiled(bool, float) {
+    notOverridden();
+}
+
+void iosImageView::setShapeOverlayScale(float) {
+    notOverridden();
+}
+
+void iosImageView::setShapeOverlayColour(uint32_t) {
+    notOverridden();
+}
+
+void iosImageView::setFrame(const hal::Frame&) {
+    notOverridden();
+}
+
+void iosImageView::setTransform(const hal::Transform&) {
+    notOverridden();
+}
+
+void iosImageView::setBounds(const hal::Frame&) {
+    notOverridden();
+}
+
+void iosImageView::setImage(std::shared_ptr<iosImage>) {
+    notOverridden();
+}
+
+void iosImageView::setUserInteractionEnabled(bool) {
+    notOverridden();
+}
+
+void iosImageView::setAlpha(float) {
+    notOverridden();
+}
+
+void iosImageView::setHidden(bool) {
+    notOverridden();
+}
+
+void iosImageView::setClipsSubViews(bool) {
+    notOverridden();
+}
+
+bool iosImageView::isUserInteractionEnabled() {
+    notOverridden();
+    return false;
+}
+
+bool iosImageView::getHidden() {
+    notOverridden();
+    return false;
+}
+
+float iosImageView::getAlpha() {
+    notOverridden();
+    return 1.0f;
+}
 
 void iosRawImageView::WillMoveToSuperview(Desktop::NativeView* newSuperview) {
     if (newSuperview != nullptr && parent != nullptr) {

@@ -8,16 +8,27 @@
 
 class iosImage;
 
+/// Each operation here reports that it should have been overridden and answers false, or 1 for the alpha.
 class iosImageView {
 public:
     virtual ~iosImageView() = default;
-    /// Null shows no picture.
-    virtual void setImage(std::shared_ptr<iosImage> picture) = 0;
-    virtual void setTiled(bool tiled, float scale) = 0;
+    virtual void setTiled(bool tiled, float scale);
     /// Of the view's size, for the filled ellipse over the picture.
-    virtual void setShapeOverlayScale(float scale) = 0;
+    virtual void setShapeOverlayScale(float scale);
     /// Bytes alpha, red, green, blue of one word, alpha the low byte.
-    virtual void setShapeOverlayColour(uint32_t colour) = 0;
+    virtual void setShapeOverlayColour(uint32_t colour);
+    virtual void setFrame(const hal::Frame& frame);
+    virtual void setTransform(const hal::Transform& transform);
+    virtual void setBounds(const hal::Frame& bounds);
+    /// Null shows no picture.
+    virtual void setImage(std::shared_ptr<iosImage> picture);
+    virtual void setUserInteractionEnabled(bool enabled);
+    virtual void setAlpha(float alpha);
+    virtual void setHidden(bool hidden);
+    virtual void setClipsSubViews(bool clips);
+    virtual bool isUserInteractionEnabled();
+    virtual bool getHidden();
+    virtual float getAlpha();
 };
 
 class iosImageViewImpl;
@@ -66,6 +77,13 @@ public:
     /// Frames would break the transform: only bounds and centre reach an image view.
     void setFrame(const hal::Frame& frame) override;
     void setBackgroundColour(const Desktop::ViewColour& colour);
+    void setUserInteractionEnabled(bool enabled) override { iosViewImpl::setUserInteractionEnabled(enabled); }
+    void setAlpha(float alpha) override { iosViewImpl::setAlpha(alpha); }
+    void setHidden(bool hidden) override { iosViewImpl::setHidden(hidden); }
+    void setClipsSubViews(bool clips) override { iosViewImpl::setClipsSubViews(clips); }
+    bool isUserInteractionEnabled() override { return iosViewImpl::isUserInteractionEnabled(); }
+    bool getHidden() override { return iosViewImpl::getHidden(); }
+    float getAlpha() override { return iosViewImpl::getAlpha(); }
 
 private:
     void updateShapeOverlay();

@@ -2,6 +2,8 @@
 
 #include "base/Convert.h"
 #include "desktop/views/ViewGraphics.h"
+#include "tavira/hal/common/Debug.h"
+#include "tavira/hal/common/Label.h"
 #include "tavira/hal/ios/iosViewCallback.h"
 
 #include <cstring>
@@ -49,7 +51,100 @@ uint8_t toByte(double fraction) {
     return SaturatingCast<uint8_t>(fraction * 255.0);
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
 } // namespace
+
+// The interfaces' bodies.
+
+void iosTextHost::setMyText(const std::string*) {
+    notOverridden();
+}
+
+void iosTextHost::setTextSize(float) {
+    notOverridden();
+}
+
+void iosTextHost::setMyTextAlignment(int) {
+    notOverridden();
+}
+
+void iosTextHost::resizeFontToFit(bool) {
+    notOverridden();
+}
+
+Desktop::ViewRect iosTextHost::setAutoResize(bool) {
+    notOverridden();
+    return {};
+}
+
+void iosLabel::setMyTextColour(const hal::Colour*) {
+    notOverridden();
+}
+
+void iosLabel::setBackgroundColour(const hal::Colour*) {
+    notOverridden();
+}
+
+const char* iosLabel::getText() {
+    notOverridden();
+    return "Invalid";
+}
+
+hal::Colour iosLabel::getTextColour() {
+    notOverridden();
+    return hal::namedColour::white;
+}
+
+void iosLabel::disallowWrapping() {
+    notOverridden();
+}
+
+void iosLabel::setTypeface(bool, bool, bool) {
+    notOverridden();
+}
+
+void iosLabel::setBlackOutlineWidth(float) {
+    notOverridden();
+}
+
+Desktop::ViewSize iosLabel::getActualSize() {
+    notOverridden();
+    return {};
+}
+
+void iosLabel::setDropShadow() {
+    notOverridden();
+}
+
+void iosLabel::setFont(const char*, const char*, const char*) {
+    notOverridden();
+}
+
+void iosLabel::setNumberOfLines(int) {
+    notOverridden();
+}
+
+void iosLabel::setAlpha(float) {
+    notOverridden();
+}
+
+void iosLabel::setHidden(bool) {
+    notOverridden();
+}
+
+void iosLabel::setUserInteractionEnabled(bool) {
+    notOverridden();
+}
+
+bool iosLabel::isUserInteractionEnabled() {
+    notOverridden();
+    return false;
+}
+
+// The label.
 
 const Desktop::FontChoice* iosFontForFace(const char* face) {
     for (const FaceRow& row : kFaces) {

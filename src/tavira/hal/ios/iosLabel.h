@@ -7,35 +7,42 @@
 
 #include <string>
 
-/// Messages of the label that buttons and text inputs answer as well.
+/// Messages of the label that buttons and text inputs answer as well. Each body here, and in the label's interface
+/// below, reports that it should have been overridden and answers zero or false.
 class iosTextHost {
 public:
     virtual ~iosTextHost() = default;
-    virtual void setMyText(const std::string* text) = 0;
+    virtual void setMyText(const std::string* text);
     /// Points.
-    virtual void setTextSize(float size) = 0;
+    virtual void setTextSize(float size);
     /// 0 centre, 1 left, 2 right; anything else centres.
-    virtual void setMyTextAlignment(int alignment) = 0;
-    virtual void resizeFontToFit(bool shrink) = 0;
+    virtual void setMyTextAlignment(int alignment);
+    virtual void resizeFontToFit(bool shrink);
     /// Fits the view to its text and answers its new bounds.
-    virtual Desktop::ViewRect setAutoResize(bool flag) = 0;
-    /// Only the text inputs answer this one.
+    virtual Desktop::ViewRect setAutoResize(bool flag);
+    /// Only the text inputs answer this one; elsewhere it changes nothing.
     virtual void setClearBackgroundColour() {}
 };
 
 class iosLabel : public iosTextHost {
 public:
-    virtual void setMyTextColour(const hal::Colour* colour) = 0;
-    virtual void setBackgroundColour(const hal::Colour* colour) = 0;
-    virtual const char* getText() = 0;
-    virtual hal::Colour getTextColour() = 0;
-    virtual void disallowWrapping() = 0;
-    virtual void setTypeface(bool bold, bool italic, bool any) = 0;
-    virtual void setBlackOutlineWidth(float width) = 0;
-    virtual Desktop::ViewSize getActualSize() = 0;
-    virtual void setDropShadow() = 0;
-    virtual void setFont(const char* folder, const char* file, const char* face) = 0;
-    virtual void setNumberOfLines(int lines) = 0;
+    virtual void setMyTextColour(const hal::Colour* colour);
+    virtual void setBackgroundColour(const hal::Colour* colour);
+    /// "Invalid" from this body.
+    virtual const char* getText();
+    /// White from this body.
+    virtual hal::Colour getTextColour();
+    virtual void disallowWrapping();
+    virtual void setTypeface(bool bold, bool italic, bool any);
+    virtual void setBlackOutlineWidth(float width);
+    virtual Desktop::ViewSize getActualSize();
+    virtual void setDropShadow();
+    virtual void setFont(const char* folder, const char* file, const char* face);
+    virtual void setNumberOfLines(int lines);
+    virtual void setAlpha(float alpha);
+    virtual void setHidden(bool hidden);
+    virtual void setUserInteractionEnabled(bool enabled);
+    virtual bool isUserInteractionEnabled();
 };
 
 class iosLabelImpl;
@@ -72,6 +79,10 @@ public:
     void setDropShadow() override;
     void setFont(const char* folder, const char* file, const char* face) override;
     void setNumberOfLines(int lines) override;
+    void setAlpha(float alpha) override { iosViewImpl::setAlpha(alpha); }
+    void setHidden(bool hidden) override { iosViewImpl::setHidden(hidden); }
+    void setUserInteractionEnabled(bool enabled) override { iosViewImpl::setUserInteractionEnabled(enabled); }
+    bool isUserInteractionEnabled() override { return iosViewImpl::isUserInteractionEnabled(); }
 
     bool autoresize = false; ///< Nothing sets it, so text changes never resize the label by themselves.
 

@@ -38,7 +38,52 @@ bool isValidUtf8(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+void notOverridden() {
+    HAL_ASSERT(false && "error : function should be overridden");
+}
+
 } // namespace
+
+void iosSecureData::save() {
+    notOverridden();
+}
+
+bool iosSecureData::deleteBool(const char*) {
+    notOverridden();
+    return false;
+}
+
+bool iosSecureData::getBool(const char*) {
+    notOverridden();
+    return false;
+}
+
+void iosSecureData::setBool(const char*, bool) {
+    notOverridden();
+}
+
+bool iosSecureData::deleteString(const char*) {
+    notOverridden();
+    return false;
+}
+
+std::string iosSecureData::getString(const char*) {
+    notOverridden();
+    return {};
+}
+
+void iosSecureData::setString(const char*, const char*) {
+    notOverridden();
+}
+
+int32_t iosSecureData::getInt(const char*) {
+    notOverridden();
+    return -1;
+}
+
+void iosSecureData::setInt(const char*, int32_t) {
+    notOverridden();
+}
 
 iosSecureDataImpl::iosSecureDataImpl(std::shared_ptr<Desktop::ICredentialStore> credentials)
     : store(std::move(credentials)) {}

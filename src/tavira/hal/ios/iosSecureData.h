@@ -11,23 +11,24 @@ namespace Desktop {
 class ICredentialStore;
 }
 
-/// Booleans, integers and texts by key, in one key space: a key names one item whatever type was written last.
+/// Booleans, integers and texts by key, in one key space: a key names one item whatever type was written last. Each
+/// body here reports that it should have been overridden and answers false, an empty text or -1.
 class iosSecureData {
 public:
     virtual ~iosSecureData() = default;
 
-    virtual void save() = 0;
-    virtual bool deleteBool(const char* key) = 0;
+    virtual void save();
+    virtual bool deleteBool(const char* key);
     /// False when the key was never written.
-    virtual bool getBool(const char* key) = 0;
-    virtual void setBool(const char* key, bool value) = 0;
-    virtual bool deleteString(const char* key) = 0;
+    virtual bool getBool(const char* key);
+    virtual void setBool(const char* key, bool value);
+    virtual bool deleteString(const char* key);
     /// Empty when the key was never written.
-    virtual std::string getString(const char* key) = 0;
-    virtual void setString(const char* key, const char* value) = 0;
+    virtual std::string getString(const char* key);
+    virtual void setString(const char* key, const char* value);
     /// -1 when the key was never written.
-    virtual int32_t getInt(const char* key) = 0;
-    virtual void setInt(const char* key, int32_t value) = 0;
+    virtual int32_t getInt(const char* key);
+    virtual void setInt(const char* key, int32_t value);
 };
 
 /// Each value is one item of a credential store: a boolean as 1 byte (0 or 1), an integer as its 4 bytes in

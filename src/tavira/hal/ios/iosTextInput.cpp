@@ -170,7 +170,7 @@ void iosRawTextField::InsertText(std::string_view text) {
     markedText.clear();
     Show();
     const std::string replacement = withoutLineFeeds(text);
-    if (parent == nullptr || replacement.empty() || !parent->shouldChangeCharacters(0, replacement)) {
+    if (parent == nullptr || replacement.empty() || !parent->shouldChangeCharacters(0, text)) {
         return;
     }
     value += replacement;
@@ -297,11 +297,11 @@ void iosTextInputImpl::setBackgroundImage(std::shared_ptr<iosImage> image) {
     updateTextureLayer();
 }
 
-void iosTextInputImpl::setMaxLength(int32_t length) {
-    if (!HAL_ASSERT(length > 0 && "error : len is invalid length")) {
+void iosTextInputImpl::setMaxLength(int32_t len) {
+    if (!HAL_ASSERT(len > 0 && "error : len is invalid length")) {
         return;
     }
-    maxStringLength = length;
+    maxStringLength = len;
 }
 
 void iosTextInputImpl::gainFocus() {
@@ -379,7 +379,9 @@ bool iosTextInputImpl::shouldChangeCharacters(size_t replacedLength, std::string
     if (password) {
         return true;
     }
-    if (maxStringLength != -1 && HAL_ASSERT(maxStringLength > 0) && raw() != nullptr) {
+    // A replacement with a line feed is not held to the limit; the filter below still applies to it.
+    const bool hasLineFeed = replacement.find('\n') != std::string_view::npos;
+    if (maxStringLength != -1 && HAL_ASSERT(maxStringLength > 0) && !hasLineFeed && raw() != nullptr) {
         const size_t length = iosCharacterCount(raw()->FieldText()) - replacedLength + iosCharacterCount(replacement);
         if (length > static_cast<size_t>(maxStringLength)) {
             return false;

@@ -121,8 +121,12 @@ public:
     void setDropShadow() override {}
     void setFont(const char* folder, const char* file, const char* face) override;
     void setNumberOfLines(int) override {}
+    void setAlpha(float alpha) override { iosViewImpl::setAlpha(alpha); }
+    void setHidden(bool hidden) override { iosViewImpl::setHidden(hidden); }
+    void setUserInteractionEnabled(bool enabled) override { iosViewImpl::setUserInteractionEnabled(enabled); }
+    bool isUserInteractionEnabled() override { return iosViewImpl::isUserInteractionEnabled(); }
 
-    /// Whether the change may go in; `replacement` has already lost its line feeds.
+    /// Whether the change may go in; `replacement` is the text as typed or pasted, line feeds included.
     bool shouldChangeCharacters(size_t replacedLength, std::string_view replacement) const;
     void textEdited();
     void didBeginEditing();

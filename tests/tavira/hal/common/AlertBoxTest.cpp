@@ -145,14 +145,48 @@ TEST(AlertBoxTest, AForgottenReceiverHearsNeitherTheShownAlertNorAQueuedOne) {
     EXPECT_FALSE(scene.box->isShowing());
 }
 
-TEST(AlertBoxTest, TheQueueTakesSixteenAndDropsTheRestWithoutStopping) {
+TEST(AlertBoxTest, TheSixteenthAlertFillsTheQueueWithOneReportAndTheRestAreDroppedWithoutStopping) {
     NativeHalPlatform platform;
     AlertScene scene(platform);
-    for (int i = 0; i < 20; ++i) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 15; ++i) {
         scene.box->queueAlert(scene.alert("T", std::to_string(i)));
     }
+    const std::string beforeFull = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(beforeFull.find("Assert"), std::string::npos) << beforeFull;
+
+    testing::internal::CaptureStderr();
+    for (int i = 15; i < 20; ++i) {
+        scene.box->queueAlert(scene.alert("T", std::to_string(i)));
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string report = "Assert numAlertsQueued < MAX_ALERT_BOXES failed";
+    const size_t first = log.find(report);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(report, first + 1), std::string::npos) << "reported once, by the sixteenth\n" << log;
     EXPECT_EQ(scene.box->getNumAlertsQueued(), AlertBox::MAX_ALERT_BOXES);
     EXPECT_EQ(platform.debug->aborts, 0);
+}
+
+TEST(AlertBoxTest, ADismissWithAnotherAlertQueuedLeavesTheBoxNotShowingUntilTheNextAlertIsBuilt) {
+    NativeHalPlatform platform;
+    AlertScene scene(platform);
+    scene.showScreen();
+    scene.box->queueAlert(scene.alert("T", "first"));
+    scene.box->queueAlert(scene.alert("T", "second"));
+    scene.box->update(kTick);
+    ASSERT_TRUE(scene.box->isShowing());
+
+    // As the flow's back handler does, outside an update.
+    scene.box->dismiss();
+    EXPECT_FALSE(scene.box->isShowing());
+    EXPECT_FALSE(scene.box->handleBack()) << "nothing is shown for the back key to close";
+    EXPECT_EQ(scene.box->getNumAlertsQueued(), 1u);
+
+    scene.box->update(kTick);
+    EXPECT_TRUE(scene.box->isShowing());
+    ASSERT_TRUE(scene.box->getMessageLabel());
+    EXPECT_EQ(scene.box->getMessageLabel()->getKeptText(), "second");
 }
 
 TEST(AlertBoxTest, WithoutACurrentScreenAnAlertWaitsForOne) {
@@ -257,7 +291,8 @@ TEST(AlertBoxTest, AQuestionWhosePicturesTheCatalogueLacksShowsWithoutItsButtons
     scene.box->update(kTick);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(platform.debug->aborts + platform.debug->breaks, 0) << log;
-    EXPECT_NE(log.find("no picture for the Yes button"), std::string::npos) << log;
+    EXPECT_NE(log.find("Assert createParams.buttonAcceptImage failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("Assert createParams.buttonCancelImage failed"), std::string::npos) << log;
     EXPECT_FALSE(scene.box->getAcceptButton());
     EXPECT_FALSE(scene.box->getCancelButton());
     EXPECT_EQ(scene.box->getAlpha(), 1.0f);

@@ -156,9 +156,9 @@ TEST_F(ResourceManagerTest, ABadCatalogueCostsItsPicturesWithALineNamingItButNev
     };
     const Case cases[] = {
         {"[]", false, "Image index out of bounds (index 0 out of 0)"},
-        {"[[]]", false, "picture 0 has no levels"},
-        {R"(["buttons"])", false, "picture 0 has no levels"},
-        {R"([{"buttons": 1}])", false, "picture 0 has no levels"},
+        {"[[]]", false, "Variant has no data for resource index 35 and image 0"},
+        {R"(["buttons"])", false, "Variant has no data for resource index 35 and image 0"},
+        {R"([{"buttons": 1}])", false, "Variant has no data for resource index 35 and image 0"},
         {"[[5]]", false, "level 0 of picture 0 is not an atlas name and nine numbers"},
         {R"([[["buttons", 0, 0]]])", false, "level 0 of picture 0 is not"},
         {R"([[["buttons", "x", 0, 0, 0, 8, 8, 8, 8, 0]]])", false, "level 0 of picture 0 is not"},
@@ -183,11 +183,34 @@ TEST_F(ResourceManagerTest, ABadCatalogueCostsItsPicturesWithALineNamingItButNev
             EXPECT_THAT(log, testing::HasSubstr(named)) << row.catalogue;
         }
         EXPECT_EQ(debug->stops, 0) << row.catalogue;
-        // Every page asks again; the line comes once.
-        testing::internal::CaptureStderr();
-        fresh.getImage(35, 0, 0, 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << row.catalogue;
     }
+}
+
+TEST_F(ResourceManagerTest, APictureTheCatalogueLacksIsReportedInTheCheckWordsOnEveryRequestWithoutTheStop) {
+    assets.WriteText("json/catalogue.json", R"([[]])");
+    manager.addResourceFile("json", "catalogue", "json", 35);
+    const std::string named = assets.Path().string() + "/json/catalogue.json: ";
+    const std::pair<int32_t, std::vector<std::string>> requests[] = {
+        {1,
+         {"Assert imageIndex >= 0 && imageIndex < (int)iMap.size() failed",
+          named + "Image index out of bounds (index 1 out of 1)", " on line "}},
+        {0,
+         {"Assert id->mipLevels->size() > 0 failed", named + "Variant has no data for resource index 35 and image 0",
+          " on line "}},
+    };
+    for (const auto& [imageIndex, lines] : requests) {
+        for (int ask = 0; ask < 2; ++ask) {
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(manager.getImage(35, imageIndex, 0, 0));
+            const std::string log = testing::internal::GetCapturedStderr();
+            size_t at = 0;
+            for (const std::string& line : lines) {
+                at = log.find(line, at);
+                ASSERT_NE(at, std::string::npos) << line << " in order, in\n" << log;
+            }
+        }
+    }
+    EXPECT_EQ(debug->stops, 0);
 }
 
 TEST(PlatformResourceManager, GeneratedPicturesTakeTheSmallestFreeHandle) {

@@ -62,9 +62,9 @@ TEST(TextInputTest, TypedAndPastedTextPassesTheLimitAndTheFilterWhole) {
         {0, true, {"1", "a", "x2"}, "1"},
         {16, false, {"abc", "12345"}, "abc12345"},
         {7, false, {"abc", "12345"}, "abc"},
-        {7, false, {"abc", "de\nfg"}, "abcdefg"}, // line feeds go before the limit counts
-        {5, false, {"abc", "d\n\ne\nf"}, "abc"},  // ... and do not slip a longer paste past it
-        {0, true, {"4\n2"}, "42"},
+        {6, false, {"abc", "de\nfg"}, "abcdefg"}, // a line feed frees a paste from the limit; it never enters the line
+        {5, false, {"abc", "d\n\ne\nf"}, "abcdef"},
+        {0, true, {"4\n2"}, ""}, // ... but not from the filter: a line feed is no digit
         {3, false, {"\xc3\xa9\xc3\xa9", "\xe3\x81\x82", "x"}, "\xc3\xa9\xc3\xa9\xe3\x81\x82"}, // characters, not bytes
     };
     for (const Case& c : cases) {
