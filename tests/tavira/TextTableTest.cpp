@@ -222,12 +222,25 @@ TEST(TextTable, EnglishHasRowsOfItsOwn) {
               "ERROR: Can't find localisation key \"PlateCounterAndMaximumKey\"!\n");
 }
 
-TEST(TextTable, SignInParagraphSpeaksOfCloudSavingInEveryLanguage) {
-    const TvTextRow cases[] = {{"en", "Cloud"}, {"de", "Cloud"},    {"es", "nube"},     {"fr", "Cloud"},
-                               {"it", "cloud"}, {"ja", "クラウド"}, {"ko", "클라우드"}, {"ru", "облак"}};
-    for (const auto& [code, cloud] : cases) {
+TEST(TextTable, SignInParagraphSpeaksOfCloudSavingButInKoreanOfSharingTheGame) {
+    struct Case {
+        const char* code = nullptr;
+        std::string_view said;   ///< Words the paragraph holds.
+        std::string_view unsaid; ///< Words it must not hold; empty for none.
+    };
+    const Case cases[] = {{"en", "Cloud", ""},
+                          {"de", "Cloud", ""},
+                          {"es", "nube", ""},
+                          {"fr", "Cloud", ""},
+                          {"it", "cloud", ""},
+                          {"ja", "クラウド", ""},
+                          {"ko", "Quillmere Roads", "클라우드"},
+                          {"ru", "облак", ""}};
+    for (const auto& [code, said, unsaid] : cases) {
         TvText_ActivateLanguage(code);
-        EXPECT_NE(Localisation::getStringForKey("SignInDescription2Key").find(cloud), std::string::npos) << code;
+        const std::string& paragraph = Localisation::getStringForKey("SignInDescription2Key");
+        EXPECT_NE(paragraph.find(said), std::string::npos) << code;
+        EXPECT_TRUE(unsaid.empty() || paragraph.find(unsaid) == std::string::npos) << code;
     }
 }
 

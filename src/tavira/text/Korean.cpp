@@ -40,7 +40,7 @@ constexpr TvTextRow kRows[] = {
     {"SignInSubTitle1Key", "TAVIRA에 로그인"},
     {"SignInSubTitle2Key", "TAVIRA에"},
     {"SignInDescriptionKey", "Tavira에 연결하려면 이메일 주소와 비밀번호를 입력하십시오."},
-    {"SignInDescription2Key", "Tavira에서는 클라우드 저장을 사용할 수 있습니다. 클라우드 슬롯에 저장한 게임은 호환되는 기기에서 이용할 수 있습니다."},
+    {"SignInDescription2Key", "Tavira를 통해 Quillmere Roads의 게임 데이터를 공유할 수 있습니다."},
     {"SignInEmailKey", "이메일"},
     {"SignInEmailNicknameKey", "이메일 / 닉네임"},
     {"PasswordRequestSentKey", "비밀번호 초기화 요청 전송 완료"},

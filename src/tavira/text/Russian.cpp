@@ -141,7 +141,7 @@ constexpr TvTextRow kRows[] = {
 
     // Downloads
     {"ObbDownloadingKey", "Загрузка данных приложения..."},
-    {"ObbDownloadFailedKey", "Не удалось загрузить данные приложения."},
+    {"ObbDownloadFailedKey", "Ошибка загрузки данных приложения."},
     {"DownloadFailedKey", "Ошибка скачивания. Проверьте настройки сети и повторите попытку."},
     {"DownloadedKey", "Скачано"},
     {"ValidatingResourceKey", "Валидация пакета..."},

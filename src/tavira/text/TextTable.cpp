@@ -26,17 +26,23 @@ bool IsServiceRow(size_t row) {
                        [row](const RowRange& range) { return row >= range.first && row <= range.last; });
 }
 
-void Append(TvTextTable& table, const TvTextRow& row) {
-    table.push_back({std::string(row.key), std::string(row.value)});
+} // namespace
+
+TvTextTable::~TvTextTable() {
+    while (!entries.empty()) {
+        entries.pop_back();
+    }
 }
 
-} // namespace
+void TvTextTable::append(const TvTextRow& row) {
+    entries.push_back({std::string(row.key), std::string(row.value)});
+}
 
 TvTextTable TvText_MakeTable(std::span<const TvTextRow> rows) {
     TvTextTable table;
     table.reserve(rows.size());
     for (const TvTextRow& row : rows) {
-        Append(table, row);
+        table.append(row);
     }
     return table;
 }
@@ -48,7 +54,7 @@ TvTextTable TvText_MakeTableWithCompanionRows(std::span<const TvTextRow, kTvServ
     TvTextTable table;
     table.reserve(kTvTextRowCount);
     for (size_t row = 0; row < kTvTextRowCount; ++row) {
-        Append(table, IsServiceRow(row) ? *nextServiceRow++ : *nextCompanionRow++);
+        table.append(IsServiceRow(row) ? *nextServiceRow++ : *nextCompanionRow++);
     }
     return table;
 }

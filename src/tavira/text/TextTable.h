@@ -17,7 +17,26 @@ struct TvTextRow {
     std::string_view value; ///< UTF-8; a micro sign marks a no-break space.
 };
 
-using TvTextTable = std::vector<hal::Localisation::Entry>;
+/// A language's rows, owned and modifiable, made once in row order and never moved.
+///
+/// The rows go newest first, each value before its key, both at exit and when making a row fails halfway through
+/// the table, so a table comes apart in the exact reverse of the order it was made in.
+class TvTextTable {
+public:
+    TvTextTable() = default;
+    TvTextTable(TvTextTable&& other) noexcept = default;
+    TvTextTable& operator=(TvTextTable&&) = delete;
+    ~TvTextTable();
+
+    void reserve(size_t rows) { entries.reserve(rows); }
+    void append(const TvTextRow& row);
+
+    hal::Localisation::Entry* data() { return entries.data(); }
+    size_t size() const { return entries.size(); }
+
+private:
+    std::vector<hal::Localisation::Entry> entries;
+};
 
 constexpr size_t kTvTextRowCount = 1026;    ///< Every table but English; all of them share one key order.
 constexpr size_t kTvEnglishRowCount = 1098; ///< English has an order of its own and repeats two keys.
