@@ -156,11 +156,36 @@ void Canvas::FillGradient(const Shape& shape, RgbaColour top, RgbaColour bottom)
     }
 }
 
-void Canvas::Write(std::string_view utf8, CVector2D centre, float size, RgbaColour colour) {
-    static const Typeface kFace(Typeface::Family::SansBold);
+void Canvas::Write(std::string_view utf8, CVector2D centre, float size, RgbaColour colour, Typeface::Family family) {
+    static const Typeface kBold(Typeface::Family::SansBold);
+    static const Typeface kJapanese(Typeface::Family::Japanese);
+    static const Typeface kKorean(Typeface::Family::Korean);
+    // The Japanese and Korean faces lack Latin letters, or draw them otherwise: those come from the bold face.
+    const auto faceOf = [&](char32_t character) -> const Typeface& {
+        if (character <= 0x7F) {
+            return kBold;
+        }
+        switch (family) {
+        case Typeface::Family::Japanese:
+            return kJapanese;
+        case Typeface::Family::Korean:
+            return kKorean;
+        default:
+            return kBold;
+        }
+    };
+    const std::u32string characters = DecodeUtf8(utf8);
     const float em = size * pixelsPerUnit;
-    const CVector2D pen = centre * pixelsPerUnit + CVector2D(-kFace.Measure(utf8, em), kCapitalHeight * em) / 2.0f;
-    kFace.DrawText(image, utf8, pen, em, colour);
+    float width = 0.0f;
+    for (const char32_t character : characters) {
+        width += faceOf(character).Advance(character) * em;
+    }
+    CVector2D pen = centre * pixelsPerUnit + CVector2D(-width, kCapitalHeight * em) / 2.0f;
+    for (const char32_t character : characters) {
+        const Typeface& face = faceOf(character);
+        face.DrawGlyph(image, character, pen, {em, em}, colour);
+        pen.x += face.Advance(character) * em;
+    }
 }
 
 } // namespace sample

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Vector.h"
+#include "sample/text/Typeface.h"
 #include "sample/writers/Image.h"
 
 #include <functional>
@@ -59,8 +60,10 @@ public:
     void Fill(const Shape& shape, RgbaColour colour);
     /// The colour runs from the top of the picture to its bottom.
     void FillGradient(const Shape& shape, RgbaColour top, RgbaColour bottom);
-    /// One line in a bold face, its capitals centred on the point. `size` is the em.
-    void Write(std::string_view utf8, CVector2D centre, float size, RgbaColour colour);
+    /// One line in a bold face, its capitals centred on the point. `size` is the em. Japanese and Korean text takes the
+    /// face of its family for all but ASCII.
+    void Write(std::string_view utf8, CVector2D centre, float size, RgbaColour colour,
+               Typeface::Family family = Typeface::Family::SansBold);
 
     const Image& GetImage() const { return image; }
 

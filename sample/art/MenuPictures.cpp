@@ -70,10 +70,11 @@ Canvas PaintLogo() {
     return canvas;
 }
 
+/// The title bar. The last row of the longest lists stands on its upper edge, so that edge fades in and has no rule.
 Canvas PaintOptionsBar() {
     Canvas canvas(512, 64);
-    canvas.FillGradient(Shape::Box(-1, 0, 101, 13), Faded(kSlate, 230), Faded(kNight, 230));
-    canvas.Fill(Shape::Box(-1, 0, 101, 0.8f), kGold);
+    canvas.FillGradient(Shape::Box(-1, 0, 101, 3), Faded(kSlate, 0), Faded(kSlate, 230));
+    canvas.FillGradient(Shape::Box(-1, 3, 101, 13), Faded(kSlate, 230), Faded(kNight, 230));
     canvas.Fill(Shape::Box(-1, 11.7f, 101, 12.5f), kGold);
     return canvas;
 }
@@ -243,29 +244,36 @@ void AddLinkTiles(Bundle& bundle) {
 
 struct LegalText {
     const char* language;
-    const char* first;
-    const char* second;
+    const char* fiction; ///< The first screen's two lines.
+    const char* invented;
+    const char* software; ///< The second screen's first line; the address is the same in every language.
+    Typeface::Family family = Typeface::Family::SansBold;
 };
 
 void AddLegalScreens(Bundle& bundle) {
     constexpr LegalText kTexts[] = {
-        {"English", "Halden is a work of fiction.", "Made with free software."},
-        {"French", "Halden est une oeuvre de fiction.", "Fait avec des logiciels libres."},
-        {"German", "Halden ist frei erfunden.", "Mit freier Software gemacht."},
-        {"Italian", "Halden è un'opera di fantasia.", "Fatto con software libero."},
-        {"Spanish", "Halden es una obra de ficción.", "Hecho con software libre."},
-        {"Russian", "Halden — вымысел.", "Сделано на свободном ПО."},
-        {"Japanese", "Halden is a work of fiction.", "Made with free software."},
-        {"Korean", "Halden is a work of fiction.", "Made with free software."},
+        {"English", "Halden is a work of fiction.", "All names and places are invented.", "Made with free software."},
+        {"French", "Halden est une oeuvre de fiction.", "Tous les noms et les lieux sont inventés.",
+         "Fait avec des logiciels libres."},
+        {"German", "Halden ist frei erfunden.", "Alle Namen und Orte sind erfunden.", "Mit freier Software gemacht."},
+        {"Italian", "Halden è un'opera di fantasia.", "Tutti i nomi e i luoghi sono inventati.",
+         "Fatto con software libero."},
+        {"Spanish", "Halden es una obra de ficción.", "Todos los nombres y lugares son inventados.",
+         "Hecho con software libre."},
+        {"Russian", "Halden — вымысел.", "Все имена и места выдуманы.", "Сделано на свободном ПО."},
+        {"Japanese", "Haldenはフィクションです。", "名前と場所はすべて架空のものです。", "フリーソフトウェアで制作。",
+         Typeface::Family::Japanese},
+        {"Korean", "Halden은 허구의 작품입니다.", "모든 이름과 장소는 지어낸 것입니다.",
+         "자유 소프트웨어로 만들었습니다.", Typeface::Family::Korean},
     };
     for (const LegalText& text : kTexts) {
         for (const bool second : {false, true}) {
             Canvas canvas(512, 180);
             canvas.Fill(Shape::Box(2, 4, 98, 31, 3), Faded(kNight, 210));
             canvas.Fill(Shape::Box(2, 4, 98, 31, 3).Outline(0.6f), kGold);
-            canvas.Write(second ? text.second : text.first, {50, 14}, 5.0f, kFoam);
-            canvas.Write(second ? "halden-game.example" : "All names and places are invented.", {50, 23}, 3.4f,
-                         Faded(kFoam, 200));
+            canvas.Write(second ? text.software : text.fiction, {50, 14}, 5.0f, kFoam, text.family);
+            canvas.Write(second ? "halden-game.example" : text.invented, {50, 23}, 3.4f, Faded(kFoam, 200),
+                         text.family);
             Add(bundle, "menu", std::string("LegalText_") + text.language + (second ? "_2" : ""), canvas);
         }
     }

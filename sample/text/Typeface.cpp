@@ -23,6 +23,8 @@ const char* PathOf(Typeface::Family family) {
         return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     case Typeface::Family::SansBold:
         return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case Typeface::Family::Korean:
+        return "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
     case Typeface::Family::Japanese:
         break;
     }

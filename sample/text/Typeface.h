@@ -15,7 +15,7 @@ std::u32string DecodeUtf8(std::string_view text);
 /// Letters an image with one of the system's outline fonts. Sizes are pixels to the em.
 class Typeface {
 public:
-    enum class Family { Sans, SansBold, Japanese };
+    enum class Family { Sans, SansBold, Japanese, Korean };
 
     explicit Typeface(Family family);
     ~Typeface();

@@ -1,5 +1,6 @@
 #include "sample/vehicles/CarTextures.h"
 
+#include "base/Convert.h"
 #include "base/StringUtil.h"
 #include "sample/Bundle.h"
 #include "sample/Level.h"
@@ -58,6 +59,17 @@ RgbaColour PaintTrim(Trim trim, int x, int y) {
     return kRubber;
 }
 
+/// Across the sweep from the tips (v = 0) to the hub (v = 1): a faint haze, thickest where the blade tips run.
+RgbaColour PaintRotorSweep(int /*x*/, int y) {
+    constexpr int kHeight = 64;
+    const float fromRim = (static_cast<float>(y) + 0.5f) / kHeight;
+    const float tips = std::exp(-std::pow((fromRim - 0.06f) / 0.04f, 2.0f));
+    const float rings = 0.5f + 0.5f * std::cos(fromRim * 40.0f);
+    const float haze = 0.16f + 0.08f * rings;
+    const float alpha = std::min(std::max(haze, 0.55f * tips), 1.0f) * (fromRim > 0.01f ? 1.0f : 0.0f);
+    return {236, 238, 242, SaturatingCast<uint8_t>(alpha * 255.0f)};
+}
+
 } // namespace
 
 UvRect GetTrimArea(Trim trim) {
@@ -96,7 +108,8 @@ void AddCarTextures(Bundle& bundle, Level& level) {
     };
     const std::pair<const char*, Image> pictures[] = {{kPaintTexture, Image(8, 8, kWhite)},
                                                       {kDentedTexture, Image::Generate(kSquare, kSquare, dents)},
-                                                      {kTrimTexture, Image::Generate(kTrimSize, kTrimSize, trim)}};
+                                                      {kTrimTexture, Image::Generate(kTrimSize, kTrimSize, trim)},
+                                                      {kRotorSweepTexture, Image::Generate(4, 64, PaintRotorSweep)}};
     std::vector<TextureName> names{{kEnvironmentTexture}};
     for (const auto& [name, picture] : pictures) {
         names.push_back({name});

@@ -11,6 +11,8 @@ namespace sample::vehicles {
 
 constexpr const char* kPaintTexture = "car_paint";
 constexpr const char* kDentedTexture = "car_dented";
+/// The haze of a fast rotor: pale, mostly clear, with the track of the blade tips near its rim.
+constexpr const char* kRotorSweepTexture = "rotor_sweep";
 /// Everything that is not painted shares this one, so that it takes one draw.
 constexpr const char* kTrimTexture = "car_trim";
 

@@ -11,8 +11,9 @@ namespace {
 const Material kFirstPaint{kPaintTexture, {60, 255, 0}, 0.2f};
 const Material kSecondPaint{kPaintTexture, {255, 0, 175}, 0.2f};
 const Material kGlass{"", {70, 96, 112, 150}};
-/// What a turning rotor shows; the game fades it in as the blades speed up.
-const Material kBlur{"", {40, 40, 44, 90}};
+/// What a turning rotor shows; the game fades it in as the blades speed up. Its texture is pale and mostly clear, so
+/// that the sweep reads as a haze with the blade tips' track on it, not as a solid disc.
+const Material kBlur{kRotorSweepTexture, {228, 230, 234, 90}};
 
 constexpr float kSides[] = {-1.0f, 1.0f};
 constexpr float kGround = -1.3f; ///< The skids' underside.
@@ -50,20 +51,27 @@ Mesh BuildBlades(float length, float width, int blades, bool aboutX) {
     return mesh;
 }
 
-/// The disc that a fast rotor sweeps, seen from either side.
+/// The disc that a fast rotor sweeps, seen from either side: a ring of sectors whose texture runs from the hub (v = 1)
+/// to the tips (v = 0).
 Mesh BuildSweep(float radius, bool aboutX) {
-    constexpr int kCorners = 12;
-    std::vector<CVector> face;
-    for (int corner = 0; corner < kCorners; ++corner) {
-        const float angle = kTwoPi * static_cast<float>(corner) / kCorners;
-        const float a = radius * std::cos(angle);
-        const float b = radius * std::sin(angle);
-        face.push_back(aboutX ? CVector{0.0f, a, b} : CVector{a, b, 0.0f});
-    }
+    constexpr int kSectors = 24;
+    constexpr float kHub = 0.12f; ///< Of the radius; the hub itself covers it.
+    const auto at = [&](float angle, float distance) {
+        const float a = distance * std::cos(angle);
+        const float b = distance * std::sin(angle);
+        return aboutX ? CVector{0.0f, a, b} : CVector{a, b, 0.0f};
+    };
     Mesh mesh;
-    mesh.Use(kBlur).AddFace(face);
-    std::reverse(face.begin(), face.end());
-    mesh.Use(kBlur).AddFace(face);
+    mesh.Use(kBlur).MapTo({});
+    for (int sector = 0; sector < kSectors; ++sector) {
+        const float from = kTwoPi * static_cast<float>(sector) / kSectors;
+        const float to = kTwoPi * static_cast<float>(sector + 1) / kSectors;
+        const CVector innerFrom = at(from, kHub * radius);
+        const CVector innerTo = at(to, kHub * radius);
+        const CVector outerFrom = at(from, radius);
+        const CVector outerTo = at(to, radius);
+        mesh.AddQuad(innerFrom, innerTo, outerTo, outerFrom).AddQuad(innerTo, innerFrom, outerFrom, outerTo);
+    }
     return mesh;
 }
 
@@ -116,7 +124,9 @@ void AddRotor(Model& model, const char* solidFrame, const char* blurFrame, const
     const int solid = model.AddFrame(solidFrame, Model::kRootFrame, CMatrix::Translation(hub));
     model.AddPart(name, BuildBlades(radius, aboutX ? 0.07f : 0.13f, 2, aboutX), solid);
     const int blurred = model.AddFrame(blurFrame, Model::kRootFrame, CMatrix::Translation(hub));
-    model.AddPart(std::string(name) + "_blur", BuildSweep(radius, aboutX), blurred);
+    // The main rotor's sweep is named apart from its blades: drawn as a see-through high-detail part, it stays out of
+    // the sun's shadow pass, where it would lay a solid disc of shadow on the ground.
+    model.AddPart(aboutX ? std::string(name) + "_blur" : std::string("sweep_hi"), BuildSweep(radius, aboutX), blurred);
 }
 
 void AddMarkers(Model& model) {

@@ -88,6 +88,21 @@ TEST(Play, TheDeliveryPaysWhenTheCarReachesTheQuayInTimeAndStaysPassedInTheNextR
     test::ExpectPassedAfterALoad(user, kPassed);
 }
 
+/// The marker's column is as wide as the square that starts the job: the job starts as the player steps into it, not
+/// once he is near its middle.
+TEST(Play, TheDeliveryStartsAsThePlayerStepsIntoItsMarkersColumn) {
+    constexpr float kColumnRadius = 2.0f; ///< The size the game gives a contact point's marker.
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    ASSERT_TRUE(game.StepUntil([] { return gCamera.m_fadeAlpha == 0.0f; }));
+    EXPECT_FALSE(CScriptEngine::MissionRunning);
+    ASSERT_TRUE(test::RunPlayerTo(game, kOffer, 0.2f, kWalkFrames, [] { return CScriptEngine::MissionRunning; }));
+    ASSERT_TRUE(CScriptEngine::MissionRunning);
+    const float fromMiddle = Distance2D(GetCurrentPlayerPed()->GetPosition(), CVector(kOffer.x, kOffer.y, 0.0f));
+    EXPECT_GT(fromMiddle, kColumnRadius - 0.5f);
+    EXPECT_LE(fromMiddle, kColumnRadius * 1.4142f) << "the square's corners reach a little beyond the column";
+}
+
 TEST(Play, TheDeliveryFailsWhenTheClockRunsOut) {
     test::GameFixture game({.pixels = false});
     test::PlayDriver driver(game);

@@ -4,6 +4,7 @@
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/text/Text.h"
 #include "peds/player/PlayerPed.h"
+#include "script/ScriptEngine.h"
 #include "support/GameFixture.h"
 #include "support/OnFootDriver.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 constexpr int kFps = test::GameFixture::kFramesPerSecond;
 /// A few steps short of the delivery job's marker on the pavement south of the market.
-constexpr CVector2D kNearJobMarker{1050.0f, -966.0f};
+constexpr CVector2D kNearJobMarker{1050.0f, -964.0f};
+constexpr CVector2D kJobMarker{1050.0f, -970.0f};
 
 bool BoxShows(const char* key) {
     return CHudRenderer::helpState == HelpBoxState::Shown &&
@@ -56,6 +58,13 @@ TEST_P(FirstTips, ShowHowToWalkAndGetInThenWhatAJobsMarkerIs) {
 
     ASSERT_TRUE(test::RunPlayerTo(game, kNearJobMarker, 0.8f, 10 * kFps));
     EXPECT_TRUE(game.StepUntil([] { return BoxShows("JOBHELP"); }, 2 * kFps));
+    EXPECT_FALSE(CScriptEngine::MissionRunning) << "the tip comes before the job";
+
+    // Into the marker at a run while the tip is up: the job takes the help box's place at once.
+    ASSERT_TRUE(test::RunPlayerTo(game, kJobMarker, 0.8f, 10 * kFps, [] { return CScriptEngine::MissionRunning; }));
+    ASSERT_TRUE(game.StepUntil([] { return CScriptEngine::MissionRunning; }, kFps));
+    game.Step(kFps / 2);
+    EXPECT_FALSE(BoxShows("JOBHELP")) << "a tip to take the job stays no longer than the job's start";
 }
 
 const TipsCase kTips[] = {

@@ -3,6 +3,7 @@
 
 #include "gameplay/Rampage.h"
 #include "desktop/Screenshot.h"
+#include "frontend/Stats.h"
 #include "gameplay/pickups/PickupSystem.h"
 #include "gameplay/weapons/WeaponType.h"
 #include "peds/Ped.h"
@@ -79,6 +80,8 @@ void StartTheRampage(test::GameFixture& game) {
 TEST(Play, TheRampageIsPassedByGunningDownTheGangInTimeAndPays) {
     test::GameFixture game({.pixels = false});
     StartTheRampage(game);
+    EXPECT_EQ(gStats.rampages.total, 1) << "the statistics count the town's one rampage";
+    EXPECT_EQ(gStats.rampages.count, 0);
     CPlayerPed* player = GetCurrentPlayerPed();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->CurrentWeapon().type, WeaponType::Uzi) << "it hands him its gun";
@@ -86,6 +89,7 @@ TEST(Play, TheRampageIsPassedByGunningDownTheGangInTimeAndPays) {
 
     ASSERT_TRUE(GunDown(game, kKills, 60 * kSecond));
     EXPECT_EQ(CRampage::GetState(), eRampageState::Passed);
+    EXPECT_EQ(gStats.rampages.count, 1);
     ASSERT_TRUE(game.StepUntil([&] { return GetCurrentPlayerInfo().money >= money + kPay; }, kSecond));
     EXPECT_NE(player->CurrentWeapon().type, WeaponType::Uzi) << "the gun goes back with the end";
     game.Step(15 * kSecond);
