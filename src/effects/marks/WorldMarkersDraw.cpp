@@ -11,6 +11,7 @@
 #include "host/GameFrame.h"
 #include "host/GraphicsSettings.h"
 #include "host/LevelState.h"
+#include "platform/FileAccess.h"
 #include "render/renderer/SceneLights.h"
 #include "render/renderer/ShadowMap.h"
 #include "render/scene/SceneElement.h"
@@ -230,6 +231,7 @@ void CWorldMarkers::LoadModels(ModelTable* table) {
     }
     gMarkers.ownTable = {};
     gMarkers.models = &gMarkers.ownTable;
+    CFileAccess::SelectDir("");
     const int particles = CTexDictionaryPool::FindSlot("particle");
     gMarkers.ownTable[kArrowSlot] = LoadWithDictionary(particles, "Models/Generic/ARROW.DFF");
     gMarkers.ownTable[kCylinderSlot] = LoadWithDictionary(particles, "Models/Generic/ZONECYLB.DFF");
