@@ -9,6 +9,7 @@
 #include "peds/player/PlayerInfo.h"
 #include "sample/writers/CollisionWriter.h"
 #include "sample/writers/ModelWriter.h"
+#include "streaming/DataMode.h"
 #include "support/SceneFixture.h"
 #include "support/TestWorld.h"
 
@@ -220,6 +221,49 @@ TEST_F(WorldMarkers, OnlyMarkersThatCanBeInTheViewAreDrawn) {
         EXPECT_EQ(marker->type, row.type);
         CWorldMarkers::RenderMarkers();
     }
+
+    Display::SetCullViewMatrix(savedView);
+    const Display::CullProjection& was = savedProjection;
+    if (was.perspective) {
+        Display::SetCullPerspective(was.tangent, was.aspect, was.nearDistance, was.farDistance);
+    } else {
+        Display::SetCullOrthographic(was.orthographicSize, was.aspect, was.nearDistance, was.farDistance);
+    }
+}
+
+// A level start reads the marker models only when the level comes from the text files; a snapshot's stay.
+TEST_F(WorldMarkers, ALevelStartKeepsTheModelsThatASnapshotHandedIn) {
+    const ScopedValue fromSnapshot(gDataMode.loadFromTextFiles, false);
+    CWorldMarkers::Init();
+    EXPECT_NE(Arrow(7, 30.0f), nullptr);
+}
+
+// A marker at exactly the spot of an earlier live record is not drawn, even when that one is too far to be drawn
+// itself; a record freed earlier in the same draw hides nothing. The eye looks down the world's -z.
+TEST_F(WorldMarkers, AMarkerAtTheSpotOfAnEarlierLiveRecordIsNotDrawn) {
+    const CMatrix savedView = Display::GetCullViewMatrix();
+    const Display::CullProjection savedProjection = Display::GetCullProjection();
+    Display::SetCullViewMatrix(CMatrix{});
+    Display::SetCullPerspective(1.0f, 1.0f, 0.1f, 500.0f);
+    const auto place = [](OwnerKey id, MarkerType type, float height) {
+        CVector at(0.0f, 200.0f, -300.0f);
+        CWorldMarker* marker = CWorldMarkers::Place(id, type, at, {255, 255, 255, 255}, 1024, 2.0f, 0.0f, height, 0.0f,
+                                                    nullptr, true, false);
+        marker->element->SetRenderCallback(CountDraw);
+        return marker;
+    };
+    // 200 units away an arrow without a height of its own is skipped; the column there has one and would show.
+    place(31, MarkerType::Arrow, 0.0f);
+    place(32, MarkerType::Cylinder, 100.0f);
+    gMarkerDraws = 0;
+    CWorldMarkers::RenderMarkers();
+    EXPECT_EQ(gMarkerDraws, 0);
+
+    // The arrow is not placed again and is freed in this draw, before the column's record is reached.
+    place(32, MarkerType::Cylinder, 100.0f);
+    gMarkerDraws = 0;
+    CWorldMarkers::RenderMarkers();
+    EXPECT_EQ(gMarkerDraws, 1);
 
     Display::SetCullViewMatrix(savedView);
     const Display::CullProjection& was = savedProjection;

@@ -243,17 +243,13 @@ void CShotTraces::Render() {
     }
     UseWorldEffectShader(false);
     const SceneFacingCull facingOnly; // Each fin holds both windings.
-    bool any = false;
     for (const CShotTrace& trace : gTraces) {
         if (trace.active) {
             RenderTrace(trace);
-            any = true;
         }
     }
-    if (any) {
-        SceneRenderState::Set(SceneState::DepthWrite, true);
-        SceneRenderState::SetBlendFactors(SceneBlend::SrcAlpha, SceneBlend::InvSrcAlpha);
-    }
+    SceneRenderState::Set(SceneState::DepthWrite, true);
+    SceneRenderState::SetBlendFactors(SceneBlend::SrcAlpha, SceneBlend::InvSrcAlpha);
 }
 
 int CShotTraces::CountActive() {

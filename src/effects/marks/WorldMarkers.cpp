@@ -221,7 +221,7 @@ void Refresh(CWorldMarker& marker, const PlaceCall& call) {
     }
     if (marker.needsGround) {
         bool known = false;
-        const float ground = GroundNear(marker.placement.position, known);
+        const float ground = GroundNear(call.position, known);
         if (known) {
             if (ground != 0.0f) {
                 marker.placement.position.z = ground - kSinkIntoGround * call.size;

@@ -11,6 +11,7 @@
 #include "host/GameFrame.h"
 #include "host/GraphicsSettings.h"
 #include "host/LevelState.h"
+#include "platform/FileAccess.h"
 #include "render/renderer/SceneLights.h"
 #include "render/renderer/ShadowMap.h"
 #include "render/scene/SceneElement.h"
@@ -20,6 +21,7 @@
 #include "render/scene/SceneMaterial.h"
 #include "render/scene/SceneRenderState.h"
 #include "streaming/DataFileLoader.h"
+#include "streaming/DataMode.h"
 #include "streaming/TexDictionaryPool.h"
 
 #include <algorithm>
@@ -95,13 +97,12 @@ bool SameSpot(const CWorldMarker& a, const CWorldMarker& b) {
     return same(p.right, q.right) && same(p.forward, q.forward) && same(p.up, q.up) && same(p.position, q.position);
 }
 
-/// The records drawn so far in this pass.
-using DrawnSet = std::array<bool, CWorldMarkers::kNumMarkers>;
-
-bool DrawnBefore(size_t index, const DrawnSet& drawn) {
+/// Whether an earlier record that still holds a marker this pass stands at exactly the same spot. The records freed
+/// before it in this pass keep their old placement, and must not hide a live marker.
+bool SpotTakenBefore(size_t index) {
     for (size_t i = 0; i < index; ++i) {
         const CWorldMarker& earlier = gMarkers.records[i];
-        if (drawn[i] && earlier.element != nullptr && SameSpot(earlier, gMarkers.records[index])) {
+        if (earlier.element != nullptr && SameSpot(earlier, gMarkers.records[index])) {
             return true;
         }
     }
@@ -173,7 +174,7 @@ void AddArrowGlow(const CWorldMarker& marker) {
 }
 
 /// False when the marker has faded out and been freed.
-bool DrawPlaced(size_t index, DrawnSet& drawnSet) {
+bool DrawPlaced(size_t index) {
     CWorldMarker& marker = gMarkers.records[index];
     if (marker.currentSize == marker.heightScale && marker.distance >= kFarMarkerDistance) {
         return true;
@@ -191,8 +192,7 @@ bool DrawPlaced(size_t index, DrawnSet& drawnSet) {
     if (InWarmArea()) {
         drawn.alpha = static_cast<uint8_t>(std::min(drawn.alpha * 3 / 2, 255));
     }
-    if (!DrawnBefore(index, drawnSet)) {
-        drawnSet[index] = true;
+    if (!SpotTakenBefore(index)) {
         RenderMarker(marker, drawn);
         AddArrowGlow(marker);
     }
@@ -207,7 +207,9 @@ void CWorldMarkers::Init() {
     CLightPanels::Clear();
     CWorldQuads::Clear();
     CFloatingTexts::Clear();
-    LoadModels(nullptr);
+    if (gDataMode.loadFromTextFiles) {
+        LoadModels(nullptr);
+    }
     CGuideMarker::Init();
     CScanLines::Clear();
 }
@@ -229,6 +231,7 @@ void CWorldMarkers::LoadModels(ModelTable* table) {
     }
     gMarkers.ownTable = {};
     gMarkers.models = &gMarkers.ownTable;
+    CFileAccess::SelectDir("");
     const int particles = CTexDictionaryPool::FindSlot("particle");
     gMarkers.ownTable[kArrowSlot] = LoadWithDictionary(particles, "Models/Generic/ARROW.DFF");
     gMarkers.ownTable[kCylinderSlot] = LoadWithDictionary(particles, "Models/Generic/ZONECYLB.DFF");
@@ -271,11 +274,10 @@ void CWorldMarkers::RenderAll() {
 void CWorldMarkers::RenderMarkers() {
     SetBlendMode(EGameBlendMode::AdditiveAlpha);
     CSceneLights::DirectionalOn();
-    DrawnSet drawn{};
     for (size_t index = 0; index < gMarkers.records.size(); ++index) {
         CWorldMarker& marker = gMarkers.records[index];
         if (marker.inUse) {
-            if (DrawPlaced(index, drawn) && !marker.fading && !gShadowPassActive) {
+            if (DrawPlaced(index) && !marker.fading && !gShadowPassActive) {
                 marker.inUse = false;
             }
         } else if (marker.element != nullptr) {

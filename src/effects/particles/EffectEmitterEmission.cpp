@@ -63,9 +63,10 @@ void EmitSpout(const CEffectEmitter& e) {
     const CVector& d = e.direction;
     for (const Corner& c : kCorners) {
         const CVector at(p.x + c.x * 0.01f * Cos(0), p.y + c.y * 0.01f * Sin(0), p.z);
-        CParticlePool::AddParticleFull(eParticleType::WaterSplash, at, {d.x, d.y, d.z + 0.004f + 0.004f * R(), d.w},
-                                       e.colour,
-                                       {.size = 0.005f + 0.0025f * R(), .lifetimeMs = kSprayLifeMs, .startFrame = 1});
+        const float lift = 0.004f + 0.004f * R();
+        const float size = 0.005f + 0.0025f * R();
+        CParticlePool::AddParticleFull(eParticleType::WaterSplash, at, {d.x, d.y, d.z + lift, d.w}, e.colour,
+                                       {.size = size, .lifetimeMs = kSprayLifeMs, .startFrame = 1});
     }
     for (int i = 0; i < e.perEmission; ++i) {
         CParticlePool::AddParticleFull(System(e.particleSystem), p, d, e.colour);
@@ -79,16 +80,20 @@ void EmitWideSplash(const CEffectEmitter& e) {
     for (const size_t k : {0u, 90u, 180u}) {
         for (const Corner& c : kCorners) {
             const CVector at(p.x + c.x * 2.0f * Cos(k), p.y + c.y * 2.0f * Sin(k), p.z, p.w);
-            const CVector velocity(d.x + c.x * (R() - 0.5f) * Cos(k), d.y + c.y * (R() - 0.5f) * Sin(k),
-                                   d.z + 0.01f + 0.02f * R(), d.w);
+            const float vx = d.x + c.x * (R() - 0.5f) * Cos(k);
+            const float vy = d.y + c.y * (R() - 0.5f) * Sin(k);
+            const float vz = d.z + 0.01f + 0.02f * R();
+            const CVector velocity(vx, vy, vz, d.w);
             CParticlePool::AddParticleFull(eParticleType::TyreSmoke, at, velocity, kFoam, {.size = foamSize});
             CParticlePool::AddParticleFull(eParticleType::WaterSplash, at, velocity, e.colour);
         }
     }
     for (const Corner& c : kCorners) {
         const CVector at(p.x + c.x * 1.25f * Cos(180), p.y + c.y * 1.25f * Sin(180), p.z);
-        const CVector velocity(d.x + c.x * (0.2f * R() - 0.1f) * Cos(180), d.y + c.y * (0.2f * R() - 0.1f) * Sin(180),
-                               d.z + 0.26f + 0.27f * R());
+        const float vx = d.x + c.x * (0.2f * R() - 0.1f) * Cos(180);
+        const float vy = d.y + c.y * (0.2f * R() - 0.1f) * Sin(180);
+        const float vz = d.z + 0.26f + 0.27f * R();
+        const CVector velocity(vx, vy, vz);
         CParticlePool::AddParticleFull(eParticleType::WaterSplash, at, velocity, e.colour);
     }
 }
@@ -108,8 +113,10 @@ void EmitSmallSplash(const CEffectEmitter& e) {
     }
     for (const Corner& c : kCorners) {
         const CVector at(p.x + c.x * 0.5f * Cos(180), p.y + c.y * 0.5f * Sin(180), p.z);
-        const CVector velocity(d.x + c.x * (0.5f * R() - 0.25f) * Cos(180), d.y + c.y * (0.5f * R() - 0.25f) * Sin(180),
-                               d.z + 0.05f + 0.2f * R());
+        const float vx = d.x + c.x * (0.5f * R() - 0.25f) * Cos(180);
+        const float vy = d.y + c.y * (0.5f * R() - 0.25f) * Sin(180);
+        const float vz = d.z + 0.05f + 0.2f * R();
+        const CVector velocity(vx, vy, vz);
         CParticlePool::AddParticleFull(eParticleType::WaterSplash, at, velocity, e.colour, {.size = 0.4f + 0.6f * R()});
     }
 }
@@ -117,7 +124,9 @@ void EmitSmallSplash(const CEffectEmitter& e) {
 void EmitRipple(const CEffectEmitter& e) {
     const CVector& p = e.position;
     for (int i = 0; i < e.perEmission; ++i) {
-        const CVector at(p.x + (2.0f * R() - 1.0f) * e.size, p.y + (2.0f * R() - 1.0f) * e.size, p.z, p.w);
+        const float x = p.x + (2.0f * R() - 1.0f) * e.size;
+        const float y = p.y + (2.0f * R() - 1.0f) * e.size;
+        const CVector at(x, y, p.z, p.w);
         const bool odd = (Random_Next() & 1) != 0;
         CParticlePool::AddParticleFull(odd ? eParticleType::RainSplash : eParticleType::RainSplashUp, at,
                                        {0.0f, 0.0f, 0.0f, 1.0f}, e.colour, {.size = odd ? 0.1f : 0.12f});
@@ -133,8 +142,10 @@ void EmitPuff(const CEffectEmitter& e, bool big) {
     const int smokes = big ? 4 : 1;
     const float reach = big ? 2.875f : 1.875f;
     for (int i = 0; i < smokes; ++i) {
-        const CVector at(p.x + (1.25f * R() - 0.625f) * s, p.y + (1.25f * R() - 0.625f) * s,
-                         p.z + (0.625f + reach * R()) * s);
+        const float x = p.x + (1.25f * R() - 0.625f) * s;
+        const float y = p.y + (1.25f * R() - 0.625f) * s;
+        const float z = p.z + (0.625f + reach * R()) * s;
+        const CVector at(x, y, z);
         CParticlePool::AddParticle(eParticleType::FireSmoke, at, d);
     }
 }
@@ -163,8 +174,9 @@ void EmitFineDrops(const CEffectEmitter& e) {
 
 void EmitJittered(const CEffectEmitter& e) {
     for (int i = 0; i < e.perEmission; ++i) {
+        const CVector velocity = Spread(e);
         const auto turn = static_cast<int16_t>(static_cast<int64_t>(Random_Next()) * 12 / (int64_t{1} << 31) - 6);
-        CParticlePool::AddParticle(System(e.particleSystem), e.position, Spread(e),
+        CParticlePool::AddParticle(System(e.particleSystem), e.position, velocity,
                                    {.size = e.size, .rotationSpeed = turn});
     }
 }

@@ -208,7 +208,6 @@ void CGlassShards::Init() {
         gGlass.centroids[k] = {(corners[0].u + corners[1].u + corners[2].u) / 3.0f,
                                (corners[0].v + corners[1].v + corners[2].v) / 3.0f};
     }
-    gGlass.lastHitTime = 0;
 }
 
 void CGlassShards::CreatePieces(BreakType type, const CVector& corner, const CVector& a, const CVector& b,
@@ -320,7 +319,7 @@ void CGlassShards::BreakWindowsNearExplosion(CObject& window, const CVector& exp
 }
 
 void CGlassShards::HitGlassObjectsNearPoint(const CVector& point, float radius) {
-    if (CFrameTimer::gameTime - gGlass.lastHitTime < kHitIntervalMs && gGlass.lastHitTime != 0) {
+    if (CFrameTimer::gameTime - gGlass.lastHitTime < kHitIntervalMs) {
         return;
     }
     if (CPools::ObjectPool == nullptr) {
@@ -335,8 +334,10 @@ void CGlassShards::HitGlassObjectsNearPoint(const CVector& point, float radius) 
         if (!IsCracked(*object)) {
             Play(ePositionalSoundId::GlassCrack, object->GetPosition());
             object->objectFlags.Set(ObjectFlag::GlassCracked);
-        } else if (const std::optional<Pane> pane = PaneOf(*object)) {
-            Play(ePositionalSoundId::GlassBreak, object->GetPosition());
+            continue;
+        }
+        Play(ePositionalSoundId::GlassBreak, object->GetPosition());
+        if (const std::optional<Pane> pane = PaneOf(*object)) {
             BreakPane(*object, *pane, BreakType::Spreading, {}, point, false);
         } else {
             MarkSmashed(*object);

@@ -105,7 +105,7 @@ void CSplineMover::UpdateAll() {
 
 bool CSplineMover::LoadPath(int pathNumber, float newLength) {
     Clear();
-    const std::string name = "Data/Paths/spath" + std::to_string(pathNumber) + ".dat";
+    const std::string name = "data\\paths\\spath" + std::to_string(pathNumber) + ".dat";
     const auto bytes = CFileAccess::ReadWholeFile(name);
     bool read = false;
     if (!bytes) {
