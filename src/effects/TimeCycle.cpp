@@ -146,6 +146,7 @@ void SetScreenFilter(const CVector& colour) {
 bool CTimeCycle::LoadTable() {
     *this = {};
     sunDirections.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    loaded = true;
 
     const auto text = std::make_unique<char[]>(kMaxFileSize + 1);
     const int64_t size = CFileAccess::ReadWholeFile(kFileName, text.get(), kMaxFileSize + 1, "r");
@@ -158,7 +159,7 @@ bool CTimeCycle::LoadTable() {
         return false;
     }
     PackTables(*staging);
-    loaded = true;
+    coverCounter = 0;
     return true;
 }
 
