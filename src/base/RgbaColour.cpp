@@ -4,6 +4,7 @@
 #include "base/Vector.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -52,8 +53,11 @@ CVector RgbaColour::ToHsv() const {
     const float b = blue / kFull;
     const float value = std::max({r, g, b});
     const float spread = value - std::min({r, g, b});
+    if (value == 0.0f) {
+        return {kHueOfBlack, 0.0f, 0.0f};
+    }
     if (spread == 0.0f) {
-        return {kHueOfBlack, 0.0f, value}; // Black and the greys have no hue to speak of.
+        return {std::numeric_limits<float>::quiet_NaN(), 0.0f, value}; // A grey has no hue at all.
     }
 
     float sector = 4.0f + (r - g) / spread;

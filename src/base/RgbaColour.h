@@ -24,7 +24,7 @@ struct RgbaColour {
 
     /// Sets red, green and blue from hue (x, degrees), saturation (y, 0 to 1) and value (z, 0 to 1).
     void FromHsv(const CVector& hsv);
-    /// The reverse. Black and the greys have hue -1.
+    /// The reverse. Black has hue -1; the other greys have no hue (not a number).
     CVector ToHsv() const;
 
     constexpr bool operator==(const RgbaColour& other) const = default;

@@ -146,19 +146,20 @@ void SetScreenFilter(const CVector& colour) {
 bool CTimeCycle::LoadTable() {
     *this = {};
     sunDirections.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    loaded = true;
 
-    const auto bytes = CFileAccess::ReadWholeFile(kFileName);
-    if (!bytes) {
+    const auto text = std::make_unique<char[]>(kMaxFileSize + 1);
+    const int64_t size = CFileAccess::ReadWholeFile(kFileName, text.get(), kMaxFileSize + 1, "r");
+    if (size < 0) {
         return false;
     }
     const auto staging = std::make_unique<Staging>();
-    if (bytes->size() > kMaxFileSize ||
-        !ParseLines({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, *staging)) {
+    if (!ParseLines({text.get(), static_cast<size_t>(size)}, *staging)) {
         LogError("%s: needs %zu lines of %zu numbers", kFileName, kNumWeathers * kNumHours, kNumValues);
         return false;
     }
     PackTables(*staging);
-    loaded = true;
+    coverCounter = 0;
     return true;
 }
 
@@ -260,7 +261,9 @@ CTimeCycle::Values CTimeCycle::BlendRows() {
 
     Values values{};
     for (size_t i = 0; i < kNumValues; ++i) {
-        values[i] = Settle(Lerp(Lerp(oldNow[i], oldNext[i], late), Lerp(newNow[i], newNext[i], late), fresh), i);
+        values[i] = Settle(lastWeights[0] * oldNow[i] + lastWeights[1] * oldNext[i] + lastWeights[2] * newNow[i] +
+                               lastWeights[3] * newNext[i],
+                           i);
     }
     return values;
 }
@@ -284,7 +287,8 @@ void CTimeCycle::ApplyOverride(Values& values) {
     const bool hasSky = row[SkyTop] != 0.0f || row[SkyTop + 1] != 0.0f || row[SkyTop + 2] != 0.0f;
     for (size_t i = 0; i < kNumValues; ++i) {
         if (hasSky || !BelongsToSky(i)) {
-            values[i] = Settle(Lerp(values[i], row[i], overrideAmount), i) * (i < SkyTop ? kLightBoost : 1.0f);
+            const float blended = values[i] * (1.0f - overrideAmount) + row[i] * overrideAmount;
+            values[i] = Settle(blended, i) * (i < SkyTop ? kLightBoost : 1.0f);
         }
     }
 }

@@ -80,7 +80,7 @@ public:
 
     /// Of the last blend: the present and the next hour of the old weather, then of the new.
     std::array<float, 4> lastWeights{};
-    bool loaded = false; ///< The table has been read.
+    bool loaded = false; ///< Set as loading begins, whether or not the file then reads.
 
 private:
     using Values = std::array<float, kNumValues>;

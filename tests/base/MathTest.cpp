@@ -171,8 +171,15 @@ TEST(Colour, ConvertsToAndFromHsv) {
         EXPECT_NEAR(rgb.ToHsv().x, hsv.x, 0.5f);
         EXPECT_NEAR(rgb.ToHsv().y, hsv.y, 0.01f);
     }
+    RgbaColour pastTheCircle;
+    pastTheCircle.FromHsv({360, 1, 1});
+    EXPECT_EQ(pastTheCircle, RgbaColour(255, 0, 255, 0)) << "a hue of 360 falls into the last sector";
+
     EXPECT_EQ(RgbaColour(0, 0, 0).ToHsv(), CVector(-1, 0, 0));
-    EXPECT_EQ(RgbaColour(51, 51, 51).ToHsv(), CVector(-1, 0, 0.2f));
+    const CVector grey = RgbaColour(51, 51, 51).ToHsv();
+    EXPECT_TRUE(std::isnan(grey.x)) << "a grey has no hue";
+    EXPECT_EQ(grey.y, 0.0f);
+    EXPECT_FLOAT_EQ(grey.z, 0.2f);
 }
 
 } // namespace

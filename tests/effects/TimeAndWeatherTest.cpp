@@ -1,4 +1,5 @@
 #include "base/FrameTimer.h"
+#include "base/Random.h"
 #include "base/StringUtil.h"
 #include "effects/GameClock.h"
 #include "effects/TimeCycle.h"
@@ -113,12 +114,14 @@ TEST_F(TimeAndWeather, ADamagedTableIsRefused) {
     const std::string whole = MakeFile([](int, int, int) { return 1.0f; });
     LogCapture log;
     EXPECT_FALSE(cycle.LoadTable()) << "there is no file yet";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.lines[0].ends_with("Data/TIMECYC.DAT' in mode r")) << log.lines[0];
     for (const std::string& file : {whole.substr(0, whole.size() - 10), "1 2 x\n" + whole,
                                     std::string(1100, ' ') + whole.substr(16), whole + std::string(102400, '\n')}) {
         EXPECT_FALSE(Load(file));
     }
     EXPECT_EQ(log.lines.size(), 5u);
-    EXPECT_FALSE(cycle.loaded);
+    EXPECT_TRUE(cycle.loaded) << "the byte is set as loading begins";
 }
 
 TEST_F(TimeAndWeather, TheWeatherStepsEachHourAndBlendsThroughIt) {
@@ -144,6 +147,21 @@ TEST_F(TimeAndWeather, TheWeatherStepsEachHourAndBlendsThroughIt) {
     EXPECT_FLOAT_EQ(CWeatherCycle::rain, 0.5f);
     EXPECT_FLOAT_EQ(CWeatherCycle::wind, 1.125f);
     EXPECT_FLOAT_EQ(CWeatherCycle::streetLights, 0.5f);
+
+    CWeatherCycle::ForceWeather(WeatherType::None);
+    EXPECT_EQ(CWeatherCycle::forcedType, WeatherType::None) << "forcing none hands the weather back to the cycle";
+}
+
+TEST_F(TimeAndWeather, TheWeatherDrawsOneNumberEveryFrameWhateverTheSky) {
+    gTimeCycle = &cycle;
+    CWeatherCycle::ForceWeatherNow(WeatherType::Cloudy); // Neither lightning nor glare nor particles.
+    CGameClock::SetTime(12, 0);
+    cMersenneTwister::Seed(7);
+    CWeatherCycle::Update();
+    const int32_t afterUpdate = Random_Next();
+    cMersenneTwister::Seed(7);
+    Random_Next();
+    EXPECT_EQ(afterUpdate, Random_Next());
 }
 
 TEST_F(TimeAndWeather, LightningStrikesOnlyInOpenRain) {

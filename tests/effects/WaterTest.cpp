@@ -102,9 +102,13 @@ TEST_F(WaterJetOnPeople, AJetThatSurroundsAPedestrianKnocksItDownForTwoSeconds) 
     jet.points[0] = {centre + CVector(-0.5f, -0.5f, -0.5f), {0.0f, 0.3f, 0.0f}, true};
     jet.points[1] = {centre + CVector(0.5f, 0.5f, 0.5f), {0.0f, 0.3f, 0.0f}, true};
 
+    ped->physicsFlags.Set(PhysicsFlag::Heavy);
+
     CFrameTimer::frameCounter = 4;
     CWaterJets::UpdateAll();
     EXPECT_EQ(ped->state, ePedState::KnockedDown);
+    EXPECT_FALSE(ped->physicsFlags.Test(PhysicsFlag::Heavy)) << "the water clears bit 0 of its physical flags";
+    EXPECT_NEAR(ped->moveSpeed.y, 0.6f * 0.3f / 2.0f, 1.0e-5f) << "half of the ped's speed and the water's";
     EXPECT_GE(ped->knockedDownEnd, CFrameTimer::gameTime + 2000) << "and then the time to fall";
     EXPECT_NE(standing->state, ePedState::KnockedDown);
 }

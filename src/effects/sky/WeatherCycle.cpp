@@ -101,7 +101,7 @@ void EndStrike() {
     CWeatherCycle::lightningFlash = false;
 }
 
-void UpdateLightning() {
+void UpdateLightning(int32_t drawn) {
     constexpr int32_t kStrikeChance = 200; // In 65,536, each frame.
     constexpr int32_t kGoOnBits = 0xE0;
     constexpr uint32_t kShortestFlashMs = 50;
@@ -112,7 +112,6 @@ void UpdateLightning() {
         return;
     }
 
-    const int32_t drawn = Random_Next() & 0xFFFF;
     if (!gLightning.running) {
         if (drawn < kStrikeChance) {
             gLightning.running = flash = true;
@@ -137,12 +136,12 @@ void UpdateThunder() {
     gLightning.thunderTime = 0;
 }
 
-float SunGlare() {
+float SunGlare(int32_t drawn) {
     float glare = CWeatherCycle::extraSunniness;
     if (glare > 0.0f) {
         glare = std::clamp(glare * std::min(7.0f * gTimeCycle->GetSunDirection().z, 1.0f), 0.0f, 1.0f);
         if (!CScanLines::flashActive) {
-            glare *= 1.0f - static_cast<float>(Random_Next() & 31) * 0.007f;
+            glare *= 1.0f - static_cast<float>(drawn & 31) * 0.007f;
         }
     }
     return glare;
@@ -161,7 +160,7 @@ float Darkness() {
     return CGameClock::HourInRange(kDawnHour, kDuskHour) ? 0.0f : 1.0f;
 }
 
-void DeriveAmounts() {
+void DeriveAmounts(int32_t drawn) {
     using W = CWeatherCycle;
     W::wetness = ShareOf(&WeatherTraits::wet);
     W::rain = TraitsOf(W::newType).rainy ? 0.5f : 0.0f;
@@ -172,7 +171,7 @@ void DeriveAmounts() {
     W::fogginess = ShareOf(&WeatherTraits::foggy);
     W::backgroundColour = W::fogginess > 0.0f ? gFogColour.WithAlpha(0) : W::kClearBackground;
     W::extraSunniness = ShareOf(&WeatherTraits::glaring);
-    W::sunGlare = SunGlare();
+    W::sunGlare = SunGlare(drawn);
     W::wind = ShareOf(&WeatherTraits::wind);
     W::windClipped = std::min(W::wind, 1.0f);
     W::streetLights = std::max({Darkness(), W::wetness, W::fogginess, W::rain, W::wetFogAmount});
@@ -196,9 +195,11 @@ void CWeatherCycle::Init() {
 
 void CWeatherCycle::Update() {
     StepHour();
-    UpdateLightning();
+    // One number a frame serves the lightning and the flicker of the sun's glare.
+    const int32_t drawn = Random_Next() & 0xFFFF;
+    UpdateLightning(drawn);
     UpdateThunder();
-    DeriveAmounts();
+    DeriveAmounts(drawn);
     if (!IsHidden()) {
         AddRainEffects();
     }
@@ -208,7 +209,7 @@ void CWeatherCycle::Update() {
 }
 
 void CWeatherCycle::ForceWeather(WeatherType type) {
-    if (IsWeatherType(ToUnderlying(type))) {
+    if (type == WeatherType::None || IsWeatherType(ToUnderlying(type))) {
         forcedType = type;
     }
 }

@@ -37,7 +37,7 @@ public:
     static void RenderRain();
 
     // A type that does not exist is ignored.
-    /// Takes effect with the next hour.
+    /// Takes effect with the next hour; `None` lets the cycle choose again.
     static void ForceWeather(WeatherType type);
     static void ForceWeatherNow(WeatherType type);
     static void ReleaseForcedWeather() { forcedType = WeatherType::None; }

@@ -71,7 +71,7 @@ void KnockDown(CPed& ped, const CVector& waterVelocity) {
     constexpr int32_t kKnockedDownMs = 2000;
     constexpr float kFastestShove = 0.2f;
     const HitQuadrant side = ped.GetHitQuadrant(waterVelocity.XY());
-    ped.pedFlags.Clear(PedFlag::OnGround);
+    ped.physicsFlags.Clear(PhysicsFlag::Heavy);
     ped.AddMoveForceClamped({0.0f, 0.0f, 2.0f * CFrameTimer::timeStep});
 
     CVector2D shove = (ped.moveSpeed.XY() + waterVelocity.XY() * 0.6f) / 2.0f;
