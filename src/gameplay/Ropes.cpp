@@ -29,6 +29,12 @@ constexpr float kRopeAnimBlend = 4.0f;
 constexpr RgbaColour kRopeColour{64, 64, 64, 50};
 constexpr int kNumChainPoints = CRope::kNumPoints + 1;
 
+/// Every rope starts the program with its top, points and speeds at the origin as homogeneous points.
+[[maybe_unused]] const bool ropesReset = [] {
+    std::ranges::for_each(CRopes::ropes, CRopes::ResetRope);
+    return true;
+}();
+
 CRope* FindRope(uint64_t id) {
     for (CRope& rope : CRopes::ropes) {
         if (rope.active && rope.id == id) {

@@ -431,9 +431,9 @@ bool DieInVehicle(CPed& victim, CVehicle& vehicle, CEntity* attacker, WeaponType
 
 void DrownInVehicle(CPed& victim, CVehicle& vehicle) {
     victim.health = 0.0f;
+    // His death is counted once, by the player record, when he lies dead.
     if (victim.IsPlayer()) {
         vehicle.status = EntityStatus::Wrecked;
-        CStats::AddTo(gStats.timesDied, 1);
     }
     victim.StartDying(AnimId::None, 4.0f, 0.0f);
 }
@@ -458,9 +458,6 @@ bool Die(CPed& victim, CEntity* attacker, WeaponType type, HitQuadrant direction
     if (drowning) {
         // A drowned ped has stopped falling.
         victim.pedFlags.Clear(PedFlag::Falling);
-        if (victim.IsPlayer()) {
-            CStats::AddTo(gStats.timesDied, 1);
-        }
     }
     return true;
 }

@@ -83,8 +83,12 @@ void LeaveBloodyPrints(CPed& ped) {
             kPrintLifeMs);
     }
     uint32_t& blood = ped.injuries.bloodyFootprints;
+    // What is left after the jump is spent at once when it is no more than one more jump's worth.
     blood -= std::min(blood, kBloodPerJump);
-    ped.pedFlags.Set(PedFlag::BloodyFootprints, blood > 0);
+    if (blood <= kBloodPerJump) {
+        blood = 0;
+        ped.pedFlags.Clear(PedFlag::BloodyFootprints);
+    }
 }
 
 } // namespace

@@ -360,6 +360,20 @@ TEST_F(PedBehaviour, AJumpTakesOffInTheOpenAndBouncesOffAWall) {
     EXPECT_TRUE(StepUntil([&] { return free->IsAliveAndActive() && walled->IsAliveAndActive(); }));
 }
 
+TEST_F(PedBehaviour, BloodyFeetMarkTwoJumpsOfAHundredFootprints) {
+    CPed* ped = AddPed();
+    Step(2);
+    ped->injuries.bloodyFootprints = 100;
+    ped->pedFlags.Set(PedFlag::BloodyFootprints);
+    const std::pair<uint32_t, bool> afterJump[] = {{60u, true}, {0u, false}};
+    for (const auto& [left, stillBloody] : afterJump) {
+        ped->SetState(ePedState::Jump);
+        CPed::JumpTakeOffAnimDone(nullptr, ped);
+        EXPECT_EQ(ped->injuries.bloodyFootprints, left);
+        EXPECT_EQ(ped->pedFlags.Test(PedFlag::BloodyFootprints), stillBloody);
+    }
+}
+
 TEST_F(PedBehaviour, SpeechGoesByPrecedenceAndIsNotEchoed) {
     CPed* first = AddPed();
     CPed* second = AddPed({3.0f, 0.0f, 0.0f});

@@ -1,3 +1,4 @@
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "gameplay/GameEventList.h"
 #include "peds/PedStats.h"
@@ -5,7 +6,9 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "streaming/anim/ElementGroupAnimData.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
+#include "vehicles/bike/Bike.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +127,31 @@ TEST_F(VehicleExit, APassengerWhoHeldTwoSeatsLeavesBothAsHeClimbsOut) {
     EXPECT_EQ(car->passengers[0], nullptr);
     EXPECT_EQ(car->passengers[2], nullptr);
     EXPECT_EQ(car->numPassengers, 0);
+}
+
+TEST_F(VehicleExit, AwayFromABikeOnlyItsSideDoorsAreGivenBack) {
+    struct Case {
+        eVehicleDoorId door;
+        uint8_t left;
+    };
+    constexpr uint8_t kAll = DoorUse::FrontLeft | DoorUse::RearLeft | DoorUse::FrontRight | DoorUse::RearRight;
+    constexpr Case kCases[] = {
+        {eVehicleDoorId::FrontRight, DoorUse::RearLeft | DoorUse::RearRight},
+        {eVehicleDoorId::RearLeft, DoorUse::FrontLeft | DoorUse::FrontRight},
+        {eVehicleDoorId::BikeFront, kAll},
+    };
+    for (const Case& c : kCases) {
+        auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
+        bike->handling = &handling;
+        CPed* rider = AddPed({20.0f, 0.0f, 0.0f});
+        rider->vehicle = bike;
+        rider->doorId = c.door;
+        bike->doorsGettingOut = kAll;
+        CPed::LeaveVehicleAnimDone(nullptr, rider);
+        EXPECT_EQ(bike->doorsGettingOut, c.left) << "door " << ToUnderlying(c.door);
+        rider->vehicle = nullptr;
+        delete bike;
+    }
 }
 
 TEST_F(VehicleExit, ThePlayerRollsOutOfACarThatIsStillMovingAndIsThrownClear) {

@@ -142,6 +142,48 @@ TEST_F(WorldCommandsTest, ThePlayersHaltCountsAsMovingOnlyWhenHeIsAskedAboutAsTh
     }
 }
 
+TEST_F(WorldCommandsTest, AMovedPlayerTakesAlongOnlyThePedsThatHaveHimAsLeader) {
+    Run("CreatePlayer 0 10 20 0 player");
+    CPlayerPed* player = GetCurrentPlayerPed();
+    ASSERT_NE(player, nullptr);
+    // One in formation behind him, one that only trails him, and one whose order names him but who has no leader.
+    CPed* formed = AddPed({8.0f, 20.0f, 0.0f});
+    CPed* trailing = AddPed({10.0f, 23.0f, 0.0f});
+    CPed* stray = AddPed({12.0f, 20.0f, 0.0f});
+    formed->leader = player;
+    trailing->leader = player;
+    for (CPed* ped : {formed, stray}) {
+        ped->objective.current = ePedObjective::FollowInFormation;
+        ped->objective.ped = player;
+    }
+    player->nearbyPeds = {};
+    player->nearbyPeds[0] = formed;
+    player->nearbyPeds[1] = trailing;
+    player->nearbyPeds[2] = stray;
+    player->numNearbyPeds = 3;
+
+    Run("SetPlayerCoordinates 0 60 20 0");
+    EXPECT_LT(Distance2D(formed->GetPosition(), CVector(60.0f, 20.0f, 0.0f)), 5.0f) << "at his side";
+    EXPECT_NEAR(trailing->GetPosition().x, 60.0f, 1e-3f);
+    EXPECT_NEAR(trailing->GetPosition().y, 23.0f, 1e-3f);
+    EXPECT_NEAR(stray->GetPosition().x, 12.0f, 1e-3f) << "he follows nobody";
+}
+
+TEST_F(WorldCommandsTest, APointAtMinusOneHundredIsOnTheGroundAndAForcedPedTypeCanBeLifted) {
+    world.AddGround(20.0f, {200.0f, 0.0f, 7.0f});
+    AddPed({200.0f, 0.0f, 7.0f});
+    Run("SetVar thing 0 \n IsBoxOccupiedByPhysicals 200 0 -100 2 2 2 \n GotoIfFalse end \n SetVar thing 1 \n end:");
+    EXPECT_EQ(script.Int("thing"), 1);
+
+    Run("SetPopulationPedType 5");
+    EXPECT_EQ(CPedPopulation::forcedPedType, 5);
+    Run("SetPopulationPedType 99");
+    EXPECT_EQ(CPedPopulation::forcedPedType, 5) << "beyond the ped types";
+    Run("SetPopulationPedType -2");
+    EXPECT_EQ(CPedPopulation::forcedPedType, -2);
+    CPedPopulation::forcedPedType = CPedPopulation::kNoForcedPedType;
+}
+
 TEST_F(WorldCommandsTest, CleanUpHandsTheMissionsEntitiesToTheWorld) {
     const int missionPeds = CPedPopulation::numMissionPeds;
     Run(R"(

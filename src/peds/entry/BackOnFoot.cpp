@@ -47,8 +47,12 @@ void ClimbOut(CPed& ped, CVehicle& vehicle) {
     }
 }
 
+/// Only the side doors are given back here: a rider gone over the handlebars had his front pair freed as he was
+/// pulled off, and the pair may since be held by whoever is getting on.
 void Unseat(CPed& ped, CVehicle& vehicle) {
-    vehicle.doorsGettingOut &= ~ExitMaskOf(vehicle, ped.doorId);
+    if (ped.doorId != eVehicleDoorId::BikeFront) {
+        vehicle.doorsGettingOut &= ~ExitMaskOf(vehicle, ped.doorId);
+    }
     if (vehicle.IsDriver(&ped)) {
         GiveUpWheel(ped, vehicle);
     } else {
@@ -58,9 +62,12 @@ void Unseat(CPed& ped, CVehicle& vehicle) {
 
 /// Off by a front door the rider falls aside; any other way he is pushed down.
 void FallFromSaddle(CPed& ped, CBike& bike) {
-    // The door's own bits: leaving over the handlebars frees the front pair, which nothing else would.
-    bike.doorsGettingOut &= ~ExitMaskOf(bike, ped.doorId);
-    if (IsAnyOf(ped.doorId, eVehicleDoorId::FrontRight, eVehicleDoorId::FrontLeft)) {
+    // Off a front door the front pair is freed, any other way the rear pair; the throw then gives back the left
+    // front door's bits as well.
+    const bool aside = IsAnyOf(ped.doorId, eVehicleDoorId::FrontRight, eVehicleDoorId::FrontLeft);
+    bike.doorsGettingOut &= static_cast<uint8_t>(
+        ~(aside ? DoorUse::FrontLeft | DoorUse::FrontRight : DoorUse::RearLeft | DoorUse::RearRight));
+    if (aside) {
         CAnimStore::BlendAssoc(ped.GetElementGroup(), AnimGroupId::Man, AnimId::BikeFallOff, 100.0f);
         bike.ThrowOffRider(WeaponType::None, HitQuadrant::Front, &ped, false);
     } else {

@@ -290,9 +290,12 @@ void CPed::ReactToShooter(CPed* shooter) {
 }
 
 void CPed::LearnThreatFrom(CEntity* attacker) {
+    // The leader is spared only when he strikes himself; from behind a wheel his driving is learnt like anyone's.
+    if (attacker == leader.Get() || IsAnyOf(objective.current, AttackPedOnFoot, AttackPedAnyMeans)) {
+        return;
+    }
     CPed* culprit = AttackingPed(attacker);
-    if (culprit == nullptr || culprit == leader.Get() ||
-        IsAnyOf(objective.current, AttackPedOnFoot, AttackPedAnyMeans)) {
+    if (culprit == nullptr) {
         return;
     }
     if (!IsNotMissionPed() && pedFlags.Test(PedFlag::IgnoresPlayerAttacks) && culprit->IsPlayer()) {

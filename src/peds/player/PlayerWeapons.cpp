@@ -74,7 +74,9 @@ void CheckDetonator(CPlayerPed& player) {
         if (car == nullptr || car->bombOwner.Get() != &player) {
             continue;
         }
-        if (car->IsWrecked() && car->bombCulprit.Get() == &player && car->bombTimer == 0) {
+        // Only a car that could be damaged was blown up by his bomb; any other wreck still carries it.
+        if (car->IsWrecked() && car->bombCulprit.Get() == &player && car->bombTimer == 0 &&
+            car->vehicleFlags.Test(VehicleFlag::CanBeDamaged)) {
             car->bombOwner = nullptr;
             car->bombCulprit = nullptr;
             car->bombType = eBombType::None;

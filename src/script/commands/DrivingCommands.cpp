@@ -60,7 +60,7 @@ void GetNearestVehiclePathNode(CVector point, CVector& node) {
     node = NodePoint(NearestRoadNode(point), CRoadGraph::NodeLanePosition);
 }
 
-void GetNearestVehicleNodeWithHeading(CVector point, CVector& node, float& heading) {
+void GetNearestVehicleNodeWithHeading(GroundPoint point, CVector& node, float& heading) {
     const int found = NearestRoadNode(point);
     node = NodePoint(found, CRoadGraph::NodeLanePosition);
     heading = found >= 0 ? CRoadGraph::FirstLinkHeading(found) : 0.0f;

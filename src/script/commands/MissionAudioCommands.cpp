@@ -28,7 +28,7 @@ void AddMissionAudioCommands(ScriptCommandTable& table) {
     table.Add(880, "SetMusicMode",
               [](bool on) { CSoundFrontEnd::ChangeMusicMode(on ? eMusicMode::Game : eMusicMode::FrontEnd); });
     table.Add(921, "PlayMissionMusic", PlayMissionMusic);
-    table.Add(943, "ReportPoliceLocation", [](CVector point) { CSoundFrontEnd::ReportPoliceLocation(point); });
+    table.Add(943, "ReportPoliceLocation", [](GroundPoint point) { CSoundFrontEnd::ReportPoliceLocation(point); });
 
     table.Add(980, "LoadMissionSpeechSlot",
               [](int32_t slot, ScriptText name) { CSoundFrontEnd::LoadMissionSpeech(SpeechSlot(slot), name); });
@@ -38,6 +38,7 @@ void AddMissionAudioCommands(ScriptCommandTable& table) {
     table.Add(982, "PlayMissionSpeech", [](int32_t slot) { CSoundFrontEnd::StartMissionSpeech(SpeechSlot(slot)); });
     table.Add(983, "HasMissionSpeechFinished",
               [](int32_t slot) { return CSoundFrontEnd::HasMissionSpeechEnded(SpeechSlot(slot)); });
-    table.Add(988, "SetMissionSpeechPosition",
-              [](int32_t slot, CVector point) { CSoundFrontEnd::SetMissionSpeechPosition(SpeechSlot(slot), point); });
+    table.Add(988, "SetMissionSpeechPosition", [](int32_t slot, GroundPoint point) {
+        CSoundFrontEnd::SetMissionSpeechPosition(SpeechSlot(slot), point);
+    });
 }

@@ -54,14 +54,12 @@ std::optional<CVector> FindFollowerPlace(CPed& ped, const CPlayerPed& player, co
     if (!CPed::IsPresentInWorld(&ped) || ped.physicsFlags.Test(PhysicsFlag::Frozen)) {
         return std::nullopt;
     }
-    if (ped.objective.current == ePedObjective::FollowInFormation && ped.objective.ped == &player) {
-        return ped.GetFormationPosition();
+    if (ped.leader != &player) {
+        return std::nullopt;
     }
-    if (ped.leader == &player) {
-        return ped.objective.formationSlot != FormationSlot::None ? ped.GetFormationPosition()
-                                                                  : ped.GetPosition() + shift;
-    }
-    return std::nullopt;
+    const bool inFormation =
+        ped.objective.current == ePedObjective::FollowInFormation || ped.objective.formationSlot != FormationSlot::None;
+    return inFormation ? ped.GetFormationPosition() : ped.GetPosition() + shift;
 }
 
 void CarryFollower(CPed& ped, CVector place, const CVector& playerPosition) {

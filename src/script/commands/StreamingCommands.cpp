@@ -33,7 +33,7 @@ void LoadAllRequestedModels() {
     CFrameTimer::Update();
 }
 
-void LoadCollisionAt(CVector point) {
+void LoadCollisionAt(GroundPoint point) {
     CFrameTimer::StorePreviousTime();
     CResourceStreamer::LoadCollisionAround(point);
     CFrameTimer::Update();

@@ -60,7 +60,7 @@ bool IsAreaOccupied(CVector corner1, CVector corner2, bool buildings, bool vehic
         {.buildings = buildings, .vehicles = vehicles, .peds = peds, .objects = objects, .dummies = dummies});
 }
 
-bool IsBoxOccupiedByPhysicals(CVector centre, CVector halfSize) {
+bool IsBoxOccupiedByPhysicals(GroundPoint centre, CVector halfSize) {
     return AnyInBox(centre - halfSize, centre + halfSize, {.vehicles = true, .peds = true, .objects = true});
 }
 
@@ -188,9 +188,9 @@ void SetZonePedGroup(ScriptText name, uint8_t day, int16_t group) {
     }
 }
 
-/// Only a type of the ped type table, or none.
+/// Any value below 1 forces nothing; one beyond the ped type table is refused.
 void SetPopulationPedType(int32_t type) {
-    if (type == CPedPopulation::kNoForcedPedType || (type >= 0 && type < kNumPedTypes)) {
+    if (type < kNumPedTypes) {
         CPedPopulation::forcedPedType = type;
     }
 }

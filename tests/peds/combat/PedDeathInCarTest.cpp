@@ -1,4 +1,5 @@
 #include "frontend/Stats.h"
+#include "peds/PedTypeTable.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "support/CarFixture.h"
@@ -51,6 +52,20 @@ TEST_F(PedDeathInCar, ADriverKilledInACarAtRestClimbsOutToDieAndIsBookedOnce) {
     EXPECT_EQ(gStats.peopleKilledByPlayer, kills + 1);
 }
 
+TEST_F(PedDeathInCar, AFollowerLearnsFromHisLeadersCarButNotFromHisLeader) {
+    driver->pedType = ePedType::Gang1;
+    CPed* follower = AddPed({3.0f, 4.0f, 0.0f});
+    follower->pedType = ePedType::Gang2;
+    follower->leader = driver;
+    follower->threat.mask = 0;
+    const uint32_t gang = CPedTypeTable::Get(ePedType::Gang1).relationBit;
+
+    follower->LearnThreatFrom(driver);
+    EXPECT_EQ(follower->threat.mask & gang, 0u);
+    follower->LearnThreatFrom(car);
+    EXPECT_NE(follower->threat.mask & gang, 0u);
+}
+
 TEST_F(PedDeathInCar, ThePlayerDrownsInHisCarOnlyOnceItHasTakenHimIntoTheWater) {
     CAutomobile* own = AddCar(EntityStatus::Physics, {0.0f, 20.0f, 0.0f});
     player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, own);
@@ -63,11 +78,16 @@ TEST_F(PedDeathInCar, ThePlayerDrownsInHisCarOnlyOnceItHasTakenHimIntoTheWater) 
 
     // The sinking car marks whoever sits in it as in the water.
     player->flags.Set(EntityFlag::Floating);
+    const int32_t deaths = gStats.timesDied;
     EXPECT_TRUE(player->ApplyWeaponDamage(nullptr, WeaponType::Drowning, HitPart::None, HitQuadrant::Front, 500.0f));
     EXPECT_EQ(player->health, 0.0f);
     EXPECT_EQ(player->armour, 50.0f);
     EXPECT_EQ(player->state, ePedState::Dying);
     EXPECT_EQ(own->status, EntityStatus::Wrecked);
+    // The death counts once, when the player record learns of it.
+    EXPECT_EQ(gStats.timesDied, deaths);
+    GetCurrentPlayerInfo().SetKilled();
+    EXPECT_EQ(gStats.timesDied, deaths + 1);
 }
 
 } // namespace
