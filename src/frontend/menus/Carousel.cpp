@@ -22,7 +22,6 @@ constexpr float kCentreCatch = 0.3f;         ///< Cards from the centre within w
 constexpr float kTargetSpeed = 6.0f;         ///< Cards a second.
 constexpr float kDragFactor = -0.008203126f; ///< Cards for each unit dragged.
 constexpr float kFlingSpeed = 2000.0f;       ///< Units a second.
-constexpr float kPadSpeed = 3.0f;            ///< Cards a second at full deflection.
 
 /// A card's corners, in order: bottom left, bottom right, top left, top right.
 struct CardGeometry {
@@ -261,7 +260,8 @@ void TrackCarouselTouch(MenuDrag& drag, float seconds) {
     }
 }
 
-float PadScroll() {
+/// What the pad adds to the drag of this frame, as if a finger had moved that far.
+float PadDrag() {
     const CPad& pad = CPad::Player();
     if (pad.MenuX() != 0) {
         return 2.0f * static_cast<float>(pad.MenuX()) / 128.0f;
@@ -288,8 +288,11 @@ void FrontEnd_CarouselInput(CFrontEnd& frontEnd, float seconds) {
         drag.target = drag.speed > 0.0f ? 0.0f : static_cast<float>(count - 1);
         drag.touchedSelected = false;
     }
-    const float pad = PadScroll();
-    scroll += pad * seconds * kPadSpeed;
+    const float pad = PadDrag();
+    drag.amount += pad;
+    if (pad != 0.0f) {
+        drag.lastDirection = drag.amount;
+    }
     if (drag.hasTarget) {
         const float step = kTargetSpeed * seconds;
         if (std::abs(drag.target - scroll) <= step) {
@@ -306,10 +309,7 @@ void FrontEnd_CarouselInput(CFrontEnd& frontEnd, float seconds) {
     }
     scroll += kDragFactor * drag.amount;
     scroll = std::clamp(scroll, 0.0f, static_cast<float>(std::max(count - 1, 0)));
-    if (pad != 0.0f) {
-        drag.lastDirection = -pad;
-    }
-    if (!drag.hasTarget && drag.touch == MenuDrag::kNoTouch && seconds > 0.0f && pad == 0.0f) {
+    if (!drag.hasTarget && drag.touch == MenuDrag::kNoTouch && seconds > 0.0f) {
         const float frac = scroll - std::floor(scroll);
         if (frac != 0.0f) {
             const float step = seconds * 2.5f * (frac + 1.0f) * (frac + 1.0f);

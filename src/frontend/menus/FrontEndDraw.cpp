@@ -246,7 +246,7 @@ void DrawTitleBar(const CFrontEnd& frontEnd, const CMenuPage& page) {
 
 const char* MessageKey(const CFrontEnd& frontEnd, const CMenuPage& page) {
     const int32_t p = frontEnd.currentPage;
-    if ((p == MenuPage::LoadConfirm) || (p == MenuPage::Quit && frontEnd.mainMenuMode)) {
+    if ((p == MenuPage::LoadConfirm || p == MenuPage::Quit) && frontEnd.mainMenuMode) {
         return "FES_LCG";
     }
     if (p == MenuPage::SaveConfirm) {
@@ -273,7 +273,6 @@ void DrawPageMessage(const CFrontEnd& frontEnd, const CMenuPage& page) {
         const float scale = CTextPrinter::HasLanguageFont() ? 1.05f : 1.0f;
         CTextPrinter::SetScale(base.x * factor * scale, base.y * factor * scale);
         CTextPrinter::SetColour(WithAlpha(kWhite, std::min(alpha, 127)));
-        CTextPrinter::SetJustifyOff();
         CTextPrinter::SetWrapX(560.0f);
         CTextPrinter::SetLineGap(5.0f);
         CTextPrinter::PrintString(text, 80.0f, 160.0f);
@@ -417,8 +416,8 @@ void FrontEnd_DrawScreen(CFrontEnd& frontEnd) {
         DrawBackdrop(frontEnd);
     }
     if (gMenu.ready) {
-        if (gMapView == nullptr || !gMapView->active) {
-            FrontEnd_DrawPage(frontEnd);
+        if ((gMapView == nullptr || !gMapView->active) && FrontEnd_DrawPage(frontEnd)) {
+            FrontEnd_DrawSideImage(frontEnd);
         }
         CTextPrinter::DrawNow();
         DrawTouchEditor(frontEnd);
@@ -428,9 +427,9 @@ void FrontEnd_DrawScreen(CFrontEnd& frontEnd) {
     }
 }
 
-void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
+bool FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     if (frontEnd.currentPage == MenuPage::Loading) {
-        return;
+        return false;
     }
     const CMenuPage& page = GetMenuPage(frontEnd.currentPage);
     SetListTextState();
@@ -453,12 +452,13 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     DrawNavigationHint(frontEnd);
     SetListTextState();
     if (page.kind == eMenuPageKind::ScrollList) {
-        return FrontEnd_DrawScrollList(frontEnd);
+        FrontEnd_DrawScrollList(frontEnd);
+        return false;
     }
     if (page.kind == eMenuPageKind::Carousel) {
-        return FrontEnd_DrawCarousel(frontEnd);
+        FrontEnd_DrawCarousel(frontEnd);
+        return false;
     }
-    FrontEnd_DrawSideImage(frontEnd);
     float y = kNoTitleRowsY;
     if (!page.title.Empty()) {
         DrawTitleBar(frontEnd, page);
@@ -476,4 +476,5 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     }
     DrawSpecialPageContents(frontEnd, layout);
     FrontEnd_DrawForceTouchHint(frontEnd, layout.x);
+    return true;
 }
