@@ -159,7 +159,7 @@ void DrawCard(const CardGeometry& g, const CScreenSprite* border, const CScreenS
     }
 }
 
-void PrintCardText(const TextChar* text, float d, float fade) {
+void PrintCardText(const TextChar* text, float d, float fade, float textAlpha) {
     constexpr CVector2D kAt{320.0f, 407.68f};
     CTextPrinter::SetFontStyle(FontStyle::Display);
     CTextPrinter::SetScale(0.8125f, 1.6625f);
@@ -170,7 +170,7 @@ void PrintCardText(const TextChar* text, float d, float fade) {
     for (const CVector2D o : {CVector2D{-1.5f, 0}, {1.5f, 0}, {0, -1.5f}, {0, 1.5f}}) {
         CTextPrinter::PrintString(text, kAt.x + o.x, kAt.y + o.y);
     }
-    CTextPrinter::SetColour(White(fade));
+    CTextPrinter::SetColour(White(textAlpha * fade));
     CTextPrinter::PrintString(text, kAt.x, kAt.y);
 }
 
@@ -198,9 +198,7 @@ void FrontEnd_DrawCarousel(CFrontEnd& frontEnd) {
         }
     }
     if (selected != frontEnd.selectedEntry) {
-        if (selected >= 0) {
-            FrontEnd_PlaySound(FrontEndSound::Move);
-        }
+        FrontEnd_PlaySound(FrontEndSound::Move);
         frontEnd.selectedEntry = selected;
     }
     for (const size_t n : order) {
@@ -211,7 +209,7 @@ void FrontEnd_DrawCarousel(CFrontEnd& frontEnd) {
             isSelected ? (g.textAlpha > 0.0f ? MenuIcon::BorderSelected : MenuIcon::Border) : MenuIcon::BorderWhite;
         DrawCard(g, Icon(border), Icon(FrontEnd_GetIconForKey(page.entries[cards[n]].text)), fade);
         if (isSelected) {
-            PrintCardText(CText::LookupGlobal(page.entries[cards[n]].text.View()), d, fade);
+            PrintCardText(CText::LookupGlobal(page.entries[cards[n]].text.View()), d, fade, g.textAlpha);
         }
         // A fling has chosen its own card; only a slower release picks the card under the finger.
         const bool flung = std::abs(gMenu.carousel.speed) > kFlingSpeed;
