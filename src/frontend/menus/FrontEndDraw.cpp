@@ -416,8 +416,8 @@ void FrontEnd_DrawScreen(CFrontEnd& frontEnd) {
         DrawBackdrop(frontEnd);
     }
     if (gMenu.ready) {
-        if ((gMapView == nullptr || !gMapView->active) && FrontEnd_DrawPage(frontEnd)) {
-            FrontEnd_DrawSideImage(frontEnd);
+        if (gMapView == nullptr || !gMapView->active) {
+            FrontEnd_DrawPage(frontEnd);
         }
         CTextPrinter::DrawNow();
         DrawTouchEditor(frontEnd);
@@ -427,9 +427,9 @@ void FrontEnd_DrawScreen(CFrontEnd& frontEnd) {
     }
 }
 
-bool FrontEnd_DrawPage(CFrontEnd& frontEnd) {
+void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     if (frontEnd.currentPage == MenuPage::Loading) {
-        return false;
+        return;
     }
     const CMenuPage& page = GetMenuPage(frontEnd.currentPage);
     SetListTextState();
@@ -452,13 +452,14 @@ bool FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     DrawNavigationHint(frontEnd);
     SetListTextState();
     if (page.kind == eMenuPageKind::ScrollList) {
-        FrontEnd_DrawScrollList(frontEnd);
-        return false;
+        return FrontEnd_DrawScrollList(frontEnd);
     }
     if (page.kind == eMenuPageKind::Carousel) {
-        FrontEnd_DrawCarousel(frontEnd);
-        return false;
+        return FrontEnd_DrawCarousel(frontEnd);
     }
+    // Under the page's own pieces: the printer draws its text whenever the font style changes, so a picture drawn
+    // after the rows would cover the first letters of their labels.
+    FrontEnd_DrawSideImage(frontEnd);
     float y = kNoTitleRowsY;
     if (!page.title.Empty()) {
         DrawTitleBar(frontEnd, page);
@@ -476,5 +477,4 @@ bool FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     }
     DrawSpecialPageContents(frontEnd, layout);
     FrontEnd_DrawForceTouchHint(frontEnd, layout.x);
-    return true;
 }

@@ -162,8 +162,7 @@ CVector2D FrontEnd_MessageScale(int32_t page);
 /// The entries of a list page, from `y` down; the sliders are set by touch, and saved when let go.
 void FrontEnd_DrawRows(CFrontEnd& frontEnd, const CMenuPage& page, float y, const RowLayout& layout);
 void FrontEnd_DrawScreen(CFrontEnd& frontEnd);
-/// True for a list page, whose side picture is then drawn over it.
-bool FrontEnd_DrawPage(CFrontEnd& frontEnd);
+void FrontEnd_DrawPage(CFrontEnd& frontEnd);
 void FrontEnd_DrawCarousel(CFrontEnd& frontEnd);
 void FrontEnd_CarouselInput(CFrontEnd& frontEnd, float seconds);
 void FrontEnd_ScrollListInput(CFrontEnd& frontEnd, float seconds);
