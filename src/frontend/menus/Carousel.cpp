@@ -22,7 +22,6 @@ constexpr float kCentreCatch = 0.3f;         ///< Cards from the centre within w
 constexpr float kTargetSpeed = 6.0f;         ///< Cards a second.
 constexpr float kDragFactor = -0.008203126f; ///< Cards for each unit dragged.
 constexpr float kFlingSpeed = 2000.0f;       ///< Units a second.
-constexpr float kPadSpeed = 3.0f;            ///< Cards a second at full deflection.
 
 /// A card's corners, in order: bottom left, bottom right, top left, top right.
 struct CardGeometry {
@@ -160,7 +159,7 @@ void DrawCard(const CardGeometry& g, const CScreenSprite* border, const CScreenS
     }
 }
 
-void PrintCardText(const TextChar* text, float d, float fade) {
+void PrintCardText(const TextChar* text, float d, float fade, float textAlpha) {
     constexpr CVector2D kAt{320.0f, 407.68f};
     CTextPrinter::SetFontStyle(FontStyle::Display);
     CTextPrinter::SetScale(0.8125f, 1.6625f);
@@ -171,7 +170,7 @@ void PrintCardText(const TextChar* text, float d, float fade) {
     for (const CVector2D o : {CVector2D{-1.5f, 0}, {1.5f, 0}, {0, -1.5f}, {0, 1.5f}}) {
         CTextPrinter::PrintString(text, kAt.x + o.x, kAt.y + o.y);
     }
-    CTextPrinter::SetColour(White(fade));
+    CTextPrinter::SetColour(White(textAlpha * fade));
     CTextPrinter::PrintString(text, kAt.x, kAt.y);
 }
 
@@ -199,9 +198,7 @@ void FrontEnd_DrawCarousel(CFrontEnd& frontEnd) {
         }
     }
     if (selected != frontEnd.selectedEntry) {
-        if (selected >= 0) {
-            FrontEnd_PlaySound(FrontEndSound::Move);
-        }
+        FrontEnd_PlaySound(FrontEndSound::Move);
         frontEnd.selectedEntry = selected;
     }
     for (const size_t n : order) {
@@ -212,7 +209,7 @@ void FrontEnd_DrawCarousel(CFrontEnd& frontEnd) {
             isSelected ? (g.textAlpha > 0.0f ? MenuIcon::BorderSelected : MenuIcon::Border) : MenuIcon::BorderWhite;
         DrawCard(g, Icon(border), Icon(FrontEnd_GetIconForKey(page.entries[cards[n]].text)), fade);
         if (isSelected) {
-            PrintCardText(CText::LookupGlobal(page.entries[cards[n]].text.View()), d, fade);
+            PrintCardText(CText::LookupGlobal(page.entries[cards[n]].text.View()), d, fade, g.textAlpha);
         }
         // A fling has chosen its own card; only a slower release picks the card under the finger.
         const bool flung = std::abs(gMenu.carousel.speed) > kFlingSpeed;
@@ -261,7 +258,8 @@ void TrackCarouselTouch(MenuDrag& drag, float seconds) {
     }
 }
 
-float PadScroll() {
+/// What the pad adds to the drag of this frame, as if a finger had moved that far.
+float PadDrag() {
     const CPad& pad = CPad::Player();
     if (pad.MenuX() != 0) {
         return 2.0f * static_cast<float>(pad.MenuX()) / 128.0f;
@@ -288,8 +286,11 @@ void FrontEnd_CarouselInput(CFrontEnd& frontEnd, float seconds) {
         drag.target = drag.speed > 0.0f ? 0.0f : static_cast<float>(count - 1);
         drag.touchedSelected = false;
     }
-    const float pad = PadScroll();
-    scroll += pad * seconds * kPadSpeed;
+    const float pad = PadDrag();
+    drag.amount += pad;
+    if (pad != 0.0f) {
+        drag.lastDirection = drag.amount;
+    }
     if (drag.hasTarget) {
         const float step = kTargetSpeed * seconds;
         if (std::abs(drag.target - scroll) <= step) {
@@ -306,10 +307,7 @@ void FrontEnd_CarouselInput(CFrontEnd& frontEnd, float seconds) {
     }
     scroll += kDragFactor * drag.amount;
     scroll = std::clamp(scroll, 0.0f, static_cast<float>(std::max(count - 1, 0)));
-    if (pad != 0.0f) {
-        drag.lastDirection = -pad;
-    }
-    if (!drag.hasTarget && drag.touch == MenuDrag::kNoTouch && seconds > 0.0f && pad == 0.0f) {
+    if (!drag.hasTarget && drag.touch == MenuDrag::kNoTouch && seconds > 0.0f) {
         const float frac = scroll - std::floor(scroll);
         if (frac != 0.0f) {
             const float step = seconds * 2.5f * (frac + 1.0f) * (frac + 1.0f);

@@ -246,7 +246,7 @@ void DrawTitleBar(const CFrontEnd& frontEnd, const CMenuPage& page) {
 
 const char* MessageKey(const CFrontEnd& frontEnd, const CMenuPage& page) {
     const int32_t p = frontEnd.currentPage;
-    if ((p == MenuPage::LoadConfirm) || (p == MenuPage::Quit && frontEnd.mainMenuMode)) {
+    if ((p == MenuPage::LoadConfirm || p == MenuPage::Quit) && frontEnd.mainMenuMode) {
         return "FES_LCG";
     }
     if (p == MenuPage::SaveConfirm) {
@@ -273,7 +273,6 @@ void DrawPageMessage(const CFrontEnd& frontEnd, const CMenuPage& page) {
         const float scale = CTextPrinter::HasLanguageFont() ? 1.05f : 1.0f;
         CTextPrinter::SetScale(base.x * factor * scale, base.y * factor * scale);
         CTextPrinter::SetColour(WithAlpha(kWhite, std::min(alpha, 127)));
-        CTextPrinter::SetJustifyOff();
         CTextPrinter::SetWrapX(560.0f);
         CTextPrinter::SetLineGap(5.0f);
         CTextPrinter::PrintString(text, 80.0f, 160.0f);
@@ -458,6 +457,8 @@ void FrontEnd_DrawPage(CFrontEnd& frontEnd) {
     if (page.kind == eMenuPageKind::Carousel) {
         return FrontEnd_DrawCarousel(frontEnd);
     }
+    // Under the page's own pieces: the printer draws its text whenever the font style changes, so a picture drawn
+    // after the rows would cover the first letters of their labels.
     FrontEnd_DrawSideImage(frontEnd);
     float y = kNoTitleRowsY;
     if (!page.title.Empty()) {

@@ -166,8 +166,7 @@ bool RowTouched(float rowY, float line, bool& released) {
     const InputState state = Input_GetTouchState(0);
     float x = 0.0f;
     float y = 0.0f;
-    if ((state != InputState::Held && state != InputState::Released && state != InputState::Pressed) ||
-        !FrontEnd_GetTouch(0, x, y)) {
+    if ((state != InputState::Held && state != InputState::Released) || !FrontEnd_GetTouch(0, x, y)) {
         return false;
     }
     released = state == InputState::Released;

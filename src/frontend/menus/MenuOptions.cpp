@@ -79,7 +79,7 @@ bool ControllerConnected() {
 bool* SwitchOf(eMenuAction action) {
     switch (action) {
     case eMenuAction::SpareSwitch:
-        return &gOptions.fourthGameSwitch;
+        return &gOptions.spareSwitch;
     case eMenuAction::DisplaySwitch:
         return &gOptions.displaySwitch;
     case eMenuAction::SecondDisplaySwitch:

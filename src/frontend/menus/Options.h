@@ -78,6 +78,7 @@ struct GameOptions {
     bool gameSwitch = true;            ///< Without a reader.
     bool thirdGameSwitch = true;       ///< Without a reader.
     bool fourthGameSwitch = false;     ///< Without an entry or a reader.
+    bool spareSwitch = false;          ///< Likewise, and not stored.
     bool hideMissionTips = true;       ///< The page shows "on" while this is clear.
     float ddSlider = 0.75f;            ///< 0 to 1; the device defaults set it to 1.
     float enaSlider = 0.75f;           ///< 0 to 1.

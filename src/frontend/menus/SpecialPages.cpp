@@ -33,7 +33,9 @@ constexpr float kPadScrollStep = 5.0f;
 constexpr float kScrollRowGap = 31.25f;
 constexpr float kScrollFirstRow = 112.0f;
 constexpr int32_t kScrollRowsShown = 9;
-constexpr float kScrollRepeat = 0.2f; ///< Seconds between pad steps.
+constexpr float kScrollRepeat = 0.2f;        ///< Seconds between pad steps.
+constexpr float kScrollFlingSpeed = 2000.0f; ///< Units a second; a faster release flings to the first or last row.
+constexpr float kScrollTargetSpeed = 6.0f;   ///< Rows a second, gliding to a tapped row or the end of a fling.
 
 RgbaColour WithAlpha(RgbaColour colour, float alpha) {
     colour.alpha = static_cast<uint8_t>(std::clamp(SaturatingCast<int32_t>(alpha), 0, 255));
@@ -323,7 +325,6 @@ void FrontEnd_DrawControlsHelp(CFrontEnd& frontEnd) {
     FrontEnd_PrintOutlined(CText::LookupGlobal("CNT_CAR"), left + 0.047f * width, kTop + 0.32f * (kBottom - kTop));
     constexpr float kIcon = 20.0f;
     const float column = 0.257f * width;
-    CTextPrinter::SetScale(0.5f, 0.75f);
     for (const Item& item : kItems) {
         const float x = left + item.x / 100.0f * width;
         const float y = kTop + item.y / 100.0f * (kBottom - kTop) - kIcon;
@@ -391,6 +392,9 @@ void FrontEnd_DrawScrollList(CFrontEnd& frontEnd) {
     CTextPrinter::SetFontStyle(FontStyle::Display);
     CTextPrinter::SetCentreOn();
     CTextPrinter::SetCentreSize(kVirtualScreenWidth);
+    float tx = 0.0f;
+    float ty = 0.0f;
+    const bool released = FrontEnd_GetReleasedTouch(tx, ty) && std::abs(gMenu.scrollList.speed) <= kScrollFlingSpeed;
     for (int32_t row = 0; row < kScrollRowsShown && first + row < count; ++row) {
         const int32_t index = first + row;
         if (index < 0) {
@@ -399,10 +403,15 @@ void FrontEnd_DrawScrollList(CFrontEnd& frontEnd) {
         const CMenuEntry& entry = page.entries[static_cast<size_t>(index)];
         const bool selected = index == frontEnd.selectedEntry;
         const float scale = selected ? 1.0f : 0.75f;
+        const float y = kScrollFirstRow + kScrollRowGap * (static_cast<float>(index) - scroll);
         CTextPrinter::SetScale(0.75f * scale, 1.0285714f * scale);
         CTextPrinter::SetColour(WithAlpha(selected ? kMenuRed : kWhite, static_cast<float>(alpha)));
-        CTextPrinter::PrintString(CText::LookupGlobal(entry.text.View()), 320.0f,
-                                  kScrollFirstRow + kScrollRowGap * (static_cast<float>(index) - scroll + 0.0f));
+        CTextPrinter::PrintString(CText::LookupGlobal(entry.text.View()), 320.0f, y);
+        // A tap on a row makes the list glide to it, as a tap on a card turns the ring.
+        if (released && ty >= y && ty < y + kScrollRowGap) {
+            gMenu.scrollList.hasTarget = true;
+            gMenu.scrollList.target = static_cast<float>(index);
+        }
     }
 }
 
@@ -427,9 +436,19 @@ void FrontEnd_ScrollListInput(CFrontEnd& frontEnd, float seconds) {
         drag.speed = seconds > 0.0f ? drag.amount / seconds : 0.0f;
         if (Input_GetTouchState(drag.touch) == InputState::Released) {
             drag.touch = MenuDrag::kNoTouch;
-            if (std::abs(drag.speed) > 2000.0f) {
-                scroll = drag.speed > 0.0f ? 0.0f : static_cast<float>(count - 1);
+            if (std::abs(drag.speed) > kScrollFlingSpeed) {
+                drag.hasTarget = true;
+                drag.target = drag.speed > 0.0f ? 0.0f : static_cast<float>(count - 1);
             }
+        }
+    }
+    if (drag.hasTarget) {
+        const float step = kScrollTargetSpeed * seconds;
+        if (std::abs(drag.target - scroll) <= step) {
+            scroll = drag.target;
+            drag.hasTarget = false;
+        } else {
+            scroll += drag.target > scroll ? step : -step;
         }
     }
     scroll -= drag.amount / kScrollRowGap;
@@ -440,7 +459,7 @@ void FrontEnd_ScrollListInput(CFrontEnd& frontEnd, float seconds) {
         scroll += menuY > 0 ? 1.0f : -1.0f;
     }
     scroll = std::clamp(scroll, 0.0f, static_cast<float>(std::max(count - 1, 0)));
-    if (drag.touch == MenuDrag::kNoTouch) {
+    if (drag.touch == MenuDrag::kNoTouch && !drag.hasTarget) {
         scroll = std::round(scroll);
     }
 }

@@ -120,13 +120,14 @@ TEST(MenuFlow, ASaveThroughTheMenuLoadsBackWithItsStatistics) {
     ASSERT_FALSE(gFrontEnd.menuActive);
     gStats.peopleKilledByPlayer = 2;
 
-    // Pause menu, second card (start game), second card (load), then slot 0 below the automatic slot.
+    // Pause menu, second card (start game), second card (load), then slot 0 below the automatic slot. The pad turns
+    // the ring as a finger would: to the left for the next card.
     game.Press(Button::Pause);
     game.Step(15);
-    PressTimes(game, Button::DPadRight, 1);
+    PressTimes(game, Button::DPadLeft, 1);
     PressTimes(game, Button::A, 1);
     ASSERT_EQ(gFrontEnd.currentPage, MenuPage::StartGame);
-    PressTimes(game, Button::DPadRight, 1);
+    PressTimes(game, Button::DPadLeft, 1);
     PressTimes(game, Button::A, 1);
     ASSERT_EQ(gFrontEnd.currentPage, MenuPage::LoadList);
     game.Press(Button::DPadDown);
@@ -295,7 +296,7 @@ void Swipe(test::GameFixture& game, std::initializer_list<std::pair<Desktop::Tou
     }
 }
 
-TEST(MenuFlow, AFastFlingLandsOnTheFirstCardAndASlowDragOnTheNext) {
+TEST(MenuFlow, AFlingLandsOnAnEndCardAndADragOrAPushOfThePadOnTheNext) {
     using Desktop::TouchPhase;
     test::GameFixture game({.pixels = false});
     PassTitleScreens(game);
@@ -318,6 +319,15 @@ TEST(MenuFlow, AFastFlingLandsOnTheFirstCardAndASlowDragOnTheNext) {
            {TouchPhase::Ended, 270.0f}},
           100.0f);
     game.Step(test::GameFixture::kFramesPerSecond);
+    EXPECT_FLOAT_EQ(scroll, 1.0f);
+
+    // The pad's push counts as a drag of twice its value over 128 units: a short push to the left settles on the next
+    // card, one to the right on the card before, and the ring stops at its ends.
+    PressTimes(game, Button::DPadLeft, 1);
+    EXPECT_FLOAT_EQ(scroll, 2.0f);
+    PressTimes(game, Button::DPadLeft, 1);
+    EXPECT_FLOAT_EQ(scroll, 2.0f);
+    PressTimes(game, Button::DPadRight, 1);
     EXPECT_FLOAT_EQ(scroll, 1.0f);
 }
 
