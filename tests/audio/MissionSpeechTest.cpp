@@ -97,10 +97,10 @@ TEST_F(MissionSpeechTest, StartingASlotCancelsItsPartner) {
     EXPECT_FALSE(manager->missionSpeech[2].startRequested);
 }
 
-TEST(MissionSpeechWithoutAudio, ScriptsAreToldTheLineEndedEverySixtyFourCalls) {
+TEST(MissionSpeechWithoutAudio, ScriptsAreToldTheLineEndedOnTheFirstOfEverySixtyFourCalls) {
     auto manager = std::make_unique<CAudioManager>();
     for (int call = 1; call <= 130; ++call) {
-        EXPECT_EQ(manager->HasMissionSpeechEnded(0), call % 64 == 0) << "call " << call;
+        EXPECT_EQ(manager->HasMissionSpeechEnded(0), call % 64 == 1) << "call " << call; // 1st, 65th, 129th
     }
     EXPECT_EQ(manager->GetMissionSpeechState(0), 1);
 }
@@ -109,11 +109,11 @@ TEST(MissionSpeechWithoutAudio, CallsWithTheEffectsTurnedDownStillCount) {
     auto manager = std::make_unique<CAudioManager>();
     const uint8_t volume = CSampleManager::GetEffectsMasterVolume();
     CSampleManager::SetEffectsMasterVolume(0);
-    for (int call = 1; call <= 63; ++call) {
+    for (int call = 1; call <= 64; ++call) {
         EXPECT_FALSE(manager->IsMissionSpeechPlaying(1)) << "call " << call;
     }
     CSampleManager::SetEffectsMasterVolume(127);
-    EXPECT_FALSE(manager->IsMissionSpeechPlaying(1)); // the 64th call
+    EXPECT_FALSE(manager->IsMissionSpeechPlaying(1)); // the 65th call
     EXPECT_TRUE(manager->IsMissionSpeechPlaying(1));
     CSampleManager::SetEffectsMasterVolume(volume);
 }

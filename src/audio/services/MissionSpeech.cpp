@@ -17,7 +17,7 @@ constexpr int32_t kMaxRetries = 15;
 constexpr int16_t kGiveUpFrames = 30;
 constexpr int16_t kFakedLineFrames = 90;
 constexpr int16_t kConfirmFrames = 30;
-constexpr uint32_t kAnswerEvery = 64; ///< Without audio, the state queries give way on every 64th call.
+constexpr uint32_t kAnswerEvery = 64; ///< Without audio, the state queries give way on the first call of every 64.
 constexpr float kHearingDistance = 80.0f;
 constexpr uint8_t kFullVolume = 127;
 constexpr uint8_t kCentrePan = 63;
@@ -204,7 +204,7 @@ bool CAudioManager::IsMissionSpeechPlaying(int32_t slot) {
     bool playing = true; // while the radio holds the speech
     if (!CMusicManager::IsSpeechHeld() && !initialised) {
         const size_t index = ValidSlot(slot) ? static_cast<size_t>(slot) : 0;
-        playing = ++speechOffCalls[index] % kAnswerEvery != 0;
+        playing = ++speechOffCalls[index] % kAnswerEvery != 1;
     } else if (!CMusicManager::IsSpeechHeld()) {
         playing = !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Playing;
     }
@@ -215,7 +215,7 @@ bool CAudioManager::IsMissionSpeechPlaying(int32_t slot) {
 bool CAudioManager::HasMissionSpeechEnded(int32_t slot) {
     if (!initialised) {
         const size_t index = ValidSlot(slot) ? static_cast<size_t>(slot) : 0;
-        return ++speechOffCalls[index] % kAnswerEvery == 0;
+        return ++speechOffCalls[index] % kAnswerEvery == 1;
     }
     return !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Ended;
 }
