@@ -281,9 +281,9 @@ void iosColourPickerImpl::resetAllToUnlocked() {
 }
 
 void iosColourPickerImpl::setFittedItem(int group, int row) {
-    // The item fitted until now shows its price again, in the currency shown now.
+    // The item fitted until now shows its price again, always its first-currency one.
     if (iosColourPickerDataItemEntry* old = itemAt(fittedGroup, fittedRow, false)) {
-        old->costDisplay = priceText(*old, isSetToMP);
+        old->costDisplay = priceText(*old, false);
     }
     const int g = group >= 0 && group < static_cast<int>(groups.size()) ? group : 0;
     iosColourPickerDataItemEntry* item = itemAt(g, row, true);

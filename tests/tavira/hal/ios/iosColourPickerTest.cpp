@@ -64,7 +64,7 @@ TEST(ColourPickerTest, PricesFollowTheFactorAndTheCurrencyAndTheFittedItemShowsI
     scene.picker.setSelectedItem(0, 0, true, 0, 1.5f);
     EXPECT_EQ(scene.item(1, 0).costDisplay, "$6"); // 1.5 x 4
     scene.picker.setFittedItem(1, 0);
-    EXPECT_EQ(scene.item(0, 0).costDisplay, "$15") << "the old fitted item is priced in the currency shown";
+    EXPECT_EQ(scene.item(0, 0).costDisplay, "$148") << "the old fitted item shows its first-currency price";
     EXPECT_EQ(scene.item(1, 0).costDisplay, "FITTED");
 
     scene.picker.setFittedItem(7, 9); // outside: the first item of the first group
