@@ -38,6 +38,7 @@ DEFAULT_FAULTS = {
     "twenty": False,  # send only the first 20 bytes of a sealed reply
     "shortLast": False,  # end a sealed reply with a block too short for its digest
     "status": 0,  # answer every service call with this HTTP status instead
+    "errorStatus": 0,  # answer every error reply of a service call with this HTTP status, sealed all the same
     "drop": False,  # close the connection without an answer
     "stall": 0,  # hold a posted request this many seconds, then close the connection without an answer
     "secsUntilExpiration": 3600,  # null leaves the element out
@@ -406,7 +407,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def answer_sealed(self, status, body, faults):
         data = body.encode("utf-8") if isinstance(body, str) else body
-        if status < 200 or status > 299:
+        if faults["errorStatus"] and status == 200 and b"<Status>0</Status>" in data:
+            status = faults["errorStatus"]
+        elif status < 200 or status > 299:
             return self.answer(status, data)
         pieces = self.service.keys.seal_reply(data, faults["blockSize"])
         sealed = bytearray(b"".join(pieces))

@@ -134,9 +134,14 @@ void StoreResponse(HttpSlot& slot, const uint8_t* bytes, size_t count) {
     slot.responseLength = static_cast<int32_t>(count);
 }
 
-/// A sealed 2xx reply is opened once, whole; one that does not open is a failed request, never raw text.
+/// A sealed reply is opened once, whole, whatever its status, so that an error page keeps its error pair. A 2xx reply
+/// that does not open is a failed request, never raw text; any other is kept as it came.
 void StoreProtectedResponse(HttpSlot& slot) {
     TvProtectedData* plain = tvUnsealWithTitleSecret(slot.body.data(), slot.body.size());
+    if (plain == nullptr && !tvIsStatusOk(slot.status)) {
+        StoreResponse(slot, slot.body.data(), slot.body.size());
+        return;
+    }
     if (plain == nullptr) {
         LogError("%s: bad reply (it does not open with the title secret)", slot.address.c_str());
         slot.status = kTvHttpUnsealedReply;
@@ -326,7 +331,7 @@ void httpConnectionDidFinishLoading(hal::Http::Request* request) {
         return;
     }
     if (slot->hasBody) {
-        if (slot->isProtected && tvIsStatusOk(slot->status)) {
+        if (slot->isProtected) {
             StoreProtectedResponse(*slot);
         } else {
             StoreResponse(*slot, slot->body.data(), slot->body.size());

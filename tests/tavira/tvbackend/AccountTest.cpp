@@ -199,6 +199,12 @@ TEST_F(TvAccount, CreationAndResetReportTheServiceAnswer) {
     EXPECT_EQ(accountCreate("x@example.net", "pw", "x", "1990/05/17", 1, "GB"), 0); // busy
     Settle();
     EXPECT_EQ(accountGetError(), kTvEmailTaken);
+    // An error page of another status is sealed too, and is opened for its error pair.
+    service.SetFaults(R"({"errorStatus": 409})");
+    EXPECT_EQ(accountCreate("dee@example.net", "pw", "dee2", "1990/05/17", 1, "GB"), 1);
+    Settle();
+    EXPECT_EQ(accountGetError(), kTvEmailTaken);
+    service.SetFaults("{}");
     EXPECT_EQ(accountCreate("x@example.net", "", "x", "1990/05/17", 1, "GB"), 1);
     Settle();
     EXPECT_EQ(accountGetError(), kTvMissingArguments);
@@ -211,6 +217,7 @@ TEST_F(TvAccount, CreationAndResetReportTheServiceAnswer) {
     const Case cases[] = {
         {"dee@example.net", "{}", kTvOk},
         {"nobody@example.net", "{}", kTvNoSuchEmail},
+        {"nobody@example.net", R"({"errorStatus": 404})", kTvNoSuchEmail},
         // A reply that never arrives is a lost connection; one without an error pair is an unknown error.
         {"dee@example.net", R"({"drop": true})", kTvNoTicketOrStatus},
         {"dee@example.net", R"({"status": 503})", kTvFailed},
