@@ -132,11 +132,11 @@ void DrawNumberCounter(const MissionHudCounter& counter, const TimerLayout& layo
 }
 
 void DrawRows(const TimerLayout& layout) {
-    const bool clock = Counters::clockShown && !Counters::clockSuppressed;
-    if (clock) {
+    if (Counters::clockShown && !Counters::clockSuppressed) {
         DrawClock(layout);
     }
-    int row = clock ? 1 : 0;
+    // A suppressed clock keeps its row, so the counters do not jump up while it is left out.
+    int row = Counters::clockShown ? 1 : 0;
     for (int i = 0; i < Counters::kNumCounters; ++i) {
         const MissionHudCounter& counter = Counters::counters[i];
         if (!counter.shown) {
