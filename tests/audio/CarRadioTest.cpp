@@ -176,6 +176,16 @@ TEST_F(CarRadioTest, StepsPickTheNextStationAndTwelveComeBackToIt) {
     EXPECT_EQ(car->radioStation, kStation);
 }
 
+TEST_F(CarRadioTest, ACarLeftOnTheAfterFinaleTrackStepsOnFromTheMenusStation) {
+    gOptions.radioStation = kStation;
+    CAutomobile* car = StartInCar(MusicTrack::kAfterFinale);
+    RunFrames(2);
+    PressStationButton(true);
+    // Station 3 of the menu and one step: 4, where the car's own 66 and one step would give (66 + 1) mod 12 = 7.
+    EXPECT_EQ(RunRadio(), kStation + 1);
+    EXPECT_EQ(car->radioStation, kStation + 1);
+}
+
 TEST_F(CarRadioTest, MissionSpeechTurnsTheStationDownTo31AndItRisesAgainAfterwards) {
     StartInCar(kStation);
     ASSERT_EQ(RunRadio(), kStation);

@@ -100,6 +100,19 @@ TEST_F(StreamTest, UserTrackNeedsSlotZeroAndTheEmptyNameOpensNothing) {
     EXPECT_FALSE(CSampleManager::IsStreamPlaying(0, true)); // No playlist: nothing plays.
 }
 
+TEST_F(StreamTest, AStartPartWayIntoTheFileIsHeard) {
+    WriteStation(5.0f);
+    ASSERT_TRUE(StartSound());
+    // 500 ms lies inside the data fed before the format was known, 1,000 ms just past it: the decoder must not
+    // splice what it still held onto the new place.
+    for (const int32_t startMs : {500, 1000}) {
+        ASSERT_TRUE(CSampleManager::StartStream(0, startMs, 1));
+        CSampleManager::SetStreamVolume(127, 63, false, 1);
+        Render(kMixRate / 10);
+        EXPECT_GT(Level(Render(kMixRate / 10), 0), 1000.0) << startMs;
+    }
+}
+
 TEST_F(StreamTest, PausedStreamCountsAsPlayingOnlyWhenAsked) {
     WriteStation(2.0f);
     ASSERT_TRUE(StartSound());
@@ -227,6 +240,31 @@ TEST_F(MusicManagerTest, AStartLeftWithoutARequestDropsOnlyTheAskedTrack) {
     EXPECT_EQ(s.requestedTrack, MusicTrack::kNone);
     EXPECT_EQ(s.wantedTrack, MusicTrack::kMissionComplete);
     EXPECT_EQ(s.playingTrack, MusicTrack::kMissionComplete);
+}
+
+TEST_F(MusicManagerTest, TheMenuMusicFollowsTheMusicVolumeWhileItPlays) {
+    WriteStation(5.0f);
+    ASSERT_TRUE(StartSound());
+    music_manager::State& s = InFrontEnd();
+    s.tracks[0].savedPositionMs = 0;
+    CMusicManager::RequestTrack(0, 0);
+    // Three frames' wait, then six a frame from 0 to its target of 100.
+    for (int32_t frame = 0; frame < 60 && !(CMusicManager::IsPlayingTrack(0) && s.volume == s.targetVolume); ++frame) {
+        CMusicManager::Service();
+        CSampleManager::Service();
+    }
+    ASSERT_TRUE(CMusicManager::IsPlayingTrack(0));
+    ASSERT_EQ(s.volume, 100);
+    Render(kMixRate / 10);
+    ASSERT_GT(Level(Render(kMixRate / 10), 0), 1000.0);
+
+    // The menu's music slider only stores the volume; the playing track takes it up on the next frame.
+    CSampleManager::SetMusicMasterVolume(0);
+    CMusicManager::Service();
+    CSampleManager::Service();
+    Render(kMixRate / 10);
+    EXPECT_LT(Level(Render(kMixRate / 10), 0), 1.0);
+    CSampleManager::SetMusicMasterVolume(127);
 }
 
 TEST_F(MusicManagerTest, ATrackAskedToLoopPlaysOnPastItsEnd) {

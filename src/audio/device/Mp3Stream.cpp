@@ -237,6 +237,9 @@ void CMp3Stream::Start(int32_t startMs) {
         }
         file->Seek(static_cast<uint64_t>(offset));
         DiscardDecoded();
+        // The decoder still holds the start of a frame; joined to data from elsewhere it can lose the frame sync and
+        // give silence. Its feed starts afresh at the new place.
+        mpg123_open_feed(decoder);
     }
     if (!FillBuffer(buffers[0])) {
         return;

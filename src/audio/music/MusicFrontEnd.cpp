@@ -17,6 +17,7 @@ void ApplyVolume(State& s) {
     CSampleManager::SetStreamVolume(s.volume, kCentrePan, s.playingTrack == MusicTrack::kMissionComplete, kRadioSlot);
 }
 
+/// Applied every frame once the delay is over, so that a change of the music volume in the menu is heard at once.
 void FadeIn(State& s) {
     if (s.fadeDelay > 0) {
         --s.fadeDelay;
@@ -24,8 +25,8 @@ void FadeIn(State& s) {
     }
     if (s.volume < s.targetVolume) {
         s.volume = static_cast<uint8_t>(std::min<int32_t>(s.volume + kFadeStep, s.targetVolume));
-        ApplyVolume(s);
     }
+    ApplyVolume(s);
 }
 
 void DropPendingRequest(State& s) {

@@ -225,7 +225,8 @@ void StepStations(State& s, const CVehicle& vehicle) {
 }
 
 void ConfirmStationStep(State& s, CVehicle& vehicle) {
-    const uint8_t before = StepBase(vehicle);
+    // A car that last played the after-finale track steps on from the menu's station.
+    const uint8_t before = vehicle.radioStation == MusicTrack::kAfterFinale ? gOptions.radioStation : StepBase(vehicle);
     const uint8_t station = static_cast<uint8_t>((before + s.stepCounter) % kStationSteps);
     vehicle.radioStation = station;
     s.wantedTrack = station;
@@ -280,17 +281,16 @@ void FadeInStation(State& s, uint8_t ceiling, uint8_t pan) {
     CSampleManager::SetStreamVolume(std::min(s.volume, ceiling), pan, false, kRadioSlot);
 }
 
+/// A track that ended starts again and takes its volume in the same frame.
 void KeepPlaying(State& s) {
     if (!SlotPlays(true)) {
-        if (s.playingTrack <= MusicTrack::kLastAmbient) {
-            s.ambientRamp = 0.0f;
-            CSampleManager::StartStream(s.playingTrack, 0, kRadioSlot);
-        } else if (s.playingTrack == MusicTrack::kAfterFinale) {
+        if (s.playingTrack == MusicTrack::kAfterFinale) {
             s.finalePlayed = true;
-            s.ambientRamp = 0.0f;
-            CSampleManager::StartStream(s.playingTrack, 0, kRadioSlot);
+        } else if (s.playingTrack > MusicTrack::kLastAmbient) {
+            return;
         }
-        return;
+        s.ambientRamp = 0.0f;
+        CSampleManager::StartStream(s.playingTrack, 0, kRadioSlot);
     }
     if (IsAmbient(s.playingTrack)) {
         CSampleManager::SetStreamVolume(AmbientVolume(s, s.playingTrack), kCentrePan, true, kRadioSlot);
