@@ -42,6 +42,9 @@ TaviraSignIn::TaviraSignIn() : TaviraScreen(false, 0) {
     buildFields();
     buildToggle();
     buildButtons();
+    // The phone lays a page out as its view controller shows it; the desktop's views draw where the page last laid
+    // them, so the page is laid out whole once it is built.
+    layout(true);
     if (!isSignInAllowed()) {
         signInButton->setAlpha(kDimmedAlpha);
     }
