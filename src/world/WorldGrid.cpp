@@ -178,8 +178,9 @@ void CWorldGrid::AdvanceScanCode() {
 
 void CWorldGrid::ResetScanCodes() {
     for (const CSector& sector : s_data->sectors) {
+        // Every linked entity has one node in a centre list, so these reach each of them once.
         for (const SectorList list : {SectorList::Buildings, SectorList::Vehicles, SectorList::Peds,
-                                      SectorList::Objects, SectorList::Dummies, SectorList::Extras}) {
+                                      SectorList::Objects, SectorList::Dummies}) {
             for (CEntity* entity : sector[list]) {
                 entity->scanCode = 0;
             }
