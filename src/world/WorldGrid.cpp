@@ -75,7 +75,6 @@ void CWorldGrid::Initialise(Data* adopted) {
     finalShiftPass = false;
     cutsceneOnly = false;
     lineOptions = {};
-    movingList = {};
     if (adopted == nullptr && !gDataMode.loadFromTextFiles) {
         return; // The sectors and level lists came with the game-data snapshot, filled.
     }
