@@ -39,6 +39,7 @@ CObject* ThrowOffPart(CVehicle& vehicle, SceneFrame* frame, uint32_t lifeMs) {
     SceneElement* copy = element->Clone();
     copy->SetFrame(placed);
     copy->SetRenderCallback(nullptr);
+    object->matrix = placed->GetWorldMatrix().ToMatrix();
     object->AttachRenderObject(copy);
     object->mass = kMass;
     object->turnMass = kTurnMass;

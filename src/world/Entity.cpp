@@ -118,10 +118,7 @@ void CEntity::CreateInstance() {
     SceneObject* instance = info->CreateInstance();
     PopMemoryCategory();
 
-    // Attaching takes the frame's placement, but a new frame is to take the entity's.
-    const CMatrix placement = matrix;
     AttachRenderObject(instance);
-    matrix = placement;
     UpdateRenderFrame();
 }
 
@@ -145,7 +142,11 @@ void CEntity::AttachRenderObject(SceneObject* object) {
         return;
     }
     if (SceneFrame* frame = object->GetFrame()) {
+        // The frame takes the entity's placement; the fourth float of each row stays as it was.
+        const CMatrix placement = matrix;
         matrix.Attach(&frame->localMatrix.right.x);
+        matrix = placement;
+        matrix.WriteAttached();
     }
     if (CBaseModelInfo* info = GetModelInfo()) {
         info->AddRef();

@@ -60,7 +60,7 @@ public:
     virtual void SetModelIndexNoInstance(int index);
     virtual void CreateInstance();
     virtual void DestroyInstance();
-    /// Takes over a render object, and with it the placement of its frame.
+    /// Takes over a render object and gives its frame the entity's placement.
     void AttachRenderObject(SceneObject* object);
     /// Gives up the render object without destroying it.
     void DetachRenderObject();

@@ -75,7 +75,6 @@ void CWorldGrid::Initialise(Data* adopted) {
     finalShiftPass = false;
     cutsceneOnly = false;
     lineOptions = {};
-    movingList = {};
     if (adopted == nullptr && !gDataMode.loadFromTextFiles) {
         return; // The sectors and level lists came with the game-data snapshot, filled.
     }
@@ -178,8 +177,9 @@ void CWorldGrid::AdvanceScanCode() {
 
 void CWorldGrid::ResetScanCodes() {
     for (const CSector& sector : s_data->sectors) {
+        // Every linked entity has one node in a centre list, so these reach each of them once.
         for (const SectorList list : {SectorList::Buildings, SectorList::Vehicles, SectorList::Peds,
-                                      SectorList::Objects, SectorList::Dummies, SectorList::Extras}) {
+                                      SectorList::Objects, SectorList::Dummies}) {
             for (CEntity* entity : sector[list]) {
                 entity->scanCode = 0;
             }

@@ -59,6 +59,20 @@ TEST_F(CarBody, NoMoreThanFortyPartsFlyAtOnce) {
     EXPECT_EQ(spawned, 40);
 }
 
+TEST_F(CarBody, AFlyingPartSetsOffFromWhereItSatOnTheBody) {
+    CAutomobile* car = AddCar(EntityStatus::Abandoned);
+    car->Teleport({30.0f, -20.0f, car->heightAboveRoad});
+    car->SetHeading(1.0f);
+    car->UpdateRenderFrame();
+    const CVector seat = car->partFrames[CarPart::Boot]->GetWorldMatrix().position;
+    const CObject* boot = car->SpawnFlyingPart(CarPart::Boot, eFlyingPartKind::Boot);
+    ASSERT_NE(boot, nullptr);
+    // Only the lift for a part thrown off the top is added.
+    EXPECT_NEAR(boot->GetPosition().x, seat.x, 1e-4f);
+    EXPECT_NEAR(boot->GetPosition().y, seat.y, 1e-4f);
+    EXPECT_EQ(boot->renderObject->GetFrame()->localMatrix.position, boot->GetPosition());
+}
+
 TEST_F(CarBody, ACollisionOnlySetsItAlightAndTheFireWrecksItFiveSecondsLater) {
     CAutomobile* car = AddCar(EntityStatus::Abandoned);
     car->ApplyCollisionDamage(VehiclePiece::Body, 25.0f);

@@ -55,15 +55,18 @@ TEST_F(Entity, AnInstanceCarriesThePlacementAndOneModelReference) {
     EXPECT_EQ(dummy->GetElement()->GetFrame()->GetWorldMatrix().position, CVector(1, 2, 3));
     EXPECT_EQ(info.refCount, 1);
 
+    // The heir keeps its own placement and hands it to the frame.
     auto* heir = new CDummy;
+    heir->SetPosition({4, 5, 6});
     heir->SetModelIndexNoInstance(model);
     heir->AttachRenderObject(dummy->renderObject);
     dummy->DetachRenderObject();
     delete dummy;
-    EXPECT_EQ(heir->GetPosition(), CVector(1, 2, 3));
-    heir->SetPosition({4, 5, 6});
+    EXPECT_EQ(heir->GetPosition(), CVector(4, 5, 6));
+    EXPECT_EQ(heir->GetElement()->GetFrame()->localMatrix.position, CVector(4, 5, 6));
+    heir->SetPosition({7, 8, 9});
     heir->UpdateRenderFrame();
-    EXPECT_EQ(heir->GetElement()->GetFrame()->GetWorldMatrix().position, CVector(4, 5, 6));
+    EXPECT_EQ(heir->GetElement()->GetFrame()->GetWorldMatrix().position, CVector(7, 8, 9));
     EXPECT_EQ(info.refCount, 1);
     delete heir;
     EXPECT_EQ(info.refCount, 0);

@@ -33,12 +33,17 @@ constexpr ControlPair kBorrowedPictures[] = {
     {FlyRight, SteerRight},      {FlyExit, ExitVehicle}, {FlyFire, VehicleFire},
 };
 
-/// The left one of each stays on the left in a mirrored layout.
+/// The left one of each stays on the left in a mirrored layout. The flying pair is only reflected.
 constexpr ControlPair kLeftRightPairs[] = {
     {LookLeft, LookRight},
     {SteerLeft, SteerRight},
     {SelectionLeft, SelectionRight},
-    {FlyLeft, FlyRight},
+};
+
+/// The pairs of the driving page that its reset puts back in their mirrored order.
+constexpr ControlPair kDrivingPagePairs[] = {
+    {LookLeft, LookRight},
+    {SteerLeft, SteerRight},
 };
 
 /// These are stored, but always get their default places.
@@ -174,8 +179,8 @@ void TouchscreenControls::ResetGroupLayout(eTouchGroup resetGroup) {
             }
         }
     }
-    for (const ControlPair& pair : kLeftRightPairs) {
-        if (gOptions.mirroredLayout && layout[pair.first].group == resetGroup && isReset(pair.first)) {
+    if (gOptions.mirroredLayout && resetGroup == eTouchGroup::Driving) {
+        for (const ControlPair& pair : kDrivingPagePairs) {
             SwapPlaces(pair.first, pair.second);
         }
     }

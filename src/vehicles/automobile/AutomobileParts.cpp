@@ -49,6 +49,8 @@ void GiveLook(CObject& object, const CAutomobile& car, int part, eFlyingPartKind
     copy->SetFrame(frame);
     // The car's own callbacks cull a part by where it sits on the body.
     copy->SetRenderCallback(nullptr);
+    // The part flies off from where it sat on the body.
+    object.matrix = frame->GetWorldMatrix().ToMatrix();
     object.AttachRenderObject(copy);
 }
 

@@ -143,9 +143,7 @@ void ChooseDetail(CPlane& plane) {
         if (far == nullptr) {
             return;
         }
-        const CMatrix placement = plane.matrix;
-        plane.AttachRenderObject(far->CreateInstanceAt(SceneMatrix::From(placement)));
-        plane.matrix = placement;
+        plane.AttachRenderObject(far->CreateInstanceAt(SceneMatrix::From(plane.matrix)));
         plane.UpdateRenderFrame();
         return;
     }

@@ -130,7 +130,7 @@ void ExchangeRigidWithPoint(Side& a, Side& b, const CVector& normal) {
 /// Keeps vehicles from climbing and spinning off each other. `normalZ` is that of the normal towards this side.
 void TameVehiclePush(Side& side, CVector& push, float normalZ) {
     CPhysical& body = side.body;
-    if (!body.IsVehicle() || body.flags.Test(EntityFlag::TouchingStatic) || IsImmovable(body)) {
+    if (!body.IsVehicle() || body.flags.Test(EntityFlag::TouchingStatic)) {
         return;
     }
     if (normalZ < kGroundNormalZ) {

@@ -93,7 +93,7 @@ public:
     bool ApplySpringForce(const CVector& direction, const CVector& point, float& force, float strength,
                           float compression, float bias);
     /// Pushes along the ground's normal, which is flipped when it points along the spring.
-    bool ApplySpringCollision(const CVector& direction, const CVector& point, CVector& normal, float& force,
+    bool ApplySpringCollision(const CVector& direction, const CVector& point, const CVector& normal, float& force,
                               float strength, float compression, float bias);
     bool ApplySpringDampening(const CVector& direction, const CVector& point, const CVector& contactSpeed,
                               float damping, float springForce);

@@ -43,17 +43,15 @@ bool CPhysical::ApplySpringForce(const CVector& direction, const CVector& point,
     return true;
 }
 
-bool CPhysical::ApplySpringCollision(const CVector& direction, const CVector& point, CVector& normal, float& force,
-                                     float strength, float compression, float bias) {
+bool CPhysical::ApplySpringCollision(const CVector& direction, const CVector& point, const CVector& normal,
+                                     float& force, float strength, float compression, float bias) {
     if (compression < 1.0f) {
-        if (DotProduct(normal, direction) > 0.0f) {
-            normal = -normal;
-        }
+        const CVector push = DotProduct(normal, direction) > 0.0f ? -normal : normal;
         force = SpringForce(*this, strength, compression, bias);
         if (physicsFlags.Test(PhysicsFlag::Heavy)) {
             force *= kHeavySpringFactor;
         }
-        ApplyImpulse(*this, normal * force, point);
+        ApplyImpulse(*this, push * force, point);
     }
     return true;
 }

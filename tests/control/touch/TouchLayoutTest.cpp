@@ -38,14 +38,19 @@ TEST_F(TouchLayoutEditor, MirroringKeepsLeftOnTheLeftAndUndoesItself) {
     EXPECT_NEAR(RectOf(Sprint).x, 43.64f, 0.01f);
     EXPECT_EQ(RectOf(MapClose).x, 1196.0f);
     EXPECT_LT(RectOf(SteerLeft).x, RectOf(SteerRight).x);
-    EXPECT_LT(RectOf(FlyLeft).x, RectOf(FlyRight).x);
+    EXPECT_LT(RectOf(LookLeft).x, RectOf(LookRight).x);
+    EXPECT_GT(RectOf(FlyLeft).x, RectOf(FlyRight).x) << "the flying pair is only reflected";
     controls.MirrorLayout();
     EXPECT_NEAR(RectOf(FlyLeft).x, 13.0f, 0.01f);
 
+    // A page reset in the mirrored layout puts back only the driving page's pairs in their mirrored order.
     gOptions.mirroredLayout = true;
     controls.ResetGroupLayout(eTouchGroup::Flying);
-    EXPECT_EQ(RectOf(FlyLeft).x, 997.0f);
-    EXPECT_EQ(RectOf(FlyRight).x, 1137.0f);
+    EXPECT_EQ(RectOf(FlyLeft).x, 1137.0f);
+    EXPECT_EQ(RectOf(FlyRight).x, 997.0f);
+    controls.ResetGroupLayout(eTouchGroup::Driving);
+    EXPECT_EQ(RectOf(SteerLeft).x, 987.0f);
+    EXPECT_EQ(RectOf(SteerRight).x, 1137.0f);
 }
 
 TEST_F(TouchLayoutEditor, AControlSlidesAlongItsNeighboursAndCancelPutsItBack) {

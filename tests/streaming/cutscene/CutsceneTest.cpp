@@ -294,7 +294,8 @@ TEST_F(CutsceneThread, ADummyTakesOverAnObjectsInstance) {
     const std::unique_ptr<CDummyObject> dummy(new CDummyObject(*object));
     EXPECT_EQ(dummy->renderObject, instance);
     EXPECT_EQ(object->renderObject, nullptr);
-    EXPECT_EQ(dummy->GetPosition(), kOrigin);
+    // Its frame follows the dummy, which its maker then puts where it belongs.
+    EXPECT_EQ(dummy->renderObject->GetFrame()->localMatrix.position, dummy->GetPosition());
     EXPECT_EQ(dummy->level, 2);
     EXPECT_EQ(CModelInfoStore::Get(crateModel)->refCount, 1);
 }

@@ -1,9 +1,11 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "frontend/Stats.h"
 #include "peds/player/PlayerInfo.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/PhysicsWorld.h"
 #include "support/VectorMatchers.h"
+#include "world/WorldGrid.h"
 #include "world/physics/PairRules.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +92,23 @@ TEST_F(Impulse, EachPairingSharesTheSpeedInItsOwnWay) {
         EXPECT_NEAR(mover.moveSpeed.x, c.moverSpeed, 1e-5f) << c.name;
         EXPECT_NEAR(struck.moveSpeed.x, c.struckSpeed, 1e-5f) << c.name;
     }
+}
+
+TEST_F(Impulse, InTheRepeatPassACarTakesBackAShareOfItsPushEvenWhenItCannotMove) {
+    const ScopedValue repeat(CWorldGrid::repeatCollisionPass, true);
+    CPhysical* free = AddCar(kStruck, 70);
+    ASSERT_TRUE(Ram(*AddCar({}, 70), *free, 0.33f));
+    ASSERT_GT(free->moveSpeed.x, 0.0f);
+    EXPECT_NEAR(free->moveFriction.x, -0.3f * free->moveSpeed.x, 1e-6f);
+
+    CPhysical* held = AddCar(kStruck + CVector{0, 10, 0}, 70);
+    held->physicsFlags.Set(PhysicsFlag::Immovable);
+    CPhysical* mover = AddCar({0, 10, 0}, 70);
+    mover->moveSpeed = {0.33f, 0, 0};
+    CCollisionContact contact = {.point = {0.5f, 10, 0}, .normal = {-1, 0, 0}};
+    ASSERT_TRUE(mover->ExchangeImpulse(*held, contact, onMover, onStruck));
+    EXPECT_EQ(held->moveSpeed, CVector());
+    EXPECT_NEAR(held->moveFriction.x, free->moveFriction.x, 1e-6f);
 }
 
 TEST_F(Impulse, APedCaughtUpFromBehindByAnotherStops) {
@@ -211,9 +230,10 @@ TEST_F(Impulse, SpringsPushByTheirCompressionForAtMostThreeSteps) {
 
     car->moveSpeed = {};
     car->physicsFlags.Set(PhysicsFlag::Heavy);
-    CVector normal = {0.6f, 0, -0.8f};
+    const CVector normal = {0.6f, 0, -0.8f};
     car->ApplySpringCollision(down, {}, normal, force, 2.0f, 0.75f, 0.5f);
     EXPECT_THAT(car->moveSpeed, IsNear({-0.0054f, 0, 0.0072f}, 1e-6f));
+    EXPECT_THAT(normal, IsNear({0.6f, 0, -0.8f})) << "the wheel's contact keeps the ground's own normal";
 }
 
 TEST_F(Impulse, ADamperNeverReversesTheMotionNorOutdoesItsSpring) {
