@@ -174,7 +174,7 @@ void ConfirmCheat(std::string_view key) {
 void ConfirmAndCountCheat(std::string_view key) {
     ConfirmCheat(key);
     CCheats::CheatsUsed = true;
-    gStats.CheatPenalty = SaturatingCast<int32_t>(gStats.CheatPenalty + kPenalty);
+    gStats.ratingPenalty = SaturatingCast<int32_t>(gStats.ratingPenalty + kPenalty);
 }
 
 void CPad::FeedCheatHistory() {

@@ -260,7 +260,7 @@ void ListRaces(LineWalker& lines, const CStats& s) {
         if (wasRun(s.races[i])) {
             lines.Header(FormatString("TOYRAC%zu", i), kSubLine);
             lines.Number("DBIKEBP", s.races[i].bestPosition, StatFormat::Whole, kSubSubLine);
-            lines.Time("DBIKEFL", s.races[i].bestTime, kSubSubLine);
+            lines.Time("DBIKEFL", s.races[i].bestTime);
         }
     }
 }
@@ -271,8 +271,8 @@ void ListEvents(LineWalker& lines, const CStats& s) {
         if (event.bestPosition != CStats::kNoPlacing) {
             lines.Header(FormatString("BSRPS%zu", i));
             lines.Number("DBIKEBP", event.bestPosition, StatFormat::Whole, kSubLine);
-            lines.Time("DBIKEFL", event.bestFirstTime, kSubLine);
-            lines.Time("DBIKEFT", event.bestSecondTime, kSubLine);
+            lines.Time("DBIKEFL", event.bestFirstTime);
+            lines.Time("DBIKEFT", event.bestSecondTime);
         }
     }
 }
@@ -285,8 +285,8 @@ void ListHeats(LineWalker& lines, const CStats& s) {
     for (size_t i = 0; i < s.heats.size(); ++i) {
         if (wasRun(s.heats[i])) {
             lines.Header(FormatString("DBIKE%zu", i), kSubLine);
-            lines.Time("DBIKEFL", s.heats[i].result, kSubSubLine);
-            lines.Time("DBIKEFT", s.heats[i].time, kSubSubLine);
+            lines.Time("DBIKEFL", s.heats[i].result);
+            lines.Time("DBIKEFT", s.heats[i].time);
         }
     }
     lines.NumberIfAny("DBIKEAI", s.heatAirTime, StatFormat::Whole, kSubLine);

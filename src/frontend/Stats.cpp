@@ -113,7 +113,7 @@ void VisitBlock(CStats& s, Visitor visit) {
     table(s.highestScores);
     fields(s.lowestScore, s.killsPending, s.killsBanked);
     table(s.lastMissionPassed);
-    fields(s.CheatPenalty, s.carsSold, s.carSalesMoney, s.bikesSold, s.bikeSalesMoney, s.carsExported.count,
+    fields(s.ratingPenalty, s.carsSold, s.carSalesMoney, s.bikesSold, s.bikeSalesMoney, s.carsExported.count,
            s.carsExported.total, s.arenaLevel, s.arenaMoney, s.arenaKills, s.unlisted.firstCount,
            s.unlisted.secondCount, s.unlisted.bestValue, s.unlisted.sum, s.refuseMoney, s.hitmenKilled, s.patrolJobs,
            s.patrolMissionsPassed);
@@ -174,7 +174,7 @@ void CStats::RegisterLowestValue(int32_t index, int32_t value) {
         bestChaseValue = std::min(bestChaseValue, static_cast<float>(value));
         break;
     case 2:
-        KeepLowest(CheatPenalty, value);
+        KeepLowest(ratingPenalty, value);
         break;
     case 3:
         KeepLowest(killsPending, value);
@@ -306,8 +306,8 @@ int32_t CStats::GetRatingScore() const {
     int64_t deeds = int64_t{killsBanked} + 30LL * helicoptersDestroyed + livesSaved + criminalsCaught +
                     firesExtinguished + GetCurrentPlayerInfo().money / 5000 +
                     10 * (int64_t{bestAmbulanceLevel} + bestFireLevel) - 3 * (int64_t{timesDied} + timesArrested);
-    if (CCheats::CheatsUsed || CheatPenalty >= 1) {
-        deeds = std::max(deeds - CheatPenalty, kLowestScore);
+    if (CCheats::CheatsUsed || ratingPenalty >= 1) {
+        deeds = std::max(deeds - ratingPenalty, kLowestScore);
     } else {
         deeds = std::max<int64_t>(deeds, 0);
     }

@@ -88,7 +88,7 @@ struct CStats {
     int32_t timesDrowned = 0;        ///< ST_DRWN
     float bestChaseValue = 0.0f;     ///< CHASE
     bool showChaseOnHud = false;     ///< Not saved.
-    int32_t CheatPenalty = 0;        ///< Taken off the rating.
+    int32_t ratingPenalty = 0;       ///< Taken off the rating.
 
     // Getting about; distances are in world units.
     float distanceOnFoot = 0.0f;  ///< FEST_DF

@@ -69,6 +69,7 @@ void BeginFrameState() {
     Display::gDrawCounter = 0;
     SetVirtualScreenConstant();
     CScreenSprite::BeginFrame();
+    CScreenSprite::InitPerFrame();
     CTextPrinter::InitPerFrame();
     CDynamicLights::Clear();
 }

@@ -121,7 +121,7 @@ TEST_F(Pad, TheMoneySequencePaysOnceAndNotInACutscene) {
     const auto money = {Button::LeftShoulder, Button::RightShoulder, Button::LeftShoulder, Button::RightShoulder,
                         Button::DPadUp,       Button::DPadDown,      Button::DPadUp,       Button::DPadDown};
     const ScopedValue cash(GetCurrentPlayerInfo().money, 0);
-    const ScopedValue penalty(gStats.CheatPenalty, 0);
+    const ScopedValue penalty(gStats.ratingPenalty, 0);
     const ScopedValue used(CCheats::CheatsUsed, false);
     {
         const ScopedValue cutscene(CutsceneRunning, true);
@@ -131,7 +131,7 @@ TEST_F(Pad, TheMoneySequencePaysOnceAndNotInACutscene) {
     Type(money);
     Type({Button::DPadDown});
     EXPECT_EQ(GetCurrentPlayerInfo().money, 250'000);
-    EXPECT_EQ(gStats.CheatPenalty, 1000);
+    EXPECT_EQ(gStats.ratingPenalty, 1000);
     EXPECT_TRUE(CCheats::CheatsUsed);
 }
 
@@ -158,7 +158,7 @@ TEST_F(Pad, TheVehicleSpawnerPassesOverPlanesAndTheModelsItMayNotBuild) {
     constexpr int kPlane = 180;
     CModelInfoStore::AddVehicleModel(kPlane)->vehicleType = eVehicleType::Plane;
     const ScopedValue next(CCheats::nextVehicleModel, 0);
-    const ScopedValue penalty(gStats.CheatPenalty, 0);
+    const ScopedValue penalty(gStats.ratingPenalty, 0);
     const ScopedValue used(CCheats::CheatsUsed, false);
     // Any other model is tried, and charged, whether or not it can be built.
     const struct {
@@ -168,10 +168,10 @@ TEST_F(Pad, TheVehicleSpawnerPassesOverPlanesAndTheModelsItMayNotBuild) {
     } cases[] = {{169, 170, false}, {209, 210, false}, {210, 211, false}, {kPlane, 182, true}, {215, 130, true}};
     for (const auto& [model, after, tried] : cases) {
         CCheats::nextVehicleModel = model;
-        gStats.CheatPenalty = 0;
+        gStats.ratingPenalty = 0;
         CCheats::SpawnNextVehicle();
         EXPECT_EQ(CCheats::nextVehicleModel, after) << model;
-        EXPECT_EQ(gStats.CheatPenalty, tried ? 1000 : 0) << model;
+        EXPECT_EQ(gStats.ratingPenalty, tried ? 1000 : 0) << model;
     }
 }
 
@@ -179,10 +179,10 @@ TEST_F(Pad, TheRandomModelCheatBecomesOnlyAPersonAndMayFindNone) {
     CModelInfoStore::AddPedModel(0)->SetName("player");
     CModelInfoStore::AddSimpleModel(20); // No person, though in the people's range.
     const int before = ped->modelIndex;
-    const ScopedValue penalty(gStats.CheatPenalty, 0);
+    const ScopedValue penalty(gStats.ratingPenalty, 0);
     CCheats::RandomPlayerModel();
     EXPECT_EQ(ped->modelIndex, before);
-    EXPECT_EQ(gStats.CheatPenalty, 0);
+    EXPECT_EQ(gStats.ratingPenalty, 0);
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace {
 
 template <typename T>
@@ -76,7 +80,7 @@ TEST(Stats, AnIndexOutsideItsTableChangesNothing) {
 TEST(Stats, TheLowestValueIndexReachesTheFiveRecordsFromTheLowestScoreOn) {
     CStats stats;
     stats.bestChaseValue = 5.0f;
-    stats.CheatPenalty = 6;
+    stats.ratingPenalty = 6;
     stats.killsPending = 7;
     stats.killsBanked = 8;
     for (int32_t index = 0; index < 5; ++index) {
@@ -85,7 +89,7 @@ TEST(Stats, TheLowestValueIndexReachesTheFiveRecordsFromTheLowestScoreOn) {
     }
     EXPECT_EQ(stats.lowestScore, 1);
     EXPECT_EQ(stats.bestChaseValue, 2.0f);
-    EXPECT_EQ(stats.CheatPenalty, 3);
+    EXPECT_EQ(stats.ratingPenalty, 3);
     EXPECT_EQ(stats.killsPending, 4);
     EXPECT_EQ(stats.killsBanked, 5);
 }
@@ -119,7 +123,7 @@ TEST(Stats, RatingsFollowTheScore) {
         CStats stats;
         stats.killsBanked = c.kills;
         stats.timesArrested = c.arrests;
-        stats.CheatPenalty = c.penalty;
+        stats.ratingPenalty = c.penalty;
         GetCurrentPlayerInfo().displayedMoney = c.money;
         EXPECT_EQ(stats.GetRatingTextKey()[0], c.rating);
     }
@@ -156,6 +160,39 @@ TEST(Stats, LinesAppearOnceTheyHaveSomethingToSay) {
     EXPECT_EQ(page[u"Taxi"], u"$1234,00");
     EXPECT_EQ(page[u"Trial"], u" 1:05");
     EXPECT_EQ(page[u"Rampages"], u"  3 sur 20");
+}
+
+// Only the lines that the page marks as sub-lines are indented, one blank less than their depth.
+TEST(Stats, RaceAndHeatLinesIndentOnlyTheirSubLines) {
+    test::TempBundle bundle;
+    bundle.Write("TEXT/ENGLISH.KXT", sample::WriteTextFile({{"TOYRACE", u"Races"},
+                                                            {"TOYRAC1", u"Course"},
+                                                            {"DBIKEBP", u"Placing"},
+                                                            {"DBIKEFL", u"Lap"},
+                                                            {"DBIKEFT", u"Time"},
+                                                            {"DBIKEHE", u"Heats"},
+                                                            {"DBIKE0", u"Heat"}}));
+    const ScopedValue language(gOptions.language, GameLanguage::English);
+    CText::Global().Load();
+
+    CStats stats;
+    stats.RegisterRacePosition(1, 2);
+    stats.RegisterRaceTime(1, 75);
+    stats.RegisterHeatResult(0, 61);
+    stats.RegisterHeatTime(0, 62);
+
+    std::vector<std::pair<std::u16string, std::u16string>> page;
+    for (int32_t line = 0; line < stats.GetStatLine(CStats::kCountLines); ++line) {
+        stats.GetStatLine(line);
+        page.emplace_back(CStats::lineLabel.data(), CStats::lineValue.data());
+    }
+    const auto races = std::find_if(page.begin(), page.end(), [](const auto& line) { return line.first == u"Races"; });
+    ASSERT_LE(races + 8, page.end());
+    const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+        {u"Races", u""}, {u" Course", u""}, {u"   Placing", u"2"}, {u"Lap", u" 1:15"},
+        {u"Heats", u""}, {u" Heat", u""},   {u"Lap", u" 1:01"},    {u"Time", u" 1:02"},
+    };
+    EXPECT_EQ(std::vector(races, races + 8), expected);
 }
 
 } // namespace

@@ -146,7 +146,8 @@ TEST(TextPrinter, EveryLanguageDrawsAsWideAsItMeasures) {
 
 TEST(TextPrinter, ReadsTheGlyphsOfAMetricsFileInEitherForm) {
     test::TextFixture screen(GameLanguage::Japanese);
-    std::string metrics = "JapaneseFont\n5\n1 2 3 4\n32 0 0 8 16\n";
+    // Nine characters are too few for a glyph, however the line ends.
+    std::string metrics = "JapaneseFont\n5\n1 2 3 4\n7 0 0 9 9\r\n7 0 0 9 9\n32 0 0 8 16\n";
     for (int i = 0; i < 12; ++i) {
         metrics += "58 16 0 10 16\n"; // ':' may not start a line, but only ten such glyphs are kept.
     }

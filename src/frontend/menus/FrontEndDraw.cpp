@@ -399,6 +399,7 @@ void FrontEnd_Draw(CFrontEnd& frontEnd) {
 
 void FrontEnd_DrawScreen(CFrontEnd& frontEnd) {
     CScreenSprite::BeginFrame();
+    CScreenSprite::InitPerFrame();
     CTextPrinter::InitPerFrame();
     if (frontEnd.pageFade > 254 || frontEnd.previousPage != frontEnd.currentPage) {
         DrawSprite(frontEnd, MenuSprite::Background, kWholeScreen, kWhite);

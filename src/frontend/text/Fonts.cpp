@@ -198,6 +198,14 @@ void AddGlyph(std::string_view line, float textureSize) {
     });
 }
 
+/// A line as read keeps the character that ended it.
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
 /// This one file lies beside the archive, not in it.
 std::vector<uint32_t> ReadNoBreakCodes() {
     std::array<char, kMaxNoBreakCodes * sizeof(uint32_t)> bytes{};
@@ -295,7 +303,7 @@ void CTextPrinter::LoadMetrics(std::string_view path, float textureSize) {
            CFileAccess::ReadTextLine(file.get(), line, sizeof(line))) {
         if (!inGlyphList) {
             inGlyphList = line[0] == '5';
-        } else if (std::string_view(line).size() >= kMinGlyphLineLength) {
+        } else if (WithoutLineEnd(line).size() >= kMinGlyphLineLength) {
             AddGlyph(line, textureSize);
         }
     }
