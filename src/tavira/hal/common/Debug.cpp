@@ -69,6 +69,16 @@ bool reportFault(const char* condition, int line, const char* file) {
     return false;
 }
 
+bool reportFault(const char* condition, int line, const char* file, const char* format, ...) {
+    reportCondition(condition);
+    va_list arguments;
+    va_start(arguments, format);
+    debugPrintV(format, arguments);
+    va_end(arguments);
+    reportLine(line, file);
+    return false;
+}
+
 bool reportAssertion(const char* condition, int line, const char* file, const char* format, ...) {
     reportCondition(condition);
     va_list arguments;

@@ -26,6 +26,8 @@ bool reportAssertion(const char* condition, int line, const char* file);
 /// The same lines without the stop, for a fault of the bundle: a picture that is missing or unreadable costs its
 /// image, never the run.
 bool reportFault(const char* condition, int line, const char* file);
+[[gnu::format(printf, 4, 5)]] bool reportFault(const char* condition, int line, const char* file, const char* format,
+                                               ...);
 
 } // namespace hal
 
@@ -37,3 +39,6 @@ bool reportFault(const char* condition, int line, const char* file);
     (static_cast<bool>(condition) || ::hal::reportAssertion(#condition, __LINE__, __FILE__, __VA_ARGS__))
 /// The lines of HAL_ASSERT without the stop.
 #define HAL_REPORT(condition) (static_cast<bool>(condition) || ::hal::reportFault(#condition, __LINE__, __FILE__))
+/// The lines of HAL_ASSERT_MSG without the stop.
+#define HAL_REPORT_MSG(condition, ...)                                                                                 \
+    (static_cast<bool>(condition) || ::hal::reportFault(#condition, __LINE__, __FILE__, __VA_ARGS__))

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -38,39 +36,6 @@ enum MipValue : int32_t {
     MIP_VALUE_COUNT = 10,
 };
 
-/// A fault of a catalogue, which is a file of the bundle: the lines of the failed check, the message led by the
-/// catalogue's path, without the stop. It costs the picture, never the run.
-[[gnu::format(printf, 4, 5)]] void reportCatalogueFault(const std::string& catalogue, const char* condition, int line,
-                                                        const char* format, ...) {
-    debugPrint("Assert %s failed", condition);
-    char message[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
-    va_end(arguments);
-    debugPrint("%s: %s", catalogue.c_str(), message);
-    debugPrint(" on line %d", line);
-    debugPrint(" in file %s", __FILE__);
-}
-
-bool isScalar(const Variant& value) {
-    return value.items.empty() && value.dictionary.empty();
-}
-
-/// An atlas name, then nine numbers; a name that is no file of the bundle is its loader's to report.
-bool isMipLevel(const Variant& mip) {
-    if (mip.getArraySize() != MIP_VALUE_COUNT) {
-        return false;
-    }
-    for (int32_t i = MIP_ATLAS; i < MIP_VALUE_COUNT; ++i) {
-        const Variant* value = mip.items[static_cast<size_t>(i)].get();
-        if (value == nullptr || !isScalar(*value) || (i != MIP_ATLAS && !value->numeric)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 ResourceManager::MipLevel readMipLevel(const Variant& mip) {
     ResourceManager::MipLevel level;
     level.atlas = mip.getArrayString(MIP_ATLAS);
@@ -82,20 +47,12 @@ ResourceManager::MipLevel readMipLevel(const Variant& mip) {
     return level;
 }
 
-/// The catalogue is a file of the bundle: a missing level, or one of the wrong shape, is left out with its report,
-/// never stopped at.
-std::unique_ptr<ResourceManager::ImageData> readEntry(const Variant& entryData, const std::string& path,
-                                                      int32_t imageIndex) {
+/// The catalogue is a file of the bundle: a missing level is reported without the stop and left out.
+std::unique_ptr<ResourceManager::ImageData> readEntry(const Variant& entryData) {
     auto entry = std::make_unique<ResourceManager::ImageData>();
     for (int32_t i = 0; i < entryData.getArraySize(); ++i) {
         const SmartPointer<Variant> vMipData = entryData.getArrayItem(i);
-        if (!vMipData) {
-            reportCatalogueFault(path, "vMipData", __LINE__, "Mipdata is NULL");
-            continue;
-        }
-        if (!isMipLevel(*vMipData)) {
-            debugPrint("%s: level %d of picture %d is not an atlas name and nine numbers; it is left out", path.c_str(),
-                       i, imageIndex);
+        if (!HAL_REPORT_MSG(vMipData, "Mipdata is NULL")) {
             continue;
         }
         entry->mipLevels.push_back(readMipLevel(*vMipData));
@@ -107,14 +64,14 @@ float diagonal(const Size& size) {
     return std::sqrt(size.width * size.width + size.height * size.height);
 }
 
+/// A picture's last-use stamp: the clock cut to 32 bits.
 int32_t nowMilliseconds() {
-    // Stamps wrap as 32-bit numbers.
     return static_cast<int32_t>(static_cast<uint32_t>(Time::getMilliseconds()));
 }
 
-bool isIdle(const Image& image, double now) {
+bool isIdle(const Image& image, float now) {
     return image.getRefCount() <= kManagerReferences && image.lastUse != -1 &&
-           (now - image.lastUse) * 0.001 > kIdleSecondsBeforeUnload;
+           (now - static_cast<float>(image.lastUse)) * 0.001 > kIdleSecondsBeforeUnload;
 }
 
 } // namespace
@@ -135,14 +92,12 @@ void ResourceManager::addResourceFile(const std::string& folder, const std::stri
     readResourceFile(text, folder, name, extension);
     SmartPointer<Variant> root(new Variant());
     Json(text).parse(root);
-    const std::string& path = cataloguePaths[static_cast<size_t>(resourceIndex)] =
-        getResourcePath(folder, name, extension);
     EntryList& entries = iMap[static_cast<size_t>(resourceIndex)];
     replacedLists.push_back(std::move(entries));
     entries.clear();
     for (int32_t i = 0; root && i < root->getArraySize(); ++i) {
         const SmartPointer<Variant> entryData = root->getArrayItem(i);
-        entries.push_back(entryData ? readEntry(*entryData, path, i) : std::make_unique<ResourceManager::ImageData>());
+        entries.push_back(entryData ? readEntry(*entryData) : std::make_unique<ResourceManager::ImageData>());
     }
 }
 
@@ -173,17 +128,17 @@ SmartPointer<Image> ResourceManager::getImage(int32_t resouceIndex, int32_t imag
     // What the catalogue holds is the bundle's business: a picture it lacks is reported without the stop, and the
     // caller does without it.
     const EntryList& entries = iMap[static_cast<size_t>(resouceIndex)];
-    const std::string& catalogue = cataloguePaths[static_cast<size_t>(resouceIndex)];
-    if (imageIndex < 0 || imageIndex >= static_cast<int32_t>(entries.size())) {
-        reportCatalogueFault(catalogue, "imageIndex >= 0 && imageIndex < (int)iMap.size()", __LINE__,
-                             "Image index out of bounds (index %d out of %d)", imageIndex,
-                             static_cast<int32_t>(entries.size()));
+    // The checks are worded as the catalogue's own map and level list are.
+    const auto mapSize = static_cast<int32_t>(entries.size());
+    if (imageIndex < 0 || imageIndex >= mapSize) {
+        reportFault("imageIndex >= 0 && imageIndex < (int)iMap.size()", __LINE__, __FILE__,
+                    "Image index out of bounds (index %d out of %d)", imageIndex, mapSize);
         return nullptr;
     }
     const ImageData* id = entries[static_cast<size_t>(imageIndex)].get();
     if (id->mipLevels.empty()) {
-        reportCatalogueFault(catalogue, "id->mipLevels->size() > 0", __LINE__,
-                             "Variant has no data for resource index %i and image %i", resouceIndex, imageIndex);
+        reportFault("id->mipLevels->size() > 0", __LINE__, __FILE__,
+                    "Variant has no data for resource index %i and image %i", resouceIndex, imageIndex);
         return nullptr;
     }
     if (!HAL_ASSERT_MSG(resouceIndex >= 0 && resouceIndex < MAX_RESOURCE_FILES && imageIndex >= 0 &&
@@ -204,7 +159,7 @@ SmartPointer<Image> ResourceManager::getImage(int32_t resouceIndex, int32_t imag
 }
 
 void ResourceManager::update(float) {
-    const double now = nowMilliseconds();
+    const auto now = static_cast<float>(Time::getMilliseconds());
     for (size_t i = 0; i < loaded.size();) {
         const LoadedImage& record = loaded[i];
         if (!isIdle(*record.image, now)) {

@@ -67,8 +67,7 @@ private:
     };
     using EntryList = std::vector<std::unique_ptr<ImageData>>;
 
-    std::array<EntryList, MAX_RESOURCE_FILES> iMap;               ///< Catalogue order; the position is the image index.
-    std::array<std::string, MAX_RESOURCE_FILES> cataloguePaths{}; ///< Named in the reports of what a catalogue lacks.
+    std::array<EntryList, MAX_RESOURCE_FILES> iMap; ///< Catalogue order; the position is the image index.
     /// Lists replaced by a second load, kept because cached pictures still point into them.
     std::vector<EntryList> replacedLists;
     std::array<std::vector<SmartPointer<Image>>, MAX_RESOURCE_FILES> imageTable; ///< Sized on first use.

@@ -148,28 +148,24 @@ TEST_F(ResourceManagerTest, AReloadedCatalogueReplacesTheOldOne) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST_F(ResourceManagerTest, ABadCatalogueCostsItsPicturesWithALineNamingItButNeverStops) {
+TEST_F(ResourceManagerTest, ABadCatalogueCostsOnlyThePicturesItLacksAndNeverStops) {
     struct Case {
         const char* catalogue;
-        bool hasImage; ///< Picture 0.
-        const char* fault;
+        bool hasImage;     ///< Picture 0.
+        const char* fault; ///< A line of the log, or null when no check fails.
     };
     const Case cases[] = {
         {"[]", false, "Image index out of bounds (index 0 out of 0)"},
         {"[[]]", false, "Variant has no data for resource index 35 and image 0"},
         {R"(["buttons"])", false, "Variant has no data for resource index 35 and image 0"},
         {R"([{"buttons": 1}])", false, "Variant has no data for resource index 35 and image 0"},
-        {"[[5]]", false, "level 0 of picture 0 is not an atlas name and nine numbers"},
-        {R"([[["buttons", 0, 0]]])", false, "level 0 of picture 0 is not"},
-        {R"([[["buttons", "x", 0, 0, 0, 8, 8, 8, 8, 0]]])", false, "level 0 of picture 0 is not"},
-        {R"([[[["buttons"], 0, 0, 0, 0, 8, 8, 8, 8, 0]]])", false, "level 0 of picture 0 is not"},
-        {R"([[["buttons", 0, 0, 0, 0, 8, 8, 8, 8, {"b": 2}]]])", false, "level 0 of picture 0 is not"},
-        // The good level that follows a bad one still serves.
-        {R"([[[1], ["buttons", 0, 0, 0, 0, 8, 8, 8, 8, 0]]])", true, "level 0 of picture 0 is not"},
+        // A level is read value by value, whatever its shape: what it lacks reads as -1, with the array's line.
+        {"[[5]]", true, "Array index out of bounds"},
+        {R"([[["buttons", 0, 0]]])", true, "Array index out of bounds"},
+        {R"([[["buttons", "x", 0, 0, 0, 8, 8, 8, 8, 0]]])", true, nullptr},
         // An atlas that is no file: its loader names it, and the picture shows nothing.
         {R"([[["nowhere", 0, 0, 0, 0, 8, 8, 8, 8, 0]]])", true, "nowhere.png"},
     };
-    const std::string named = assets.Path().string() + "/json/catalogue.json: ";
     for (const Case& row : cases) {
         assets.WriteText("json/catalogue.json", row.catalogue);
         ResourceManager fresh; // keeps no picture of an earlier case
@@ -178,24 +174,38 @@ TEST_F(ResourceManagerTest, ABadCatalogueCostsItsPicturesWithALineNamingItButNev
         const SmartPointer<Image> image = fresh.getImage(35, 0, 0, 0);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(static_cast<bool>(image), row.hasImage) << row.catalogue;
-        EXPECT_THAT(log, testing::HasSubstr(row.fault)) << row.catalogue;
-        if (!std::string_view(row.fault).ends_with(".png")) {
-            EXPECT_THAT(log, testing::HasSubstr(named)) << row.catalogue;
+        if (row.fault != nullptr) {
+            EXPECT_THAT(log, testing::HasSubstr(row.fault)) << row.catalogue;
+        } else {
+            EXPECT_THAT(log, testing::Not(testing::HasSubstr("Assert "))) << row.catalogue;
         }
         EXPECT_EQ(debug->stops, 0) << row.catalogue;
     }
 }
 
+TEST_F(ResourceManagerTest, ALevelOfAnotherShapeKeepsItsPlaceAmongTheTiers) {
+    // Tier 1 is the second level even when the first is no atlas name and nine numbers.
+    assets.WriteText("json/catalogue.json", R"([[[1], ["buttons", 0, 0, 0, 0, 8, 6, 8, 6, 0]]])");
+    manager.addResourceFile("json", "catalogue", "json", 35);
+    debug->total = 1 << 30;
+    screenSize = {1024.0f, 768.0f};
+    manager.selectResolution();
+    const SmartPointer<Image> image = manager.getImage(35, 0, 0, 0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getLevel(), 1);
+    EXPECT_EQ(image->getSize().width, 8.0f);
+    EXPECT_EQ(image->getSize().height, 6.0f);
+}
+
 TEST_F(ResourceManagerTest, APictureTheCatalogueLacksIsReportedInTheCheckWordsOnEveryRequestWithoutTheStop) {
     assets.WriteText("json/catalogue.json", R"([[]])");
     manager.addResourceFile("json", "catalogue", "json", 35);
-    const std::string named = assets.Path().string() + "/json/catalogue.json: ";
     const std::pair<int32_t, std::vector<std::string>> requests[] = {
         {1,
-         {"Assert imageIndex >= 0 && imageIndex < (int)iMap.size() failed",
-          named + "Image index out of bounds (index 1 out of 1)", " on line "}},
+         {"Assert imageIndex >= 0 && imageIndex < (int)iMap.size() failed\n",
+          "\nImage index out of bounds (index 1 out of 1)\n", " on line "}},
         {0,
-         {"Assert id->mipLevels->size() > 0 failed", named + "Variant has no data for resource index 35 and image 0",
+         {"Assert id->mipLevels->size() > 0 failed\n", "\nVariant has no data for resource index 35 and image 0\n",
           " on line "}},
     };
     for (const auto& [imageIndex, lines] : requests) {
