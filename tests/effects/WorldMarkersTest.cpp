@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -173,6 +174,29 @@ TEST_F(WorldMarkers, AMarkerLivesWhilePlacedAndAFadingOneRunsOutOfAlpha) {
         }
         CWorldMarkers::RenderMarkers();
         EXPECT_EQ(fading->element, nullptr) << area;
+    }
+}
+
+// An arrow keeps the alpha it was set up with; in the interiors that draw markers brighter, each draw raises it by
+// half, up to 255, while outdoors it stays.
+TEST_F(WorldMarkers, AnArrowPlacedInAWarmInteriorGrowsBrighterAtEachDraw) {
+    const struct {
+        int32_t area;
+        std::array<int, 3> alphas;
+    } kCases[] = {{kOutdoorArea, {100, 100, 100}}, {1, {150, 225, 255}}, {9, {150, 225, 255}}};
+    OwnerKey id = 40;
+    for (const auto& row : kCases) {
+        const ScopedValue inside(gCurrentArea, row.area);
+        ++id;
+        for (const int alpha : row.alphas) {
+            CVector at(30.0f, 0.0f, 5.0f);
+            CWorldMarker* arrow = CWorldMarkers::Place(id, MarkerType::Arrow, at, {255, 0, 0, 100}, 1024, 2.0f, 0.0f,
+                                                       0.0f, 0.0f, nullptr, false, false);
+            ASSERT_NE(arrow, nullptr);
+            CWorldMarkers::RenderMarkers();
+            EXPECT_EQ(arrow->colour.alpha, alpha) << row.area;
+        }
+        CWorldMarkers::RenderMarkers();
     }
 }
 

@@ -46,6 +46,11 @@ bool InWarmArea() {
     return gCurrentArea == 1 || gCurrentArea == 2 || gCurrentArea == 9;
 }
 
+/// Half as bright again, at most fully opaque.
+uint8_t Brightened(uint8_t alpha) {
+    return static_cast<uint8_t>(std::min(alpha * 3 / 2, 255));
+}
+
 void ResetRecord(CWorldMarker& marker) {
     marker.placement.Detach();
     marker.placement.SetIdentity();
@@ -180,6 +185,12 @@ bool DrawPlaced(size_t index) {
         return true;
     }
     marker.placement.WriteAttached();
+    // The warm areas brighten a marker for good. A fading one is brightened only as drawn: stored, its alpha would
+    // climb faster than the fade takes it away, and the fade would never end.
+    const bool warm = InWarmArea();
+    if (warm && !marker.fading) {
+        marker.colour.alpha = Brightened(marker.colour.alpha);
+    }
     if (marker.fading) {
         if (marker.colour.alpha < 13) {
             FreeMarker(marker);
@@ -187,10 +198,9 @@ bool DrawPlaced(size_t index) {
         }
         marker.colour.alpha = static_cast<uint8_t>(marker.colour.alpha - kFadeStep);
     }
-    // The warm areas brighten what is drawn; the stored alpha stays, so that a fade still ends.
     RgbaColour drawn = marker.colour;
-    if (InWarmArea()) {
-        drawn.alpha = static_cast<uint8_t>(std::min(drawn.alpha * 3 / 2, 255));
+    if (warm && marker.fading) {
+        drawn.alpha = Brightened(drawn.alpha);
     }
     if (!SpotTakenBefore(index)) {
         RenderMarker(marker, drawn);
