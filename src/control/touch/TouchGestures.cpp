@@ -261,7 +261,8 @@ void TouchscreenControls::DragCamera(const TouchSample& touch, FrameTouches& fra
         }
         const float pitch =
             (touch.position.y - track.touchStart.y) * kCameraLookScale / screenScale * gOptions.lookSensitivity;
-        gOptions.cameraPitch = std::clamp(gOptions.cameraPitch + (gOptions.invertLook ? pitch : -pitch), 0.0f, 1.0f);
+        gOptions.cameraPitch =
+            std::clamp(gOptions.cameraPitch + (FrontEnd_GetInvertLook() ? pitch : -pitch), 0.0f, 1.0f);
         cameraDragTime = GameClock_GetSeconds();
     }
     track.touchStart += (touch.position - track.touchStart) * kDragCatchUp;

@@ -354,19 +354,27 @@ bool ReadSettings(std::span<const uint8_t> bytes, CFrontEnd& frontEnd, std::stri
     return true;
 }
 
-/// The file's bytes, or nothing. A file that is there but cannot be read is the player's, and is kept from being
-/// replaced.
-std::optional<std::vector<uint8_t>> ReadSettingsFile(std::string& fault) {
+/// The first `count` bytes of the file, or fewer at its end; nothing when a read fails.
+std::optional<std::vector<uint8_t>> ReadStart(Platform::File& file, int64_t count) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    if (count > 0 && file.Read(bytes.data(), count) != count) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+/// The file's bytes, or nothing. Its fields all lie in the first `kFileSize` bytes, so no more is read of a longer
+/// file. A file that is there but cannot be read is the player's, and is kept from being replaced.
+std::optional<std::vector<uint8_t>> ReadSettingsFile(std::string& fault, int64_t& size) {
     const std::unique_ptr<Platform::File> file = Platform::OpenDataFile(kSettingsFileName, Platform::FileMode::Read);
-    const int64_t size = file != nullptr ? file->GetSize() : 0;
+    size = file != nullptr ? file->GetSize() : 0;
     if (file == nullptr && errno == ENOENT) {
         return std::nullopt;
     }
-    if (size > static_cast<int64_t>(kFileSize)) {
-        fault = FormatString("is %lld bytes long, more than a settings file can be", static_cast<long long>(size));
-        return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes = std::nullopt;
+    if (file != nullptr && size >= 0) {
+        bytes = ReadStart(*file, std::min(size, static_cast<int64_t>(kFileSize)));
     }
-    std::optional<std::vector<uint8_t>> bytes = file != nullptr ? ReadToEnd(*file) : std::nullopt;
     if (!bytes) {
         fault = FormatString("cannot be read (%s); it is kept as it is, and changes to the options are not saved",
                              Platform::DescribeFileError(errno));
@@ -393,12 +401,19 @@ void Settings_Load(CFrontEnd& frontEnd) {
     gOptions.screenFilter = true;
     gFileKept = false;
     std::string fault;
-    const std::optional<std::vector<uint8_t>> bytes = ReadSettingsFile(fault);
+    int64_t size = 0;
+    const std::optional<std::vector<uint8_t>> bytes = ReadSettingsFile(fault, size);
     if (bytes.has_value() && ReadSettings(*bytes, frontEnd, fault)) {
         ResetHiddenOptions();
     } else {
         ApplyDeviceDefaults();
-        ApplyDeviceDefaults();
+        if (!bytes.has_value()) {
+            ApplyDeviceDefaults();
+        }
+    }
+    if (fault.empty() && size > static_cast<int64_t>(kFileSize)) {
+        fault = FormatString("is %lld bytes long, and only its first %zu are read", static_cast<long long>(size),
+                             kFileSize);
     }
     if (!fault.empty()) {
         LogError("%s: %s", std::string(kSettingsFileName).c_str(), fault.c_str());

@@ -192,7 +192,7 @@ TEST_F(SettingsFile, EachDamagedFileIsNamedInOneLine) {
         {"music at 200", flipping(71, 200 ^ 102),
          "the value at byte 71 is out of range, and that option keeps its default"},
         {"4 GiB", [&] { fs::resize_file(path, uint64_t{4} << 30); },
-         "is 4294967296 bytes long, more than a settings file can be"},
+         "is 4294967296 bytes long, and only its first 896 are read"},
         {"a folder", [&] { fs::remove(path), fs::create_directory(path); },
          "cannot be read (Is a directory); it is kept as it is, and changes to the options are not saved"},
         // Opening a pipe for reading would wait for a writer for ever.
@@ -215,6 +215,18 @@ TEST_F(SettingsFile, EachDamagedFileIsNamedInOneLine) {
     LogCapture log;
     Settings_Load(frontEnd);
     EXPECT_THAT(log.lines, testing::ElementsAre());
+}
+
+// The fields all lie at the start, so bytes after them cost the player none of the options.
+TEST_F(SettingsFile, ALongerFileKeepsTheOptionsAtItsStart) {
+    gOptions.musicVolume = 12;
+    gOptions.lastSaveSlot = 4;
+    Settings_Save(frontEnd);
+    std::filesystem::resize_file(folder.Path() / "zrk_ntr.set", uint64_t{4} << 30);
+    gOptions = {};
+    Settings_Load(frontEnd);
+    EXPECT_EQ(gOptions.musicVolume, 12);
+    EXPECT_EQ(gOptions.lastSaveSlot, 4);
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
