@@ -3,7 +3,9 @@
 #include "effects/water/RotorWash.h"
 #include "effects/water/WaterJets.h"
 #include "effects/water/WaterSurface.h"
+#include "gameplay/Fires.h"
 #include "peds/Ped.h"
+#include "support/CarFixture.h"
 #include "support/LogCapture.h"
 #include "support/PedFixture.h"
 #include "support/TempBundle.h"
@@ -111,6 +113,30 @@ TEST_F(WaterJetOnPeople, AJetThatSurroundsAPedestrianKnocksItDownForTwoSeconds) 
     EXPECT_NEAR(ped->moveSpeed.y, 0.6f * 0.3f / 2.0f, 1.0e-5f) << "half of the ped's speed and the water's";
     EXPECT_GE(ped->knockedDownEnd, CFrameTimer::gameTime + 2000) << "and then the time to fall";
     EXPECT_NE(standing->state, ePedState::KnockedDown);
+}
+
+class FireEngineCrew : public test::CarFixture {};
+
+TEST_F(FireEngineCrew, SweepsTheCannonUpAndDownAndTurnsItToAFireInReach) {
+    CAutomobile* engine = AddCar(EntityStatus::Physics);
+    CFires::ExtinguishInRadius(engine->GetPosition(), 1000.0f);
+    CFrameTimer::timeStep = 1.0f;
+    CFrameTimer::gameTime = 4096 * 10 + 1024; // A quarter of the way through the sweep.
+    CWaterJets::Init();
+
+    CWaterJets::SprayFromVehicle(*engine);
+    EXPECT_NEAR(engine->cannonPitch, 0.4f, 1.0e-5f) << "the sweep goes on with no fire near";
+    EXPECT_EQ(engine->cannonYaw, 0.0f);
+
+    CFires::StartFire(engine->GetPosition() + CVector(20.0f, 0.0f, 0.0f), 1.0f);
+    CFrameTimer::gameTime += 1024;
+    CWaterJets::SprayFromVehicle(*engine);
+    EXPECT_NEAR(engine->cannonPitch, 0.2f, 1.0e-5f);
+    EXPECT_NEAR(engine->cannonYaw, -0.01f, 1.0e-6f) << "a fire to the east: the cannon turns right, slowly";
+    for (const WaterJet& jet : CWaterJets::jets) {
+        EXPECT_EQ(jet.owner, nullptr) << "the crew aims, but no water comes out";
+    }
+    CFires::ExtinguishInRadius(engine->GetPosition(), 1000.0f);
 }
 
 TEST(RotorWash, PushesAwayFromTheRotorAndFadesWithDistance) {

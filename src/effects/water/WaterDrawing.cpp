@@ -182,6 +182,15 @@ void DrawFlat(Patch& patch) {
     patch.mesh.Draw();
 }
 
+void QueueBlockPatch(const Cell& block, float level) {
+    gWater->block.Queue(block.Corner(), level);
+}
+
+/// At sea level, which the map's levels leave out.
+void QueueSeaTile(const Cell& tile) {
+    gWater->sea.Queue(tile.Corner(), 0.0f);
+}
+
 void QueueOpenSea() {
     constexpr int kMapTiles = 16;
     constexpr int kRingTiles = 5;
@@ -190,7 +199,7 @@ void QueueOpenSea() {
             const Cell tile{x, y, kSeaTileSize};
             const bool onMap = x >= 0 && x < kMapTiles && y >= 0 && y < kMapTiles;
             if (!onMap && tile.DistanceFromCamera() < ViewDistance()) {
-                gWater->sea.Queue(tile.Corner(), 0.0f);
+                QueueSeaTile(tile);
             }
         }
     }
@@ -257,10 +266,18 @@ void QueueNearPatch(const Cell& cell, float level) {
     }
 }
 
+void QueueCoarsePatch(const Cell& cell, float level) {
+    gWater->coarse.Queue(cell.Corner(), level);
+}
+
+void QueueCellPatch(const Cell& cell, float level) {
+    gWater->fine.Queue(cell.Corner(), level);
+}
+
 void QueueCoarseCell(const Cell& cell, float level) {
     constexpr float kNearestCoarsePatch = 166.0f;
     if (cell.DistanceFromCamera() >= kNearestCoarsePatch && level < kHighWater) {
-        gWater->coarse.Queue(cell.Corner(), level);
+        QueueCoarsePatch(cell, level);
         return;
     }
     for (const Cell& fineCell : cell.Quarters()) {
@@ -268,7 +285,7 @@ void QueueCoarseCell(const Cell& cell, float level) {
         if (fineLevel && fineCell.DistanceFromCamera() < kWaveDrawDistance) {
             QueueNearPatch(fineCell, *fineLevel);
         } else if (fineLevel) {
-            gWater->fine.Queue(fineCell.Corner(), *fineLevel);
+            QueueCellPatch(fineCell, *fineLevel);
         }
     }
 }
@@ -343,7 +360,7 @@ void CWaterSurface::Render() {
     ForEachWetBlock(ViewSquare(), [&waterNear](const Cell& block, float level, float distance) {
         waterNear = true;
         if (distance >= kNearestBlockPatch && level < kHighWater) {
-            gWater->block.Queue(block.Corner(), level);
+            QueueBlockPatch(block, level);
         }
     });
     QueueOpenSea();

@@ -57,14 +57,14 @@ void FeedJet(const CAutomobile& vehicle) {
     CWaterJets::AddPoint(&vehicle, vehicle.matrix.TransformPoint(kCannonPivot + level * kBarrelLength), direction);
 }
 
-/// A crew only aims: no water comes out.
+/// A crew only aims: no water comes out. The cannon sweeps up and down all the while, and turns to a fire in reach.
 void AimAtFire(CAutomobile& vehicle) {
     constexpr uint32_t kSweepMs = 4096;
     if (const CFire* fire = CFires::FarthestFireInBand(vehicle.GetPosition(), 10.0f, 35.0f)) {
         TurnCannonTowards(vehicle, fire->position - vehicle.GetPosition(), 0.01f);
-        vehicle.cannonPitch =
-            0.2f + 0.2f * std::sin(kTwoPi * static_cast<float>(CFrameTimer::gameTime % kSweepMs) / kSweepMs);
     }
+    vehicle.cannonPitch =
+        0.2f + 0.2f * std::sin(kTwoPi * static_cast<float>(CFrameTimer::gameTime % kSweepMs) / kSweepMs);
 }
 
 void KnockDown(CPed& ped, const CVector& waterVelocity) {
