@@ -60,7 +60,7 @@ TEST_F(CarInWater, ACarThatFallsIntoDeepWaterSinksSlowlyWithItsDriver) {
 
 // A sinking car drowns whoever sits in it a step's worth at a time, past any armour, unless the script spares them.
 TEST_F(CarInWater, ASinkingCarDrownsItsDriverThroughHisArmourUnlessHeIsSpared) {
-    const auto carWithDriver = [this](float x, bool spared) {
+    const auto carWithDriver = [](float x, bool spared) {
         CAutomobile* car = AddCar(EntityStatus::Abandoned, {x, 16.0f, 8.0f});
         car->autoFlags.Set(AutoFlag::OccupantsCannotDrown, spared);
         CPed* driver = AddPed({x, 30.0f, 0.0f});
