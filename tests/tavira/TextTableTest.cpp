@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -241,6 +242,27 @@ TEST(TextTable, SignInParagraphSpeaksOfCloudSavingButInKoreanOfSharingTheGame) {
         const std::string& paragraph = Localisation::getStringForKey("SignInDescription2Key");
         EXPECT_NE(paragraph.find(said), std::string::npos) << code;
         EXPECT_TRUE(unsaid.empty() || paragraph.find(unsaid) == std::string::npos) << code;
+    }
+}
+
+TEST(TextTable, LegalNoticesHaveTheirFixedLengthsAndCloseWithAnEmptyLine) {
+    struct Case {
+        const char* code = nullptr;
+        size_t bytes[5] = {}; ///< Legal1Key to Legal5Key, UTF-8, the closing line feeds counted.
+    };
+    const Case cases[] = {{"en", {717, 390, 493, 323, 254}},
+                          {"de", {840, 427, 706, 364, 298}},
+                          {"es", {875, 415, 577, 356, 291}},
+                          {"fr", {913, 410, 626, 388, 308}}};
+    for (const auto& [code, bytes] : cases) {
+        TvText_ActivateLanguage(code);
+        for (int notice = 0; notice < 5; ++notice) {
+            const std::string key = "Legal" + std::to_string(notice + 1) + "Key";
+            const std::string& text = Localisation::getStringForKey(key.c_str());
+            EXPECT_EQ(text.size(), bytes[notice]) << code << ' ' << key;
+            EXPECT_TRUE(text.ends_with("\n\n")) << code << ' ' << key;
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << code << ' ' << key;
+        }
     }
 }
 
