@@ -18,9 +18,12 @@ struct ActiveTable {
     std::map<std::string, int32_t, std::less<>> indexOfKey; ///< Key to its last row in entries.
 };
 
+// Made before the text tables, whose objects link after this one, and so destroyed after them at exit. Nothing
+// looks a text up while statics are made or destroyed.
+ActiveTable gActiveTable;
+
 ActiveTable& activeTable() {
-    static ActiveTable table;
-    return table;
+    return gActiveTable;
 }
 
 void convertNoBreakMarkers(std::string& value) {
