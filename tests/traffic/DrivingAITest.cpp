@@ -326,6 +326,31 @@ TEST_F(Driving, PolicePursuitEndsWithoutWantedLevelAndFastCruiseSaturates) {
     police->SetIsPursuer(false);
 }
 
+TEST_F(Driving, OnlyARammerToldToDriveDirectlyLeavesTheRoadFarFromThePlayer) {
+    LoadRing();
+    GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {80, 80, 0});
+    struct Case {
+        eDrivingMission byRoad;
+        bool driveDirectly;
+        eDrivingMission expected;
+    };
+    // The player is about 100 units off, far beyond the target radius of 20.
+    const Case cases[] = {
+        {eDrivingMission::RamPlayerByRoad, true, eDrivingMission::RamPlayerDirect},
+        {eDrivingMission::RamPlayerByRoad, false, eDrivingMission::RamPlayerByRoad},
+        {eDrivingMission::BlockPlayerByRoad, true, eDrivingMission::BlockPlayerByRoad},
+        {eDrivingMission::BlockPlayerByRoad, false, eDrivingMission::BlockPlayerByRoad},
+    };
+    for (const Case& c : cases) {
+        CAutomobile* car = AddCar(EntityStatus::Physics, {2.5f, 10, 0});
+        car->drivingAI.mission = c.byRoad;
+        car->drivingAI.flags.Set(DrivingFlag::DriveDirectly, c.driveDirectly);
+        CDrivingAI::Update(*car);
+        EXPECT_EQ(car->drivingAI.mission, c.expected)
+            << static_cast<int>(c.byRoad) << (c.driveDirectly ? " told to drive directly" : "");
+    }
+}
+
 TEST_F(Driving, TemporaryActionsSetThePedals) {
     CAutomobile* car = AddCar(EntityStatus::Physics);
     car->drivingAI.mission = eDrivingMission::Coast;
