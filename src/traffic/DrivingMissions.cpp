@@ -135,9 +135,10 @@ void RunDirectChase(CVehicle& vehicle, eDrivingMission byRoad, bool ramming) {
     CDrivingAI::CheckPursuitEnd(vehicle);
 }
 
-void RunRoadChase(CVehicle& vehicle, eDrivingMission direct) {
+/// Ramming (2) or blocking (4) by road; only a rammer told to drive directly goes direct at any distance.
+void RunRoadChase(CVehicle& vehicle, eDrivingMission direct, bool directWhenTold) {
     CDrivingAI& ai = vehicle.drivingAI;
-    if (DistanceToPlayer(vehicle) < DistancesOf(vehicle).close || DrivesDirectly(ai)) {
+    if (DistanceToPlayer(vehicle) < DistancesOf(vehicle).close || (directWhenTold && DrivesDirectly(ai))) {
         ai.mission = direct;
         SirenOnIfModelHasOne(vehicle);
     }
@@ -336,11 +337,11 @@ void RunMission(CVehicle& vehicle) {
     using M = eDrivingMission;
     switch (vehicle.drivingAI.mission) {
     case M::RamPlayerByRoad:
-        return RunRoadChase(vehicle, M::RamPlayerDirect);
+        return RunRoadChase(vehicle, M::RamPlayerDirect, true);
     case M::RamPlayerDirect:
         return RunDirectChase(vehicle, M::RamPlayerByRoad, true);
     case M::BlockPlayerByRoad:
-        return RunRoadChase(vehicle, M::BlockPlayerDirect);
+        return RunRoadChase(vehicle, M::BlockPlayerDirect, false);
     case M::BlockPlayerDirect:
         return RunDirectChase(vehicle, M::BlockPlayerByRoad, false);
     case M::GotoPointByRoad:

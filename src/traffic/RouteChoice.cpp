@@ -30,6 +30,7 @@ constexpr float kNoAngle = 10.0f;
 
 enum TurnClass : uint8_t { TurnNone = 0, TurnStraight = 1, TurnRight = 2, TurnLeft = 4 };
 
+/// When a lane change may happen; `NodesApart` is the cruising rule.
 enum class LaneChange : uint8_t { Never, LinksApart, NodesApart };
 
 const CRoadGraphData& Graph() {
@@ -58,13 +59,15 @@ int8_t DirectionBetween(int from, int to) {
     return from < to ? int8_t{-1} : int8_t{1};
 }
 
-/// Lanes in the travel direction: count A for +1, count B for -1.
-int LanesForDirection(int carLink, int direction) {
+/// The count that bounds the lane of a car going `direction` on the stretch: cruising traffic reads count A for +1
+/// and count B for -1, the lanes in its direction of travel; cars heading for a point or along a route read the
+/// other count.
+int LaneBound(int carLink, int direction, bool cruising) {
     const CRoadCarLink* record = CarLinkRecord(carLink);
     if (record == nullptr) {
         return 0;
     }
-    return direction > 0 ? record->LanesA() : record->LanesB();
+    return (direction > 0) == cruising ? record->LanesA() : record->LanesB();
 }
 
 /// Lanes on the stretch for travel away from `node`.
@@ -102,7 +105,7 @@ int RandomLaneStep() {
 
 void ChooseOutgoingLane(CVehicle& vehicle, LaneChange change) {
     CDrivingAI& ai = vehicle.drivingAI;
-    const int count = LanesForDirection(ai.outgoingLink, ai.outgoingDirection);
+    const int count = LaneBound(ai.outgoingLink, ai.outgoingDirection, change == LaneChange::NodesApart);
     int lane = ai.incomingLane;
     bool mayChange = false;
     if (change == LaneChange::LinksApart) {

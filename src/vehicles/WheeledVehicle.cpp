@@ -9,6 +9,7 @@
 #include "effects/sky/WeatherCycle.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "traffic/TrafficManager.h"
 #include "world/WorldGrid.h"
 
 #include <algorithm>
@@ -30,11 +31,6 @@ constexpr int kMaxOverlapRetries = 5;
 constexpr float kPedalRange = 255.0f;
 constexpr int kHardPress = 151;
 constexpr float kMaxHeldSpeed = 0.28f; ///< While the player has no control.
-
-/// A patch of the map in which nothing is put to sleep.
-bool IsInNoSettleArea(const CVector& point) {
-    return point.x > -342.0f && point.x < -219.0f && point.y > -677.0f && point.y < -580.0f;
-}
 
 /// Drivers switch over one by one, during the hours of dusk and dawn.
 bool IsNightFor(uint16_t seed, int dawnHour) {
@@ -113,7 +109,7 @@ bool CWheeledVehicle::ComeToRest(bool mayRest) {
         return false;
     }
     ++restCounter;
-    if ((!still && restCounter <= kStepsToRest) || IsInNoSettleArea(GetPosition())) {
+    if ((!still && restCounter <= kStepsToRest) || CTrafficManager::IsInNoRestArea(GetPosition().x, GetPosition().y)) {
         return false;
     }
     restCounter = std::min(restCounter, kStepsToRest);

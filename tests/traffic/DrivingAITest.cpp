@@ -258,7 +258,7 @@ TEST_F(Driving, OfTwoCarsStuckNoseToNoseOnlyTheLowerPoolSlotGivesWay) {
     EXPECT_EQ(first->drivingAI.moveTimer, CFrameTimer::gameTime);
 }
 
-TEST_F(Driving, CruisingCarsTakeOnlyLanesThatExistInTheirDirection) {
+TEST_F(Driving, CruisersBoundTheirLaneByTheLanesAheadAndPointSeekersByTheOncomingOnes) {
     // A junction with a two-lane street out east to a dead end, a one-way loop to the north and west, and a
     // footpath that crosses the loop.
     Load({
@@ -273,12 +273,14 @@ TEST_F(Driving, CruisingCarsTakeOnlyLanesThatExistInTheirDirection) {
     });
     const CRoadGraphData& graph = CRoadGraph::Data();
     CAutomobile* car = AddTrafficCar(EntityStatus::Physics, {10, -2.5f, 0}, -1.5707964f);
+    bool seekerUsedWideLane = false;
     for (int move = 0; move < 200; ++move) {
         car->drivingAI.incomingLane = 2; // Always try to keep the widest lane.
         car->drivingAI.outgoingLane = 2;
-        // Heading for a point picks its lane by the same rule as cruising.
+        // Heading for a point bounds the lane by the count for travel the other way.
         const CVector2D points[] = {{60, 0}, {-5, 0}}; // Up and down the two-lane street.
-        if (move % 2 == 0) {
+        const bool cruising = move % 2 == 0;
+        if (cruising) {
             CDrivingAI::NextNodeRandom(*car);
         } else {
             const CVector2D& point = points[(move / 2) % 2];
@@ -286,9 +288,14 @@ TEST_F(Driving, CruisingCarsTakeOnlyLanesThatExistInTheirDirection) {
         }
         const CDrivingAI& ai = car->drivingAI;
         const CRoadCarLink& record = graph.carLinks[ai.outgoingLink];
-        const int lanes = record.node == ai.nextNode ? record.LanesA() : record.LanesB();
-        ASSERT_LT(ai.outgoingLane, std::max(lanes, 1)) << ai.currentNode << " to " << ai.nextNode;
+        const int ahead = record.node == ai.nextNode ? record.LanesA() : record.LanesB();
+        const int oncoming = record.node == ai.nextNode ? record.LanesB() : record.LanesA();
+        const int bound = std::max(cruising ? ahead : oncoming, 1);
+        ASSERT_LT(ai.outgoingLane, bound) << ai.currentNode << " to " << ai.nextNode << (cruising ? " cruising" : "");
+        // The street has three lanes one way and one the other: a seeker on the one-lane way may use lane 2.
+        seekerUsedWideLane = seekerUsedWideLane || (!cruising && ahead == 1 && ai.outgoingLane == 2);
     }
+    EXPECT_TRUE(seekerUsedWideLane);
 }
 
 TEST_F(Driving, RoutesFailAsOneAndAWorldWithoutRoadsKeepsCarsOff) {
@@ -324,6 +331,31 @@ TEST_F(Driving, PolicePursuitEndsWithoutWantedLevelAndFastCruiseSaturates) {
     CDrivingAI::Update(*police);
     EXPECT_EQ(police->drivingAI.cruiseSpeed, 127);
     police->SetIsPursuer(false);
+}
+
+TEST_F(Driving, OnlyARammerToldToDriveDirectlyLeavesTheRoadFarFromThePlayer) {
+    LoadRing();
+    GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {80, 80, 0});
+    struct Case {
+        eDrivingMission byRoad;
+        bool driveDirectly;
+        eDrivingMission expected;
+    };
+    // The player is about 100 units off, far beyond the target radius of 20.
+    const Case cases[] = {
+        {eDrivingMission::RamPlayerByRoad, true, eDrivingMission::RamPlayerDirect},
+        {eDrivingMission::RamPlayerByRoad, false, eDrivingMission::RamPlayerByRoad},
+        {eDrivingMission::BlockPlayerByRoad, true, eDrivingMission::BlockPlayerByRoad},
+        {eDrivingMission::BlockPlayerByRoad, false, eDrivingMission::BlockPlayerByRoad},
+    };
+    for (const Case& c : cases) {
+        CAutomobile* car = AddCar(EntityStatus::Physics, {2.5f, 10, 0});
+        car->drivingAI.mission = c.byRoad;
+        car->drivingAI.flags.Set(DrivingFlag::DriveDirectly, c.driveDirectly);
+        CDrivingAI::Update(*car);
+        EXPECT_EQ(car->drivingAI.mission, c.expected)
+            << static_cast<int>(c.byRoad) << (c.driveDirectly ? " told to drive directly" : "");
+    }
 }
 
 TEST_F(Driving, TemporaryActionsSetThePedals) {
