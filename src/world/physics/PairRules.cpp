@@ -76,9 +76,8 @@ Verdict JudgeRemainingPairs(const CPhysical& body, const CEntity& other) {
         return Verdict::PassesThrough;
     }
     if (const CPed* ped = body.AsPed(); ped != nullptr && Ignores(*ped, other)) {
-        // Someone thrown into the air by a car may still land on it.
-        const bool mayLand =
-            ped->pedFlags.Test(PedFlag::KnockedIntoAir) && !ped->pedFlags.Test(PedFlag::KnockedOffBike);
+        // Someone thrown into the air by a car may still land on it, unless on the way to board a bus.
+        const bool mayLand = ped->pedFlags.Test(PedFlag::KnockedIntoAir) && !ped->pedFlags.Test(PedFlag::BoardingBus);
         return mayLand ? Verdict::RidesOver : Verdict::PassesThrough;
     }
     if (other.IsPed() && Ignores(*other.AsPed(), body)) {

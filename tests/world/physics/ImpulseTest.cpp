@@ -294,6 +294,15 @@ TEST_F(PairRules, PedsAndObjects) {
     ped->lastCollider = object;
     EXPECT_EQ(ChoosePairResponse(*ped, *object), PairResponse::None);
     EXPECT_EQ(ChoosePairResponse(*object, *ped), PairResponse::None);
+    EXPECT_TRUE(ped->physicsFlags.Test(PhysicsFlag::PairExcluded));
+    // Thrown into the air, it may land on what it ignores, unless it was on its way onto a bus.
+    ped->pedFlags.Set({PedFlag::KnockedIntoAir, PedFlag::KnockedOffBike});
+    EXPECT_EQ(ChoosePairResponse(*ped, *object), PairResponse::None);
+    EXPECT_FALSE(ped->physicsFlags.Test(PhysicsFlag::PairExcluded));
+    ped->pedFlags.Set(PedFlag::BoardingBus);
+    EXPECT_EQ(ChoosePairResponse(*ped, *object), PairResponse::None);
+    EXPECT_TRUE(ped->physicsFlags.Test(PhysicsFlag::PairExcluded));
+    ped->pedFlags.Clear({PedFlag::KnockedIntoAir, PedFlag::KnockedOffBike, PedFlag::BoardingBus});
     ped->lastCollider = nullptr;
 
     CObject* other = AddBall({20, 20, 0});
