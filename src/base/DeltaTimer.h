@@ -25,9 +25,9 @@ public:
     float scaledDeltaMs = 0.0f;      ///< `deltaMs` times the scale.
 
 private:
-    // The clock's readings are 32-bit, so their difference is taken in 32 bits to stay right when the clock wraps.
-    uint32_t nowMs = 0;  ///< The last clock reading.
-    uint32_t lastMs = 0; ///< The reading before it.
+    // Held wide: a reading below the one before it (the 32-bit clock wrapping) counts as the longest frame.
+    uint64_t nowMs = 0;  ///< The last clock reading.
+    uint64_t lastMs = 0; ///< The reading before it.
 };
 
 } // namespace base

@@ -44,6 +44,12 @@ LanguageRow FindPreferredLanguage() {
     return row != nullptr ? *row : LanguageRow();
 }
 
+/// Every system language the game has no text for is read in English.
+GameLanguage GameLanguageFor(SystemLanguage system) {
+    const auto row = std::ranges::find(kLanguages, system, &LanguageRow::system);
+    return row != std::end(kLanguages) ? row->game : GameLanguage::English;
+}
+
 } // namespace
 
 SystemLanguage System_GetLanguageCode() {
@@ -55,7 +61,7 @@ bool System_IsKnownLanguageCode(std::string_view code) {
 }
 
 void Game_DetectLanguage() {
-    gOptions.language = FindPreferredLanguage().game;
+    gOptions.language = GameLanguageFor(System_GetLanguageCode());
     CText::Global().Unload();
     CText::Global().Load();
 }

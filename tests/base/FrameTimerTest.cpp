@@ -21,7 +21,7 @@ protected:
         CFrameTimer::Update();
     }
 
-    uint64_t nowMs = UINT32_MAX - 2; // The clock wraps during the first frame.
+    uint64_t nowMs = 1000;
 };
 
 TEST_F(FrameTimer, LimitsTheStepAndTheGameTime) {

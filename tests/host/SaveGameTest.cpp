@@ -204,28 +204,29 @@ TEST_F(SaveGameTest, AFullDiskKeepsTheOldSave) {
     const bool savedByScript = Game_SaveForScript(SaveReason::Checkpoint);
     SaveGame_SaveToSlot(kSlot);
     setrlimit(RLIMIT_FSIZE, &limit);
-    // The menu tries again in every frame; each file's fault is told once.
-    EXPECT_THAT(writes.lines,
-                testing::UnorderedElementsAre(testing::StartsWith("ZRK3NTRsf1.b: cannot be written: "),
-                                              testing::StartsWith(std::string(kFile) + ": cannot be written: ")));
+    // The failed save got as far as its temporary file, so its slot is now the last one saved, and the script's save
+    // goes there too. The menu tries again in every frame; the file's fault is told once.
+    EXPECT_THAT(writes.lines, ElementsAre(testing::StartsWith(std::string(kFile) + ": cannot be written: ")));
 
     EXPECT_FALSE(saved);
     EXPECT_FALSE(savedByScript);
     EXPECT_EQ(SaveGame_GetLastError(), SaveError::NotWritten);
     EXPECT_EQ(folder.Read(kFile), before);
     EXPECT_FALSE(folder.Contains(std::string("tmp_") + kFile));
-    EXPECT_EQ(gOptions.lastSaveSlot, 0);
+    EXPECT_EQ(gOptions.lastSaveSlot, kSlot);
     EXPECT_TRUE(SaveGame_SaveToSlot(kSlot));
     EXPECT_EQ(CGameClock::hours, hour) << "only the first attempt costs time";
 }
 
-TEST_F(SaveGameTest, ASaveThatCannotMakeItsTemporaryFileCostsNoTime) {
+TEST_F(SaveGameTest, ASaveThatCannotMakeItsTemporaryFileCostsNoTimeAndIsNotTheLastSave) {
     const Bytes before = Save();
     folder.WriteText(std::string("tmp_") + kFile + "/in-the-way", "");
     const uint8_t hour = CGameClock::hours;
+    gOptions.lastSaveSlot = 0;
     EXPECT_FALSE(SaveGame_SaveToSlot(kSlot));
     EXPECT_EQ(SaveGame_GetLastError(), SaveError::NotWritten);
     EXPECT_EQ(CGameClock::hours, hour);
+    EXPECT_EQ(gOptions.lastSaveSlot, 0);
     EXPECT_EQ(folder.Read(kFile), before);
     EXPECT_THAT(log.lines, ElementsAre(testing::StartsWith(std::string(kFile) + ": cannot be written: ")));
 }

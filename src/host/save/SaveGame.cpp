@@ -103,6 +103,8 @@ std::optional<std::vector<uint8_t>> WriteSlotFile(const std::string& name, int32
         *fault = std::string("cannot be written: ") + std::strerror(errno);
         return std::nullopt;
     }
+    // From here on the slot is the one saved last, whether or not the write then succeeds.
+    gOptions.lastSaveSlot = slot;
     if (!byScript) {
         SaveGame_PrepareForSave();
     }
@@ -133,7 +135,6 @@ bool SaveGame_SaveToSlot(int32_t slot, bool byScript) {
 
     gLastError = SaveError::None;
     gHoursSpent = false;
-    gOptions.lastSaveSlot = slot;
     if (IsCloudSlot(slot)) {
         gPcSave.Upload(slot - kFirstCloudSlot, std::move(*file));
     }
