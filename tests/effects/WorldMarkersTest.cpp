@@ -5,6 +5,9 @@
 #include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
 #include "display/Culling.h"
+#include "effects/TimeCycle.h"
+#include "effects/sky/CoronaEntry.h"
+#include "host/GraphicsSettings.h"
 #include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
 #include "sample/writers/CollisionWriter.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -296,4 +300,53 @@ TEST_F(WorldMarkers, AMarkerAtTheSpotOfAnEarlierLiveRecordIsNotDrawn) {
     } else {
         Display::SetCullOrthographic(was.orthographicSize, was.aspect, was.nearDistance, was.farDistance);
     }
+}
+
+namespace {
+
+const CCoronaEntry* CoronaOf(const CWorldMarker* marker) {
+    const auto found = std::ranges::find(gCoronas, OwnerKeyOf(marker), &CCoronaEntry::ownerId);
+    return found != gCoronas.end() ? &*found : nullptr;
+}
+
+} // namespace
+
+// An arrow carries a star glow of 2.2 times its drawn size, registered however near the camera comes: 3 units away,
+// a glow that faded near the camera would not be registered at all. Only arrows have one, and only with the effects
+// detail at 1 or more.
+TEST_F(WorldMarkers, AnArrowCarriesAGlowOfTwiceItsSizeThatNearnessDoesNotTurnOff) {
+    const struct {
+        MarkerType type;
+        int32_t detail;
+        bool glows;
+    } kCases[] = {{MarkerType::Arrow, 1, true},
+                  {MarkerType::Arrow, 0, false},
+                  {MarkerType::RaceArrow, 2, false},
+                  {MarkerType::Cylinder, 2, false}};
+    const ScopedValue reach(gCamera.m_lodMultiplier, 1.5f);
+    const ScopedValue anyHour(gTimeCycle, static_cast<CTimeCycle*>(nullptr)); // The hour scales no glow.
+    OwnerKey id = 60;
+    for (const auto& row : kCases) {
+        CCoronaList::Init();
+        const ScopedValue detail(gGraphicsSettings.detailLevel, row.detail);
+        CVector at(3.0f, 0.0f, 5.0f);
+        const CWorldMarker* marker = CWorldMarkers::Place(++id, row.type, at, {255, 0, 0, 255}, 1024, 2.0f, 0.0f, 0.0f,
+                                                          0.0f, nullptr, false, false);
+        ASSERT_NE(marker, nullptr);
+        CWorldMarkers::RenderMarkers();
+        const CCoronaEntry* glow = CoronaOf(marker);
+        ASSERT_EQ(glow != nullptr, row.glows) << static_cast<int>(row.type) << " " << row.detail;
+        if (glow != nullptr) {
+            // Within 5 units the arrow is drawn at 0.7 of its size 2, so 1.4; the glow is 3.08 across.
+            EXPECT_NEAR(glow->request.size, 3.08f, 1e-4f);
+            EXPECT_EQ(glow->request.colour, RgbaColour(255, 0, 0, 132));
+            EXPECT_EQ(glow->request.drawDistance, 75.0f);
+            EXPECT_EQ(glow->request.nearBias, 1.5f);
+            EXPECT_FALSE(glow->request.fadeNearCamera);
+            EXPECT_FALSE(glow->request.lineOfSight);
+            EXPECT_FALSE(glow->request.reflection);
+        }
+        CWorldMarkers::RenderMarkers();
+    }
+    CCoronaList::Init();
 }
