@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -135,6 +137,32 @@ TEST(Localisation, ConvertsEveryMarkerAndLetsTheLaterRowWin) {
     Localisation::setTable(nullptr, 0);
     EXPECT_EQ(Localisation::getString("Twice"), "Twice");
     EXPECT_EQ(Localisation::getStringByIndex(0), "<STRINGTABLE NULL>");
+}
+
+/// A static object that, once armed, uses the text service while the process exits, after main has returned.
+struct LookupAtExit {
+    bool armed = false;
+    ~LookupAtExit() {
+        if (!armed) {
+            return;
+        }
+        Localisation::Entry table[] = {{"ExitKey", "still here"}};
+        Localisation::setTable(table, std::size(table));
+        std::fprintf(stderr, "[%s]\n", Localisation::getStringForKey("ExitKey").c_str());
+        Localisation::setTable(nullptr, 0);
+    }
+};
+LookupAtExit lookupAtExit;
+
+TEST(Localisation, TheKeyIndexOutlivesTheStaticObjectsMadeBeforeTheFirstActivation) {
+    // The text tables are such objects: the index is made before them and goes after them.
+    EXPECT_EXIT(
+        {
+            TvText_en_Activate();
+            lookupAtExit.armed = true;
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "\\[still here\\]");
 }
 
 TEST(TextTable, OnlyAnExactCodeSelectsALanguage) {

@@ -18,12 +18,13 @@ struct ActiveTable {
     std::map<std::string, int32_t, std::less<>> indexOfKey; ///< Key to its last row in entries.
 };
 
-// Made before the text tables, whose objects link after this one, and so destroyed after them at exit. Nothing
-// looks a text up while statics are made or destroyed.
-ActiveTable gActiveTable;
+// Made before the application's other static objects and destroyed after them all: the text tables are statics of
+// their own, filled before the application starts and released at exit, and the index outlives every one of them.
+constexpr int kBeforeOtherStatics = 101;
+ActiveTable s_activeTable __attribute__((init_priority(kBeforeOtherStatics)));
 
 ActiveTable& activeTable() {
-    return gActiveTable;
+    return s_activeTable;
 }
 
 void convertNoBreakMarkers(std::string& value) {

@@ -6,8 +6,9 @@ namespace {
 
 constexpr uint32_t kNoHandle = static_cast<uint32_t>(-1);
 
-uint32_t notOverridden() {
-    HAL_ASSERT(false && "error : function should be overridden");
+/// Reports the line of the method that was not overridden: the default argument is read where the call is.
+uint32_t notOverridden(const int line = __builtin_LINE()) {
+    hal::reportAssertion("false && \"error : function should be overridden\"", line, __FILE__);
     return kNoHandle;
 }
 

@@ -336,12 +336,12 @@ void iosViewImpl::updateTextureLayer_Tiled() {
     const Desktop::ViewRect frame = view->Frame();
     const double stepX = std::floor((rect.width - kTileOverlap) * scale);
     const double stepY = std::floor((rect.height - kTileOverlap) * scale);
+    if (frame.width <= 0.0) {
+        return;
+    }
     // Steps under one point would never reach the far edge: such a picture is stretched instead.
     if (!(stepX >= 1.0) || !(stepY >= 1.0)) {
         updateTextureLayer_NonTiled();
-        return;
-    }
-    if (frame.width <= 0.0) {
         return;
     }
     // Offsets are whole numbers; each step adds the scaled tile and drops the fraction, as the tiles are laid.

@@ -7,6 +7,7 @@
 #include "tavira/hal/ios/iosScrollView.h"
 #include "tavira/hal/ios/iosTableView.h"
 #include "tavira/hal/ios/iosToggleButton.h"
+#include "tavira/hal/ios/iosViewFactory.h"
 #include "tavira/hal/ios/iosWebView.h"
 
 #include "support/FakeHalPlatform.h"
@@ -83,6 +84,28 @@ TEST(PlatformInterface, EachBodyReportsTheMissingOverrideStopsAndAnswersItsFallb
         EXPECT_EQ(log.substr(0, log.find('\n')), row.report) << row.what;
         EXPECT_EQ(platform.debug->aborts, ++stops) << row.what;
     }
+}
+
+TEST(PlatformInterface, EachMethodOfTheBaseViewFactoryReportsItsOwnLine) {
+    FakeHalPlatform platform;
+    iosViewFactory base;
+    const auto report = [](const std::function<bool()>& call) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(call());
+        return testing::internal::GetCapturedStderr();
+    };
+    const std::string creating = report([&] { return base.createView(1) == static_cast<uint32_t>(-1); });
+    const std::string finding = report([&] { return base.getView(1) == nullptr; });
+    const std::string first = R"(Assert false && "error : function should be overridden" failed)";
+    EXPECT_EQ(creating.substr(0, creating.find('\n')), first);
+    EXPECT_EQ(finding.substr(0, finding.find('\n')), first);
+    const auto lineOf = [](const std::string& log) {
+        const size_t at = log.find(" on line ");
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+    };
+    EXPECT_FALSE(lineOf(creating).empty());
+    EXPECT_NE(lineOf(creating), lineOf(finding));
+    EXPECT_EQ(platform.debug->aborts, 2);
 }
 
 } // namespace

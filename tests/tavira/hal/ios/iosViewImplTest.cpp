@@ -22,6 +22,8 @@ TEST(iosViewImplTest, TilesStepByTheCutOutLessItsOverlap) {
         // Steps under one point never reach the edge: stretched.
         {0.05f, 100.0, 0, true},
         {0.0f, 100.0, 0, true},
+        // A view of no width gets nothing at all, whatever the step.
+        {0.05f, 0.0, 0, false},
     };
     for (const TileCase& c : cases) {
         NativeHalPlatform platform;
