@@ -119,8 +119,6 @@ void RenderStateManager::SetPolygonOffset(float units) {
 void RenderStateManager::SetSampler(int32_t stage, ESamplerMode mode) {
     if (stage >= 0 && stage < kNumTextureStages) {
         Record(pending.stages[stage].samplerMode, mode);
-        // The same request as last time must still reach GL if it was made while sampler modes were held back.
-        pending.dirty |= samplerModesApplied;
     }
 }
 

@@ -124,7 +124,7 @@ int pglPumpJobs() {
 }
 
 bool pglPumpJobsIfIdle() {
-    return !pglIsRecording() && pglIsThread(pglThreadRole::Main) && pglPumpJobs() > 0;
+    return !pglIsRecording() && pglPumpJobs() > 0;
 }
 
 void pglStepReleaseQueues() {
