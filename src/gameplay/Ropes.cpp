@@ -194,15 +194,12 @@ bool CRopes::CreateRopeWithObject(const CVector& position) {
         return false;
     }
     const uint64_t id = kFirstScriptRopeId + scriptRopeCounter;
-    const bool ropeExisted = FindRope(id) != nullptr;
     if (!FindOrCreateRope(id, position, true)) {
         return false;
     }
     CPed* cop = CPedPopulation::SpawnPed(ePedType::Cop, static_cast<int>(CopKind::TacticalOnRope), position, false);
     if (cop == nullptr) {
-        if (!ropeExisted) {
-            FindRope(id)->active = false; // A full ped pool: no rope hangs there empty.
-        }
+        // A full ped pool: the script is told that no officer hangs there. The rope falls in its own time.
         return false;
     }
     cop->flags.Clear(EntityFlag::Collidable);

@@ -5,6 +5,7 @@
 #include "control/camera/CameraMath.h"
 #include "display/Culling.h"
 #include "frontend/text/DrawSettings.h"
+#include "gameplay/weapons/BulletsInFlight.h"
 #include "render/scene/SceneCamera.h"
 #include "world/WorldGrid.h"
 
@@ -66,7 +67,8 @@ bool CCamera::SphereInView(const CVector& centre, float radius) const {
 }
 
 bool CCamera::SphereInFrustumOfMatrix(const CVector& centre, const CMatrix& viewMatrix, float radius) const {
-    const CVector point = viewMatrix.TransformPoint(centre);
+    CVector point;
+    TransformPointByMatrix(point, viewMatrix, centre);
     return m_nearClip <= point.y + radius && point.y - radius <= m_farClip &&
            std::all_of(m_sidePlanes.begin(), m_sidePlanes.end(),
                        [&](const CVector& plane) { return DotProduct(point, plane) <= radius; });

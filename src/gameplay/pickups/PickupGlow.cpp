@@ -304,10 +304,11 @@ void CPickupSystem::PreRenderGlow(CObject& object) {
     }
     const int model = pickup->ModelIndex();
     if (CModelIndices::Is(model, E::PickupRampage)) {
+        // A rampage pickup is switched off while a mission or a rampage runs, and then neither glows nor spins.
         object.flags.Set(EntityFlag::NotDrawn, CScriptEngine::IsOnMission() || CRampage::IsRunning());
-    }
-    if (object.flags.Test(EntityFlag::NotDrawn)) {
-        return;
+        if (object.flags.Test(EntityFlag::NotDrawn)) {
+            return;
+        }
     }
     const GlowClass glow = ClassOf(model);
     const int colourIndex = ColourIndexOf(model);

@@ -37,6 +37,12 @@ constexpr uint16_t kShopPrices[kNumWeaponTypes + 2] = {0,    10,   10,   10,    
                                                        1500, 1250, 800,  600,   650,  1200,  5400, 4200, 6000, 10000,
                                                        8000, 5500, 8000, 10000, 1000, 11000, 500,  20,   240};
 
+/// Every record starts the program with its position at the origin as a homogeneous point.
+[[maybe_unused]] const bool pickupsReset = [] {
+    CPickupSystem::ResetStatics();
+    return true;
+}();
+
 int SlotFromHandle(int32_t handle) {
     return handle & 0xFFFF;
 }
