@@ -30,6 +30,17 @@ void LoadSpecialModel(CScriptThread& thread, SpecialSlot slot, ScriptText name) 
 }
 
 /// A mission and the other threads hold their models apart, so each lets go of its own hold only.
+void ReleaseSpecialModel(CScriptThread& thread, SpecialSlot slot) {
+    if (slot.value <= 0) {
+        return;
+    }
+    if (thread.IsMission) {
+        CResourceStreamer::ClearSpecialCharacterKeepFlag2(slot.value - 1);
+    } else {
+        CResourceStreamer::ClearSpecialCharacterKeepFlag80(slot.value - 1);
+    }
+}
+
 void ReleaseModel(const CScriptThread& thread, int model) {
     if (thread.IsMission) {
         CResourceStreamer::ClearKeepFlag2(model);
@@ -42,13 +53,10 @@ void ReleaseModel(const CScriptThread& thread, int model) {
 
 void AddSpecialModelCommands(ScriptCommandTable& table) {
     table.Add(577, "LoadSpecialModel", LoadSpecialModel);
-    table.Add(578, "HasSpecialModelLoaded",
-              [](SpecialSlot slot) { return slot.value > 0 && CResourceStreamer::IsLoaded(ModelOfSlot(slot)); });
-    table.Add(667, "UnloadSpecialModel", [](CScriptThread& thread, SpecialSlot slot) {
-        if (slot.value > 0) {
-            ReleaseModel(thread, ModelOfSlot(slot));
-        }
+    table.Add(578, "HasSpecialModelLoaded", [](SpecialSlot slot) {
+        return slot.value > 0 && CResourceStreamer::IsSpecialCharacterLoaded(slot.value - 1);
     });
+    table.Add(667, "UnloadSpecialModel", ReleaseSpecialModel);
     table.Add(589, "HasModelLoaded", [](NamedModel model) { return CResourceStreamer::IsLoaded(model); });
     table.Add(590, "MarkModelAsNoLongerNeeded",
               [](CScriptThread& thread, NamedModel model) { ReleaseModel(thread, model); });
