@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundFrontEnd.h"
+#include "audio/device/SampleManager.h"
 #include "audio/manager/AudioManager.h"
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -24,6 +28,27 @@ TEST(SoundFrontEnd, ALockedDoorRattlesOnBothSidesAtTwelveKilohertz) {
     }
     EXPECT_EQ(pans, 127); // One full left, one full right.
     gAudioManager.queueCount[queue] = before;
+}
+
+TEST(SoundFrontEnd, AVolumeWithItsTopBitSetIsFullVolume) {
+    struct Volume {
+        void (*set)(uint8_t);
+        uint8_t (*get)();
+    };
+    const std::array<Volume, 4> volumes{{
+        {CSoundFrontEnd::SetEffectsMasterVolume, CSampleManager::GetEffectsMasterVolume},
+        {CSoundFrontEnd::SetMusicMasterVolume, CSampleManager::GetMusicMasterVolume},
+        {CSoundFrontEnd::SetEffectsFadeVolume, CSampleManager::GetEffectsFadeVolume},
+        {CSoundFrontEnd::SetMusicFadeVolume, CSampleManager::GetMusicFadeVolume},
+    }};
+    for (const Volume& volume : volumes) {
+        const uint8_t before = volume.get();
+        for (const auto& [given, stored] : {std::pair<uint8_t, uint8_t>{200, 127}, {128, 127}, {100, 100}, {0, 0}}) {
+            volume.set(given);
+            EXPECT_EQ(volume.get(), stored) << "given " << int{given};
+        }
+        volume.set(before);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "effects/water/WaterSurface.h"
 #include "gameplay/Fires.h"
 #include "peds/Ped.h"
+#include "render/scene/SceneFrame.h"
 #include "support/CarFixture.h"
 #include "support/LogCapture.h"
 #include "support/PedFixture.h"
@@ -137,6 +138,29 @@ TEST_F(FireEngineCrew, SweepsTheCannonUpAndDownAndTurnsItToAFireInReach) {
         EXPECT_EQ(jet.owner, nullptr) << "the crew aims, but no water comes out";
     }
     CFires::ExtinguishInRadius(engine->GetPosition(), 1000.0f);
+}
+
+TEST_F(FireEngineCrew, OnlyAnEngineThatIsAimedTurnsItsCannon) {
+    CAutomobile* engine = AddCar(EntityStatus::Abandoned);
+    CFires::ExtinguishInRadius(engine->GetPosition(), 1000.0f);
+    SceneFrame* cannon = SceneFrame::Create();
+    cannon->localMatrix.position = {0.0f, 1.05f, 2.02f};
+    engine->partFrames[CarPart::Boot] = cannon;
+    engine->cannonYaw = 0.5f;
+    CWaterJets::Init();
+
+    CWaterJets::SprayFromVehicle(*engine);
+    EXPECT_EQ(cannon->localMatrix.right.x, 1.0f) << "a parked engine leaves its cannon as it stands";
+    EXPECT_EQ(cannon->localMatrix.right.y, 0.0f);
+
+    engine->status = EntityStatus::Physics;
+    CWaterJets::SprayFromVehicle(*engine);
+    EXPECT_NEAR(cannon->localMatrix.right.x, std::cos(0.5f), 1.0e-5f) << "a crew's engine turns it to the yaw";
+    EXPECT_NEAR(cannon->localMatrix.right.y, std::sin(0.5f), 1.0e-5f);
+    EXPECT_EQ(cannon->localMatrix.position.z, 2.02f) << "about its own place";
+
+    engine->partFrames[CarPart::Boot] = nullptr;
+    SceneFrame::Destroy(cannon);
 }
 
 TEST(RotorWash, PushesAwayFromTheRotorAndFadesWithDistance) {

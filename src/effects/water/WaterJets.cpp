@@ -209,6 +209,8 @@ void CWaterJets::SprayFromVehicle(CAutomobile& vehicle) {
         FeedJet(vehicle);
     } else if (vehicle.status == EntityStatus::Physics) {
         AimAtFire(vehicle);
+    } else {
+        return; // Nobody aims it: the cannon stays as it is.
     }
 
     if (SceneFrame* cannon = vehicle.partFrames[kCannonPart]) {
