@@ -85,4 +85,16 @@ void Graphics::DrawImage(const NativeImage& image, const ViewRect& source, const
     cairo_restore(cr);
 }
 
+void Graphics::FillPattern(const NativeImage& image, const ViewRect& rect) {
+    if (image.Width() <= 0 || image.Height() <= 0 || rect.width <= 0.0 || rect.height <= 0.0) {
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, image.Surface(), 0.0, 0.0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 } // namespace Desktop

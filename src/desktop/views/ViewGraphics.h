@@ -50,6 +50,8 @@ public:
     void StrokePath(const NativePath& path, const ViewColour& colour);
     /// Part of a picture, given in pixels, stretched over `rect`.
     void DrawImage(const NativeImage& image, const ViewRect& source, const ViewRect& rect);
+    /// The whole picture repeated over `rect`, one pixel to the point, its copies lined up on the origin.
+    void FillPattern(const NativeImage& image, const ViewRect& rect);
 
     cairo_t* Context() const { return cr; }
 

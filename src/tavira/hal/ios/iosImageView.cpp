@@ -77,6 +77,22 @@ float iosImageView::getAlpha() {
     return 1.0f;
 }
 
+void iosImageView::touchesBegan(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
+    HAL_ASSERT(false);
+}
+
+void iosImageView::touchesMoved(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
+    HAL_ASSERT(false);
+}
+
+void iosImageView::touchesEnded(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
+    HAL_ASSERT(false);
+}
+
+void iosImageView::touchesCancelled(const Desktop::TouchSet&, const Desktop::ViewTouchEvent&) {
+    HAL_ASSERT(false);
+}
+
 void iosRawImageView::WillMoveToSuperview(Desktop::NativeView* newSuperview) {
     if (newSuperview != nullptr && parent != nullptr) {
         iosImageViewCallback::onLoaded(parent->getIndependantHandle());

@@ -29,6 +29,11 @@ public:
     virtual bool isUserInteractionEnabled();
     virtual bool getHidden();
     virtual float getAlpha();
+    // Touches arrive at the native view; these only report that they were reached.
+    virtual void touchesBegan(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event);
+    virtual void touchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event);
+    virtual void touchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event);
+    virtual void touchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event);
 };
 
 class iosImageViewImpl;

@@ -1,8 +1,10 @@
 #include "tavira/hal/ios/iosScrollView.h"
 
 #include "base/Convert.h"
+#include "desktop/views/ViewGraphics.h"
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/common/ScrollView.h"
+#include "tavira/hal/ios/iosImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +112,12 @@ void iosRawScrollView::ScrollBy(double dx, double dy) {
 void iosRawScrollView::Wheel(double dx, double dy) {
     ScrollBy(dx, dy);
     EndDecelerating();
+}
+
+void iosRawScrollView::Draw(Desktop::Graphics& g) const {
+    if (backgroundPattern) {
+        g.FillPattern(*backgroundPattern, Bounds());
+    }
 }
 
 void iosRawScrollView::EndDecelerating() {
@@ -226,9 +234,12 @@ void iosScrollViewImpl::setContentOffset(const hal::Point& offset, bool) {
 }
 
 void iosScrollViewImpl::setBackgroundImage(std::shared_ptr<iosImage> image, int) {
-    setImage(std::move(image));
-    setTiledImage(true);
-    updateTextureLayer();
+    if (raw() == nullptr) {
+        return;
+    }
+    raw()->SetBackgroundColour({});
+    raw()->backgroundPattern = image ? image->getImage() : nullptr;
+    Desktop::NativeView::NoteChange();
 }
 
 void iosScrollViewImpl::scrollViewDidScroll() {

@@ -36,6 +36,8 @@ public:
     Desktop::ViewSize contentSize;
     bool scrollEnabled = true;
     bool pagingEnabled = false;
+    /// Painted in place of a plain background, repeated from the content's origin so that it scrolls with it.
+    std::shared_ptr<Desktop::NativeImage> backgroundPattern;
 
     Desktop::ViewPoint ContentOffset() const { return {Bounds().x, Bounds().y}; }
     void SetContentOffset(Desktop::ViewPoint offset);
@@ -48,6 +50,9 @@ public:
     void TouchesMoved(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
     void TouchesEnded(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
     void TouchesCancelled(const Desktop::TouchSet& touches, const Desktop::ViewTouchEvent& event) override;
+
+protected:
+    void Draw(Desktop::Graphics& g) const override;
 
 private:
     void EndDecelerating();
@@ -76,6 +81,7 @@ public:
     void setPagingEnabled(bool paging) override;
     void setContentSize(const hal::Size& size) override;
     void setContentOffset(const hal::Point& offset, bool animated) override;
+    /// The whole atlas picture that holds the image becomes the background, repeated.
     void setBackgroundImage(std::shared_ptr<iosImage> image, int unused) override;
 
     void scrollViewDidScroll() override;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,40 @@ TEST(ScrollViewTest, RemovingAllSubviewsAlsoTakesThePlatformsOwnAway) {
     scene.view->removeAllSubviews();
     EXPECT_TRUE(scene.raw().Subviews().empty());
     EXPECT_EQ(scene.view->getNumSubviews(), 0);
+}
+
+TEST(ScrollViewTest, TheBackgroundRepeatsTheWholeAtlasPictureAndScrollsWithTheContent) {
+    NativeHalPlatform platform;
+    ScrollScene scene(platform, 8);
+    scene.view->setContentSize({16, 100});
+    platform.window.Root()->AddSubview(scene.raw().shared_from_this());
+    // A 4 x 2 atlas: red on the left half, blue on the right; the image is the blue half alone.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::array<uint8_t, 4> pixel =
+                x < 2 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 0, 255, 255};
+            rgba.insert(rgba.end(), pixel.begin(), pixel.end());
+        }
+    }
+    auto atlas = Desktop::NativeImage::FromRgba(4, 2, rgba);
+    auto image = std::make_shared<TestImage>(atlas, Desktop::ViewRect{2, 0, 2, 2}, Desktop::ViewSize{2, 2});
+    platform.factory->as<iosScrollViewImpl>(scene.view->getPlatformHandle())->setBackgroundImage(image, 0);
+
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    constexpr uint32_t kBlue = 0xFF0000FFu;
+    platform.window.Paint();
+    const uint32_t unscrolled[] = {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(platform.window.PixelAt(x, 1), unscrolled[x]) << x;
+        EXPECT_EQ(platform.window.PixelAt(x, 3), unscrolled[x]) << x; // the next row of copies
+    }
+    scene.raw().ScrollBy(3, 0);
+    platform.window.Paint();
+    const uint32_t scrolled[] = {kBlue, kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(platform.window.PixelAt(x, 1), scrolled[x]) << x;
+    }
 }
 
 } // namespace
