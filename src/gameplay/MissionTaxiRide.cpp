@@ -342,6 +342,10 @@ void CMissionTaxiRide::CheckAbort() {
     GetCurrentPlayerInfo().CancelVehicleEntry(vehicle);
     DriveOn(*vehicle);
     ReleaseTaxi();
+    // A taxi that cannot serve lets the police see the player again, whether or not he had boarded.
+    if (CPlayerPed* player = Player()) {
+        player->wanted.overrides.Clear(WantedOverride::IgnoredByPolice);
+    }
 }
 
 void CMissionTaxiRide::CheckDistance() {

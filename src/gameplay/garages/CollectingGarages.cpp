@@ -116,7 +116,7 @@ void UpdateOpenCollector(CGarage& garage) {
         garage.IsEntityOutside(*ped, kPlayerOutsideMargin) && IsTakeable(*target)) {
         CGarageSystem::HoldPlayerControls(garage, false);
         garage.state = eGarageState::Closing;
-        gCamera.RequestBehindPlayer();
+        gCamera.RequestFrontOfPlayer();
     }
 }
 

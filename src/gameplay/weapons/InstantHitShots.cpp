@@ -242,13 +242,8 @@ bool CWeaponSlot::FireInstantHit(CEntity* shooter, const CVector& muzzle) {
 }
 
 bool CWeaponSlot::FireFromCamera(CEntity* shooter) {
+    // The shot leaves from the active view even while it is still turning into the sight.
     const CCameraView& view = gCamera.ActiveView();
-    using enum eCamMode;
-    if (!(view.mode == Sniper || view.mode == RocketLauncher || view.mode == RifleFirstPerson ||
-          view.mode == MovingSniper || view.mode == MovingRocketLauncher || view.mode == MovingRifle ||
-          view.mode == MountedGun || view.mode == PhotoCamera)) {
-        return false;
-    }
     const CWeaponDataEntry& data = Data();
     const CVector start = view.source;
     const CVector end = start + view.front * data.range;

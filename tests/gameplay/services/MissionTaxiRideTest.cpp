@@ -91,4 +91,21 @@ TEST_F(WaitingTaxiTest, OnlyAnEntryToTheTaxiItselfIsTurnedIntoARide) {
     EXPECT_EQ(player->objective.vehicle.Get(), taxi);
 }
 
+TEST_F(WaitingTaxiTest, ATaxiThatCannotServeEndsTheRideAndThePoliceSeeThePlayerAgain) {
+    // The taxi waits with no driver, so the abort check ends the ride on the first frame.
+    player->wanted.overrides.Set(WantedOverride::IgnoredByPolice);
+    Ride::Update();
+    EXPECT_EQ(Ride::state, eTaxiRideState::Off);
+    EXPECT_EQ(Ride::taxi.Get(), nullptr);
+    EXPECT_FALSE(player->wanted.overrides.Test(WantedOverride::IgnoredByPolice));
+
+    // The script's own abort only lets the taxi go.
+    Ride::taxi = taxi;
+    Ride::state = eTaxiRideState::Waiting;
+    player->wanted.overrides.Set(WantedOverride::IgnoredByPolice);
+    Ride::Abort();
+    EXPECT_EQ(Ride::state, eTaxiRideState::Off);
+    EXPECT_TRUE(player->wanted.overrides.Test(WantedOverride::IgnoredByPolice));
+}
+
 } // namespace

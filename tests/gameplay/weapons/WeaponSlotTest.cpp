@@ -1,10 +1,13 @@
 #include "gameplay/weapons/WeaponSlot.h"
 #include "base/FrameTimer.h"
 #include "base/ScopedValue.h"
+#include "control/camera/Camera.h"
 #include "frontend/Stats.h"
 #include "gameplay/GameEventList.h"
 #include "gameplay/weapons/ExplosionList.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "streaming/DataMode.h"
 #include "streaming/modelinfo/BaseModelInfo.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
@@ -104,6 +107,25 @@ TEST_F(WeaponSlots, ShootersWithAHugeStockNeverRunOut) {
     }
     EXPECT_EQ(slot.ammoTotal, 30'000);
     EXPECT_EQ(slot.ammoInClip, 9);
+}
+
+TEST_F(WeaponSlots, ThePlayerAskingForASightShootsFromTheViewBeforeItHasTurnedIntoIt) {
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {});
+    const CCameraView viewBefore = gCamera.ActiveView();
+    gCamera.ActiveView().mode = eCamMode::FollowPed;
+    gCamera.ActiveView().source = {0.0f, -5.0f, 1.0f};
+    gCamera.ActiveView().front = {0.0f, 1.0f, 0.0f};
+    gCamera.RequestPlayerMode(eCamMode::MountedGun);
+    CWeaponSlot slot;
+    slot.Init(WeaponType::Colt45, 30);
+    const bool fired = slot.Fire(player, nullptr);
+    gCamera.ClearPlayerModeRequest();
+    gCamera.ActiveView() = viewBefore;
+    GetCurrentPlayerInfo().ped = nullptr;
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(slot.ammoInClip, 11);
+    // A shot from the camera waits out the firing interval; an instant hit would not.
+    EXPECT_EQ(slot.timer, CFrameTimer::gameTime + 250);
 }
 
 TEST_F(WeaponSlots, ReleaseGivesBackBothModelReferences) {
