@@ -4,6 +4,83 @@
 #include "tavira/hal/common/Debug.h"
 #include "tavira/hal/ios/iosLabel.h"
 
+namespace {
+
+void notOverridden() {
+    HAL_ASSERT(false && "function should be overridden");
+}
+
+} // namespace
+
+void iosShape::setFillColour(const uint32_t*) {
+    notOverridden();
+}
+
+void iosShape::setStrokeColour(const uint32_t*) {
+    notOverridden();
+}
+
+void iosShape::setStrokeThickness(float) {
+    notOverridden();
+}
+
+void iosPolyLine::addPoint(float, float) {
+    notOverridden();
+}
+
+void iosPolyLine::closePath() {
+    notOverridden();
+}
+
+void iosPolyLine::removeAt(int) {
+    notOverridden();
+}
+
+void iosPolyLine::clear() {
+    notOverridden();
+}
+
+void iosPolyLine::setLineCapFlat() {
+    notOverridden();
+}
+
+void iosPolyLine::setScale(float, float) {
+    notOverridden();
+}
+
+void iosPolygon::setPoints(const float*, int) {
+    notOverridden();
+}
+
+int iosDrawingView::createPolygon() {
+    notOverridden();
+    return -1;
+}
+
+int iosDrawingView::createPolyLine() {
+    notOverridden();
+    return -1;
+}
+
+iosPolyLine* iosDrawingView::getPolyLine(int) {
+    notOverridden();
+    return nullptr;
+}
+
+iosPolygon* iosDrawingView::getPolygon(int) {
+    notOverridden();
+    return nullptr;
+}
+
+iosShape* iosDrawingView::getShape(int) {
+    notOverridden();
+    return nullptr;
+}
+
+void iosDrawingView::setBounds(const hal::Frame&) {
+    notOverridden();
+}
+
 void iosShapeBase::updateParent() const {
     if (parentView != nullptr) {
         parentView->updateView();

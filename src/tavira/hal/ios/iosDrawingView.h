@@ -11,33 +11,49 @@
 
 class iosDrawingViewImpl;
 
+// The interfaces below only report that an operation should have been overridden, and answer nothing.
+
 /// Colours are packed words of a `hal::Colour` (alpha the low byte), passed by pointer.
 class iosShape {
 public:
     virtual ~iosShape() = default;
-    virtual void setFillColour(const uint32_t* colour) = 0;
-    virtual void setStrokeColour(const uint32_t* colour) = 0;
+    virtual void setFillColour(const uint32_t* colour);
+    virtual void setStrokeColour(const uint32_t* colour);
     /// Points.
-    virtual void setStrokeThickness(float thickness) = 0;
-    virtual void render(Desktop::Graphics& g) const = 0;
+    virtual void setStrokeThickness(float thickness);
+    /// A shape of no kind has no path, and draws nothing.
+    virtual void render(Desktop::Graphics&) const {}
 };
 
 class iosPolyLine : public iosShape {
 public:
-    virtual void addPoint(float x, float y) = 0;
-    virtual void closePath() = 0;
+    virtual void addPoint(float x, float y);
+    virtual void closePath();
     /// Removes nothing: point removal is not supported.
-    virtual void removeAt(int index) = 0;
-    virtual void clear() = 0;
-    virtual void setLineCapFlat() = 0;
+    virtual void removeAt(int index);
+    virtual void clear();
+    virtual void setLineCapFlat();
     /// Moves the points; asks for no redraw.
-    virtual void setScale(float sx, float sy) = 0;
+    virtual void setScale(float sx, float sy);
 };
 
 class iosPolygon : public iosShape {
 public:
     /// `count` x, y pairs; the outline is closed.
-    virtual void setPoints(const float* points, int count) = 0;
+    virtual void setPoints(const float* points, int count);
+};
+
+/// The drawing view as the view factory sees it. Creation answers -1 here, and lookups null.
+class iosDrawingView {
+public:
+    virtual ~iosDrawingView() = default;
+    /// The new shape's index.
+    virtual int createPolygon();
+    virtual int createPolyLine();
+    virtual iosPolyLine* getPolyLine(int index);
+    virtual iosPolygon* getPolygon(int index);
+    virtual iosShape* getShape(int index);
+    virtual void setBounds(const hal::Frame& bounds);
 };
 
 /// A path with its fill and stroke. A colour that was never set is the clear colour, and is not painted.
@@ -114,20 +130,19 @@ protected:
     void Draw(Desktop::Graphics& g) const override;
 };
 
-class iosDrawingViewImpl : public iosViewImpl {
+class iosDrawingViewImpl : public iosViewImpl, public iosDrawingView {
 public:
     iosDrawingViewImpl();
     ~iosDrawingViewImpl() override;
 
-    /// Both answer the new shape's index.
-    int createPolyLine();
-    int createPolygon();
+    int createPolyLine() override;
+    int createPolygon() override;
     int getNumEntries() const { return static_cast<int>(shapes.size()); }
     // Each answers the shape at the index, or null (reported) outside the shapes.
     iosShape* getEntry(int index);
-    iosShape* getShape(int index);
-    iosPolygon* getPolygon(int index);
-    iosPolyLine* getPolyLine(int index);
+    iosShape* getShape(int index) override;
+    iosPolygon* getPolygon(int index) override;
+    iosPolyLine* getPolyLine(int index) override;
 
     /// Poly-lines scale with the view; polygons stay. No texture layers here.
     void setBounds(const hal::Frame& bounds) override;

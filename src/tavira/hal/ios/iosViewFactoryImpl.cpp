@@ -14,22 +14,22 @@ iosView* iosViewFactoryImpl::getView(uint32_t handle) {
     return found == views.end() ? nullptr : found->second.get();
 }
 
-iosDrawingViewImpl* iosViewFactoryImpl::drawingView(uint32_t handle) {
-    return dynamic_cast<iosDrawingViewImpl*>(getView(handle));
+iosDrawingView* iosViewFactoryImpl::drawingView(uint32_t handle) {
+    return dynamic_cast<iosDrawingView*>(getView(handle));
 }
 
 iosShape* iosViewFactoryImpl::getShape(uint32_t handle, int index) {
-    iosDrawingViewImpl* drawing = drawingView(handle);
+    iosDrawingView* drawing = drawingView(handle);
     return drawing != nullptr ? drawing->getShape(index) : nullptr;
 }
 
 iosPolyLine* iosViewFactoryImpl::getPolyLine(uint32_t handle, int index) {
-    iosDrawingViewImpl* drawing = drawingView(handle);
+    iosDrawingView* drawing = drawingView(handle);
     return drawing != nullptr ? drawing->getPolyLine(index) : nullptr;
 }
 
 iosPolygon* iosViewFactoryImpl::getPolygon(uint32_t handle, int index) {
-    iosDrawingViewImpl* drawing = drawingView(handle);
+    iosDrawingView* drawing = drawingView(handle);
     return drawing != nullptr ? drawing->getPolygon(index) : nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-class iosDrawingViewImpl;
+class iosDrawingView;
 class iosHttpImpl;
 
 /// Keeps every platform object under the handle it gave out. Handles start at 1 and are never reused.
@@ -59,7 +59,7 @@ protected:
     void createViewLog(const char* typeName, const iosView& object);
 
 private:
-    iosDrawingViewImpl* drawingView(uint32_t handle);
+    iosDrawingView* drawingView(uint32_t handle);
 
     std::map<uint32_t, std::unique_ptr<iosView>> views;
     std::map<uint32_t, std::unique_ptr<iosHttpImpl>> requests;

@@ -1,6 +1,7 @@
 // The widget interfaces' own bodies, which only a missing override reaches.
 #include "tavira/hal/common/Label.h"
 #include "tavira/hal/ios/iosButton.h"
+#include "tavira/hal/ios/iosDrawingView.h"
 #include "tavira/hal/ios/iosImage.h"
 #include "tavira/hal/ios/iosImageView.h"
 #include "tavira/hal/ios/iosLabel.h"
@@ -20,7 +21,10 @@ TEST(WidgetInterface, EachBodyReportsTheMissingOverrideStopsAndAnswersItsFallbac
     struct Case {
         const char* what;
         std::function<bool()> call; ///< True when the fallback is the one answered.
+        const char* report = R"(Assert false && "error : function should be overridden" failed)";
     };
+    constexpr const char* kShapeReport = R"(Assert false && "function should be overridden" failed)";
+    const uint32_t colour = 0xFF;
     const Case cases[] = {
         {"picture", [] { return iosImage().getImage() == nullptr; }},
         {"picture's packed key", [] { return iosImage().getPackedImage().empty(); }},
@@ -34,6 +38,13 @@ TEST(WidgetInterface, EachBodyReportsTheMissingOverrideStopsAndAnswersItsFallbac
         {"stored flag", [] { return !iosSecureData().getBool("rememberDetails"); }},
         {"stored text", [] { return iosSecureData().getString("email").empty(); }},
         {"stored number", [] { return iosSecureData().getInt("count") == -1; }},
+        {"shape fill", [&] { return iosShape().setFillColour(&colour), true; }, kShapeReport},
+        {"poly-line point", [] { return iosPolyLine().addPoint(1, 2), true; }, kShapeReport},
+        {"polygon points", [] { return iosPolygon().setPoints(nullptr, 0), true; }, kShapeReport},
+        {"new polygon", [] { return iosDrawingView().createPolygon() == -1; }, kShapeReport},
+        {"new poly-line", [] { return iosDrawingView().createPolyLine() == -1; }, kShapeReport},
+        {"shape lookup", [] { return iosDrawingView().getShape(0) == nullptr; }, kShapeReport},
+        {"poly-line lookup", [] { return iosDrawingView().getPolyLine(0) == nullptr; }, kShapeReport},
     };
     FakeHalPlatform platform;
     int stops = 0;
@@ -41,8 +52,7 @@ TEST(WidgetInterface, EachBodyReportsTheMissingOverrideStopsAndAnswersItsFallbac
         testing::internal::CaptureStderr();
         EXPECT_TRUE(row.call()) << row.what;
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.substr(0, log.find('\n')), R"(Assert false && "error : function should be overridden" failed)")
-            << row.what;
+        EXPECT_EQ(log.substr(0, log.find('\n')), row.report) << row.what;
         EXPECT_EQ(platform.debug->aborts, ++stops) << row.what;
     }
 }
