@@ -126,8 +126,9 @@ bool DrawUnindexed(ScenePrimitive type, Display::VertexBuffer* buffer, size_t ve
 
 bool DrawWithIndices(ScenePrimitive type, Display::VertexBuffer* buffer, size_t vertexCount,
                      std::span<const uint16_t> indices) {
-    Display::IndexBuffer* indexBuffer = buffer != nullptr ? UploadIndices(indices) : nullptr;
-    if (indexBuffer == nullptr) {
+    // The indices go up whether or not the vertices found a buffer.
+    Display::IndexBuffer* indexBuffer = UploadIndices(indices);
+    if (buffer == nullptr || indexBuffer == nullptr) {
         return false;
     }
     const auto indexCount = static_cast<int32_t>(indices.size());
@@ -188,9 +189,7 @@ bool DrawIndexed(ScenePrimitive type, std::span<const SceneVertex2D> vertices, s
     Display::VertexBuffer* buffer = UploadVertices(gPool2D, vertices);
     if (type != ScenePrimitive::TriangleList) {
         // Converted and uploaded all the same, but only triangles are drawn from screen vertices.
-        if (buffer != nullptr) {
-            UploadIndices(indices);
-        }
+        UploadIndices(indices);
         return false;
     }
     Display::SetCullMode(Display::ECullMode::None);

@@ -40,6 +40,7 @@ float GetCellDrawDistance(const CSimpleModelInfo& model, int32_t lod, float lodS
 void cWorldGeom::BuildLevel() {
     FindNearbyInstances();
     CountUses();
+    residentBytes = 0;
     AddKnownDynamicModels();
     for (const int32_t id : dynamicModels) {
         MakeResident(id, settings.firstResidentBudget);

@@ -69,9 +69,7 @@ Display::Shader* ChooseShader(const WorldRenderContext& context, bool alphaTest)
         return shaders.shadowPass;
     }
     const float distanceSquared = DistanceSquared(gShadowFocus + gRenderOffset, context.objectMatrix.position);
-    // Without a shadow map there is nothing to sample.
-    if (gGraphicsSettings.shadowsOn && ShadowMap_GetTexture() != nullptr &&
-        distanceSquared < kShadowRange * kShadowRange) {
+    if (gGraphicsSettings.shadowsOn && distanceSquared < kShadowRange * kShadowRange) {
         return alphaTest ? shaders.alphaTestedShadowed : shaders.shadowed;
     }
     return alphaTest ? shaders.alphaTested : shaders.plain;
