@@ -97,9 +97,9 @@ bool CCamera::IsLookingForwardInCloseView() const {
 
 bool CCamera::GetAimRay(const CVector& from, CVector& start, CVector& end, float range) const {
     const CCameraView& view = ActiveView();
-    if (CPad::Player().LookBackOnFootHeld() && view.target != nullptr) {
+    if (CPad::Player().LookBackOnFootHeld()) {
         start = from;
-        end = start + view.target->GetForward() * range;
+        end = view.target != nullptr ? start + view.target->GetForward() * range : start;
         return false;
     }
     const float angle = view.fov * kCrosshairAngle;
