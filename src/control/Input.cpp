@@ -204,7 +204,9 @@ void Input_ResetHostTouches() {
             slot.state = InputState::Released;
             PostTouchEvent(eInputEvent::TouchEdge, slot, GameClock_GetSeconds());
         }
-        slot = {};
+        slot.position = {};
+        slot.force = 0.0f;
+        slot.state = InputState::Up;
     }
 }
 

@@ -197,7 +197,7 @@ void UpdateDrawDistance(CCamera& camera) {
         if ((height > 0.0f && IsPlayerFlying()) || (player != nullptr && player->attachment.entity != nullptr)) {
             multiplier += multiplier * std::max(height, 0.0f);
             if (camera.GetNearClip() >= kDefaultNearClip) {
-                camera.SetNearClip(kDefaultNearClip * (1.0f + std::min(height, 1.0f)));
+                camera.SetNearClip(kDefaultNearClip + kDefaultNearClip * std::min(height, 1.0f));
             }
         }
         multiplier = std::min(multiplier, kLargestMultiplier);

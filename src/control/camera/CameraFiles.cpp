@@ -14,14 +14,15 @@ namespace {
 constexpr size_t kMaxNodeFileSize = 16384;
 constexpr size_t kMaxTrackNumbers = 800;
 
-/// Gathers the characters of one number and passes over all others.
+/// Gathers the characters of one number and passes over all others. Each ',' or ';' ends a number, an empty one
+/// reading 0.
 class NumberReader {
 public:
     explicit NumberReader(std::string_view numberCharacters) : accepted(numberCharacters) {}
 
     /// Gives the number that this character ends, if it ends one.
     std::optional<float> Feed(char character) {
-        if (character == ',' || (character == ';' && !text.empty())) {
+        if (character == ',' || character == ';') {
             const float value = ParseFloat(text).value_or(0.0f);
             text.clear();
             return value;
@@ -70,7 +71,7 @@ void CCamera::LoadNodeFile(std::string_view name) {
         if (value) {
             values.push_back(*value);
         }
-        // Only a ';' that itself ends the spare value makes it the near clip as well.
+        // A ';' that ends the spare value makes it the near clip as well; one after a ',' ends a number of its own.
         const bool endsOnSpare = value && character == ';' && values.size() == kNodeValues - 1;
         if (values.size() == kNodeValues || endsOnSpare) {
             if (m_nodeCount == kMaxNodes) {

@@ -59,7 +59,8 @@ void CCamera::UpdateHeadroom() {
         m_headroomNew = covered ? contact.point.z - point.z : kOpenSky;
     }
     // The blend runs on past the newest sample until the next one is taken.
-    m_headroom = Lerp(m_headroomOld, m_headroomNew, static_cast<float>(frame + 1) / kFramesToSettle);
+    const float share = static_cast<float>(frame + 1) / kFramesToSettle;
+    m_headroom = m_headroomOld * (1.0f - share) + m_headroomNew * share;
 }
 
 bool CCamera::SphereInView(const CVector& centre, float radius) const {
@@ -96,15 +97,15 @@ bool CCamera::IsLookingForwardInCloseView() const {
 
 bool CCamera::GetAimRay(const CVector& from, CVector& start, CVector& end, float range) const {
     const CCameraView& view = ActiveView();
-    if (CPad::Player().LookBackOnFootHeld() && view.target != nullptr) {
+    if (CPad::Player().LookBackOnFootHeld()) {
         start = from;
-        end = start + view.target->GetForward() * range;
+        end = view.target != nullptr ? start + view.target->GetForward() * range : start;
         return false;
     }
     const float angle = view.fov * kCrosshairAngle;
     CVector direction = view.front + view.up * std::tan(angle * (0.5f - m_crosshairY));
-    direction +=
-        CrossProduct(view.front, view.up) * std::tan(CDrawSettings::aspectRatio * angle * (m_crosshairX - 0.5f));
+    direction += CrossProduct(view.front, view.up) *
+                 std::tan(CDrawSettings::aspectRatio * kCrosshairAngle * (m_crosshairX - 0.5f) * view.fov);
     direction.Normalise();
     start = view.source + direction * DotProduct(from - view.source, direction);
     end = start + direction * range;

@@ -119,17 +119,23 @@ TEST_F(CameraFiles, ANodeFileIsHeldToItsLimits) {
     EXPECT_EQ(gCamera.m_nodes[0].nearClip, 0.25f);
 }
 
-TEST_F(CameraFiles, ASemicolonCompletesANodeOnlyWhenItEndsItsSpareValue) {
-    // The first line's spare value is ended by its comma, so the next number is still that node's near clip.
-    bundle.WriteText("Data/Train.dat",
-                     "1,2,3, 4,5,6, 7,8,9, 10,11,12, 13,;\n0.75, 21,22,23, 24,25,26, 27,28,29, 30,31,32, 2;");
+TEST_F(CameraFiles, EveryCommaAndSemicolonEndsANumberAndASemicolonOnTheSpareValueEndsTheNode) {
+    // Line 1: the comma ends the spare value, so the ';' ends an empty fourteenth number, a near clip of 0.
+    // Line 2: the ';' ends the spare value itself, which is then the near clip too.
+    // Line 3: a whole node, whose empty numbers read 0.
+    bundle.WriteText("Data/Train.dat", "1,2,3, 4,5,6, 7,8,9, 10,11,12, 13,;\n"
+                                       "21,22,23, 24,25,26, 27,28,29, 30,31,32, 2;\n"
+                                       ",,, 4,5,6, 7,8,9, 10,11,12, 0.5, 0.7;");
     gCamera.LoadNodeFile("Train");
-    ASSERT_EQ(gCamera.m_nodeCount, 2);
+    ASSERT_EQ(gCamera.m_nodeCount, 3);
     EXPECT_EQ(gCamera.m_nodes[0].reservedValue, 13.0f);
-    EXPECT_EQ(gCamera.m_nodes[0].nearClip, 0.75f);
+    EXPECT_EQ(gCamera.m_nodes[0].nearClip, 0.0f);
     EXPECT_EQ(gCamera.m_nodes[1].position, CVector(21, 22, 23));
     EXPECT_EQ(gCamera.m_nodes[1].reservedValue, 2.0f);
     EXPECT_EQ(gCamera.m_nodes[1].nearClip, 2.0f);
+    EXPECT_EQ(gCamera.m_nodes[2].position, CVector(0, 0, 0));
+    EXPECT_EQ(gCamera.m_nodes[2].lookPoint, CVector(4, 5, 6));
+    EXPECT_EQ(gCamera.m_nodes[2].nearClip, 0.7f);
 }
 
 TEST_F(CameraFiles, APathPassesThroughItsKeysAndBlocksRestores) {
