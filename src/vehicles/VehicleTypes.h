@@ -175,11 +175,13 @@ enum class eVehicleDoorId : uint16_t {
     TrainLeft = 2,
     TrainMiddle = 3,
     TrainRight = 4,
+    BikeBailOutPillion = 8, ///< Off the back of a moving bike, from the pillion.
     FrontRight = 11,
     RearRight = 12,
     FrontLeft = 15,
     RearLeft = 16,
-    BikeFront = 19, ///< Over the handlebars; counts as a left-hand door.
+    BikeBailOutRider = 18, ///< Off the back of a moving bike, from the saddle.
+    BikeFront = 19,        ///< Over the handlebars; counts as a left-hand door.
 };
 
 /// Bits of a vehicle's `doorsGettingIn` and `doorsGettingOut`.

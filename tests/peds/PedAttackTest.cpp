@@ -212,6 +212,19 @@ TEST_F(PedAttacks, APickedFightOpensWithAGestureOnlyAtSomebodyNotBusyAtAVehicleO
     }
 }
 
+TEST_F(PedAttacks, APickedFightGivenUpFarAwayWandersOffAndSpendsItsDelay) {
+    CPed* picker = AddPed({0.0f, 40.0f, 0.0f});
+    CPed* target = AddPed({0.0f, 52.0f, 0.0f});
+    picker->SetObjectiveWithTarget(PickFight, target);
+    ASSERT_EQ(picker->objective.current, PickFight);
+    picker->objective.delayEnd = CFrameTimer::gameTime - 500; // left over from an earlier order
+    picker->RunObjective();
+    EXPECT_EQ(picker->objective.current, None);
+    EXPECT_EQ(picker->objective.delayEnd, 0u) << "a later bus ride staggers its exit again";
+    delete target;
+    delete picker;
+}
+
 TEST_F(PedAttacks, AnAttackedPedFleesOrFightsBackByItsFearAndTheAttackersAggression) {
     CPedStatRecord calm;
     calm.aggression = 50;

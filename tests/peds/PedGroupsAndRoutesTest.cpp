@@ -94,6 +94,29 @@ TEST_F(PedGroupsAndRoutes, AFollowerWalksAfterItsLeaderAndBoardsItsCar) {
     delete leader;
 }
 
+TEST_F(PedGroupsAndRoutes, AFollowerHeadsStraightForTheDoorOnlyWithinTenUnitsOfTheCarItsLeaderOpens) {
+    struct Case {
+        float away;
+        bool goesToDoor;
+    };
+    for (const Case& row : {Case{9.5f, true}, Case{10.0f, true}, Case{10.5f, false}}) {
+        CAutomobile* car = AddCar(EntityStatus::Abandoned);
+        CPed* leader = AddPed({3.0f, 0.0f, 0.0f});
+        CPed* follower = AddPed();
+        follower->Teleport(car->GetPosition() + CVector(0.0f, row.away, 0.0f));
+        follower->AssignLeader(leader);
+        leader->SetObjectiveWithTarget(EnterAsDriver, car);
+        leader->state = ePedState::OpenDoor;
+
+        follower->UpdateLeaderFollow();
+        EXPECT_EQ(follower->objective.current, EnterAsPassenger) << row.away;
+        EXPECT_EQ(follower->state == ePedState::GoToVehicle, row.goesToDoor) << row.away;
+        delete follower;
+        delete leader;
+        delete car;
+    }
+}
+
 TEST_F(PedGroupsAndRoutes, AFollowerLosesItsOrderOnlyAtTheSecondStepOutOfReach) {
     CPed* leader = AddPed({31.0f, 0.0f, 0.0f});
     CPed* follower = AddPed();

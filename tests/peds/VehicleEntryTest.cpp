@@ -183,6 +183,25 @@ TEST_F(VehicleEntry, ANewOrderWaitsBehindAnEntryAndATransientOneIsForgotten) {
     EXPECT_EQ(ped->objective.current, ePedObjective::AttackPedOnFoot) << "it is on foot";
 }
 
+TEST_F(VehicleEntry, AnAttackerOnHisWayToACarTurnsBackForAnEnemyWithinTwentyUnits) {
+    struct Case {
+        float enemyAway;
+        ePedObjective after;
+    };
+    for (const Case& row : {Case{19.5f, ePedObjective::AttackPedAnyMeans},
+                            Case{20.0f, ePedObjective::AttackPedAnyMeans}, Case{20.5f, ePedObjective::EnterAsDriver}}) {
+        CPed* attacker = AddPed({0.0f, 9.0f, 0.0f});
+        CPed* enemy = AddPed({row.enemyAway, 9.0f, 0.0f});
+        attacker->SetObjectiveWithTarget(ePedObjective::AttackPedAnyMeans, enemy);
+        attacker->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);
+        ASSERT_EQ(attacker->objective.previous, ePedObjective::AttackPedAnyMeans);
+        attacker->RunObjective();
+        EXPECT_EQ(attacker->objective.current, row.after) << row.enemyAway;
+        delete enemy;
+        delete attacker;
+    }
+}
+
 TEST_F(VehicleEntry, AWarpNeverTakesAnOccupiedSeatAndLeavesTheDriverHisCar) {
     car->maxPassengers = 1;
     CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});

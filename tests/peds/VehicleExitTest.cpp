@@ -154,6 +154,30 @@ TEST_F(VehicleExit, AwayFromABikeOnlyItsSideDoorsAreGivenBack) {
     }
 }
 
+TEST_F(VehicleExit, ThePlayerBailsOffTheBackOfAMovingBikeByItsOwnWayOutAndHoldsNoDoor) {
+    auto* bike = new CBike(FixedModel::FirstBike, eVehicleCreationType::Mission);
+    bike->handling = &handling;
+    bike->matrix.position = {20.0f, 0.0f, 1.0f};
+    CPlayerPed* player = AddPlayer({20.0f, 0.0f, 0.0f});
+    player->vehicle = bike;
+    bike->driver = player;
+    player->inVehicle = true;
+    player->state = ePedState::InVehicle;
+    bike->moveSpeed = {0.0f, std::sqrt(0.1f), 0.0f};
+    ASSERT_FALSE(bike->IsAtRest());
+
+    player->BeginLeaveVehicle(bike);
+    EXPECT_EQ(player->state, ePedState::GetOut);
+    EXPECT_EQ(player->doorId, eVehicleDoorId::BikeBailOutRider);
+    EXPECT_EQ(ExitMaskOf(*bike, eVehicleDoorId::BikeBailOutRider), DoorUse::FrontLeft | DoorUse::FrontRight);
+    EXPECT_EQ(ExitMaskOf(*bike, eVehicleDoorId::BikeBailOutPillion), DoorUse::RearLeft | DoorUse::RearRight);
+    EXPECT_EQ(bike->doorsGettingOut, 0) << "a bail-out reserves no door";
+    bike->driver = nullptr;
+    player->vehicle = nullptr;
+    player->inVehicle = false;
+    delete bike;
+}
+
 TEST_F(VehicleExit, ThePlayerRollsOutOfACarThatIsStillMovingAndIsThrownClear) {
     CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
     SeatDriver(player);

@@ -57,13 +57,16 @@ void AskDriverToStop(CPed& ped, CVehicle& vehicle) {
     }
 }
 
-eVehicleDoorId OwnDoor(const CPed& ped, const CVehicle& vehicle) {
+eVehicleDoorId OwnDoor(const CPed& ped, const CVehicle& vehicle, bool bailsOut) {
     const int seat = vehicle.SeatOf(&ped);
+    if (vehicle.IsBike()) {
+        if (seat < 0) {
+            return bailsOut ? BikeBailOutRider : FrontLeft;
+        }
+        return bailsOut ? BikeBailOutPillion : RearLeft;
+    }
     if (seat < 0 || IsBus(vehicle)) {
         return FrontLeft;
-    }
-    if (vehicle.IsBike()) {
-        return RearLeft;
     }
     return seat < 3 ? DoorOfSeat(seat) : (seat % 2 == 0 ? RearLeft : RearRight);
 }
@@ -111,7 +114,7 @@ bool IsPlayerInTheWay(const CPed& ped, CVehicle& vehicle, eVehicleDoorId door) {
     }
     return player->state == ePedState::GetOut ||
            (player->state == ePedState::Idle &&
-            Distance2D(player->GetPosition(), CPed::GetVehicleDoorPosition(&vehicle, door, &ped)) < 0.6f);
+            Distance2D(player->GetPosition(), CPed::GetVehicleDoorPosition(&vehicle, door, &ped)) <= 0.6f);
 }
 
 void StandUp(CPed& ped) {
@@ -157,7 +160,7 @@ void BowlOverBystander(const CPed& ped) {
     const bool rough =
         ped.IsCop() || IsAnyOf(ped.objective.current, ePedObjective::AttackPedOnFoot, ePedObjective::AttackPedAnyMeans);
     for (CPed* other : std::span(ped.nearbyPeds).first(ped.numNearbyPeds)) {
-        if (other != nullptr && Distance2D(other->GetPosition(), ped.GetPosition()) < 0.2f) {
+        if (other != nullptr && Distance2D(other->GetPosition(), ped.GetPosition()) <= 0.2f) {
             if (other->IsAliveAndActive() && (rough || !other->IsPlayer())) {
                 other->SetKnockedDown(1000, AnimId::KoSkidFront);
             }
@@ -197,7 +200,7 @@ void CPed::BeginLeaveVehicle(CVehicle* from, eVehicleDoorId door) {
     }
     moveSpeed = {};
     turnSpeed = {};
-    door = door == None ? OwnDoor(*this, *from) : door;
+    door = door == None ? OwnDoor(*this, *from, bailsOut) : door;
     if (!IsDoorFree(*this, *from, door)) {
         return;
     }

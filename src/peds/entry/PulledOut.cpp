@@ -167,7 +167,7 @@ void GetEven(CPed& ped, CVehicle& vehicle, bool quick, uint32_t fleeMs) {
     ped.pedFlags.Clear({PedFlag::AttackAfterLeaving, PedFlag::FleeAfterLeaving});
     CPed* player = GetCurrentPlayerPed();
     if (ped.IsGangType() && ped.IsNotMissionPed() && player != nullptr &&
-        Distance(player->GetPosition(), ped.GetPosition()) < kGangRevengeRange) {
+        Distance(player->GetPosition(), ped.GetPosition()) <= kGangRevengeRange) {
         ped.objective.ped = player;
     }
     if (quick) {

@@ -86,7 +86,8 @@ uint8_t ExitMaskOf(const CVehicle& vehicle, eVehicleDoorId door) {
     if (!vehicle.IsBike() || door == eVehicleDoorId::None) {
         return DoorUseBitOf(door);
     }
-    return IsRearDoor(door) ? DoorUse::RearLeft | DoorUse::RearRight : DoorUse::FrontLeft | DoorUse::FrontRight;
+    const bool pillion = IsRearDoor(door) || door == eVehicleDoorId::BikeBailOutPillion;
+    return pillion ? DoorUse::RearLeft | DoorUse::RearRight : DoorUse::FrontLeft | DoorUse::FrontRight;
 }
 
 uint8_t EntryMaskOf(const CVehicle& vehicle, eVehicleDoorId door) {

@@ -9,6 +9,7 @@
 #include "base/Random.h"
 #include "gameplay/weapons/WeaponData.h"
 #include "peds/Ped.h"
+#include "peds/objectives/ObjectiveSteps.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "streaming/anim/AnimAssoc.h"
@@ -373,20 +374,13 @@ void WanderAway(CPed& ped) {
     ped.StartWandering(Random_Scaled(kNumWanderDirections));
 }
 
-void WanderOffWhenDue(CPed& ped) {
-    if (ped.objective.delayEnd < CFrameTimer::gameTime && !ped.inVehicle) {
-        ped.objective.current = None;
-        ped.StartWandering(ped.wander.direction);
-    }
-}
-
 void RunPickFight(CPed& ped, const CVector& toTarget) {
     CPed* target = ped.objective.ped;
     if (target == nullptr) {
         ped.objective.current = None;
         ped.DropObjective();
         WanderAway(ped);
-        WanderOffWhenDue(ped);
+        WanderOffOnceDue(ped);
         return;
     }
     if (target->IsPlayer() || target->inVehicle || target->health <= 0.0f || target->gait >= ePedGait::Jog) {
@@ -418,7 +412,7 @@ void RunPickFight(CPed& ped, const CVector& toTarget) {
     if (squared > kPickFightGiveUp * kPickFightGiveUp) {
         WanderAway(ped);
     }
-    WanderOffWhenDue(ped);
+    WanderOffOnceDue(ped);
 }
 
 void RunAimAtPed(CPed& ped) {

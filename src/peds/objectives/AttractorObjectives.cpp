@@ -60,7 +60,7 @@ bool IsVanClosed(const CPed& ped) {
 }
 
 void WalkWhenNear(CPed& ped, float distance) {
-    if (ped.gait == ePedGait::Run && Distance2D(ped.GetPosition(), ped.objective.point) < distance) {
+    if (ped.gait == ePedGait::Run && Distance2D(ped.GetPosition(), ped.objective.point) <= distance) {
         ped.SetGait(ePedGait::Walk);
         ped.pedFlags.Clear(PedFlag::Hurrying);
     }
@@ -163,7 +163,7 @@ void RunWaitInShelter(CPed& ped) {
 CVehicle* FindStandingBus(const CPed& ped) {
     const CVector position = ped.GetPosition();
     CVehicle* nearest = nullptr;
-    float nearestDistance = kBusSearchRange;
+    float nearestDistance = 0.0f;
     const CSectorRange range = CSectorRange::Within(position.x - kBusSearchRange, position.y - kBusSearchRange,
                                                     position.x + kBusSearchRange, position.y + kBusSearchRange);
     CWorldGrid::ForEachSector(range, [&](CSector& sector) {
@@ -175,7 +175,7 @@ CVehicle* FindStandingBus(const CPed& ped) {
                     continue;
                 }
                 const float distance = Distance(bus->GetPosition(), position);
-                if (distance < nearestDistance) {
+                if (distance <= kBusSearchRange && (nearest == nullptr || distance < nearestDistance)) {
                     nearest = bus;
                     nearestDistance = distance;
                 }

@@ -140,7 +140,7 @@ void CopyLeaderObjective(CPed& ped, CPed& leader) {
         if (CVehicle* target = leader.objective.vehicle) {
             ped.objective.delayEnd = CFrameTimer::gameTime + kBoardWithLeaderDelayMs;
             ped.SetObjectiveWithTarget(EnterAsPassenger, target);
-            if (Distance(target->GetPosition(), ped.GetPosition()) < kBoardNowRange &&
+            if (Distance(target->GetPosition(), ped.GetPosition()) <= kBoardNowRange &&
                 IsAnyOf(leader.state, ePedState::OpenDoor, ePedState::GetIn)) {
                 ped.objective.vehicle = target;
                 if (ped.state == ePedState::FollowRoute) {
@@ -255,7 +255,7 @@ bool HopTowards(CPed& ped, const CEntity& target, HopHeightRule rule) {
         CPed::SnapToGround(point);
         const float otherHeight = rule == HopHeightRule::Unsnapped ? unsnapped.z : previousHeight;
         const bool level =
-            std::fabs(point.z - targetPosition.z) < kHopHeightGap || std::fabs(point.z - otherHeight) < kHopHeightGap;
+            std::fabs(point.z - targetPosition.z) <= kHopHeightGap || std::fabs(point.z - otherHeight) <= kHopHeightGap;
         previousHeight = point.z;
         if (!level || gCamera.SphereInView(point, kHopClearance) ||
             !CWorldGrid::TestLineOfSight(point, targetPosition,

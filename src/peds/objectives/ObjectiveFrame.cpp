@@ -6,6 +6,7 @@
 #include "peds/Ped.h"
 #include "peds/PedStats.h"
 #include "peds/attractors/PedAttractorRegistry.h"
+#include "peds/objectives/ObjectiveSteps.h"
 #include "streaming/anim/AnimStore.h"
 #include "streaming/anim/ElementGroupAnimData.h"
 #include "vehicles/Vehicle.h"
@@ -132,14 +133,6 @@ void RunWaitOnFoot(CPed& ped) {
     }
 }
 
-void RunWanderOff(CPed& ped) {
-    if (ped.objective.delayEnd < CFrameTimer::gameTime && !ped.inVehicle) {
-        ped.objective.delayEnd = 0;
-        ped.objective.current = None;
-        ped.StartWandering(ped.wander.direction);
-    }
-}
-
 void RunFacePed(CPed& ped) {
     if (!ped.objective.ped || ped.objective.endTime < CFrameTimer::gameTime) {
         ped.pedFlags.Set(PedFlag::ObjectivePassed);
@@ -158,7 +151,7 @@ bool Dispatch(CPed& ped) {
         {FleePedBriefly, RunFleePed},
         {FleePed, RunFleePed},
         {WaitOnFoot, RunWaitOnFoot},
-        {WanderOff, RunWanderOff},
+        {WanderOff, WanderOffOnceDue},
         {FacePed, RunFacePed},
     };
     const ePedObjective kind = ped.objective.current;
@@ -204,6 +197,14 @@ void Complete(CPed& ped) {
 }
 
 } // namespace
+
+void WanderOffOnceDue(CPed& ped) {
+    if (ped.objective.delayEnd < CFrameTimer::gameTime && !ped.inVehicle) {
+        ped.objective.delayEnd = 0;
+        ped.objective.current = None;
+        ped.StartWandering(ped.wander.direction);
+    }
+}
 
 void CPed::RunObjective() {
     const auto canAct = [this] { return IsAliveAndActive() || state == ePedState::InVehicle; };

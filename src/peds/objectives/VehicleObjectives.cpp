@@ -163,7 +163,7 @@ void CheckVehicleIsWithinReach(CPed& ped, CVehicle& vehicle, float distance) {
 }
 
 bool ApproachVehicle(CPed& ped, CVehicle& vehicle, const CVector& toTarget) {
-    const bool enemyIsNear = ped.objective.previous == AttackPedAnyMeans && toTarget.LengthSquared() < Square(20.0f);
+    const bool enemyIsNear = ped.objective.previous == AttackPedAnyMeans && toTarget.LengthSquared() <= Square(20.0f);
     if (!enemyIsNear && ShouldRideAlong(ped, vehicle.driver)) {
         ped.SetObjectiveWithTarget(EnterAsPassenger, &vehicle);
         vehicle.vehicleFlags.Clear(VehicleFlag::BeingTakenOver);
