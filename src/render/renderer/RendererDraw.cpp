@@ -110,7 +110,11 @@ void CRenderer::RenderOpaqueList() {
     SetBlendMode(EGameBlendMode::Opaque);
     for (CEntity* entity : visibleList.Items()) {
         const int alpha = CRenderVisibility::GetAlpha(entity->renderObject);
-        if (!IsRoad(*entity) && alpha != 0 && (alpha == SceneElement::kOpaque || !Postpone(*entity))) {
+        // A pedestrian whose group fades is drawn with the blended ones, as in the vehicle and ped list.
+        const bool opaque =
+            alpha == SceneElement::kOpaque &&
+            !(entity->IsPed() && CRenderVisibility::GetGroupAlpha(entity->renderObject) != SceneElement::kOpaque);
+        if (!IsRoad(*entity) && alpha != 0 && (opaque || !Postpone(*entity))) {
             RenderEntity(*entity);
         }
     }

@@ -24,10 +24,10 @@ const CAnimAssoc* FindTemplate(const SceneElementGroup* target, AnimGroupId grou
     return HasAnimData(target) ? source : nullptr;
 }
 
-/// A movement cycle joins in step with `cycle`, if there is one.
-CAnimAssoc* StartCopy(SceneElementGroup* target, const CAnimAssoc& source, const CAnimAssoc* cycle) {
-    auto* assoc = new CAnimAssoc(source);
-    if (cycle != nullptr && source.flags.Test(AssocFlag::MovementCycle)) {
+/// A fresh copy of the template; a movement cycle joins in step with `cycle`, if there is one.
+CAnimAssoc* StartCopy(SceneElementGroup* target, AnimGroupId group, AnimId animId, const CAnimAssoc* cycle) {
+    CAnimAssoc* assoc = CAnimStore::GetTables().groups[static_cast<size_t>(group)].CopyAssocById(animId);
+    if (cycle != nullptr && assoc->flags.Test(AssocFlag::MovementCycle)) {
         assoc->SyncTime(cycle);
         assoc->flags.Set(AssocFlag::Playing);
     } else {
@@ -57,7 +57,7 @@ void FadeInAgain(CAnimAssoc& assoc, float delta) {
 
 CAnimAssoc* CAnimStore::AddAssoc(SceneElementGroup* target, AnimGroupId group, AnimId animId) {
     const CAnimAssoc* source = FindTemplate(target, group, animId);
-    return source != nullptr ? StartCopy(target, *source, FindAssocByFlags(target, {AssocFlag::MovementCycle}))
+    return source != nullptr ? StartCopy(target, group, animId, FindAssocByFlags(target, {AssocFlag::MovementCycle}))
                              : nullptr;
 }
 
@@ -84,7 +84,7 @@ CAnimAssoc* CAnimStore::BlendAssoc(SceneElementGroup* target, AnimGroupId group,
         FadeInAgain(*present, delta);
         return present;
     }
-    CAnimAssoc* assoc = StartCopy(target, *source, cycle);
+    CAnimAssoc* assoc = StartCopy(target, group, animId, cycle);
     if (fadedAny || source->IsPartial()) {
         assoc->blendAmount = 0.0f;
         assoc->blendDelta = delta;

@@ -120,9 +120,10 @@ CElementGroupAnimData* CElementGroupAnimData::Create(SceneElementGroup* group) {
     if (nodes.empty()) {
         return nullptr;
     }
-    nodes.front().flags.Set(AnimNodeFlag::Root);
     CElementGroupAnimData* data = Attach(group);
-    data->nodes = std::move(nodes);
+    data->AllocNodes(static_cast<int>(nodes.size()));
+    std::copy(nodes.begin(), nodes.end(), data->nodes.begin());
+    data->nodes.front().flags.Set(AnimNodeFlag::Root);
     return data;
 }
 

@@ -157,7 +157,7 @@ void ReadScript() {
     }
 }
 
-/// The slot that was given to the character, or -1.
+/// The slot that was given to the character, or -1 when none is left.
 int RequestSpecialCharacter(const std::string& name, int& nextSlot) {
     while (IsCutsceneSlot(nextSlot) &&
            (CModelInfoStore::Get(nextSlot) == nullptr || CResourceStreamer::IsLoaded(nextSlot))) {
@@ -167,10 +167,9 @@ int RequestSpecialCharacter(const std::string& name, int& nextSlot) {
         LogError("Cutscene '%s' has no model slot left for '%s'", gCutscene.name.c_str(), name.c_str());
         return -1;
     }
-    // The slot takes the character's name only when the archive has it.
-    const uint32_t oldKey = CModelInfoStore::Get(nextSlot)->nameKey;
+    // A character the archive lacks still takes its slot; the slot then holds nothing to make an object of.
     CResourceStreamer::LoadSpecialCharacter(nextSlot, name, kModelFlags);
-    return CModelInfoStore::Get(nextSlot)->nameKey != oldKey ? nextSlot++ : -1;
+    return nextSlot++;
 }
 
 void RequestModels() {

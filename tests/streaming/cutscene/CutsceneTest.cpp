@@ -212,6 +212,7 @@ TEST_F(CutsceneThread, GoesOnWithoutWhatIsMissing) {
     Step(5);
     ASSERT_TRUE(CutsceneRunning);
     EXPECT_EQ(Object(0), nullptr);
+    EXPECT_EQ(Object(1)->modelIndex, 121) << "the character the archive lacks still takes its slot";
     EXPECT_FALSE(static_cast<CCutsceneObject*>(Object(1))->IsFollowing());
     EXPECT_TRUE(static_cast<CCutsceneObject*>(Object(2))->IsFollowing());
 
