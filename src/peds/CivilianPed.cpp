@@ -207,10 +207,10 @@ void RunState(CPed& ped) {
 
 bool IsWorthStealing(const CCivilianPed& thief, CVehicle& car) {
     return car.IsCar() && IsAnyOf(car.creationType, eVehicleCreationType::Random, eVehicleCreationType::Parked) &&
-           std::ranges::count(thief.stealModels, car.modelIndex) > 0 && !car.IsPoliceModel() &&
-           (thief.stealsOccupiedCars || (car.driver == nullptr && car.numPassengers == 0)) && car.numGettingIn == 0 &&
-           car.doorsGettingIn == 0 && car.doorsGettingOut == 0 && car.fire == nullptr && car.health > kMinStealHealth &&
-           !car.IsOverturned() && !car.IsLyingOnSide() && car.IsUprightAndNearlyStill() && car.IsSpaceAheadClear();
+           std::ranges::count(thief.stealModels, car.modelIndex) > 0 && !car.IsPoliceModel() && car.driver == nullptr &&
+           (thief.stealsOccupiedCars || car.numPassengers == 0) && car.numGettingIn == 0 && car.doorsGettingIn == 0 &&
+           car.doorsGettingOut == 0 && car.fire == nullptr && car.health > kMinStealHealth && !car.IsOverturned() &&
+           !car.IsLyingOnSide() && car.IsUprightAndNearlyStill() && car.IsSpaceAheadClear();
 }
 
 CVehicle* FindCarToSteal(const CCivilianPed& thief) {

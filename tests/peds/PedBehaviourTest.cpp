@@ -562,4 +562,42 @@ TEST_F(PedBehaviour, AnExplosionAStreetAwayDrawsOnlookersButNoGangMembers) {
     }
 }
 
+TEST_F(PedBehaviour, ACriminalTakesOnlyAnEmptySoundCarAndOneThatAllowsPassengersNeverADriversCar) {
+    struct Case {
+        const char* name;
+        bool occupiedWillDo;
+        bool driver;
+        bool passenger;
+        float health;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"empty", false, false, false, 1000.0f, true},
+        {"worn out", false, false, false, 800.0f, false},
+        {"passenger", false, false, true, 1000.0f, false},
+        {"passenger, will do", true, false, true, 1000.0f, true},
+        {"driver, will do", true, true, false, 1000.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAutomobile* car = AddCar(EntityStatus::Abandoned, {0.0f, 4.0f, 0.0f});
+        car->creationType = eVehicleCreationType::Parked;
+        car->health = c.health;
+        car->numPassengers = c.passenger ? 1 : 0;
+        CPed* driver = c.driver ? AddPed({20.0f, 0.0f, 0.0f}) : nullptr;
+        car->driver = driver;
+        auto* thief = Place(new CCivilianPed(ePedType::Criminal, FixedModel::DefaultCivilian), {}, 0.0f);
+        thief->stealModels.fill(car->modelIndex);
+        thief->stealsOccupiedCars = c.occupiedWillDo;
+        for (int frame = 0; frame < 8; ++frame) {
+            thief->TryStealCar();
+        }
+        EXPECT_EQ(thief->objective.current == ePedObjective::EnterAsDriver, c.taken);
+        EXPECT_EQ(thief->objective.vehicle == car, c.taken);
+        delete thief;
+        car->driver = nullptr;
+        delete driver;
+        delete car;
+    }
+}
 } // namespace
