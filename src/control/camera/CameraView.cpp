@@ -194,9 +194,10 @@ bool IsMarkedAsDrowning(const CEntity& entity) {
 }
 
 bool IsBelowWaves(const CPhysical& body) {
-    float level = 0.0f;
-    return body.physicsFlags.Test(PhysicsFlag::InWater) &&
-           CWaterSurface::GetWaterLevel(level, true, body.GetPosition()) && body.GetPosition().z < level;
+    constexpr float kLevelWithoutWater = -6000.0f;
+    float level = kLevelWithoutWater; // Left as it is where there is no water.
+    CWaterSurface::GetWaterLevel(level, true, body.GetPosition());
+    return body.physicsFlags.Test(PhysicsFlag::InWater) && body.GetPosition().z < level;
 }
 
 } // namespace

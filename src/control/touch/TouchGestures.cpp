@@ -280,7 +280,7 @@ bool TouchscreenControls::DragAim(const TouchSample& touch, FrameTouches& frame)
     if (IsOnHudArea(touch.position)) {
         return false;
     }
-    if (StartsRadioSwipe(track.touchStart) &&
+    if (CSoundFrontEnd::IsRadioAvailable() && StartsInRadioStrip(track.touchStart) &&
         Distance(touch.position, track.touchStart) > kDragDistance * screenScale) {
         AddSwipeDirection(touch);
         return true;
@@ -318,22 +318,22 @@ bool TouchscreenControls::HandleSwipe(const TouchSample& touch) {
     if (group == Group::OnFoot) {
         const CVector2D place = FromStickSide(start);
         const bool acrossCorner = place.x > 0.75f && place.y > 0.85f &&
-                                  std::trunc(std::abs(touch.position.x - start.x)) * screenScaleX > kWeaponSwipeWidth;
+                                  std::trunc(std::abs(touch.position.x - start.x) * screenScaleX) > kWeaponSwipeWidth;
         if (acrossCorner || IsOnArea(SummaryArea, start) || IsOnArea(SummaryArea, touch.position)) {
             AddSwipeDirection(touch);
             ClearLockOn();
             return true;
         }
-    } else if ((group == Group::Driving || group == Group::Flying) && StartsRadioSwipe(start)) {
+    } else if ((group == Group::Driving || group == Group::Flying) && StartsInRadioStrip(start)) {
         AddSwipeDirection(touch);
         return true;
     }
     return false;
 }
 
-bool TouchscreenControls::StartsRadioSwipe(CVector2D start) const {
+bool TouchscreenControls::StartsInRadioStrip(CVector2D start) const {
     const CVector2D place = ToDesign(start);
-    return place.x > 10.0f && place.x < 500.0f && place.y > 620.0f && CSoundFrontEnd::IsRadioAvailable();
+    return place.x > 10.0f && place.x < 500.0f && place.y > 620.0f;
 }
 
 bool TouchscreenControls::CheckTargetSwipe(const TouchSample& touch) {

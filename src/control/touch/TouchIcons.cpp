@@ -318,7 +318,7 @@ CScreenSprite* TouchscreenControls::GetTextIconSprite(const TextChar* token) {
     return name != nullptr ? &Icon(name) : nullptr;
 }
 
-void TouchscreenControls::QueueTextIcon(CScreenSprite* sprite, const CRect2D& rect, float alpha) {
+void TouchscreenControls::QueueIconSprite(CScreenSprite* sprite, const CRect2D& rect, float alpha) {
     for (QueuedIcon& icon : queuedIcons) {
         if (icon.sprite == nullptr) {
             icon = {sprite, rect, alpha};

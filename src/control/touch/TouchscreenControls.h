@@ -117,7 +117,7 @@ public:
     /// `token` points at the name of an icon inside a zero-terminated text. Null for an unknown name.
     CScreenSprite* GetTextIconSprite(const TextChar* token);
     /// Keeps an icon to be drawn over the text. The rectangle's right and bottom hold its width and height.
-    void QueueTextIcon(CScreenSprite* sprite, const CRect2D& rect, float alpha);
+    void QueueIconSprite(CScreenSprite* sprite, const CRect2D& rect, float alpha);
     void FlushQueuedSprites();
     /// The key of the text's wording for a controller, while one is in use; otherwise `key`.
     std::string_view ControllerHelpKey(std::string_view key) const;
@@ -275,7 +275,7 @@ private:
     bool DragAim(const TouchSample& touch, FrameTouches& frame);
     void TurnCamera(const TouchSample& touch, float lookScale, FrameTouches& frame);
     bool HandleSwipe(const TouchSample& touch);
-    bool StartsRadioSwipe(CVector2D start) const;
+    bool StartsInRadioStrip(CVector2D start) const; ///< Along the bottom, left of the middle.
     bool CheckTargetSwipe(const TouchSample& touch);
     void AddSwipeDirection(const TouchSample& touch);
     void TapToTarget(CVector2D point, float holdTime);

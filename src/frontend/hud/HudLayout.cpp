@@ -37,6 +37,26 @@ TouchRect RectOf(TouchControl::Id control) {
     return MakeDefaultTouchLayout()[control].rect;
 }
 
+/// The area's size against the one that the HUD is designed for. Once the touch controls exist, they answer it.
+CVector2D ScaleOf(HudAreaKind kind) {
+    if (const TouchscreenControls* controls = gTouchControls) {
+        switch (kind) {
+        case HudAreaKind::Summary:
+            return {controls->SummaryScaleX(), controls->SummaryScaleY()};
+        case HudAreaKind::Timer:
+            return {controls->TimerScaleX(), controls->TimerScaleY()};
+        case HudAreaKind::HelpBox:
+            return {controls->HelpBoxScaleX(), controls->HelpBoxScaleY()};
+        case HudAreaKind::Radar:
+            break;
+        }
+        return {controls->RadarScaleX(), controls->RadarScaleY()};
+    }
+    const AreaReference reference = ReferenceOf(kind);
+    const TouchRect rect = RectOf(reference.control);
+    return {rect.w / reference.width, rect.h / reference.height};
+}
+
 } // namespace
 
 float HudScreenShape() {
@@ -54,8 +74,9 @@ HudArea GetHudArea(HudAreaKind kind) {
     HudArea area;
     area.x = rect.x * TouchscreenControls::toVirtualX;
     area.y = rect.y * TouchscreenControls::toVirtualY;
-    area.ux = rect.w / reference.width * aspect;
-    area.uy = rect.h / reference.height;
+    const CVector2D scale = ScaleOf(kind);
+    area.ux = scale.x * aspect;
+    area.uy = scale.y;
     area.right = area.x + rect.w * TouchscreenControls::toVirtualSize * aspect;
     area.width = rect.w;
     area.height = rect.h;

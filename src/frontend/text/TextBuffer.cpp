@@ -189,8 +189,8 @@ void DrawIcon(const TextChar* name, CTextRun& run) {
                         static_cast<float>(GetScreenWidth());
     if (!run.shadowPass && !IsBlack(run.colour)) {
         const float top = run.position.y + state.iconOffset.y + (kTallCellHeight * run.scale.y - height) / 2.0f;
-        gTouchControls->QueueTextIcon(sprite, {run.position.x - state.iconOffset.x, top, width, height},
-                                      run.colour.alpha / 255.0f);
+        gTouchControls->QueueIconSprite(sprite, {run.position.x - state.iconOffset.x, top, width, height},
+                                        run.colour.alpha / 255.0f);
     }
     run.position.x += width;
 }

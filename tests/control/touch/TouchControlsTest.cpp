@@ -192,6 +192,23 @@ TEST_F(TouchControls, AFlickKeepsItsFirstDirection) {
     EXPECT_EQ(pad.SteerX(), 0);
 }
 
+TEST_F(TouchControls, ASwipeAlongTheBottomLeftStepsSidewaysInAVehicleWithOrWithoutARadio) {
+    GetIntoCar(); // Still climbing in: no radio yet.
+    ASSERT_EQ(controls.group, eTouchGroup::Driving);
+    for (const auto& [endX, right] : {std::pair(250.0f, true), {20.0f, false}, {420.0f, false}}) {
+        Down({100, 700});
+        Step();
+        Move({endX, 700});
+        Step();
+        Up({endX, 700});
+        Step();
+        // 150 and 80 units are swipes; 320 is too long and is swallowed.
+        EXPECT_EQ(pad.DPadRightPressed(), right) << endX;
+        EXPECT_EQ(pad.DPadLeftPressed(), endX == 20.0f) << endX;
+        Step(20);
+    }
+}
+
 TEST_F(TouchControls, PromptsAndSelectionsComeAndGo) {
     gFrontEnd.buySelection.raised = true;
     pad.DisableMask.Set(PadDisabler::Script);

@@ -60,13 +60,14 @@ void CCameraView::FixedPoint(const CVector& point) {
 }
 
 void CCameraView::AimTransition(const CVector& point) {
-    fov = kDefaultFov;
     lookAt = Raised(point, lookAtRaise);
     front = lookAt - fixedSource;
+    // The lens is cleared with the field of view that the view had so far.
     source = gCamera.AvoidObstructions(fixedSource, lookAt, fov);
     RebuildUpVector();
     up = (up + upOffset).Normalised();
     front = UnitCross(UnitCross(up, front), up);
+    fov = kDefaultFov;
 }
 
 void CCameraView::FixedLocationView(const CVector& point) {
