@@ -35,11 +35,11 @@ void SetVehicleTargetHeading(CAutomobile& car, float degrees) {
 }
 
 void SetVehicleMission20Target(CAutomobile& car, uint8_t speed, CVector point) {
-    car.FlyHeliTo(point, static_cast<int8_t>(speed));
+    car.SetMission20Target(static_cast<int8_t>(speed), point);
 }
 
 void SetVehicleGoToPointMission22(CAutomobile& car, CVector point, uint8_t speed) {
-    car.FlyPlaneTo(point, static_cast<int8_t>(speed));
+    car.SetMission22Target(static_cast<int8_t>(speed), point);
 }
 
 } // namespace

@@ -133,8 +133,8 @@ public:
     void SetTargetHeading(float heading) { targetHeading = heading; }
     void ClearTargetHeading() { targetHeading = kNoTargetHeading; }
     /// Both hand the aircraft to the computer and return `missionHeading`.
-    float FlyHeliTo(const CVector& point, int8_t speed);
-    float FlyPlaneTo(const CVector& point, int8_t speed);
+    float SetMission20Target(int8_t speed, const CVector& target);
+    float SetMission22Target(int8_t speed, const CVector& target);
 
     FlagSet<AutoFlag, 16> autoFlags{AutoFlag::CrushesVehicles}; ///< The car's own state word.
 

@@ -301,10 +301,10 @@ void CAutomobile::HootIfBlocked() {
     }
 }
 
-float CAutomobile::FlyHeliTo(const CVector& point, int8_t speed) {
-    return StartFlight(*this, eDrivingMission::HeliToPoint, point, speed, kPi);
+float CAutomobile::SetMission20Target(int8_t speed, const CVector& target) {
+    return StartFlight(*this, eDrivingMission::HeliToPoint, target, speed, kPi);
 }
 
-float CAutomobile::FlyPlaneTo(const CVector& point, int8_t speed) {
-    return StartFlight(*this, eDrivingMission::PlaneToPoint, point, speed, 0.0f);
+float CAutomobile::SetMission22Target(int8_t speed, const CVector& target) {
+    return StartFlight(*this, eDrivingMission::PlaneToPoint, target, speed, 0.0f);
 }
