@@ -278,7 +278,7 @@ void Thrust(CBoat& boat, const CVector& p, float immersion, float s, bool beache
     const bool drivenForward = boat.gasPedal > 0.0f && boat.status != EntityStatus::Player;
     if (drivenForward && boat.IsVisibleAndOnScreen() && (CFrameTimer::frameCounter & 1) != 0 &&
         (p - gCamera.GetPosition()).Length() < kSprayRange * gCamera.m_lodMultiplier) {
-        CVector velocity = thrust * (-0.04f * 3.5f / boat.mass);
+        CVector velocity = thrust * (-0.04f * 3.5f);
         velocity.z = 0.015f;
         Spray(p, velocity, colours, false);
     }
