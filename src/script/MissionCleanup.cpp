@@ -224,7 +224,6 @@ void CScriptEngine::ReleaseObject(CObject& object) {
     if (object.ownerKind == ObjectOwnerKind::System) {
         object.ownerKind = ObjectOwnerKind::Temporary;
         object.removalTime = CFrameTimer::gameTime + kReleasedObjectLifeMs;
-        object.colourSourceModel = CObject::kNoColourSource;
         object.objectFlags.Clear(ObjectFlag::UsesVehicleColours);
         ++CObject::numTemporaryObjects;
     }

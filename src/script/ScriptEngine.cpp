@@ -34,7 +34,6 @@ void ResetMissionState() {
     Engine::PedGroups.fill({});
     Engine::NextPedGroupId = 0;
     Engine::LastClaimedPed = kNoScriptHandle;
-    Engine::lastHintHelpKey = {};
     Engine::MissionRunning = false;
     Engine::AutoSavePending = false;
     Engine::SkipSubroutineCounter = 0;

@@ -30,11 +30,13 @@ CBuilding* FindNearestBuilding(int32_t model, const CVector& point, float radius
         }
     }
 
+    // Nothing farther than twice the radius; a later candidate must be strictly nearer.
     CBuilding* nearest = nullptr;
     float nearestDistance = 2.0f * radius;
     for (CEntity* candidate : std::span(found).first(count)) {
         const float distance = Distance(candidate->GetPosition(), point);
-        if (candidate->IsBuilding() && distance < nearestDistance) {
+        const bool nearer = nearest == nullptr ? distance <= nearestDistance : distance < nearestDistance;
+        if (candidate->IsBuilding() && nearer) {
             nearest = static_cast<CBuilding*>(candidate);
             nearestDistance = distance;
         }

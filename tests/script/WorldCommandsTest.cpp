@@ -4,6 +4,7 @@
 #include "peds/population/PedPopulation.h"
 #include "script/ScriptEngine.h"
 #include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/CarFixture.h"
 #include "support/ScriptRunner.h"
 #include "support/VectorMatchers.h"
@@ -205,8 +206,14 @@ TEST_F(WorldCommandsTest, CleanUpHandsTheMissionsEntitiesToTheWorld) {
     const int missionCars = CTrafficManager::numMissionCars;
     const int randomCars = CTrafficManager::numRandomCars;
     const int temporaryObjects = CObject::numTemporaryObjects;
+    // A released object keeps its paint and the hold on the model that it takes it from.
+    Thing()->SetColourSourceModel(Car()->modelIndex);
+    const int16_t paintHolds = CModelInfoStore::Get(Car()->modelIndex)->refCount;
 
     script.Step();
+    EXPECT_EQ(Thing()->colourSourceModel, Car()->modelIndex);
+    Thing()->SetColourSourceModel(CObject::kNoColourSource);
+    EXPECT_EQ(CModelInfoStore::Get(Car()->modelIndex)->refCount, paintHolds - 1);
     EXPECT_EQ(Ped()->createdBy, ePedCreationType::Random);
     EXPECT_EQ(Car()->creationType, eVehicleCreationType::Random);
     EXPECT_EQ(Thing()->ownerKind, ObjectOwnerKind::Temporary);
