@@ -39,7 +39,7 @@ constexpr float kDripRange = 25.0f;
 constexpr float kDripMaxPlayerSpeed = 0.05f;
 
 // How the minigun's barrels sit in the hand: radians about, and units along, the hand's axes.
-constexpr CVector kBarrelTilt = {0.078138396f, -0.51890385f, -0.018570304f};
+constexpr CVector kBarrelTilt = {-0.078138396f, 0.51890385f, 0.018570304f};
 constexpr CVector kBarrelOffset = {0.829f, -0.001f, 0.226f};
 
 void ScaleBone(CPed& ped, PedBodyPart part, const CVector& scale) {

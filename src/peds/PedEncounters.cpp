@@ -116,8 +116,8 @@ void CPed::EvadeVehicle(CEntity* entity, bool forced) {
     if (!dodge) {
         return;
     }
+    // Only the body is swung round: where the ped means to go stays as it was.
     heading = WrapRadiansClamped(dodge->heading);
-    targetHeading = heading;
     ClearLookAt();
     StopAiming();
     if (CPlayerPed* player = AsPlayer()) {

@@ -85,9 +85,14 @@ TEST_F(PedEncounters, AMindfulPedStepsAsideAndAnOfficerWhoDivesChargesTheDriver)
     walker->pedStats = &careful;
     CPed* officer = AddPed({-3.0f, 0.0f, 0.0f}, 0.0f, ePedType::Cop);
 
+    walker->targetHeading = 1.0f;
     walker->EvadeVehicle(car, true);
     EXPECT_EQ(walker->state, ePedState::EvasiveStep);
     EXPECT_NE(walker->FindAnim(AnimId::HandsUp), nullptr);
+    // Swung across the car's path, a quarter turn either way from its heading of 0; the heading it turns back to
+    // is not touched.
+    EXPECT_NEAR(std::abs(walker->heading), kHalfPi, 1e-4f);
+    EXPECT_FLOAT_EQ(walker->targetHeading, 1.0f);
     // Told again while its hands are still up, it only turns.
     walker->heading = 0.0f;
     walker->EvadeVehicle(car, true);

@@ -144,4 +144,22 @@ TEST_F(PedGroupsAndRoutes, FleeingFromAPedThatIsGoneEndsTheOrder) {
     }
 }
 
+TEST_F(PedGroupsAndRoutes, AFormationPlaceLiesAtOneOfTwoDistancesFromTheLeader) {
+    CPed* leader = AddPed({10.0f, 20.0f, 0.0f}, 0.0f);
+    CPed* follower = AddPed({0.0f, 0.0f, 0.0f});
+    follower->objective.ped = leader;
+    follower->objective.formationSlot = FormationSlot::BehindRight;
+    bool near = false;
+    bool far = false;
+    for (int i = 0; i < 64; ++i) {
+        // Behind and to the right of a leader facing +y: (d, -d) with d either 1.75 or 1.75 + 0.4375.
+        const CVector place = follower->GetFormationPosition() - leader->GetPosition();
+        ASSERT_FLOAT_EQ(place.x, -place.y);
+        ASSERT_TRUE(place.x == 1.75f || place.x == 2.1875f) << place.x;
+        near |= place.x == 1.75f;
+        far |= place.x == 2.1875f;
+    }
+    EXPECT_TRUE(near && far);
+}
+
 } // namespace

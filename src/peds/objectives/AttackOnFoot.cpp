@@ -359,8 +359,9 @@ float CloseInDistance(const CPed& attacker, float third) {
 
 /// False when the attacker has ducked, which ends its frame.
 bool HoldOrCloseIn(CPed& attacker, CPed& target, float distance, float third) {
+    // Only the stand-and-shoot order goes; its companion bit is left for the approach to settle.
     if (target.ground.entity == nullptr) {
-        attacker.pedFlags.Clear({PedFlag::FiresFromSpot, PedFlag::HoldsFireOnSpot});
+        attacker.pedFlags.Clear(PedFlag::FiresFromSpot);
     }
     if (IsAnyOf(attacker.state, ePedState::Attack, ePedState::Fight)) {
         return true;

@@ -338,6 +338,7 @@ CVector CPed::GetFormationPosition() {
     if (boss == nullptr) {
         return GetPosition();
     }
-    const float d = kFormationBase + kFormationSpread * Random_Float();
+    // One of two distances, drawn afresh each time.
+    const float d = kFormationBase + kFormationSpread * static_cast<float>(Random_Scaled(2));
     return boss->GetPosition() + boss->matrix.RotateVector(FormationOffset(objective.formationSlot, d));
 }
