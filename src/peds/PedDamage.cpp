@@ -43,11 +43,10 @@ struct DeathAnim {
     bool headShot = false;
 };
 
+/// The kinds that the bullet rules cover; the second pistol is not among them.
 bool IsGun(WeaponType type) {
-    // The second pistol is a gun too, so bullet-proof peds shrug it off as well.
-    return type == WeaponType::Colt45 || type == WeaponType::Python ||
-           (type >= WeaponType::Shotgun && type <= WeaponType::LaserScope) || type == WeaponType::M60 ||
-           type == WeaponType::Minigun || type == WeaponType::DriveBy;
+    return type == WeaponType::Colt45 || (type >= WeaponType::Shotgun && type <= WeaponType::LaserScope) ||
+           type == WeaponType::M60 || type == WeaponType::Minigun || type == WeaponType::DriveBy;
 }
 
 bool IsHeavyRifle(WeaponType type) {

@@ -199,10 +199,11 @@ void CPed::AttackAnimFinishedCB(CAnimAssoc* assoc, void* data) {
     if (ped.state == ePedState::Attack && assoc != nullptr && FollowUpInAttack(ped, *assoc)) {
         return;
     }
+    // Crouched first: a gun raised again from the duck blends over the crouch, not under it.
+    CrouchAfterDuckedFire(ped, assoc);
     if (!ped.pedFlags.Test(PedFlag::KeepAttacking)) {
         ped.FinishAttack();
     }
-    CrouchAfterDuckedFire(ped, assoc);
 }
 
 void CPed::AttackLoopAnimFinishedCB(CAnimAssoc* assoc, void* data) {

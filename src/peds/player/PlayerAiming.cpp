@@ -138,7 +138,10 @@ void CPlayerPed::FaceTarget() {
     if (target == nullptr) {
         return;
     }
-    targeting.aimPoint = target->IsPed() ? target->AsPed()->GetBonePosition(PedBodyPart::Torso) : target->GetPosition();
+    targeting.aimPoint = target->GetPosition();
+    if (target->IsPed()) {
+        target->AsPed()->GetBodyPartPosition(targeting.aimPoint, PedBodyPart::Torso);
+    }
     if (!targeting.freeAim) {
         CTargetMarker::Set(targeting.aimPoint, kLockedColour, target, kMarkerSize);
     }

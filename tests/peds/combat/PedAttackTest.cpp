@@ -2,6 +2,8 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "gameplay/weapons/WeaponData.h"
+#include "peds/player/PlayerInfo.h"
+#include "peds/player/PlayerPed.h"
 #include "streaming/anim/AnimAssoc.h"
 #include "streaming/anim/AnimStore.h"
 #include "support/PedAnimations.h"
@@ -208,4 +210,30 @@ TEST_F(PedAttack, AGunmanWhoseMuzzleIsInAWallHoldsFireAndTriesAgainLater) {
     EXPECT_EQ(shooter->state, before) << "not before its time";
 }
 
+TEST_F(PedAttack, AShotFromTheDuckEndsCrouchedAndTheGunIsRaisedAgainOverTheCrouch) {
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Colt45)].flags.Set(WeaponFlag::FiresCrouched);
+    CWeaponData::Load(&tables);
+    test::PedAnimations::Load(std::string(CAnimStore::GetGroupFileName(AnimGroupId::Colt45)));
+    GetCurrentPlayerInfo().Reset();
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {5.0f, 0.0f, 0.0f});
+    player->AddWeapon(WeaponType::Colt45, 30);
+    player->SelectWeaponSlot(kHandgunSlot);
+    CPed* target = AddPed({5.0f, 10.0f, 0.0f});
+    player->pedFlags.Set({PedFlag::Ducking, PedFlag::GunRaised});
+    player->look.entity = target;
+    player->state = ePedState::Attack;
+    CAnimAssoc* shot = player->BlendAnim(AnimId::WeaponCrouchFire, kInstantBlend, AnimGroupId::Colt45);
+    ASSERT_NE(shot, nullptr);
+
+    CPed::AttackAnimFinishedCB(shot, player);
+    EXPECT_EQ(player->state, ePedState::AimGun);
+    // The crouch comes first and the aim from the duck blends in over it; the other way round the crouch would
+    // fade the aim out again.
+    const CAnimAssoc* aim = player->FindAnim(AnimId::WeaponCrouchFire);
+    ASSERT_NE(aim, nullptr);
+    EXPECT_GT(aim->blendDelta, 0.0f);
+    const CAnimAssoc* crouch = player->FindAnim(AnimId::WeaponCrouch);
+    ASSERT_NE(crouch, nullptr);
+    EXPECT_LT(crouch->blendDelta, 0.0f);
+}
 } // namespace

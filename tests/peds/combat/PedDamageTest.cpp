@@ -59,15 +59,21 @@ TEST_F(PedDamage, ALimbShotOffIsRecordedButLeavesThePedRevivable) {
     EXPECT_FALSE(ped->pedFlags.Test(PedFlag::HeadRemoved));
 }
 
-TEST_F(PedDamage, BulletProofPedsShrugOffEveryGunIncludingTheSecondPistol) {
+TEST_F(PedDamage, BulletProofPedsShrugOffTheBulletKindsButNotTheSecondPistolOrAClub) {
     ped->flags.Set(EntityFlag::BulletProof);
-    for (const WeaponType gun :
-         {WeaponType::Colt45, WeaponType::Python, WeaponType::Shotgun, WeaponType::M60, WeaponType::DriveBy}) {
+    for (const WeaponType gun : {WeaponType::Colt45, WeaponType::Shotgun, WeaponType::LaserScope, WeaponType::M60,
+                                 WeaponType::Minigun, WeaponType::DriveBy}) {
         EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, gun, HitPart::Torso, HitQuadrant::Front, 50.0f));
         EXPECT_EQ(ped->health, 100.0f) << static_cast<int>(gun);
     }
-    EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, WeaponType::BaseballBat, HitPart::Torso, HitQuadrant::Front, 50.0f));
+    // The second pistol falls under no kind's rules: it hurts, and a killing shot plays the plain fall.
+    EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, WeaponType::Python, HitPart::Torso, HitQuadrant::Front, 30.0f));
+    EXPECT_EQ(ped->health, 70.0f);
+    EXPECT_FALSE(ped->ApplyWeaponDamage(nullptr, WeaponType::BaseballBat, HitPart::Torso, HitQuadrant::Front, 20.0f));
     EXPECT_EQ(ped->health, 50.0f);
+    EXPECT_TRUE(ped->ApplyWeaponDamage(nullptr, WeaponType::Python, HitPart::Head, HitQuadrant::Front, 60.0f));
+    EXPECT_NE(ped->FindAnim(AnimId::KoShotFront), nullptr);
+    EXPECT_EQ(ped->injuries.removedPart, PedBodyPart::None);
 }
 
 TEST_F(PedDamage, AKnockedDownPedIsStillImmuneToItsKind) {
