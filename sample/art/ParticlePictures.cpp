@@ -93,7 +93,8 @@ Ink Splat(CVector2D p, int frame) {
 Ink Splash(CVector2D p, int frame) {
     const float radius = 0.35f + 0.12f * static_cast<float>(frame);
     const float ring = Saturate(1.0f - 6.0f * std::abs(p.Length() - radius));
-    const float droplets = Noise(p, 10, 60 + frame) > 0.7f ? 0.8f : 0.0f;
+    // Soft-edged, so that the drops do not show as the squares of the noise's grid.
+    const float droplets = 0.8f * Saturate((Noise(p, 10, 60 + frame) - 0.65f) * 5.0f);
     return {Saturate(ring * (0.5f + Noise(p, 8, 61)) + droplets * Round(p, radius + 0.3f)), {0.9f, 0.95f, 1.0f}};
 }
 
@@ -189,6 +190,7 @@ struct Picture {
     int firstNumber = 1;
     int digits = 1; ///< Of the frame number that follows the name, padded with zeros.
     Painter paint = nullptr;
+    bool light = false; ///< Colour scaled by cover, black where bare, for pictures that one/one blending also draws.
 };
 
 constexpr Picture kPictures[] = {
@@ -201,20 +203,23 @@ constexpr Picture kPictures[] = {
     {"letter", 1, 0, 1, Paper},         {"raindrip64", 1, 0, 1, Drop},       {"raindripb64", 1, 0, 1, Drop},
     {"raindrip64_d", 1, 0, 1, Drop},    {"particleskid", 1, 0, 1, Skid},     {"splash_up", 2, 1, 1, SplashUp},
     {"waterspray", 3, 1, 1, Spray},     {"gunflash", 4, 1, 1, Flash},        {"birdf_", 4, 1, 2, Bird},
-    {"cardebris_", 4, 1, 2, Debris},    {"carsplash_", 4, 1, 2, Splash},     {"smoke", 5, 1, 1, Smoke},
+    {"cardebris_", 4, 1, 2, Debris},    {"carsplash_", 4, 1, 2, Splash},     {"smoke", 5, 1, 1, Smoke, true},
     {"rubber", 5, 1, 1, Rubber},        {"splash", 5, 1, 1, Splash},         {"explo", 6, 1, 2, Explosion},
     {"boats_", 8, 1, 2, Boat},          {"gameleaf02_64", 1, 0, 1, DryLeaf}, {"newspaper01_64", 1, 0, 1, Paper},
     {"newspaper02_64", 1, 0, 1, Paper}, {"glass_envmap", 1, 0, 1, GlassSky},
 };
 
-Image Paint(Painter paint, int frame) {
+/// Every particle system blends by source alpha, so a picture keeps its own colour and the cover goes in alpha alone:
+/// colour scaled by cover as well would weigh the fringes by the square of their cover and darken what they cross.
+/// The light glows add the last smoke frame one to one, so its run is black where it is bare.
+Image Paint(const Picture& picture, int frame) {
     const auto coordinate = [](int pixel) {
         return static_cast<float>(2 * pixel + 1) / static_cast<float>(kPictureSize) - 1.0f;
     };
     return Image::Generate(kPictureSize, kPictureSize, [&](int x, int y) {
-        const Ink ink = paint({coordinate(x), coordinate(y)}, frame);
-        const auto channel = [&ink](float tint) { return SaturatingCast<uint8_t>(tint * ink.cover * 255.0f); };
-        // Light and cover alike, so that a picture serves additive and blended systems.
+        const Ink ink = picture.paint({coordinate(x), coordinate(y)}, frame);
+        const float scale = picture.light ? ink.cover : 1.0f;
+        const auto channel = [scale](float tint) { return SaturatingCast<uint8_t>(tint * scale * 255.0f); };
         return RgbaColour(channel(ink.tint.x), channel(ink.tint.y), channel(ink.tint.z),
                           SaturatingCast<uint8_t>(ink.cover * 255.0f));
     });
@@ -235,8 +240,7 @@ void AddParticlePictures(Bundle& bundle, std::vector<TextureName>& names) {
     for (const Picture& picture : kPictures) {
         for (int frame = 0; frame < picture.frames; ++frame) {
             names.push_back({FrameName(picture, frame)});
-            bundle.AddFile("Textures_Shared/particle/" + names.back().name + ".png",
-                           WritePng(Paint(picture.paint, frame)));
+            bundle.AddFile("Textures_Shared/particle/" + names.back().name + ".png", WritePng(Paint(picture, frame)));
         }
     }
     bundle.AddFile("Data/PARTICLE.CFG", bundle.ReadSource("sample/data/particle.cfg"));

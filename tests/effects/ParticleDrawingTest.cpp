@@ -82,3 +82,59 @@ TEST_F(ParticleDrawing, FireSmokeAndSplashesShowInTheirOwnColours) {
     EXPECT_GE(splash[2], splash[0]);
     EXPECT_GT(splash[0], empty[0] + 25);
 }
+
+// The water's splashes take their colour from the light of the hour (a car's entry splash, a swimmer's ripples), so in
+// a dim light that colour is dark; drawn over the water it may only add a glint, never a dark ring.
+TEST_F(ParticleDrawing, SplashesInADimLightNeverDarkenTheWaterUnderThem) {
+    struct Case {
+        eParticleType type;
+        RgbaColour colour;
+    };
+    const Case cases[] = {
+        {eParticleType::WaterSplash, {27, 28, 38, 160}}, // A car's entry splash at night.
+        {eParticleType::WaterRipple, {36, 37, 48, 72}},  // A swimmer's ripple at night.
+    };
+    Draw();
+    const Desktop::Pixel empty = screen.PixelOf({0.0f, 8.0f, 2.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        CParticleInstance* particle =
+            CParticlePool::AddParticleFull(c.type, {0.0f, 8.0f, 2.0f}, {}, c.colour, {.size = 1.0f});
+        ASSERT_NE(particle, nullptr);
+        const CVector at = particle->position;
+        Draw();
+        int brighter = 0;
+        // Across the picture: its middle, the ring of the first frame and its fringes.
+        for (const float dx : {-0.5f, -0.35f, -0.2f, 0.0f, 0.2f, 0.35f, 0.5f}) {
+            const Desktop::Pixel pixel = screen.PixelOf(at + CVector(dx, 0.0f, 0.0f));
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_GE(int{pixel[channel]}, int{empty[channel]}) << "at " << dx << ", channel " << channel;
+            }
+            brighter += pixel[2] > empty[2] ? 1 : 0;
+        }
+        EXPECT_GT(brighter, 0) << "the splash shows";
+        CParticlePool::Reset();
+        CParticlePool::AssignTextures();
+    }
+}
+
+// A white puff over the dark blue background: the blue that it hides gives its opacity a, and where it thins out it
+// must still add white in that share, 255 a of red, not less, or its fringes darken what they cross.
+TEST_F(ParticleDrawing, APuffAddsItsColourInTheShareOfItsCoverToTheFringe) {
+    constexpr float kBackgroundBlue = 64.0f;
+    const CParticleInstance* particle = CParticlePool::AddParticleFull(eParticleType::TyreSmoke, {0.0f, 8.0f, 2.0f}, {},
+                                                                       {255, 255, 255, 196}, {.size = 1.0f});
+    ASSERT_NE(particle, nullptr);
+    const CVector at = particle->position;
+    Draw();
+    int fringes = 0;
+    for (float dx = -1.2f; dx <= 1.2f; dx += 0.05f) {
+        const Desktop::Pixel pixel = screen.PixelOf(at + CVector(dx, 0.0f, 0.0f));
+        const float share = (static_cast<float>(pixel[2]) - kBackgroundBlue) / (255.0f - kBackgroundBlue);
+        if (share > 0.1f && share < 0.6f) {
+            ++fringes;
+            EXPECT_NEAR(pixel[0], 255.0f * share, 8.0f) << "at " << dx;
+        }
+    }
+    EXPECT_GT(fringes, 2);
+}
