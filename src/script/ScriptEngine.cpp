@@ -34,7 +34,7 @@ void ResetMissionState() {
     Engine::PedGroups.fill({});
     Engine::NextPedGroupId = 0;
     Engine::LastClaimedPed = kNoScriptHandle;
-    Engine::lastHintHelpKey = {};
+    Engine::lastHintHelpText = {};
     Engine::MissionRunning = false;
     Engine::AutoSavePending = false;
     Engine::SkipSubroutineCounter = 0;
