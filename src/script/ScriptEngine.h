@@ -186,8 +186,9 @@ public:
     static inline std::array<ScriptSprite, 16> ScriptSprites;
     static inline uint16_t spriteRecordCount = 0;
     static inline ScriptTextClearing textClearing = ScriptTextClearing::Never;
-    /// The key that the help box with the touch hints last showed; a new one is announced with a sound.
-    static inline std::array<char, ScriptFormat::kTextSize> lastHintHelpKey = {};
+    /// The text that the help box with the touch hints last showed, cut to a record's length; a new one is announced
+    /// with a sound.
+    static inline decltype(CScriptTextRecord::text) lastHintHelpText = {};
     static inline std::forward_list<ScriptCorona> ScriptCoronas;
     static inline int32_t NextCoronaId = 0; ///< Of the next script corona; never reset, not even by a new game.
     static inline std::array<ScriptSphere, 16> ScriptSpheres;

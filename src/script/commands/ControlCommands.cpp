@@ -26,10 +26,13 @@ void LowerAtOnce(DelayedSelectionFlag& flag) {
 /// Takes the script's choices off the touch controls.
 void EndSelections(const CScriptThread& thread) {
     gFrontEnd.buySelection.lowerTimer = kSelectionLingerSeconds;
-    if (DelayedSelectionFlag& confirm = gFrontEnd.firstConfirmSelection; confirm.raised && gTouchControls != nullptr) {
+    // Without touch controls no group is shown, so a raised choice goes at once.
+    if (DelayedSelectionFlag& confirm = gFrontEnd.firstConfirmSelection; confirm.raised) {
         if (EqualsIgnoreCase(thread.GetName(), kOpenChoiceThread)) {
-            gTouchControls->SetGroup(eTouchGroup::OnFoot);
-        } else if (gTouchControls->group != eTouchGroup::None) {
+            if (gTouchControls != nullptr) {
+                gTouchControls->SetGroup(eTouchGroup::OnFoot);
+            }
+        } else if (gTouchControls != nullptr && gTouchControls->group != eTouchGroup::None) {
             confirm.lowerTimer = kSelectionLingerSeconds;
         } else {
             LowerAtOnce(confirm);

@@ -39,9 +39,10 @@ void AddGarageCommands(ScriptCommandTable& table) {
     table.Add(870, "CloseGarage", CGarageSystem::Close);
     table.Add(949, "IsGarageOpen", CGarageSystem::IsOpen);
     table.Add(950, "IsGarageClosed", CGarageSystem::IsClosed);
-    table.Add(960, "LowerGarageDoorLimit", CGarageSystem::SetSwingDoor);
+    // The script gives the garage's index in the low 16 bits.
+    table.Add(960, "LowerGarageDoorLimit", [](uint16_t garage) { CGarageSystem::SetSwingDoor(garage); });
     table.Add(985, "IsGarageVehicleCollected", CGarageSystem::HasCollectedModel);
-    table.Add(991, "SetGarageIgnorePlayer", CGarageSystem::SetIgnorePlayer);
+    table.Add(991, "SetGarageIgnorePlayer", [](uint16_t garage) { CGarageSystem::SetIgnorePlayer(garage); });
     table.Add(1063, "IsVehicleInGarageArea",
               [](int32_t garage, CVehicle& vehicle) { return CGarageSystem::IsVehicleInside(garage, vehicle); });
     table.Add(334, "IsLastGarageVehicle", CGarageSystem::IsCrushedCar);

@@ -84,13 +84,18 @@ void PrintHelpWithHint(ScriptText key) {
     }
     const bool controller = touch != nullptr && touch->controllerInUse;
     const std::string shown(controller ? touch->ControllerHelpKey(key) : key.View());
-    CHudRenderer::SetHelpMessage(CText::LookupGlobal(shown), false, true);
+    const TextChar* text = CText::LookupGlobal(shown);
+    CHudRenderer::SetHelpMessage(text, false, true);
 
-    std::array<char, ScriptFormat::kTextSize> kept = {};
-    std::copy_n(shown.begin(), std::min(shown.size(), kept.size()), kept.begin());
-    if (kept != CScriptEngine::lastHintHelpKey) {
+    // The words are compared, not the keys: two keys with the same words make no new announcement.
+    auto& kept = CScriptEngine::lastHintHelpText;
+    decltype(CScriptEngine::lastHintHelpText) now = {};
+    for (size_t i = 0; text != nullptr && text[i] != 0 && i < now.size(); ++i) {
+        now[i] = text[i];
+    }
+    if (now != kept) {
         CSoundFrontEnd::PlayFrontEndSound(eSoundEvent::HudNotice);
-        CScriptEngine::lastHintHelpKey = kept;
+        kept = now;
     }
 }
 

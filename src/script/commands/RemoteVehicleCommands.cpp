@@ -12,12 +12,13 @@
 
 namespace {
 
-/// The vehicle goes to the current player whatever the operand says. A model that cannot be built now gives none.
-void GivePlayerRemoteVehicle(int32_t, GroundPoint point, float heading, int32_t model) {
+/// The vehicle goes to the current player whatever the operand says. A model that cannot be built now gives none; the
+/// model is the operand's low 16 bits.
+void GivePlayerRemoteVehicle(int32_t, GroundPoint point, float heading, int16_t model) {
     if (!CVehicle::CanBeBuilt(model) || !IsModelReady(model)) {
         return;
     }
-    CRemoteVehicle::GivePlayer(static_cast<int16_t>(model), point, DegToRad(heading));
+    CRemoteVehicle::GivePlayer(model, point, DegToRad(heading));
 }
 
 void GetPlayerRemoteVehicle(CPlayerInfo& player, int32_t& result) {
