@@ -177,7 +177,9 @@ CVector CSceneLights::ClampLightDirection(const CVector& direction) {
     if (std::acos(std::clamp(-direction.z, -1.0f, 1.0f)) <= kLowestLight) {
         return direction;
     }
-    return {direction.XY().Normalised() * std::sin(kLowestLight), -std::cos(kLowestLight)};
+    // A rotation back towards straight down: the heading and the length stay.
+    const float length = direction.Length();
+    return {direction.XY().Normalised() * (std::sin(kLowestLight) * length), -std::cos(kLowestLight) * length};
 }
 
 void CSceneLights::SetupElementLighting(const SceneElement* element) {
