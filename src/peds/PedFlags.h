@@ -20,7 +20,7 @@ enum class PedFlag : uint8_t {
     Hurrying = 13,                        ///< Runs to the point it seeks.
     WallContact = 14,                     ///< Touched a wall this frame.
     DoorBlocked = 15,                     ///< The vehicle door it wants is taken.
-    CloseToDoor = 16,                     ///< On the last step to a vehicle door.
+    CloseToDoor = 16,                     ///< On the last step to a vehicle door; short of it, a still ped runs.
     ReactsToThreats = 17,                 ///< Answers threats and vehicles in spite of an objective or a mission.
     DrawnInVehicle = 18,                  ///< Clear for riders hidden inside a bus.
     LinedUpWithVehicle = 19,              ///< Placed by its door animation rather than by its seat.

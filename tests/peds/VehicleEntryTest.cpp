@@ -457,6 +457,26 @@ TEST_F(VehicleEntry, AnEntryAbortedInAnyPhaseFreesTheDoorForTheNextPed) {
     EXPECT_TRUE(car->IsDriver(next));
 }
 
+TEST_F(VehicleEntry, AStillPedIsSentRunningForTheCarUnlessItIsOnTheLastStepToItsDoor) {
+    struct Case {
+        bool onLastStep;
+        bool doorTaken;
+        ePedGait after;
+    };
+    for (const Case& row : {Case{false, false, ePedGait::Run}, Case{false, true, ePedGait::Run},
+                            Case{true, false, ePedGait::Still}, Case{true, true, ePedGait::Still}}) {
+        CPed* ped = SendDriver(-4.0f);
+        ped->RunObjective();
+        ASSERT_EQ(ped->state, ePedState::GoToVehicle);
+        ped->SetGait(ePedGait::Still);
+        ped->pedFlags.Set(PedFlag::CloseToDoor, row.onLastStep);
+        ped->pedFlags.Set(PedFlag::DoorBlocked, row.doorTaken);
+        ped->RunObjective();
+        EXPECT_EQ(ped->gait, row.after) << row.onLastStep << row.doorTaken;
+        delete ped;
+    }
+}
+
 TEST_F(VehicleEntry, FullSteeringPoseAtSixTenthsOfARadian) {
     CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
     player->SetObjectiveWithTarget(ePedObjective::EnterAsDriver, car);

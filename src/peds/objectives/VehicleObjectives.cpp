@@ -177,7 +177,7 @@ bool ApproachVehicle(CPed& ped, CVehicle& vehicle, const CVector& toTarget) {
     } else {
         ped.SetEnteringVehicle(&vehicle, eVehicleDoorId::None);
     }
-    if (ped.gait == ePedGait::Still && !ped.pedFlags.Test(PedFlag::DoorBlocked)) {
+    if (ped.gait == ePedGait::Still && !ped.pedFlags.Test(PedFlag::CloseToDoor)) {
         ped.SetGait(ePedGait::Run);
     }
     CheckVehicleIsWithinReach(ped, vehicle, Distance(vehicle.GetPosition(), ped.GetPosition()));
