@@ -49,11 +49,11 @@ WAD_SCRAMBLE_KEY = (0x5C, 0xB3)
 WAD_INTEGRITY_CONSTANT = 0x48A1DE27
 CRC_FULL = 0xFFFFFFFF
 
-# Start-up notices that tell how the machine is set up and how the account service's first screen loads; they are
-# no faults.
+# Start-up notices that tell how the machine is set up, which language it prefers and how the account service's first
+# screen loads; they are no faults.
 NOTICES = re.compile(
     r"^(\*NOT\* RETINA DISPLAY|Desktop keyring: .*|WARNING: halHttpInit not implemented\.|used: \d+ free: \d+ total: \d+"
-    r"| *(Entered|Exited) Source/Tavira/.*|language:[a-z]* locale:[A-Za-z]*|Create spinner)$")
+    r"| *(Entered|Exited) Source/Tavira/.*|language:[a-z]* locale:[A-Za-z]*|Create spinner|LANGUAGE .{0,2})$")
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer")
 # The software GL driver and the font configuration library keep blocks that they free only in calls the game does not
 # make at exit; the game's own leaks still count.

@@ -1,5 +1,6 @@
 #include "host/Language.h"
 
+#include "base/Log.h"
 #include "desktop/System.h"
 #include "frontend/menus/Options.h"
 #include "frontend/text/Text.h"
@@ -40,7 +41,10 @@ const LanguageRow* FindLanguage(std::string_view code) {
 }
 
 LanguageRow FindPreferredLanguage() {
-    const LanguageRow* row = FindLanguage(Desktop::GetPreferredLanguage());
+    const std::string preferred = Desktop::GetPreferredLanguage();
+    const std::string_view code = std::string_view(preferred).substr(0, 2);
+    LogError("LANGUAGE %.*s", static_cast<int>(code.size()), code.data());
+    const LanguageRow* row = FindLanguage(code);
     return row != nullptr ? *row : LanguageRow();
 }
 

@@ -135,7 +135,7 @@ void CTrafficManager::RememberPlayerVehicle(CVehicle* vehicle) {
 }
 
 void CTrafficManager::ForgetPlayerVehicle(CVehicle* vehicle) {
-    for (CVehicle*& entry : recentVehicles) {
+    for (WatchedPtr<CVehicle>& entry : recentVehicles) {
         if (entry == vehicle) {
             entry = nullptr;
         }
@@ -143,10 +143,14 @@ void CTrafficManager::ForgetPlayerVehicle(CVehicle* vehicle) {
 }
 
 void CTrafficManager::ClearRecentPlayerVehicles() {
-    recentVehicles.fill(nullptr);
+    for (WatchedPtr<CVehicle>& entry : recentVehicles) {
+        entry = nullptr;
+    }
     recentVehicleTimes.fill(0);
 }
 
 bool CTrafficManager::IsRecentPlayerVehicle(const CVehicle* vehicle) {
-    return vehicle != nullptr && std::ranges::find(recentVehicles, vehicle) != recentVehicles.end();
+    return vehicle != nullptr && std::ranges::any_of(recentVehicles, [vehicle](const WatchedPtr<CVehicle>& entry) {
+               return entry.Get() == vehicle;
+           });
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/Vector.h"
+#include "world/PointerWatch.h"
 
 class CVehicle;
 struct CPopulationInfo;
@@ -122,7 +123,8 @@ public:
     static inline float densityMultiplier = 1.0f;       ///< Set by the script and the cutscenes.
     static inline bool emergencyServicesEnabled = true; ///< The script switches it.
 
-    /// The vehicles that the player used last, and when, in game ms.
-    static inline std::array<CVehicle*, kNumRecentVehicles> recentVehicles{};
+    /// The vehicles that the player used last, and when, in game ms. A destroyed one drops out by itself, so that a
+    /// later vehicle in its place is not taken for it.
+    static inline std::array<WatchedPtr<CVehicle>, kNumRecentVehicles> recentVehicles{};
     static inline std::array<uint32_t, kNumRecentVehicles> recentVehicleTimes{};
 };

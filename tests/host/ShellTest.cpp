@@ -290,12 +290,15 @@ TEST(Shell, LoadsTheTextsOfThePreferredLanguageOrEnglish) {
     const test::GameFixture game;
     const std::pair<const char*, std::u16string_view> cases[] = {
         {"de", u"Der Anfang"}, {"pt-BR", u"The Beginning"}, {"es-MX", u"El comienzo"}, {"ko", u"The Beginning"}};
+    const LogCapture log;
     for (const auto& [code, title] : cases) {
         Desktop::OverridePreferredLanguage(code);
         Game_DetectLanguage();
         EXPECT_TRUE(CText::LookupGlobal("ITBEG") == title) << code;
     }
     EXPECT_EQ(System_GetLanguageCode(), SystemLanguage::Korean);
+    // Each look at the preferred language names its first two letters.
+    EXPECT_THAT(log.lines, ElementsAre("LANGUAGE de", "LANGUAGE pt", "LANGUAGE es", "LANGUAGE ko", "LANGUAGE ko"));
 }
 
 TEST(Shell, TheLinkAnswerIsReadFromItsWordsSuccessFirst) {

@@ -25,9 +25,10 @@ function(play_replay run)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "The ${run} run ended with ${status}:\n${errors}")
     endif()
-    # The account service's start-up notices tell how the machine is set up and how its first screen loads; they are
-    # no faults.
-    string(REGEX REPLACE "(\\*NOT\\* RETINA DISPLAY|Desktop keyring: [^\n]*)\n" "" errors "${errors}")
+    # The start-up notices of the account service and of the language choice tell how the machine is set up and how
+    # the first screen loads; they are no faults.
+    string(REGEX REPLACE "(\\*NOT\\* RETINA DISPLAY|Desktop keyring: [^\n]*|LANGUAGE [^\n]?[^\n]?)\n" "" errors
+                         "${errors}")
     string(REGEX REPLACE "(WARNING: halHttpInit not implemented\\.|used: [0-9]+ free: [0-9]+ total: [0-9]+)\n" ""
                          errors "${errors}")
     string(REGEX REPLACE "( *(Entered|Exited) Source/Tavira/[^\n]*|language:[a-z]* locale:[A-Za-z]*|Create spinner)\n"

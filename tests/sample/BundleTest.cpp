@@ -117,9 +117,11 @@ TEST(SampleBundleThread, TheGameLoadsAndPlaysItWithoutALoggedLine) {
         game.StartNewGame();
         game.Step(5 * test::GameFixture::kFramesPerSecond);
     }
-    // Without a session bus the keyring says once that it keeps its values in memory; that is the machine, not the
-    // bundle.
-    std::erase_if(log.lines, [](const std::string& line) { return line.starts_with("Desktop keyring: "); });
+    // Without a session bus the keyring says once that it keeps its values in memory, and the start names the preferred
+    // language; that is the machine, not the bundle.
+    std::erase_if(log.lines, [](const std::string& line) {
+        return line.starts_with("Desktop keyring: ") || line.starts_with("LANGUAGE ");
+    });
     EXPECT_THAT(log.lines, testing::IsEmpty());
 }
 

@@ -67,6 +67,22 @@ TEST_F(TrafficRemovalTest, TheThirdVehicleReplacesTheOneUsedLongerAgo) {
     EXPECT_FALSE(CTrafficManager::IsRecentPlayerVehicle(nullptr));
 }
 
+TEST_F(TrafficRemovalTest, ADestroyedRecentVehicleIsForgottenAndTheCarTakingItsSlotIsNotRecent) {
+    CAutomobile* used = AddRandomCar({10, 0, 1});
+    CTrafficManager::RememberPlayerVehicle(used);
+    const int slot = CPools::VehiclePool->GetIndex(used);
+    CWorldGrid::RemoveEntity(used);
+    delete used;
+    // Once its search wraps round, the pool hands the freed slot, and so the same address, to a later car.
+    CAutomobile* next = nullptr;
+    for (int made = 0; made < CPools::VehiclePool->GetCapacity() && CPools::VehiclePool->GetIndex(next) != slot;
+         ++made) {
+        next = AddRandomCar({10, 0, 1});
+    }
+    ASSERT_EQ(CPools::VehiclePool->GetIndex(next), slot);
+    EXPECT_FALSE(CTrafficManager::IsRecentPlayerVehicle(next));
+}
+
 TEST_F(TrafficRemovalTest, ANearlyFullPoolLosesItsFarthestRemovableCar) {
     const int capacity = CPools::VehiclePool->GetCapacity();
     const int leaveFree = 8;
