@@ -323,6 +323,29 @@ TEST_F(Bike, OnlyAHardEnoughCrashThrowsTheRiderOff) {
     }
 }
 
+TEST_F(Bike, ACrashThrowsThePassengerOffToTheSameSideAsTheDriver) {
+    // Hit head-on, the driver is struck from the front and falls back (`KO_skid_back`). The passenger goes the same
+    // way, whatever its own heading says: turned round, it would count the blow as one from behind.
+    CBike* bike = AddBike(EntityStatus::Physics, false);
+    CPed* driver = AddPed({0.0f, 0.0f, 0.0f}, 0.0f);
+    CPed* passenger = AddPed({0.0f, -0.4f, 0.0f}, kPi);
+    bike->SetDriver(driver);
+    ASSERT_TRUE(bike->SeatPassenger(passenger, 0));
+    for (CPed* rider : {driver, passenger}) {
+        rider->vehicle = bike;
+        rider->state = ePedState::InVehicle;
+    }
+    passenger->heading = kPi;
+    bike->damageImpulse = 200.0f;
+    bike->damageNormal = {0.0f, -1.0f, 0.0f};
+    bike->ApplyCollisionDamage(0.0f);
+    for (CPed* rider : {driver, passenger}) {
+        EXPECT_EQ(rider->vehicle, nullptr);
+        EXPECT_NE(rider->FindAnim(AnimId::KoSkidBack), nullptr);
+        EXPECT_EQ(rider->FindAnim(AnimId::KoSkidFront), nullptr);
+    }
+}
+
 TEST_F(Bike, AMovingTrainBlowsUpARiderlessBike) {
     DefineCar(FixedModel::Train);
     CBike* bike = AddBike(EntityStatus::Abandoned, true);

@@ -5,7 +5,6 @@
 #include "audio/SoundFrontEnd.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "control/camera/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,7 +223,6 @@ bool CGarageSystem::LoadCars(ByteReader& in) {
     }
     messageStart = messageEnd = 0;
     playerInGarage = false;
-    gCamera.m_garage = nullptr;
     if (garageSound == kNoSound) {
         garageSound = CSoundFrontEnd::CreateEntity(eAudioEntityType::Garages);
         if (garageSound >= 0) {

@@ -69,11 +69,11 @@ float ThrowForce(const CBike& bike, float damage) {
                      1.5f * std::min(up, 0.0f));
 }
 
-void HurtAndThrow(CBike& bike, CPed* ped, float force) {
+/// The passenger goes the way the driver does: the side is the driver's.
+void HurtAndThrow(CBike& bike, CPed* ped, float force, HitQuadrant quadrant) {
     if (ped == nullptr) {
         return;
     }
-    const HitQuadrant quadrant = ped->GetHitQuadrant(-bike.damageNormal.XY());
     if (ped->health > 0.0f) {
         ped->ApplyWeaponDamage(bike.damageEntity, WeaponType::HitByVehicle, HitPart::Torso, quadrant, force * 0.05f);
     }
@@ -92,8 +92,9 @@ CPed* ThrowRidersInCrash(CBike& bike, float damage) {
     if (force <= kThrowForce) {
         return nullptr;
     }
-    HurtAndThrow(bike, driver, force);
-    HurtAndThrow(bike, bike.passengers[0], force);
+    const HitQuadrant quadrant = driver->GetHitQuadrant(-bike.damageNormal.XY());
+    HurtAndThrow(bike, driver, force, quadrant);
+    HurtAndThrow(bike, bike.passengers[0], force, quadrant);
     return bike.driver ? nullptr : driver;
 }
 
