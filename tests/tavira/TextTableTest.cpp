@@ -273,6 +273,23 @@ TEST(TextTable, SignInParagraphSpeaksOfCloudSavingButInKoreanOfSharingTheGame) {
     }
 }
 
+TEST(TextTable, PlatformNoticeNamesTheSettingsMenuAndKeepsItsParagraphs) {
+    struct Case {
+        const char* code = nullptr;
+        std::string_view menu; ///< The word for the settings menu.
+        long lineFeeds = 0;    ///< Two for a notice of two paragraphs, none for one.
+    };
+    const Case cases[] = {{"it", "menu impostazioni", 2}, {"ko", "설정 메뉴", 2}, {"ru", "меню настроек", 0}};
+    for (const auto& [code, menu, lineFeeds] : cases) {
+        TvText_ActivateLanguage(code);
+        const std::string& notice = Localisation::getStringForKey("PlatformSelectDescriptionKey");
+        EXPECT_NE(notice.find(menu), std::string::npos) << code;
+        EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), lineFeeds) << code;
+        EXPECT_EQ(notice.find('\r'), std::string::npos) << code;
+        EXPECT_TRUE(lineFeeds == 0 || notice.find("\n\n") != std::string::npos) << code;
+    }
+}
+
 TEST(TextTable, LegalNoticesHaveTheirFixedLengthsAndCloseWithAnEmptyLine) {
     struct Case {
         const char* code = nullptr;

@@ -110,7 +110,7 @@ constexpr TvTextRow kRows[] = {
     {"AccountInUseKey", "Account già in uso"},
     {"AccountInUseDescriptionKey", "Sei stato disconnesso perché questo account del Tavira è in uso su un altro dispositivo."},
     {"PlatformSelectKey", "Selezione piattaforma"},
-    {"PlatformSelectDescriptionKey", "Per usare l'app, collega il tuo account del Tavira alla tua piattaforma preferita per Quillmere Roads. Puoi cambiare piattaforma in qualsiasi momento nelle impostazioni dell'app.\n\nSe la piattaforma scelta non è ancora collegata al Tavira, ti verrà chiesto di collegarla."},
+    {"PlatformSelectDescriptionKey", "Per usare l'app, collega il tuo account del Tavira alla tua piattaforma preferita per Quillmere Roads. Puoi cambiare piattaforma in qualsiasi momento nel menu impostazioni dell'app.\n\nSe la piattaforma scelta non è ancora collegata al Tavira, ti verrà chiesto di collegarla."},
     {"FieldsAreEmptyKey", "Alcuni campi sono vuoti. Inserisci dati validi."},
     {"FailedToGetCountriesTitle", "Errore nel caricamento della lista dei paesi"},
     {"FailedToGetCountriesDescription", "Controlla la tua connessione a internet"},
