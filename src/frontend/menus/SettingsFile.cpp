@@ -133,18 +133,20 @@ public:
         return !stopped;
     }
 
+    /// True when the field was read and taken.
     template <typename T>
-    void Int(T& field, int32_t since, int64_t low, int64_t high, size_t width) {
+    bool Int(T& field, int32_t since, int64_t low, int64_t high, size_t width) {
         if (!Has(since)) {
-            return;
+            return false;
         }
         const size_t at = in.Position();
         const int64_t value = width == 1 ? int64_t{in.ReadU8()} : int64_t{in.ReadI32()};
         if (in.Ok() && value >= low && value <= high) {
             field = static_cast<T>(value);
-        } else {
-            NoteBadValue(at);
+            return true;
         }
+        NoteBadValue(at);
+        return false;
     }
     void Bool(bool& field, int32_t since) {
         if (Has(since)) {
@@ -282,8 +284,7 @@ void ReadLaterFields(FieldReader& r) {
     r.Int(o.lastSaveSlot, 23, 0, 8, 4);
     r.Bool(gGraphicsSettings.shadowsOn, 24);
     RenderQuality quality = gGraphicsSettings.renderQuality;
-    r.Int(quality, 24, 0, 2, 4);
-    if (r.Has(24)) {
+    if (r.Int(quality, 24, 0, 2, 4)) {
         Settings_SetRenderQuality(quality);
     }
     r.Int(gGraphicsSettings.detailLevel, 25, 0, 2, 4);
@@ -334,10 +335,8 @@ bool ReadSettings(std::span<const uint8_t> bytes, CFrontEnd& frontEnd, std::stri
         fault = "is not a settings file of this game";
         return false;
     }
-    if (head.size() < kNotValidYet.size()) {
-        fault = "is cut short within its head";
-        return false;
-    }
+    // A file cut within its head is still ours: what it lacks keeps its value, as in any file cut short.
+    const bool headCut = head.size() < kNotValidYet.size();
     ByteReader body(bytes);
     body.ReadSpan(kMagic.size());
     const int32_t version = body.ReadI32();
@@ -350,7 +349,7 @@ bool ReadSettings(std::span<const uint8_t> bytes, CFrontEnd& frontEnd, std::stri
     if (ReadOldGameSwitch(fields, version)) {
         ReadLaterFields(fields);
     }
-    fault = fields.GetFault();
+    fault = headCut ? "is cut short within its head" : fields.GetFault();
     return true;
 }
 

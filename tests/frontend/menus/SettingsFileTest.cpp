@@ -217,6 +217,42 @@ TEST_F(SettingsFile, EachDamagedFileIsNamedInOneLine) {
     EXPECT_THAT(log.lines, testing::ElementsAre());
 }
 
+// A version's last field ends its file: a whole file of version 24 (the 896 bytes less fields 50 to 53, 7 bytes) is
+// read without complaint.
+TEST_F(SettingsFile, AWholeFileOfAnOlderVersionIsReadWithoutComplaint) {
+    gOptions.lastSaveSlot = 4;
+    Settings_Save(frontEnd);
+    std::vector<uint8_t> bytes = Read();
+    bytes[5] = 24;
+    bytes.resize(889);
+    Write(bytes);
+    gOptions = {};
+    LogCapture log;
+    Settings_Load(frontEnd);
+    EXPECT_THAT(log.lines, testing::ElementsAre());
+    EXPECT_EQ(gOptions.lastSaveSlot, 4);
+}
+
+// Cut within its head, the file is still one of ours: the options that no menu reaches get their fixed values.
+TEST_F(SettingsFile, AFileCutInItsHeadStillTakesTheFixedValues) {
+    for (const size_t length : {size_t{7}, size_t{20}}) {
+        gOptions = {};
+        ByteWriter file;
+        file.WriteText("ZRKKT");
+        file.WriteI32(28);
+        file.WriteText("stuffmorestuff");
+        std::vector<uint8_t> bytes = file.Take();
+        bytes.resize(length);
+        Write(bytes);
+        LogCapture log;
+        Settings_Load(frontEnd);
+        EXPECT_THAT(log.lines, testing::ElementsAre("zrk_ntr.set: is cut short within its head")) << length;
+        EXPECT_FLOAT_EQ(gOptions.viewDistanceFactor, 1.2f) << length;
+        EXPECT_EQ(gOptions.displayMode, 1) << length;
+        EXPECT_EQ(gOptions.musicVolume, 102) << length;
+    }
+}
+
 // The fields all lie at the start, so bytes after them cost the player none of the options.
 TEST_F(SettingsFile, ALongerFileKeepsTheOptionsAtItsStart) {
     gOptions.musicVolume = 12;
