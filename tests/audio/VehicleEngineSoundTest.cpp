@@ -248,6 +248,43 @@ TEST_F(VehicleEngineSoundTest, AMannedWorkBoatChugsWithItsThrottleClosed) {
     EXPECT_EQ(Queued(173).size(), 1u);
 }
 
+TEST_F(VehicleEngineSoundTest, ThePlayersIdleCountsAsReversingOnlyBeyondATinyBackwardSpeed) {
+    // The saloon's bank 14 idles on sample 57. With the accelerator up and no previous press, a car still counted as
+    // moving forward idles at its normalised speed, which is 0 backwards; a reversing one at L = s / the reverse
+    // speed of -0.25: 22,050 + int(L x 10,000) Hz.
+    struct Case {
+        float speed;
+        uint32_t frequency;
+    };
+    const Case cases[] = {
+        {-0.0005f, 22050u}, // creeping back, above -0.001: not yet reversing
+        {-0.0625f, 24550u}, // reversing: L = 0.25
+    };
+    handling.gearBox.reverseSpeed = -0.25f;
+    CAutomobile* car = AddCar(EntityStatus::Player);
+    car->vehicleFlags.Set(VehicleFlag::EngineOn);
+    car->drivenWheelsOnGround = 2;
+    CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {-4.0f, 0.0f, 0.0f}, 0.0f);
+    player->inVehicle = true;
+    player->vehicle = car;
+    player->state = ePedState::InVehicle;
+    gCamera.m_matrix.position = car->GetPosition() + CVector(5.0f, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        gAudioManager.initialised = true;
+        CSoundFrontEnd::NotePlayerEnteredVehicle();
+        gAudioManager.initialised = false;
+        car->smoothedThrottle = 0.0f;
+        car->moveSpeed = car->GetForward() * c.speed;
+        gAudioManager.queueCount = {0, 0};
+        gAudioManager.ProcessVehicle(car);
+        const std::vector<CSoundRequest> idle = Queued(57);
+        ASSERT_EQ(idle.size(), 1u) << c.speed;
+        EXPECT_EQ(idle[0].counter, 52);
+        EXPECT_EQ(idle[0].frequency, c.frequency) << c.speed;
+    }
+    GetCurrentPlayerInfo().ped = nullptr;
+}
+
 /// The player driving the saloon, with the sound on a loopback device: his gear changes play on their own channel.
 class PlayerEngineSoundTest : public test::CarFixture {
 protected:

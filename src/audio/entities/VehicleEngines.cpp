@@ -25,6 +25,7 @@ constexpr int32_t kMaxRev = 800;
 constexpr int32_t kMinRev = 3;
 constexpr int kPadFull = 150; ///< Accelerator value below which the engine is not pushed hard.
 constexpr int kPadRevving = 220;
+constexpr float kReversingSpeed = -0.001f; ///< Forward speed, units per step, below which the car is reversing.
 
 // Models whose engine has no gears to hear: one pitch for the whole speed range.
 bool IsGearlessModel(int32_t model) {
@@ -224,7 +225,7 @@ float SlopePitch(const VehicleAudioParams& params) {
     if (params.speed != 0.0f) {
         const float slope = v.moveSpeed.z / params.speed;
         p = slope > 0.0f ? -std::min(slope, 0.2f) * 15000.0f : -std::max(slope, -0.2f) * 15000.0f;
-        if (params.speed < -0.001f) {
+        if (params.speed < kReversingSpeed) {
             p = -p;
         }
     }
@@ -265,7 +266,7 @@ void AcceleratorReleased(PlayerEngineFrame& f) {
     CVehicle& v = *params.vehicle;
     auto* wheeled = v.AsWheeled();
     float level = 0.0f;
-    if (params.speed >= 0.0f) {
+    if (params.speed >= kReversingSpeed) {
         if (gPlayerEngine.previousAccelerator == 0) {
             level = f.normalSpeed;
         } else {

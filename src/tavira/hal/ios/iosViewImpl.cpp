@@ -264,12 +264,13 @@ const char* iosViewImpl::getClassName() {
     return className.c_str();
 }
 
+// The window's root view is the navigation controller's own: it holds the shown controller's view, and what is
+// put there stays when the controllers change.
 void iosViewImpl::navigateTo() {
     HAL_ASSERT(false);
     Desktop::ViewWindow* window = iosHostWindow();
-    Desktop::ViewController* top = window != nullptr ? window->TopController() : nullptr;
-    if (top != nullptr && top->View() && view) {
-        top->View()->AddSubview(view);
+    if (window != nullptr && view) {
+        window->Root()->AddSubview(view);
     }
 }
 

@@ -72,7 +72,8 @@ public:
     Desktop::ViewController* getViewController();
     /// The native view's class; valid until the next call.
     const char* getClassName();
-    /// Adds the view to the host window's top view; nothing in the toolkit asks for it.
+    /// Adds the view to the navigation controller's view, beside the shown controller's; nothing in the toolkit asks
+    /// for it.
     void navigateTo();
     void setTransformOrigin(float x, float y);
 

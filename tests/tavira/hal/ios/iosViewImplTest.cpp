@@ -163,4 +163,22 @@ TEST(iosViewImplTest, ViewControllerIsFoundThroughTheSuperviews) {
     EXPECT_STREQ(inner.getClassName(), "iosRawView");
 }
 
+TEST(iosViewImplTest, NavigatingPutsTheViewInTheNavigationControllersViewAndAsserts) {
+    NativeHalPlatform platform;
+    auto first = std::make_shared<Desktop::ViewController>();
+    first->SetView(std::make_shared<Desktop::NativeView>());
+    platform.window.PushController(first);
+    iosViewImpl view;
+    view.navigateTo();
+    EXPECT_EQ(platform.debug->breaks + platform.debug->aborts, 1);
+    EXPECT_EQ(view.getInnerView()->Superview(), platform.window.Root().get());
+
+    // It is not the shown controller's, so it stays when another is pushed.
+    auto second = std::make_shared<Desktop::ViewController>();
+    second->SetView(std::make_shared<Desktop::NativeView>());
+    platform.window.PushController(second);
+    EXPECT_EQ(view.getInnerView()->Superview(), platform.window.Root().get());
+    view.removeFromSuperview();
+}
+
 } // namespace
