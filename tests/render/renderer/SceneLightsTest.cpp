@@ -85,7 +85,8 @@ TEST_F(SceneLights, TheBrightnessSettingRaisesTheBaseColoursOnlyAbove256) {
         CSceneLights::SetFromTimeCycle();
         // The lights keep this frame's plain colours until they are restored.
         EXPECT_EQ(CSceneLights::packedAmbient, 0x3F7F1Fu);
-        EXPECT_THAT(LightElement().colours[0], ElementsAre(FloatEq(Byte(127)), FloatEq(Byte(63)), FloatEq(Byte(191)), 1.0f));
+        EXPECT_THAT(LightElement().colours[0],
+                    ElementsAre(FloatEq(Byte(127)), FloatEq(Byte(63)), FloatEq(Byte(191)), 1.0f));
 
         CSceneLights::RestoreLighting();
         EXPECT_EQ(CSceneLights::packedAmbient, row.packed);
@@ -103,7 +104,8 @@ TEST_F(SceneLights, ALightningFlashWhitensTheAmbientButNotTheSun) {
     const ScopedValue flash(CWeatherCycle::lightningFlash, true);
     CSceneLights::SetFromTimeCycle();
     EXPECT_EQ(CSceneLights::packedAmbient, 0xFFFFFFu);
-    EXPECT_THAT(LightElement().colours[0], ElementsAre(FloatEq(Byte(127)), FloatEq(Byte(63)), FloatEq(Byte(191)), 1.0f));
+    EXPECT_THAT(LightElement().colours[0],
+                ElementsAre(FloatEq(Byte(127)), FloatEq(Byte(63)), FloatEq(Byte(191)), 1.0f));
 }
 
 TEST_F(SceneLights, AFourthExtraLightReplacesTheDimmestOnlyWhenBrighter) {
