@@ -99,12 +99,13 @@ struct ReplyLayout {
     size_t plainLength = 0;
 };
 
-/// The plain length that the reply's blocks give, or nothing when the last block has no room for data.
+/// The plain length that the reply's blocks give, or nothing when the last block is too short for its digest. A last
+/// block of a digest alone carries no data but is still sealed, and is checked like the others.
 bool MeasureReply(size_t count, uint32_t blockSize, ReplyLayout& layout) {
     const size_t rest = count - kHeaderBytes - kBlockSizeBytes;
     const size_t blockSpan = size_t{blockSize} + kDigestBytes;
     const size_t remainder = rest % blockSpan;
-    if (remainder != 0 && remainder <= kDigestBytes) {
+    if (remainder != 0 && remainder < kDigestBytes) {
         return false;
     }
     layout.blockSize = blockSize;
@@ -165,7 +166,6 @@ bool tvBuildSecurityHeader(char* out, size_t outSize, const char* titleName, con
     if (out == nullptr || outSize == 0) {
         return false;
     }
-    out[0] = '\0';
     char text[kHeaderTextMax + 1] = {};
     const int written = std::snprintf(text, sizeof(text), "e=1,t=%s,p=%s,v=%s", titleName, platform, version);
     const size_t textLength = std::min<size_t>(written > 0 ? size_t(written) : 0, kHeaderTextMax);

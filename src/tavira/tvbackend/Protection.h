@@ -27,14 +27,14 @@ size_t tvProtectedDataLength(const TvProtectedData* data);
 const uint8_t* tvProtectedDataBytes(const TvProtectedData* data);
 void tvProtectedDataRelease(TvProtectedData* data);
 
-/// "vos " and Base64 of 4 random bytes followed by "e=1,t=<title>,p=<platform>,v=<version>" masked with them. Writes
-/// nothing (an empty text) when the buffer is too small. False when nothing was written.
+/// "vos " and Base64 of 4 random bytes followed by "e=1,t=<title>,p=<platform>,v=<version>" masked with them. Leaves
+/// the buffer as it was when it is too small. False when nothing was written.
 bool tvBuildSecurityHeader(char* out, size_t outSize, const char* titleName, const char* platform, const char* version);
 
 /// Null for a null body, a secret that does not decode to 66 bytes, or no random bytes from the system.
 TvProtectedData* tvProtectBody(const char* secret, const uint8_t* body, size_t length);
 /// The plain text of a complete and valid reply, or null: too short (20 bytes or fewer), a block size above the limit,
-/// a failed digest, or a last block with no room for data besides its digest.
+/// a failed digest, a last block too short for its digest, or no data at all.
 TvProtectedData* tvUnprotectReply(const char* secret, const uint8_t* bytes, size_t count);
 
 /// Fills the buffer from the operating system's random source; false when it cannot.

@@ -210,13 +210,33 @@ void iosColourPickerImpl::addItem(const char* groupKey, const char* name, int32_
     }
 }
 
+namespace {
+
+/// The fitted and selected items are held by place; a removal before one moves it up, and removing it forgets it.
+void followRemoval(int group, int row, int& heldGroup, int& heldRow) {
+    if (heldGroup != group || heldRow < row) {
+        return;
+    }
+    if (heldRow == row) {
+        heldGroup = heldRow = -1;
+    } else {
+        --heldRow;
+    }
+}
+
+} // namespace
+
 void iosColourPickerImpl::removeItem(const char* name) {
-    for (iosColourPickerDataGroupEntry& group : groups) {
-        const auto found =
-            std::find_if(group.items.begin(), group.items.end(),
-                         [&](const iosColourPickerDataItemEntry& i) { return i.itemName == textOf(name); });
-        if (found != group.items.end()) {
-            group.items.erase(found);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        std::vector<iosColourPickerDataItemEntry>& items = groups[g].items;
+        const auto found = std::find_if(items.begin(), items.end(), [&](const iosColourPickerDataItemEntry& i) {
+            return i.itemName == textOf(name);
+        });
+        if (found != items.end()) {
+            const int row = static_cast<int>(found - items.begin());
+            items.erase(found);
+            followRemoval(static_cast<int>(g), row, fittedGroup, fittedRow);
+            followRemoval(static_cast<int>(g), row, selectedGroup, selectedRow);
         }
     }
 }

@@ -71,6 +71,26 @@ TEST(ColourPickerTest, PricesFollowTheFactorAndTheCurrencyAndTheFittedItemShowsI
     EXPECT_EQ(scene.item(0, 0).costDisplay, "FITTED");
 }
 
+TEST(ColourPickerTest, TheFittedItemStaysItselfWhenItemsAreRemoved) {
+    NativeHalPlatform platform;
+    SmartPointer<ListeningView> owner(new ListeningView());
+    PickerScene scene(*owner);
+    scene.picker.setSelectedItem(0, 0, false, 0, 2.0f);
+    scene.picker.setFittedItem(0, 1); // "None"
+    scene.picker.removeItem("Cherry");
+    ASSERT_EQ(scene.item(0, 0).itemName, "None");
+    scene.picker.setFittedItem(1, 0);
+    EXPECT_EQ(scene.item(0, 0).costDisplay, "$10") << "the item fitted before shows its price again (2 x 5)";
+    EXPECT_EQ(scene.item(1, 0).costDisplay, "FITTED");
+
+    // Once the fitted item is gone, fitting another leaves the item now in its place alone.
+    scene.picker.removeItem("Navy");
+    scene.picker.addItem("blue", "Teal", 30, 3, 0xFF008080u);
+    scene.picker.setSelectedItem(0, 0, true, 0, 2.0f);
+    scene.picker.setFittedItem(0, 0);
+    EXPECT_EQ(scene.item(1, 0).costDisplay, "$6") << "Teal keeps its second-currency price (2 x 3)";
+}
+
 TEST(ColourPickerTest, LockingCountsAcrossGroupsAndAPickReportsOnlyToAListeningView) {
     NativeHalPlatform platform;
     SmartPointer<ListeningView> owner(new ListeningView());
