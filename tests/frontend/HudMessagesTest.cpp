@@ -1,14 +1,19 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "control/camera/Camera.h"
+#include "frontend/hud/HudLayout.h"
 #include "frontend/hud/HudPasses.h"
 #include "frontend/hud/HudRenderer.h"
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/text/TextPrinter.h"
+#include "gameplay/MissionHudCounters.h"
 #include "support/TextFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,6 +159,41 @@ TEST_F(HudMessages, AMissionTitleIsYellowAndTheFailureRedInAnyCase) {
         EXPECT_EQ(failed.yellow, 0);
         EXPECT_GT(failed.red, 100);
     }
+}
+
+// The mission clock takes the HUD's alpha; a number counter below it keeps its own colour, alpha and all.
+TEST_F(HudMessages, ANumberCounterKeepsItsOwnAlphaWhereTheClockTakesTheHuds) {
+    using Counters = CMissionHudCounters;
+    constexpr RgbaColour kClockColour{250, 40, 200, 255};
+    constexpr RgbaColour kCounterColour{20, 210, 60, 255};
+    const ScopeExit clean(&Counters::Init);
+    Hud::hudAlpha = Hud::kFullAlpha;
+    Counters::clockShown = true;
+    Counters::clockSuppressed = false;
+    Counters::clockColour = kClockColour;
+    TextString::FromAscii("8:88", Counters::clockText);
+    MissionHudCounter& counter = Counters::counters[0];
+    counter.shown = true;
+    counter.colour = kCounterColour;
+    TextString::FromAscii("88", counter.valueText);
+    Counters::anythingShown = true;
+    // Both have been on screen for a while, so neither blinks.
+    Hud::timerSeen = Hud::counterSeen[0] = true;
+
+    scene.Begin2D();
+    HudPass::DrawMissionCounters();
+    CTextPrinter::DrawNow();
+
+    const CRect2D number = scene.BoundsOf(kCounterColour);
+    ASSERT_LT(number.left, number.right);
+    EXPECT_LT(number.right, GetHudArea(HudAreaKind::Timer).right + 1.0f);
+    // The clock is drawn, but only at 209 / 255 of its colour over the black.
+    EXPECT_GT(scene.BoundsOf(kClockColour).left, 640.0f);
+    const std::vector<Desktop::Pixel> pixels = scene.Capture().pixels;
+    EXPECT_GT(
+        std::count_if(pixels.begin(), pixels.end(),
+                      [](const Desktop::Pixel& p) { return p[0] > 180 && p[0] < 240 && p[1] < 50 && p[2] > 140; }),
+        20);
 }
 
 } // namespace

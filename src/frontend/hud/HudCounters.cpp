@@ -121,8 +121,9 @@ void DrawBarCounter(const MissionHudCounter& counter, const TimerLayout& layout,
     }
 }
 
+/// Unlike the clock and the bars, a number and its label keep the counter's own alpha.
 void DrawNumberCounter(const MissionHudCounter& counter, const TimerLayout& layout, float row) {
-    const RgbaColour colour = HudPass::WithHudAlpha(counter.colour);
+    const RgbaColour colour = counter.colour;
     Hud::SetValueTextStyle();
     PrintRightAligned(counter.valueText.data(), layout.right, row, false, colour);
     if (HasKey(counter.label)) {

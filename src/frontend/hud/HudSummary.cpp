@@ -58,8 +58,13 @@ HudArea Summary() {
     return GetHudArea(HudAreaKind::Summary);
 }
 
-bool RecentlyChanged(uint32_t time) {
-    return time != 0 && CFrameTimer::gameTime - time <= kRecentChangeMs;
+bool WithinChangeWindow(uint32_t time) {
+    return CFrameTimer::gameTime - time <= kRecentChangeMs;
+}
+
+/// A time of 0 means that the armour has never been hit.
+bool RecentlyHit(uint32_t time) {
+    return time != 0 && WithinChangeWindow(time);
 }
 
 // ---- Weapon and ammunition ----
@@ -133,7 +138,7 @@ void DrawBars(const CPlayerPed& ped, const CPlayerInfo& player) {
     if (Hud::flashingElement == HudElement::ArmourBar && !flashOn) {
         return;
     }
-    if (ped.armour > 1.0f && (!RecentlyChanged(player.lastArmourLossTime) || HudPass::FrameBit(2))) {
+    if (ped.armour > 1.0f && (!RecentlyHit(player.lastArmourLossTime) || HudPass::FrameBit(2))) {
         Hud::DrawArmourBar(ped.armour);
     }
 }
@@ -145,7 +150,7 @@ void DrawStars(const CPlayerPed& ped, const HudArea& s) {
         const float x = s.X(92.5f) - 19.5f * static_cast<float>(slot);
         const float y = s.Y(63.0f);
         if (slot < wanted.level) {
-            if (!RecentlyChanged(wanted.levelChangeTime) || HudPass::FrameBit(2)) {
+            if (!WithinChangeWindow(wanted.levelChangeTime) || HudPass::FrameBit(2)) {
                 Hud::DrawNumberGlyphs(star, false, false, x, y);
             }
         } else if (slot < wanted.pendingLevel && HudPass::FrameBit(2)) {
