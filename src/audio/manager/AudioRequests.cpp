@@ -372,7 +372,8 @@ CVector CAudioManager::WorldToListener(const CVector& position) {
 
 uint8_t CAudioManager::ComputePan(const CVector& listenerPosition, float maxDistance) {
     const float unit = maxDistance / 64.0f;
-    const int32_t k = std::min(std::abs(SaturatingCast<int32_t>(listenerPosition.x / unit)), 63);
+    // The size is taken before the cast, so that no distance, however far, reads outside the table.
+    const int32_t k = std::min(SaturatingCast<int32_t>(std::fabs(listenerPosition.x / unit)), 63);
     const int32_t d = AudioPanTable[static_cast<size_t>(k)];
     if (listenerPosition.x > 0.0f) {
         return static_cast<uint8_t>(d < 43 ? 63 - d : 20);
