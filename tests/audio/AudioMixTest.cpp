@@ -114,6 +114,27 @@ TEST_F(AudioMixTest, ALoopNoLongerAskedForFadesOutOverItsReleaseFrames) {
     EXPECT_LT(Level(Render(2205), 0), 1.0);
 }
 
+TEST_F(AudioMixTest, AStereoSampleStaysOnBothSidesWhileAskedForAndWhileItFades) {
+    const auto bothSides = [this](const char* when) {
+        Render(2205);
+        const std::vector<int16_t> mix = Render(2205);
+        EXPECT_GT(Level(mix, 0), 100.0) << when;
+        EXPECT_GT(Level(mix, 1), 100.0) << when;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        NextFrame();
+        manager->request.entityIndex = entity;
+        manager->PlayStereoSample(kTone, 0, 0, 1, 22050, 127, 10, false);
+        EndFrame();
+        bothSides("asked for");
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        NextFrame();
+        EndFrame();
+        bothSides("fading");
+    }
+}
+
 /// The global manager with its own entities over the loopback device: the front-end sounds play through it.
 class PauseMixTest : public AudioFixture {
 protected:

@@ -147,6 +147,11 @@ TEST(AudioPan, ASoundOnTheLeftIsPannedAndPlacedLeft) {
     EXPECT_LT(CAudioManager::ComputePan(left, 40.0f), 63);
     EXPECT_GT(CAudioManager::ComputePan(-left, 40.0f), 63);
     EXPECT_EQ(CAudioManager::ComputePan({0.0f, 10.0f, 0.0f}, 40.0f), 63);
+    // Beyond the table's last step: 107 on the right and 20 on the left, however far, and with no radius at all.
+    for (const float maxDistance : {40.0f, 0.0f}) {
+        EXPECT_EQ(CAudioManager::ComputePan({-1.0e12f, 0.0f, 0.0f}, maxDistance), 107) << maxDistance;
+        EXPECT_EQ(CAudioManager::ComputePan({1.0e12f, 0.0f, 0.0f}, maxDistance), 20) << maxDistance;
+    }
     // A 2D sound of pan 0 goes to the same side as the world point on the left.
     EXPECT_GT(CAudioManager::PlaceByPan(0).x, 0.0f);
     EXPECT_LT(CAudioManager::PlaceByPan(127).x, 0.0f);

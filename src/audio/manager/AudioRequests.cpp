@@ -34,8 +34,14 @@ int32_t StepToward(int32_t from, int32_t to, int32_t step) {
     return from < to ? std::min(from + step, to) : std::max(from - step, to);
 }
 
-bool SameSound(const CSoundRequest& a, const CSoundRequest& b) {
-    return a.entityIndex == b.entityIndex && a.counter == b.counter && a.sampleId == b.sampleId;
+/// An unplaced sound is heard where its pan puts it, so the two sides of a stereo pair are two sounds.
+bool SamePlace(const CSoundRequest& a, const CSoundRequest& b) {
+    return !a.is2D || (b.is2D && a.pan == b.pan);
+}
+
+bool SameSound(const CSoundRequest& playing, const CSoundRequest& entry) {
+    return playing.entityIndex == entry.entityIndex && playing.counter == entry.counter &&
+           playing.sampleId == entry.sampleId && SamePlace(entry, playing);
 }
 
 void AddReflections(CAudioManager& manager) {
@@ -109,7 +115,7 @@ bool IsRequestedAgain(const CAudioManager& manager, const CSoundRequest& entry) 
     const auto& queue = manager.queues[manager.activeQueue];
     for (uint8_t i = 0; i < manager.queueCount[manager.activeQueue]; ++i) {
         const CSoundRequest& other = queue[manager.queueOrder[manager.activeQueue][i]];
-        if (other.entityIndex == entry.entityIndex && other.counter == entry.counter) {
+        if (other.entityIndex == entry.entityIndex && other.counter == entry.counter && SamePlace(entry, other)) {
             return true;
         }
     }
@@ -366,7 +372,8 @@ CVector CAudioManager::WorldToListener(const CVector& position) {
 
 uint8_t CAudioManager::ComputePan(const CVector& listenerPosition, float maxDistance) {
     const float unit = maxDistance / 64.0f;
-    const int32_t k = std::min(std::abs(SaturatingCast<int32_t>(listenerPosition.x / unit)), 63);
+    // The size is taken before the cast, so that no distance, however far, reads outside the table.
+    const int32_t k = std::min(SaturatingCast<int32_t>(std::fabs(listenerPosition.x / unit)), 63);
     const int32_t d = AudioPanTable[static_cast<size_t>(k)];
     if (listenerPosition.x > 0.0f) {
         return static_cast<uint8_t>(d < 43 ? 63 - d : 20);
