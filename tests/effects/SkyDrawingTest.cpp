@@ -24,6 +24,7 @@
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/TestWorld.h"
 #include "support/TextFixture.h"
+#include "vehicles/Ferry.h"
 #include "world/Building.h"
 
 #include <algorithm>
@@ -263,6 +264,35 @@ TEST_F(SkyDrawing, AGridMeshDropsCopiesBeyondItsCapacityButCallsThemVisible) {
     mesh.Draw();
     EXPECT_EQ(Display::gDrawCounter, 1);
     EXPECT_EQ(mesh.GetQueuedTriangleCount(), 0u);
+}
+
+// The foam writes its depth as the water does, so a second wake laid exactly over the first adds nothing to it.
+TEST_F(SkyDrawing, AWakeLaidOverAnotherShowsAsOne) {
+    constexpr CVector kRidge{-9.0f, 45.0f, 0.0f}; // Half-way out, where the foam is thickest.
+    FerryWake wake;
+    for (int point = 0; point < 4; ++point) {
+        wake.points[point] = {0.0f, 30.0f + 10.0f * static_cast<float>(point)};
+        wake.timers[point] = 900.0f;
+    }
+    wake.count = 4;
+    const ScopedValue paused(CFrameTimer::userPause, true); // The water keeps still between the pictures.
+    const uint32_t now = CFrameTimer::gameTime;
+    const auto ridgeWith = [&](int wakes) {
+        CFerry::wakes = {};
+        for (int ferry = 0; ferry < wakes; ++ferry) {
+            CFerry::wakes[ferry] = wake;
+        }
+        CFrameTimer::gameTime = now;
+        DrawFrames(1);
+        return screen.PixelOf(kRidge);
+    };
+
+    const Desktop::Pixel bare = ridgeWith(0);
+    const Desktop::Pixel once = ridgeWith(1);
+    const Desktop::Pixel twice = ridgeWith(2);
+    CFerry::wakes = {};
+    EXPECT_GT(Brightness(once), Brightness(bare) + 20);
+    EXPECT_EQ(twice, once);
 }
 
 TEST(DynamicLights, FadeOutTowardsTheirReachAndDarkenByDistance) {

@@ -120,7 +120,7 @@ void RenderFerryWakes(StripBatch& batch) {
 } // namespace
 
 void RenderWakes(Display::Shader& shader, const SceneTexture* texture, CVector2D scroll) {
-    BeginEffectStates({});
+    BeginEffectStates({.depthWrite = true}); // The foam writes its depth, as the water under it does.
     BindEffectTexture(texture);
     shader.Apply();
 

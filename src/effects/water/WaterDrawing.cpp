@@ -315,14 +315,19 @@ void CWaterSurface::LoadTextures() {
     if (!Display::IsInitialised()) {
         return;
     }
-    if (!gWater) {
-        gWater = std::make_unique<WaterDrawing>();
-    }
+    CreateMeshes();
     gWater->surfaceTexture.Find("waterclear256");
     gWater->reflectionTexture.Find("waterreflection2");
     gWater->wakeTexture.Find("waterwake");
     gWater->wakeShader.BuildOnce("Water", "WaterVs", "WaterPs", "#define _TEX\n");
-    gWater->waves.mesh.distanceParam = kWaveDrawDistance;
+}
+
+/// The patches come with the drawing state, once; a later level keeps them.
+void CWaterSurface::CreateMeshes() {
+    if (!gWater) {
+        gWater = std::make_unique<WaterDrawing>();
+        gWater->waves.mesh.distanceParam = kWaveDrawDistance;
+    }
 }
 
 void CWaterSurface::ReleaseDrawing() {

@@ -54,5 +54,6 @@ public:
     static void RenderNear();
 
 private:
+    static void CreateMeshes();
     static void ReleaseDrawing();
 };
