@@ -1,4 +1,5 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "effects/sky/WeatherCycle.h"
 #include "effects/water/RotorWash.h"
 #include "effects/water/WaterJets.h"
@@ -34,6 +35,9 @@ TEST(WaterSurface, AnswersByCellWithWavesThatFollowTheWind) {
     test::TempBundle bundle;
     bundle.Write("Data/waterpro.dat", HandLaidMap());
     CWaterSurface::Init();
+    // The wind and the clock are shared with every later test: give them back as found.
+    const ScopedValue keepWind(CWeatherCycle::windClipped);
+    const ScopedValue keepTime(CFrameTimer::gameTime);
 
     float level = -1.0f;
     for (const auto& [wind, time, expected] :

@@ -1,6 +1,8 @@
 #include "vehicles/Boat.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
+#include "base/ScopedValue.h"
+#include "effects/sky/WeatherCycle.h"
 #include "effects/water/WaterSurface.h"
 #include "gameplay/weapons/WeaponSlot.h"
 #include "render/scene/SceneElementGroup.h"
@@ -66,6 +68,8 @@ protected:
     }
 
     WaterMap sea{};
+    /// The cases are worked out on the calm sea's waves, whatever wind an earlier test left.
+    const ScopedValue<float> calm{CWeatherCycle::windClipped, 0.0f};
 };
 
 TEST_F(Boat, AScriptMadeBoatFloatsAndHoldsItsPlaceAndHeading) {
