@@ -67,8 +67,8 @@ constexpr float Byte(int value) {
 }
 
 TEST_F(SceneLights, TheBrightnessSettingRaisesTheBaseColoursOnlyAbove256) {
-    // Ambient (0.25, 0.5, 0.125), sun (0.5, 0.25, 0.75). At 336: h = 1.5625 and g = 1.375, so the base ambient
-    // becomes (0.390625, 0.78125, 0.1953125), 99, 199 and 49 in bytes, and the base sun that ambient times g,
+    // Ambient (1/4, 1/2, 1/8), sun (1/2, 1/4, 3/4). At 336: h = 25/16 and g = 11/8, so the base ambient
+    // becomes (25/64, 25/32, 25/128), 99, 199 and 49 in bytes, and the base sun that ambient times g,
     // (0.537, 1.074 capped at 1, 0.269), 136, 255 and 68.
     const struct {
         int32_t brightness;
