@@ -84,6 +84,16 @@ Desktop::NativeView* iosScreenImpl::getInnerView() const {
     return viewController && viewController->View() ? viewController->View().get() : nullptr;
 }
 
+const char* iosScreenImpl::getClassName() {
+    if (!viewController || !viewController->View()) {
+        hal::reportAssertion("viewController.view", __LINE__, __FILE__);
+        return "";
+    }
+    const Desktop::NativeView& inner = *viewController->View();
+    controllerViewClass = iosReadableClassName(typeid(inner));
+    return controllerViewClass.c_str();
+}
+
 bool iosScreenImpl::getHidden() {
     HAL_ASSERT(false && "should be overidden");
     return view && view->IsHidden();

@@ -36,6 +36,8 @@ public:
     Desktop::NativeView* getInnerView() const override;
     const std::shared_ptr<iosLandscapeViewController>& getViewControllerOfScreen() const { return viewController; }
 
+    /// The class of the controller's view, which a screen answers for rather than a view of its own.
+    const char* getClassName();
     void removeFromSuperview() override {}
     /// A screen's views stay with its controller until the screen goes.
     void cleanup() override {}
@@ -58,4 +60,5 @@ private:
                       const std::shared_ptr<iosViewController>& controller);
 
     std::shared_ptr<iosLandscapeViewController> viewController;
+    std::string controllerViewClass; ///< What getClassName last answered.
 };

@@ -1,6 +1,7 @@
 #include "tavira/hal/common/Screen.h"
 
 #include "base/MediaClock.h"
+#include "desktop/views/NativeLabel.h"
 #include "support/NativeHalViews.h"
 #include "tavira/hal/common/ViewManager.h"
 #include "tavira/hal/ios/ViewController.h"
@@ -105,6 +106,20 @@ TEST(ScreenTest, CleanupLetsGoOfEveryChild) {
     EXPECT_EQ(child->getSuperview(), nullptr);
     EXPECT_EQ(child->getRefCount(), 1);
     EXPECT_TRUE(scene.platformScreen().getInnerView()->Subviews().empty());
+}
+
+TEST(ScreenTest, ThePlatformScreenAnswersTheClassOfItsControllersView) {
+    NativeHalPlatform platform;
+    ScreenScene scene(platform);
+    const auto& controller = scene.platformScreen().getViewControllerOfScreen();
+    controller->SetView(std::make_shared<Desktop::NativeLabel>());
+    EXPECT_STREQ(scene.platformScreen().getClassName(), "Desktop::NativeLabel");
+
+    controller->SetView(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_STREQ(scene.platformScreen().getClassName(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Assert viewController.view failed"), std::string::npos);
+    EXPECT_EQ(platform.debug->aborts, 1);
 }
 
 TEST(ScreenTest, ChangingTheOrientationKindMovesTheScreenInFromTheRightOverASecond) {
