@@ -363,22 +363,19 @@ int32_t accountSetCredentials(const char* login, const char* password) {
     }
     login = login != nullptr ? login : "";
     password = password != nullptr ? password : "";
-    char cutLogin[kLoginMax + 1] = {};
-    char cutPassword[kLoginMax + 1] = {};
-    CopyCut(cutLogin, login);
-    CopyCut(cutPassword, password);
-    const bool same = std::strcmp(cutLogin, gAccount->login) == 0 && std::strcmp(cutPassword, gAccount->password) == 0;
-    if (!same) {
-        tvTimerSet(gAccount->backOffTimer, 0);
-        tvTimerSet(gAccount->expiryTimer, 0);
-        gAccount->backOffSeconds = kFirstBackOffSeconds;
-        // New credentials deserve a fresh try, not the last pair's refusal.
-        gAccount->ticketError = kTvOk;
-        WipeLogin();
-        std::memcpy(gAccount->login, cutLogin, sizeof(cutLogin));
-        std::memcpy(gAccount->password, cutPassword, sizeof(cutPassword));
+    // The pair as given is compared, so a login or password over the limit never matches its stored cut form and
+    // counts as new every time.
+    if (std::strcmp(login, gAccount->login) == 0 && std::strcmp(password, gAccount->password) == 0) {
+        return 1;
     }
-    std::memset(cutPassword, 0, sizeof(cutPassword));
+    tvTimerSet(gAccount->backOffTimer, 0);
+    tvTimerSet(gAccount->expiryTimer, 0);
+    gAccount->backOffSeconds = kFirstBackOffSeconds;
+    // New credentials deserve a fresh try, not the last pair's refusal.
+    gAccount->ticketError = kTvOk;
+    WipeLogin();
+    CopyCut(gAccount->login, login);
+    CopyCut(gAccount->password, password);
     return 1;
 }
 

@@ -166,6 +166,27 @@ TEST_F(TvAccount, AWrongPasswordFailsAndBacksOffLongerEachTime) {
     EXPECT_NE(SignIn(failed), nullptr);
 }
 
+TEST_F(TvAccount, TheSamePairAgainKeepsTheBackOffButALoginOverTheLimitIsAlwaysNew) {
+    bool failed = false;
+    const auto failOnce = [&](const char* login) {
+        accountSetCredentials(login, "not-the-password");
+        EXPECT_EQ(SignIn(failed), nullptr);
+        EXPECT_TRUE(failed);
+        Settle();
+        accountClearErrors();
+        // The 5 s back-off now runs; only a pair unlike the stored one gets past it.
+        accountSetCredentials(login, "not-the-password");
+        return accountGetTicket(&failed) == nullptr && !failed && accountIsBusy();
+    };
+    EXPECT_FALSE(failOnce("dee@example.net"));
+    EXPECT_EQ(accountGetError(), kTvFailed);
+
+    // Stored cut to 63 characters, so the 70 given never equal what is held.
+    const std::string longLogin(70, 'd');
+    EXPECT_TRUE(failOnce(longLogin.c_str()));
+    Settle();
+}
+
 TEST_F(TvAccount, AnAccountIdThatIsNoPlainNameFailsTheSignIn) {
     service.SetFaults(R"({"vorlanId": "../x"})");
     Create("cy@example.net", "cy");
