@@ -31,7 +31,7 @@ public:
     void transitionFinished(hal::ITransition* transition) override;
     /// One retry, in English; a second failure is left to the sign-in screen.
     void countriesFailed(int32_t code) override;
-    /// The pairs are sorted by name, then code. A list is taken once; a later one changes nothing.
+    /// The pairs are sorted by name, then code, and added to the list, whose first entry becomes the one picked.
     void countriesReceived(const std::vector<std::string>& codes, const std::vector<std::string>& names) override;
     /// The language the country names are asked for in.
     std::string getLanguage() override;
