@@ -4,6 +4,7 @@
 #include "frontend/text/Fonts.h"
 #include "frontend/text/ScreenSprite.h"
 #include "frontend/text/Text.h"
+#include "render/scene/SceneRenderState.h"
 #include "render/scene/SceneTexture.h"
 #include "streaming/TexDictionaryPool.h"
 #include "support/TextFixture.h"
@@ -197,6 +198,75 @@ TEST(ScreenSprite, CornerOrderStartsAtTheBottomLeft) {
     EXPECT_TRUE(test::ColourIs(screen.PixelAt(399, 199), 0, 255, 0, 4));
     EXPECT_TRUE(test::ColourIs(screen.PixelAt(200, 0), 0, 0, 255, 4));
     EXPECT_TRUE(test::ColourIs(screen.PixelAt(639, 50), 128, 128, 160));
+}
+
+// The solid fills leave blending as they find it unless a colour is translucent, and never switch it off. A fill of
+// invisible black shows which: blending keeps the white under it, without blending the black is written.
+TEST(ScreenSprite, OnlyATranslucentFillSwitchesBlendingOnAndItStaysOn) {
+    test::TextFixture screen;
+    screen.Begin2D();
+    // Switching blending off also drops the blend mode, which only the factors bring back.
+    const auto blendingOff = [] {
+        SceneRenderState::Set(SceneState::BlendEnable, false);
+        SceneRenderState::SetBlendFactors(SceneBlend::SrcAlpha, SceneBlend::InvSrcAlpha);
+    };
+    constexpr RgbaColour kInvisible{0, 0, 0, 0};
+    const auto invisibleFill = [kInvisible](float left) {
+        CScreenSprite::DrawSolidRect4Colours({left, 0.0f, left + 50.0f, 50.0f}, kInvisible, kInvisible, kInvisible,
+                                             kInvisible);
+    };
+
+    blendingOff();
+    CScreenSprite::DrawSolidRect(kWholeScreen, kWhite);
+    invisibleFill(0.0f);
+    EXPECT_TRUE(test::ColourIs(screen.PixelAt(25, 25), 0, 0, 0));
+
+    blendingOff();
+    CScreenSprite::DrawSolidRect({100.0f, 100.0f, 150.0f, 150.0f}, {0, 0, 0, 128});
+    invisibleFill(100.0f);
+    CScreenSprite::DrawSolidRect({200.0f, 100.0f, 250.0f, 150.0f}, kWhite);
+    invisibleFill(200.0f);
+    EXPECT_TRUE(test::ColourIs(screen.PixelAt(125, 125), 127, 127, 127));
+    EXPECT_TRUE(test::ColourIs(screen.PixelAt(125, 25), 255, 255, 255));
+    EXPECT_TRUE(test::ColourIs(screen.PixelAt(225, 25), 255, 255, 255));
+
+    // One translucent corner is enough for the free quad.
+    blendingOff();
+    CScreenSprite::DrawSolidQuad4Colours(kWhite, kWhite, kWhite, {255, 255, 255, 254}, {300, 100}, {350, 100},
+                                         {300, 50}, {350, 50});
+    invisibleFill(300.0f);
+    EXPECT_TRUE(test::ColourIs(screen.PixelAt(325, 25), 255, 255, 255));
+}
+
+// Glyph quads wait in the batch until it is flushed, or until the 96th arrives, which sends the full batch at once.
+TEST(ScreenSprite, GlyphQuadsGoOutWhenFlushedOrNinetySixAtATime) {
+    test::TextFixture screen;
+    screen.Begin2D();
+    SceneRenderState::SetTexture(nullptr);
+    constexpr RgbaColour kRed{255, 0, 0};
+    // Quad i is a square of 10 units, 16 to a row, 40 units apart.
+    const auto corner = [](int quad) { return CVector2D{40.0f * (quad % 16), 40.0f * (quad / 16)}; };
+    const auto add = [&corner, kRed](int quad) {
+        const CVector2D at = corner(quad);
+        CScreenSprite::AddGlyphQuad({at.x, at.y, at.x + 10.0f, at.y + 10.0f}, kRed, {});
+    };
+    const auto drawn = [&corner, &screen](int quad) {
+        const CVector2D at = corner(quad);
+        return test::ColourIs(screen.PixelAt(static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 5), 255, 0, 0);
+    };
+
+    for (int quad = 0; quad < 95; ++quad) {
+        add(quad);
+    }
+    EXPECT_FALSE(drawn(0));
+    add(95);
+    EXPECT_TRUE(drawn(0));
+    EXPECT_TRUE(drawn(95));
+
+    add(96);
+    EXPECT_FALSE(drawn(96));
+    CScreenSprite::FlushGlyphQuads();
+    EXPECT_TRUE(drawn(96));
 }
 
 TEST(ScreenSprite, DrawsAgainOnADisplayStartedAfresh) {
