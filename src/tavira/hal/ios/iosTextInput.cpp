@@ -367,12 +367,14 @@ Desktop::ViewSize iosTextInputImpl::getActualSize() {
 }
 
 void iosTextInputImpl::setFont(const char*, const char*, const char* face) {
-    const Desktop::FontChoice* choice = iosFontForFace(face);
-    if (raw() != nullptr && choice != nullptr) {
-        Desktop::FontChoice font = *choice;
-        font.size = raw()->Font().size;
-        raw()->SetFont(font);
+    if (raw() == nullptr) {
+        return;
     }
+    // As on a label, a name this platform does not know gives the default face; the field keeps its size.
+    const Desktop::FontChoice* known = iosFontForFace(face);
+    Desktop::FontChoice font = known != nullptr ? *known : Desktop::FontChoice{};
+    font.size = raw()->Font().size;
+    raw()->SetFont(font);
 }
 
 bool iosTextInputImpl::shouldChangeCharacters(size_t replacedLength, std::string_view replacement) const {

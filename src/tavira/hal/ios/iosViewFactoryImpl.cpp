@@ -81,6 +81,7 @@ iosHttp* iosViewFactoryImpl::getHttp(uint32_t handle) {
 
 uint32_t iosViewFactoryImpl::createHttp(int id) {
     auto request = std::make_unique<iosHttpImpl>();
+    createViewLog("httpImpl", *request);
     request->setIndependent_handle(id);
     request->setPlatform_handle(static_cast<int32_t>(++count));
     requests[count] = std::move(request);
@@ -117,3 +118,5 @@ uint32_t iosViewFactoryImpl::addObject(std::unique_ptr<iosView> object, int view
 }
 
 void iosViewFactoryImpl::createViewLog(const char*, const iosView&) {}
+
+void iosViewFactoryImpl::createViewLog(const char*, const iosHttp&) {}

@@ -57,6 +57,7 @@ protected:
     uint32_t addObject(std::unique_ptr<iosView> object, int viewId, const char* typeName);
     /// A place to log each creation; it logs nothing.
     void createViewLog(const char* typeName, const iosView& object);
+    void createViewLog(const char* typeName, const iosHttp& object);
 
 private:
     iosDrawingView* drawingView(uint32_t handle);

@@ -323,6 +323,22 @@ TEST(TextInputTest, SetTextChangesTheEnteredTextAtOnce) {
     EXPECT_EQ(scene.raw(*field).FieldText(), "kept");
 }
 
+TEST(TextInputTest, AFaceTakesTheFieldsSizeAndAnUnknownOneGivesTheDefaultFace) {
+    NativeHalPlatform platform;
+    FieldScene scene(platform);
+    const SmartPointer<TextInput> field = scene.add<TextInput>();
+    field->setTextSize(22.0f);
+    field->setFont("Fonts", "HELVETICANEUELTW1G-ROMAN.OTF", "Helvetica Neue LT W1G");
+    EXPECT_EQ(scene.raw(*field).Font().family, iosFontForFace("Helvetica Neue LT W1G")->family);
+    EXPECT_EQ(scene.raw(*field).Font().size, 22.0);
+
+    field->setFont("Fonts", "TALLWICKZRKINT.TTF", "TallwickZRKInt");
+    ASSERT_EQ(scene.raw(*field).Font().family, iosFontForFace("TallwickZRKInt")->family);
+    field->setFont("Fonts", "MISSING.TTF", "No Such Face");
+    EXPECT_EQ(scene.raw(*field).Font().family, Desktop::FontChoice{}.family) << "not the face set before";
+    EXPECT_EQ(scene.raw(*field).Font().size, 22.0);
+}
+
 class TapCounter : public Button::ButtonTappedDelegate {
 public:
     void buttonTapped(Button*) override { ++taps; }
