@@ -105,7 +105,9 @@ void ChangeTrack(State& s) {
         return;
     }
     if (s.nextTrack == MusicTrack::kNone) {
+        // Silence is reached: the change is over, or no later track would ever be taken up.
         s.playingTrack = s.nextTrack;
+        s.changing = false;
         return;
     }
     StartNextTrack(s);
