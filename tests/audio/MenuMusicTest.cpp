@@ -56,6 +56,20 @@ TEST_F(MenuMusicTest, ThePreviewPlaysTheStationUntilItIsStopped) {
     EXPECT_TRUE(CSoundFrontEnd::IsPlayingTrack(kStation));
 }
 
+TEST_F(MenuMusicTest, SteppingPastThePlayersOwnMusicWithNoneToPlayGoesOnToTheNextStation) {
+    CSoundFrontEnd::ChangeMusicMode(eMusicMode::FrontEnd);
+    RunFrames(kModeChangeFrames);
+    CSoundFrontEnd::StartRadioPreview(MusicTrack::kUserTrack); // No playlist here: nothing to play.
+    RunFrames(2 * kModeChangeFrames);
+    EXPECT_FALSE(CSampleManager::IsStreamPlaying(0, false));
+
+    CSoundFrontEnd::StartRadioPreview(kStation);
+    for (int32_t frame = 0; frame < 40 && !CSoundFrontEnd::IsPlayingTrack(kStation); ++frame) {
+        RunFrames(1);
+    }
+    EXPECT_TRUE(CSoundFrontEnd::IsPlayingTrack(kStation));
+}
+
 TEST_F(MenuMusicTest, TheModeReadBackIsTheOneInForceInTheTermsAChangeTakes) {
     EXPECT_EQ(CSoundFrontEnd::GetMusicMode(), eMusicMode::Idle);
     // The game radio last: its service needs a world.
