@@ -46,6 +46,28 @@ TEST_F(MenuMusicTest, ThePreviewPlaysTheStationUntilItIsStopped) {
     RunFrames(2 * kModeChangeFrames);
     EXPECT_FALSE(CSampleManager::IsStreamPlaying(0, false));
     EXPECT_EQ(CMusicManager::GetPlayingTrack(), MusicTrack::kNone);
+
+    // Back on the audio page: the preview plays again (from the start, as this file is only a few seconds long).
+    music_manager::Get().tracks[kStation].savedPositionMs = 0;
+    CSoundFrontEnd::StartRadioPreview(kStation);
+    for (int32_t frame = 0; frame < 40 && !CSoundFrontEnd::IsPlayingTrack(kStation); ++frame) {
+        RunFrames(1);
+    }
+    EXPECT_TRUE(CSoundFrontEnd::IsPlayingTrack(kStation));
+}
+
+TEST_F(MenuMusicTest, SteppingPastThePlayersOwnMusicWithNoneToPlayGoesOnToTheNextStation) {
+    CSoundFrontEnd::ChangeMusicMode(eMusicMode::FrontEnd);
+    RunFrames(kModeChangeFrames);
+    CSoundFrontEnd::StartRadioPreview(MusicTrack::kUserTrack); // No playlist here: nothing to play.
+    RunFrames(2 * kModeChangeFrames);
+    EXPECT_FALSE(CSampleManager::IsStreamPlaying(0, false));
+
+    CSoundFrontEnd::StartRadioPreview(kStation);
+    for (int32_t frame = 0; frame < 40 && !CSoundFrontEnd::IsPlayingTrack(kStation); ++frame) {
+        RunFrames(1);
+    }
+    EXPECT_TRUE(CSoundFrontEnd::IsPlayingTrack(kStation));
 }
 
 TEST_F(MenuMusicTest, TheModeReadBackIsTheOneInForceInTheTermsAChangeTakes) {

@@ -105,6 +105,14 @@ TEST(MissionSpeechWithoutAudio, ScriptsAreToldTheLineEndedOnTheFirstOfEverySixty
     EXPECT_EQ(manager->GetMissionSpeechState(0), 1);
 }
 
+TEST(MissionSpeechWithoutAudio, AScriptAskingBothQueriesEachFrameIsToldTheLineEnded) {
+    auto manager = std::make_unique<CAudioManager>();
+    for (int frame = 1; frame <= 130; ++frame) {
+        EXPECT_EQ(manager->IsMissionSpeechPlaying(0), frame % 64 != 1) << "frame " << frame;
+        EXPECT_EQ(manager->HasMissionSpeechEnded(0), frame % 64 == 1) << "frame " << frame;
+    }
+}
+
 TEST(MissionSpeechWithoutAudio, CallsWithTheEffectsTurnedDownStillCount) {
     auto manager = std::make_unique<CAudioManager>();
     const uint8_t volume = CSampleManager::GetEffectsMasterVolume();

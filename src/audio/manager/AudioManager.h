@@ -175,7 +175,10 @@ public:
     CollisionState collisions;
     CPoliceScanner scanner;
     std::array<MissionSpeechSlot, kMissionSpeechSlots> missionSpeech = {};
-    std::array<uint32_t, kMissionSpeechSlots> speechOffCalls = {}; ///< Answers counted while the audio is off.
+    /// Answers counted while the audio is off, one count for each query so that a script asking both still gets its
+    /// way out of either.
+    std::array<uint32_t, kMissionSpeechSlots> speechPlayingOffCalls = {};
+    std::array<uint32_t, kMissionSpeechSlots> speechEndedOffCalls = {};
 
     std::array<uint32_t, 5> random = {}; ///< This frame's random numbers.
     uint32_t randomCursor = 0;           ///< The running sum of `RandomVariation`.

@@ -66,7 +66,9 @@ void RestartFinishedTrack(State& s) {
 void StartNextTrack(State& s) {
     const uint8_t track = s.nextTrack;
     if (track == MusicTrack::kUserTrack && !UserMusic_HasTracks()) {
+        // Nothing to play: the change is over, so that the next track asked for is taken up.
         s.playingTrack = track;
+        s.changing = false;
         return;
     }
     const int32_t start = track <= MusicTrack::kPolice ? CMusicManager::GetResumePosition(track) : 0;
@@ -105,7 +107,9 @@ void ChangeTrack(State& s) {
         return;
     }
     if (s.nextTrack == MusicTrack::kNone) {
+        // Silence is reached: the change is over, or no later track would ever be taken up.
         s.playingTrack = s.nextTrack;
+        s.changing = false;
         return;
     }
     StartNextTrack(s);

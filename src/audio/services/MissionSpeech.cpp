@@ -204,7 +204,7 @@ bool CAudioManager::IsMissionSpeechPlaying(int32_t slot) {
     bool playing = true; // while the radio holds the speech
     if (!CMusicManager::IsSpeechHeld() && !initialised) {
         const size_t index = ValidSlot(slot) ? static_cast<size_t>(slot) : 0;
-        playing = ++speechOffCalls[index] % kAnswerEvery != 1;
+        playing = ++speechPlayingOffCalls[index] % kAnswerEvery != 1;
     } else if (!CMusicManager::IsSpeechHeld()) {
         playing = !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Playing;
     }
@@ -215,7 +215,7 @@ bool CAudioManager::IsMissionSpeechPlaying(int32_t slot) {
 bool CAudioManager::HasMissionSpeechEnded(int32_t slot) {
     if (!initialised) {
         const size_t index = ValidSlot(slot) ? static_cast<size_t>(slot) : 0;
-        return ++speechOffCalls[index] % kAnswerEvery == 1;
+        return ++speechEndedOffCalls[index] % kAnswerEvery == 1;
     }
     return !ValidSlot(slot) || missionSpeech[static_cast<size_t>(slot)].playState == Ended;
 }
