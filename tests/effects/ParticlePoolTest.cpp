@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -221,4 +222,23 @@ TEST_F(ParticlePool, AShellThatFindsNoGroundLeavesTheLastGroundFoundForTheNext) 
     const CParticleInstance* next = CParticlePool::AddParticle(eParticleType::GunShell, {90, 90, 3}, {});
     ASSERT_NE(next, nullptr);
     EXPECT_FLOAT_EQ(next->groundHeight, 2.0f);
+}
+
+// The ground is looked for below the point the caller gave, not below where the position spread moved the particle:
+// drops spread far over a small patch of ground are all taken, and all share the ground found at that point.
+TEST_F(ParticlePool, TheGroundIsFoundBelowTheGivenPointBeforeTheSpread) {
+    test::TestWorld world;
+    world.AddGround(2.0f, {0.0f, 0.0f, 0.0f});
+    // Finds the ground (flag 0x1), with a position spread of 50 units.
+    Load({{7, "255 255 255 0 0 0 0 0 1 0 255 0 0 200 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1000 50 0 0 0 0 0 0 0 0 0 1"}});
+    CParticlePool::Init(); // builds the spread table
+    bool spread = false;
+    for (int drop = 0; drop < 20; ++drop) {
+        const CParticleInstance* added = CParticlePool::AddParticle(eParticleType::BloodDrop, {0.0f, 0.0f, 1.0f}, {});
+        ASSERT_NE(added, nullptr) << drop;
+        EXPECT_FLOAT_EQ(added->groundHeight, 0.0f);
+        spread |= std::abs(added->position.x) > 2.0f || std::abs(added->position.y) > 2.0f;
+    }
+    EXPECT_TRUE(spread);
+    EXPECT_EQ(CParticlePool::AddParticle(eParticleType::BloodDrop, {0.0f, 10.0f, 1.0f}, {}), nullptr);
 }

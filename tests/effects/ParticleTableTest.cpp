@@ -1,5 +1,7 @@
 #include "base/StringUtil.h"
 #include "effects/particles/ParticleType.h"
+#include "platform/FileAccess.h"
+#include "support/TempBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +126,16 @@ TEST(ParticleTable, LongNamesAndLinesAreCut) {
     EXPECT_EQ(cut[0].startColour.red, 1);
     EXPECT_EQ(cut[0].startColour.green, 0);
     EXPECT_STREQ(cut[1].name.data(), "b");
+}
+
+// The table is read from the data directory whatever directory was current before, and the root is current after.
+TEST(ParticleTable, TheFileIsFoundFromAnyCurrentDirectory) {
+    test::TempBundle bundle;
+    bundle.WriteText("Data/PARTICLE.CFG", Line("spark") + "\n;the end\n");
+    CFileAccess::SelectDir("Audio");
+    CParticleTypeTable* table = nullptr;
+    CParticleTypeTable::Load(table);
+    ASSERT_NE(table, nullptr);
+    EXPECT_STREQ(table->systems[0].name.data(), "spark");
+    EXPECT_EQ(CFileAccess::GetPathPrefix(), "");
 }

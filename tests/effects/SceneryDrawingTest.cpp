@@ -3,6 +3,7 @@
 #include "control/camera/Camera.h"
 #include "desktop/Screenshot.h"
 #include "display/RenderState.h"
+#include "effects/TimeCycle.h"
 #include "effects/WorldSprite.h"
 #include "effects/marks/GroundShadows.h"
 #include "effects/marks/LightPanels.h"
@@ -10,7 +11,9 @@
 #include "effects/scenery/GlassShards.h"
 #include "effects/scenery/GlassState.h"
 #include "effects/scenery/ScrollingBoards.h"
+#include "effects/scenery/WorldMovers.h"
 #include "effects/sky/CoronaList.h"
+#include "effects/sky/WeatherCycle.h"
 #include "effects/water/WaterJets.h"
 #include "frontend/text/DrawSettings.h"
 #include "render/scene/SceneFrame.h"
@@ -280,6 +283,30 @@ TEST_F(SceneryDrawing, TwoSidedEffectsLookTheSameWhateverCullModeTheDrawsBeforeL
             EXPECT_TRUE(Draw(drawn.render, left).pixels == uncull.pixels) << drawn.name;
         }
     }
+}
+
+// A vapour trail sets only its blending and texture: the depth states that the draws before it left hold for the
+// chains and ropes after it, whether or not any of them is drawn.
+TEST_F(SceneryDrawing, AVapourTrailLeavesTheDepthStatesAsItFoundThem) {
+    const ScopedValue<CTimeCycle*> noSky{gTimeCycle, nullptr};
+    const ScopedValue clear{CWeatherCycle::cloudiness, 0.0f};
+    const ScopedValue noFog{CWeatherCycle::fogginess, 0.0f};
+    const ScopedValue dry{CWeatherCycle::rain, 0.0f};
+    CPlaneTrails::Clear();
+    CFrameTimer::gameTime = 60000;
+    CPlaneTrails::RecordPoint(kAhead + CVector(0.0f, -2.0f, 0.0f), 0);
+    CFrameTimer::gameTime += 2001;
+    CPlaneTrails::RecordPoint(kAhead + CVector(0.0f, 2.0f, 0.0f), 0);
+    ASSERT_EQ(CPlaneTrails::CountPoints(0), 2);
+    static Display::EDepthMode after = Display::EDepthMode::NotSent;
+    const Desktop::Picture drawn = Draw([] {
+        SceneRenderState::Set(SceneState::DepthTest, false);
+        SceneRenderState::Set(SceneState::DepthWrite, true);
+        CPlaneTrails::RenderAll();
+        after = Display::GetCurrentDepthMode();
+    });
+    EXPECT_GT(CountLit(drawn), 0);
+    EXPECT_EQ(after, Display::EDepthMode::WriteOnly);
 }
 
 TEST_F(SceneryDrawing, AWalkSignalLooksTheSameWhenAPlainQuadFollowsIt) {

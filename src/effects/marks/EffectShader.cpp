@@ -20,6 +20,10 @@ EffectShaders& Shaders() {
 
 } // namespace
 
+void BuildWorldEffectShaders() {
+    Shaders();
+}
+
 void UseWorldEffectShader(bool textured) {
     Display::SetSceneConstant(Display::EVertexConstant::View, gSceneViewMatrix.Data(), 16);
     Display::SetSceneConstant(Display::EVertexConstant::Projection, gSceneProjectionMatrix.Data(), 16);

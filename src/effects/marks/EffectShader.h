@@ -3,3 +3,5 @@
 
 /// Applies the effect shader, textured or plain, with the scene's camera. Built the first time it is asked for.
 void UseWorldEffectShader(bool textured);
+/// Builds both shaders when they are not built yet; level start calls it while the display is up.
+void BuildWorldEffectShaders();

@@ -91,6 +91,7 @@ void RenderTrail(const CSwingTrail& trail) {
 
 void BeginTrailStates() {
     BeginEffectStates({.blend = EffectBlend::Alpha, .depthWrite = false});
+    SceneRenderState::Set(SceneState::FogEnable, true);
     if (gTimeCycle != nullptr) {
         RgbaColour fog = gTimeCycle->GetFogColour();
         fog.alpha = 255;
@@ -172,6 +173,7 @@ void CSwingTrails::Render() {
     if (any) {
         SceneRenderState::Set(SceneState::DepthWrite, true);
         SceneRenderState::Set(SceneState::BlendEnable, false);
+        SceneRenderState::Set(SceneState::FogEnable, false);
     }
 }
 

@@ -1,5 +1,6 @@
 // Level start, loading and drawing of the world markers, and the 3D pass of the effects drawn with them.
 #include "control/camera/Camera.h"
+#include "display/Display.h"
 #include "effects/FloatingTexts.h"
 #include "effects/ScanLines.h"
 #include "effects/marks/EffectShader.h"
@@ -212,6 +213,10 @@ bool DrawPlaced(size_t index) {
 } // namespace
 
 void CWorldMarkers::Init() {
+    // Without a display a build would fail for good; the first draw builds them then.
+    if (Display::IsInitialised()) {
+        BuildWorldEffectShaders();
+    }
     CShotTraces::Clear();
     CSwingTrails::Clear();
     CLightPanels::Clear();

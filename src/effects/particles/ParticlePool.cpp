@@ -136,8 +136,8 @@ void StretchLifetime(CParticleInstance& particle, const CParticleSystemInfo& sys
     particle.endTime = static_cast<uint32_t>(static_cast<int64_t>(particle.endTime) + delta);
 }
 
-bool FindGroundBelow(CParticleInstance& particle) {
-    const CVector& start = particle.position;
+/// `start` is the point the caller gave, before any spread.
+bool FindGroundBelow(CParticleInstance& particle, const CVector& start) {
     if (gPool.cacheValid && start.x == gPool.cachedStart.x && start.y == gPool.cachedStart.y &&
         start.z == gPool.cachedStart.z) {
         particle.groundHeight = gPool.cachedGround;
@@ -159,10 +159,10 @@ bool FindGroundBelow(CParticleInstance& particle) {
     return true;
 }
 
-bool KeepGroundHeight(CParticleInstance& particle, const CParticleSystemInfo& system) {
+bool KeepGroundHeight(CParticleInstance& particle, const CParticleSystemInfo& system, const CVector& start) {
     if (system.flags & kParticleSeeksGround) {
         bool found = false;
-        const float ground = CWorldGrid::GroundHeightBelow(particle.position, &found);
+        const float ground = CWorldGrid::GroundHeightBelow(start, &found);
         if (!found) {
             return false;
         }
@@ -259,10 +259,10 @@ CParticleInstance* CParticlePool::AddParticleFull(eParticleType type, const CVec
     StartColour(particle, system, colour);
     StartMotion(particle, system, options);
     StretchLifetime(particle, system);
-    if ((system.flags & kParticleFindsGround) && !FindGroundBelow(particle)) {
+    if ((system.flags & kParticleFindsGround) && !FindGroundBelow(particle, position)) {
         return nullptr;
     }
-    if ((system.flags & kParticleKeepsGround) && !KeepGroundHeight(particle, system)) {
+    if ((system.flags & kParticleKeepsGround) && !KeepGroundHeight(particle, system, position)) {
         return nullptr;
     }
     ApplySystemStart(particle, type);

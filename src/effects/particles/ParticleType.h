@@ -167,7 +167,8 @@ struct CParticleTypeTable {
 
     /// Loads the table when the game reads its text files, then empties every live list.
     static void Init(CParticleTypeTable*& table);
-    /// Reads "Data/PARTICLE.CFG" into the table, reusing the block of an earlier load.
+    /// Reads "PARTICLE.CFG" of the "Data" directory into the table, reusing the block of an earlier load, and leaves
+    /// the root directory current.
     static void Load(CParticleTypeTable*& table);
     /// Fills the table from the text of the file.
     static void Parse(CParticleTypeTable& table, std::string_view text);

@@ -16,7 +16,8 @@ CParticleTypeTable* gParticleTypeTable = nullptr;
 
 namespace {
 
-constexpr const char* kFileName = "Data/PARTICLE.CFG";
+constexpr const char* kDirectory = "Data";
+constexpr const char* kFileName = "PARTICLE.CFG";
 constexpr size_t kMaxFileSize = 102400; ///< Bytes; the loaders' shared buffer.
 constexpr size_t kMaxLineLength = 499;  ///< Characters; the rest of a longer line is dropped.
 constexpr size_t kTokensPerRecord = 41;
@@ -247,14 +248,16 @@ void CParticleTypeTable::Load(CParticleTypeTable*& table) {
     *gTableBlock = {};
     table = gTableBlock.get();
 
+    CFileAccess::SelectDir(kDirectory);
     const auto bytes = CFileAccess::ReadWholeFile(kFileName);
+    CFileAccess::SelectDir("");
     if (!bytes) {
-        LogError("%s: missing; every particle system is blank", kFileName);
+        LogError("%s/%s: missing; every particle system is blank", kDirectory, kFileName);
         return;
     }
     const size_t size = std::min(bytes->size(), kMaxFileSize);
     if (size < bytes->size()) {
-        LogError("%s: longer than %zu bytes; the rest is ignored", kFileName, kMaxFileSize);
+        LogError("%s/%s: longer than %zu bytes; the rest is ignored", kDirectory, kFileName, kMaxFileSize);
     }
     Parse(*table, {reinterpret_cast<const char*>(bytes->data()), size});
 }

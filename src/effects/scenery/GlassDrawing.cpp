@@ -206,6 +206,7 @@ void CGlassShards::Render() {
     // Every shape holds both windings, so that only the side facing the camera is laid on.
     const SceneFacingCull facingOnly;
     BeginEffectStates({.blend = EffectBlend::Additive, .depthWrite = false});
+    SceneRenderState::Set(SceneState::FogEnable, true);
     if (gTimeCycle != nullptr) {
         RgbaColour fog = gTimeCycle->GetFogColour();
         fog.alpha = 255;
@@ -225,4 +226,5 @@ void CGlassShards::Render() {
     Flush(BatchId::Reflections);
     SceneRenderState::Set(SceneState::DepthWrite, true);
     SceneRenderState::Set(SceneState::DepthTest, true);
+    SceneRenderState::Set(SceneState::FogEnable, false);
 }

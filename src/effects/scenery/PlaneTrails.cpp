@@ -115,7 +115,9 @@ void RenderTrail(CPlaneTrail& trail, float visibility) {
         pairs[2 * k] = static_cast<uint16_t>(k);
         pairs[2 * k + 1] = static_cast<uint16_t>(k + 1);
     }
-    BeginEffectStates({.blend = EffectBlend::Alpha, .depthWrite = false});
+    // The depth states stay as the draws before left them.
+    SceneRenderState::Set(SceneState::BlendEnable, true);
+    SceneRenderState::SetBlendFactors(SceneBlend::SrcAlpha, SceneBlend::InvSrcAlpha);
     BindEffectTexture(nullptr);
     if (SceneImmediate3D::Transform({vertices.data(), count})) {
         SceneImmediate3D::DrawIndexed(ScenePrimitive::LineList, {pairs.data(), 2 * (count - 1)});
@@ -159,7 +161,6 @@ void CPlaneTrails::RenderAll() {
     for (CPlaneTrail& trail : gTrails) {
         RenderTrail(trail, visibility);
     }
-    SceneRenderState::Set(SceneState::BlendEnable, false);
 }
 
 int CPlaneTrails::CountPoints(int trail) {

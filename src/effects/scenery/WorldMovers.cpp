@@ -344,6 +344,7 @@ void CWorldMovers::RenderChain(int chain) {
         std::copy(quad.begin(), quad.end(), indices.begin() + 6 * j);
     }
     BeginEffectStates({.blend = EffectBlend::Alpha, .depthWrite = false});
+    SceneRenderState::Set(SceneState::FogEnable, true);
     BindEffectTexture(CWindBlownLitter::GetTexture(CWindBlownLitter::kChainTexture));
     if (SceneImmediate3D::Transform(vertices)) {
         SceneImmediate3D::DrawIndexed(ScenePrimitive::TriangleList, indices);
@@ -351,6 +352,7 @@ void CWorldMovers::RenderChain(int chain) {
     }
     SceneRenderState::Set(SceneState::DepthWrite, true);
     SceneRenderState::Set(SceneState::BlendEnable, false);
+    SceneRenderState::Set(SceneState::FogEnable, false);
 }
 
 int CWorldMovers::CountMovers() {
