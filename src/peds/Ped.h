@@ -293,7 +293,10 @@ public:
 
     // ---- Noticing others ----
 
+    /// Every frame: the list is rebuilt on one frame in sixteen, and pruned on every frame.
     void UpdateNearbyPeds();
+    /// Gathers the ten nearest pedestrians afresh, whatever the frame.
+    void RebuildNearbyPeds();
     /// Returns a relation bit; `threat.ped` or `threat.eventEntity` tells whether anything was found.
     uint32_t FindThreat();
     void ScanForThreats();

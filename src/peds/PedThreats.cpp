@@ -42,37 +42,6 @@ bool IsOutInTheOpen(const CPed& ped) {
     return !ped.inVehicle || (ped.vehicle != nullptr && ped.vehicle->IsBike());
 }
 
-void RebuildNearbyPeds(CPed& ped) {
-    struct Candidate {
-        CPed* ped = nullptr;
-        float distanceSquared = 0.0f;
-    };
-    std::array<Candidate, kMaxCandidates> candidates;
-    size_t count = 0;
-    int numDead = 0;
-
-    const CVector centre = ped.GetBoundCentre();
-    const float reach = kNearbySectorReach * CPed::scanRangeFactor;
-    const auto sectors = CSectorRange::Within(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
-    CWorldGrid::ForEachSector(sectors, [&](CSector& sector) {
-        for (CEntity* entity : sector[SectorList::Peds]) {
-            CPed* other = entity->AsPed();
-            if (other == &ped || count == candidates.size() || !IsOutInTheOpen(*other) ||
-                DistanceSquared2D(other->GetPosition(), ped.GetPosition()) >= NearbyRangeSquared() ||
-                (other->state == ePedState::Dead && ++numDead > kMaxDeadCandidates)) {
-                continue;
-            }
-            candidates[count++] = {other, DistanceSquared(other->GetPosition(), ped.GetPosition())};
-        }
-    });
-
-    std::ranges::sort(std::span(candidates).first(count), {}, &Candidate::distanceSquared);
-    ped.numNearbyPeds = static_cast<uint16_t>(std::min(count, ped.nearbyPeds.size()));
-    for (size_t i = 0; i < ped.nearbyPeds.size(); ++i) {
-        ped.nearbyPeds[i] = candidates[i].ped;
-    }
-}
-
 void PruneNearbyPeds(CPed& ped) {
     const auto end = ped.nearbyPeds.begin() + ped.numNearbyPeds;
     const auto kept = std::remove_if(ped.nearbyPeds.begin(), end, [&](const WatchedPtr<CPed>& other) {
@@ -243,9 +212,40 @@ bool HasSource(const PedThreat& threat) {
 
 } // namespace
 
+void CPed::RebuildNearbyPeds() {
+    struct Candidate {
+        CPed* ped = nullptr;
+        float distanceSquared = 0.0f;
+    };
+    std::array<Candidate, kMaxCandidates> candidates;
+    size_t count = 0;
+    int numDead = 0;
+
+    const CVector centre = GetBoundCentre();
+    const float reach = kNearbySectorReach * CPed::scanRangeFactor;
+    const auto sectors = CSectorRange::Within(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+    CWorldGrid::ForEachSector(sectors, [&](CSector& sector) {
+        for (CEntity* entity : sector[SectorList::Peds]) {
+            CPed* other = entity->AsPed();
+            if (other == this || count == candidates.size() || !IsOutInTheOpen(*other) ||
+                DistanceSquared2D(other->GetPosition(), GetPosition()) >= NearbyRangeSquared() ||
+                (other->state == ePedState::Dead && ++numDead > kMaxDeadCandidates)) {
+                continue;
+            }
+            candidates[count++] = {other, DistanceSquared(other->GetPosition(), GetPosition())};
+        }
+    });
+
+    std::ranges::sort(std::span(candidates).first(count), {}, &Candidate::distanceSquared);
+    numNearbyPeds = static_cast<uint16_t>(std::min(count, nearbyPeds.size()));
+    for (size_t i = 0; i < nearbyPeds.size(); ++i) {
+        nearbyPeds[i] = candidates[i].ped;
+    }
+}
+
 void CPed::UpdateNearbyPeds() {
     if (FramePhase() % kRebuildPeriod == 0) {
-        RebuildNearbyPeds(*this);
+        RebuildNearbyPeds();
     }
     PruneNearbyPeds(*this);
 }

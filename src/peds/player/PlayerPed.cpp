@@ -173,7 +173,7 @@ void CPlayerPed::RaiseWantedLevel(int level) {
 }
 
 void CPlayerPed::MakeWay() {
-    UpdateNearbyPeds();
+    RebuildNearbyPeds();
     for (CPed* ped : std::span(nearbyPeds).first(numNearbyPeds)) {
         if (ped != nullptr) {
             SendAway(*ped, *this);

@@ -195,4 +195,18 @@ TEST_F(Player, SlowMotionEndsAtItsTime) {
     EXPECT_EQ(CFrameTimer::timeScale, 1.0f);
 }
 
+TEST_F(Player, MakingWayLooksAroundAfreshOnAnyFrame) {
+    // Arrived since his last look round, on a frame that is not one of his own for looking.
+    CPed* passer = AddPed({2.0f, 0.0f, 0.0f});
+    passer->objective.current = ePedObjective::GuardSpot;
+    const WatchedPtr<CPed> watched = passer;
+    player->nearbyPeds.fill(nullptr);
+    player->numNearbyPeds = 0;
+    player->randomSeed = 0;
+    CFrameTimer::frameCounter = 17;
+    player->MakeWay();
+    // Off screen he is removed, on screen he gives up what he was doing.
+    EXPECT_TRUE(watched == nullptr || watched->objective.current == ePedObjective::None);
+}
+
 } // namespace
