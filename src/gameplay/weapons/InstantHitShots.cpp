@@ -67,6 +67,24 @@ float RecoilOf(WeaponType weapon) {
     }
 }
 
+/// The views that look through a sight, still or on the move; a camera shot waits until the view is one of them.
+bool IsSightedView(eCamMode mode) {
+    using enum eCamMode;
+    switch (mode) {
+    case Sniper:
+    case RocketLauncher:
+    case RifleFirstPerson:
+    case MovingSniper:
+    case MovingRocketLauncher:
+    case MovingRifle:
+    case MountedGun:
+    case PhotoCamera:
+        return true;
+    default:
+        return false;
+    }
+}
+
 CEntity* TestShotLine(const CVector& start, const CVector& end, CCollisionContact& contact,
                       const CLineOptions& options) {
     const CLineOptionsScope scope(options);
@@ -242,8 +260,10 @@ bool CWeaponSlot::FireInstantHit(CEntity* shooter, const CVector& muzzle) {
 }
 
 bool CWeaponSlot::FireFromCamera(CEntity* shooter) {
-    // The shot leaves from the active view even while it is still turning into the sight.
     const CCameraView& view = gCamera.ActiveView();
+    if (!IsSightedView(view.mode)) {
+        return false;
+    }
     const CWeaponDataEntry& data = Data();
     const CVector start = view.source;
     const CVector end = start + view.front * data.range;

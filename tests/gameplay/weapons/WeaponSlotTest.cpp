@@ -109,23 +109,35 @@ TEST_F(WeaponSlots, ShootersWithAHugeStockNeverRunOut) {
     EXPECT_EQ(slot.ammoInClip, 9);
 }
 
-TEST_F(WeaponSlots, ThePlayerAskingForASightShootsFromTheViewBeforeItHasTurnedIntoIt) {
+TEST_F(WeaponSlots, ACameraShotWaitsUntilTheViewLooksThroughTheSight) {
+    struct Case {
+        eCamMode activeMode;
+        bool fires;
+    };
+    // The player asks for a sight; the shot goes from the camera only once the view is a sighted one.
+    const Case cases[] = {{eCamMode::FollowPed, false},         {eCamMode::AimTransition, false},
+                          {eCamMode::MovingFirstPerson, false}, {eCamMode::MountedGun, true},
+                          {eCamMode::RifleFirstPerson, true},   {eCamMode::MovingRifle, true}};
     CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {});
     const CCameraView viewBefore = gCamera.ActiveView();
-    gCamera.ActiveView().mode = eCamMode::FollowPed;
-    gCamera.ActiveView().source = {0.0f, -5.0f, 1.0f};
-    gCamera.ActiveView().front = {0.0f, 1.0f, 0.0f};
-    gCamera.RequestPlayerMode(eCamMode::MountedGun);
-    CWeaponSlot slot;
-    slot.Init(WeaponType::Colt45, 30);
-    const bool fired = slot.Fire(player, nullptr);
-    gCamera.ClearPlayerModeRequest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.activeMode));
+        gCamera.ActiveView().mode = c.activeMode;
+        gCamera.ActiveView().source = {0.0f, -5.0f, 1.0f};
+        gCamera.ActiveView().front = {0.0f, 1.0f, 0.0f};
+        gCamera.RequestPlayerMode(eCamMode::MountedGun);
+        CWeaponSlot slot;
+        slot.Init(WeaponType::Colt45, 30);
+        const uint32_t timerBefore = slot.timer;
+        const bool fired = slot.Fire(player, nullptr);
+        gCamera.ClearPlayerModeRequest();
+        EXPECT_EQ(fired, c.fires);
+        EXPECT_EQ(slot.ammoInClip, c.fires ? 11 : 12);
+        // A shot from the camera waits out the firing interval; a refused one leaves the slot as it was.
+        EXPECT_EQ(slot.timer, c.fires ? CFrameTimer::gameTime + 250 : timerBefore);
+    }
     gCamera.ActiveView() = viewBefore;
     GetCurrentPlayerInfo().ped = nullptr;
-    EXPECT_TRUE(fired);
-    EXPECT_EQ(slot.ammoInClip, 11);
-    // A shot from the camera waits out the firing interval; an instant hit would not.
-    EXPECT_EQ(slot.timer, CFrameTimer::gameTime + 250);
 }
 
 TEST_F(WeaponSlots, ReleaseGivesBackBothModelReferences) {
