@@ -8,6 +8,7 @@
 #include "render/scene/SceneElementGroup.h"
 #include "render/scene/SceneFrame.h"
 #include "render/scene/SceneHooks.h"
+#include "render/scene/SceneMatrix.h"
 #include "streaming/ResourceStreamer.h"
 #include "streaming/StreamingHooks.h"
 #include "streaming/anim/ElementGroupAnimData.h"
@@ -23,6 +24,8 @@
 #include "world/objects/Object.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace {
 
@@ -198,12 +201,16 @@ void CEntity::UpdateBoneMatrices() {
 
 CRect2D CEntity::Bounds2D() const {
     const CBox3D& box = GetColModel().boundingBox;
+    const std::array<float, 3> corners[] = {{box.min.x, box.min.y, box.min.z},
+                                            {box.max.x, box.max.y, box.max.z},
+                                            {box.max.x, box.min.y, box.min.z},
+                                            {box.min.x, box.max.y, box.max.z}};
+    std::array<float, 3> placed[std::size(corners)];
+    SceneMatrix::From(matrix).TransformPointsToVec3(placed, corners);
     CRect2D bounds;
     bounds.SetEmpty();
-    for (const CVector& corner :
-         {box.min, box.max, CVector(box.max.x, box.min.y, box.min.z), CVector(box.min.x, box.max.y, box.max.z)}) {
-        const CVector point = matrix.TransformPoint(corner);
-        bounds.Include(point.x, point.y);
+    for (const std::array<float, 3>& point : placed) {
+        bounds.Include(point[0], point[1]);
     }
     return bounds;
 }

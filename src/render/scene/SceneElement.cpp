@@ -66,10 +66,14 @@ SceneElement* SceneElement::Clone() const {
     return copy;
 }
 
-void SceneElement::SetFrame(SceneFrame* newFrame) {
+void SceneElement::UnlinkFromFrame() {
     if (frame != nullptr) {
         UnlinkFromList(frame->firstObject, this, &SceneElement::nextOnFrame);
     }
+}
+
+void SceneElement::SetFrame(SceneFrame* newFrame) {
+    UnlinkFromFrame();
     frame = newFrame;
     if (frame != nullptr) {
         nextOnFrame = frame->firstObject;

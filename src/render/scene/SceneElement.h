@@ -30,6 +30,8 @@ public:
     SceneElement* Clone() const;
 
     void SetFrame(SceneFrame* newFrame);
+    /// Takes the element off its frame's list of objects but leaves `frame` pointing at it.
+    void UnlinkFromFrame();
 
     /// A mesh set only fits the geometry that it was built from: change the two together.
     void SetGeometry(SceneGeometry* newGeometry);

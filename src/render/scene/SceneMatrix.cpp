@@ -85,10 +85,20 @@ bool SceneMatrix::Translate(const CVector& offset, SceneCombine combine) {
     return Combine(*this, translation, combine);
 }
 
-void SceneMatrix::TransformPoints(std::span<CVector> out, std::span<const CVector> in) const {
+CVector* SceneMatrix::TransformPoints(std::span<CVector> out, std::span<const CVector> in) const {
     const size_t count = std::min(out.size(), in.size());
     for (size_t i = 0; i < count; ++i) {
         SetXYZ(out[i], TransformPoint(in[i]));
+    }
+    return out.data() + count;
+}
+
+void SceneMatrix::TransformPointsToVec3(std::span<std::array<float, 3>> out,
+                                        std::span<const std::array<float, 3>> in) const {
+    const size_t count = std::min(out.size(), in.size());
+    for (size_t i = 0; i < count; ++i) {
+        const CVector point = TransformPoint({in[i][0], in[i][1], in[i][2]});
+        out[i] = {point.x, point.y, point.z};
     }
 }
 

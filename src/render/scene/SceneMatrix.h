@@ -41,8 +41,11 @@ struct SceneMatrix {
                 v.x * right.z + v.y * up.z + v.z * at.z, v.w};
     }
     CVector TransformPoint(const CVector& point) const { return RotateVector(point) + position; }
-    /// Writes x, y and z of as many points as both spans hold. They may be the same span.
-    void TransformPoints(std::span<CVector> out, std::span<const CVector> in) const;
+    /// Writes x, y and z of as many points as both spans hold, and returns the end of what it wrote. They may be the
+    /// same span.
+    CVector* TransformPoints(std::span<CVector> out, std::span<const CVector> in) const;
+    /// The same for points stored as three packed floats.
+    void TransformPointsToVec3(std::span<std::array<float, 3>> out, std::span<const std::array<float, 3>> in) const;
 
     /// The rows as a shader takes them: w is 0 for the axes and 1 for the position.
     std::array<float, 16> ToShaderMatrix() const;

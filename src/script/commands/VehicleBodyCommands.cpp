@@ -37,25 +37,30 @@ void ShowWreckedBody(CAutomobile& car) {
     }
 }
 
-void SwitchEverythingOff(CAutomobile& car) {
-    car.bombTimer = 0;
-    car.vehicleFlags.Clear(VehicleFlag::EngineOn);
-    car.vehicleFlags.Clear(VehicleFlag::LightsOn);
-    car.sirenOn = false;
-    car.bombType = eBombType::None;
-    car.autoFlags.Clear(AutoFlag::RoofSignLit);
+void SwitchEverythingOff(CVehicle& vehicle) {
+    vehicle.bombTimer = 0;
+    vehicle.vehicleFlags.Clear(VehicleFlag::EngineOn);
+    vehicle.vehicleFlags.Clear(VehicleFlag::LightsOn);
+    vehicle.sirenOn = false;
+    if (CAutomobile* car = vehicle.AsCar()) {
+        car->bombType = eBombType::None;
+        car->autoFlags.Clear(AutoFlag::RoofSignLit);
+    }
 }
 
-/// A wreck without the blast: no fire, no sound, no shake and no harm to anybody. The toy car keeps its body.
-void WreckVehicleQuietly(CAutomobile& car) {
-    car.status = EntityStatus::Wrecked;
-    car.flags.Set(EntityFlag::Scorched);
-    car.health = 0.0f;
-    car.damageState.SetWrecked();
-    if (car.modelIndex != FixedModel::ToyCar) {
-        ShowWreckedBody(car);
+/// A wreck without the blast: no fire, no sound, no shake and no harm to anybody. The damage record and the body
+/// parts are a car's own, and the toy car keeps its body.
+void WreckVehicleQuietly(CVehicle& vehicle) {
+    vehicle.status = EntityStatus::Wrecked;
+    vehicle.flags.Set(EntityFlag::Scorched);
+    vehicle.health = 0.0f;
+    if (CAutomobile* car = vehicle.AsCar()) {
+        car->damageState.SetWrecked();
+        if (car->modelIndex != FixedModel::ToyCar) {
+            ShowWreckedBody(*car);
+        }
     }
-    SwitchEverythingOff(car);
+    SwitchEverythingOff(vehicle);
 }
 
 void OpenVehicleRearDoors(CVehicle& vehicle) {

@@ -58,6 +58,24 @@ TEST(SceneMatrix, CombinesBeforeAfterOrInstead) {
     EXPECT_TRUE(IsNear(aboutNothing.right, {0, 0, -1}));
 }
 
+TEST(SceneMatrix, TransformsPointArraysOfFourAndOfThreeFloats) {
+    // A quarter turn about z, then a step to (10, 0, 0).
+    const SceneMatrix m = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {10, 0, 0}};
+    const CVector in[] = {{1, 0, 0, 5}, {0, 2, 3, 5}};
+    CVector out[3] = {{}, {}, {7, 7, 7, 9}};
+    EXPECT_EQ(m.TransformPoints(out, in), out + 2);
+    EXPECT_TRUE(IsNear(out[0], {10, 1, 0}));
+    EXPECT_TRUE(IsNear(out[1], {8, 0, 3}));
+    EXPECT_EQ(out[1].w, 0.0f) << "only x, y and z are written";
+    EXPECT_TRUE(IsNear(out[2], {7, 7, 7}));
+
+    const std::array<float, 3> packed[] = {{1, 0, 0}, {0, 2, 3}};
+    std::array<float, 3> placed[2] = {};
+    m.TransformPointsToVec3(placed, packed);
+    EXPECT_THAT(placed[0], ElementsAre(10, 1, 0));
+    EXPECT_THAT(placed[1], ElementsAre(8, 0, 3));
+}
+
 TEST(SceneQuat, TurnsInTheSameOrderAsMatrices) {
     for (const SceneCombine combine : {SceneCombine::Replace, SceneCombine::PreMultiply, SceneCombine::PostMultiply}) {
         CQuat q;
@@ -106,6 +124,10 @@ TEST(SceneFrame, AMovedSubtreeFollowsItsNewRoot) {
     EXPECT_TRUE(IsNear(hand->GetWorldMatrix().position, {40, 2, 2}));
 
     const SceneOwner<SceneElement> element(SceneElement::Create());
+    element->SetFrame(second);
+    element->UnlinkFromFrame();
+    EXPECT_EQ(second->GetFirstObject(), nullptr);
+    EXPECT_EQ(element->frame, second) << "unlinking keeps the frame";
     element->SetFrame(arm);
     SceneFrame::Destroy(arm);
     EXPECT_EQ(element->frame, nullptr);

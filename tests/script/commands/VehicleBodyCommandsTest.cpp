@@ -57,13 +57,18 @@ TEST_F(VehicleBodyCommandsTest, AQuietWreckIsDeadAndDarkButUnharmedAround) {
     EXPECT_EQ(beside->health, 100.0f);
 }
 
-TEST_F(VehicleBodyCommandsTest, ACarsOwnPartsAreLeftAloneOnABike) {
+TEST_F(VehicleBodyCommandsTest, ABikeIsWreckedQuietlyButKeepsWhatOnlyACarHas) {
     CBike* bike = AddBike();
+    bike->vehicleFlags.Set(VehicleFlag::EngineOn);
+    bike->bombTimer = 500;
     const CVector position = bike->GetPosition();
-    const EntityStatus status = bike->status;
     Run(bike, "WreckVehicleQuietly car \n RemoveVehicleBoot car \n SetHeliRotorFullSpeed car");
-    EXPECT_EQ(bike->status, status);
-    EXPECT_EQ(bike->health, CVehicle::kFullHealth);
+    EXPECT_EQ(bike->status, EntityStatus::Wrecked);
+    EXPECT_EQ(bike->health, 0.0f);
+    EXPECT_TRUE(bike->flags.Test(EntityFlag::Scorched));
+    EXPECT_FALSE(bike->vehicleFlags.Test(VehicleFlag::EngineOn));
+    EXPECT_EQ(bike->bombTimer, 0);
+    EXPECT_EQ(bike->timeBlownUp, 0u) << "no explosion";
     EXPECT_THAT(bike->GetPosition(), IsNear(position));
 
     CAutomobile* car = AddCar(EntityStatus::Abandoned, {20.0f, 0.0f, 0.0f});
