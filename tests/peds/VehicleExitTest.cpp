@@ -231,7 +231,46 @@ TEST_F(VehicleExit, ThePlayerIsReportedForTakingACarOnlyTheFirstTime) {
     }
 }
 
-TEST_F(VehicleExit, BusPassengersToldToLeaveTogetherGoOneAfterAnotherBySeat) {
+TEST_F(VehicleExit, APassengerPastTheThirdSeatTakesABackDoorByItsPlaceOnlyInAVehicleWithThatManySeats) {
+    struct Case {
+        int seat;
+        int seats; ///< The vehicle's passenger seats when he asks to leave.
+        eVehicleDoorId door;
+    };
+    constexpr Case kCases[] = {
+        {3, 4, eVehicleDoorId::RearRight},
+        {4, 5, eVehicleDoorId::RearLeft},
+        {3, 3, eVehicleDoorId::FrontLeft},
+    };
+    for (const Case& c : kCases) {
+        car->maxPassengers = 8;
+        CPed* rider = AddPed({10.0f, 0.0f, 0.0f});
+        rider->WarpIntoPassengerSeat(car, c.seat);
+        ASSERT_EQ(car->SeatOf(rider), c.seat);
+        ASSERT_TRUE(StepUntil([&] { return car->IsAtRest(); }));
+        car->maxPassengers = static_cast<uint8_t>(c.seats);
+        rider->BeginLeaveVehicle(car);
+        EXPECT_EQ(rider->state, ePedState::GetOut) << c.seat << " of " << c.seats;
+        EXPECT_EQ(rider->doorId, c.door) << c.seat << " of " << c.seats;
+        CutAnim(std::exchange(rider->specialAnim, nullptr));
+        CPed::LeaveVehicleAnimDone(nullptr, rider);
+        rider->SetPosition({40.0f, 0.0f, kPedFeetOffset});
+        Step(5);
+    }
+}
+
+TEST_F(VehicleExit, ThePlayerGetsOffABusWithoutShuttingTheDoor) {
+    car->vehicleFlags.Set(VehicleFlag::Bus);
+    CPlayerPed* player = AddPlayer({-4.0f, 0.0f, 0.0f});
+    SeatDriver(player);
+    ASSERT_TRUE(StepUntil([&] { return car->IsAtRest(); }));
+    player->BeginLeaveVehicle(car);
+    const std::vector<AnimId> played = PlayedUntil(*player, [&] { return !player->inVehicle; });
+    EXPECT_EQ(std::ranges::count(played, AnimId::CarCloseOutsideLeft), 0);
+    EXPECT_EQ(player->state, ePedState::Idle);
+}
+
+TEST_F(VehicleExit, BusPassengersToldToLeaveTogetherGoOneAfterAnotherBySeatAndEachShutsTheDoor) {
     car->vehicleFlags.Set(VehicleFlag::Bus);
     std::vector<CPed*> riders;
     for (int seat = 0; seat < 3; ++seat) {
@@ -248,12 +287,20 @@ TEST_F(VehicleExit, BusPassengersToldToLeaveTogetherGoOneAfterAnotherBySeat) {
     for (CPed* rider : riders) {
         rider->SetObjectiveWithTarget(ePedObjective::LeaveVehicle, car);
     }
-    std::vector<uint32_t> left(riders.size(), 0);
+    std::vector<uint32_t> started(riders.size(), 0);
+    std::vector<bool> shut(riders.size(), false);
+    std::vector<bool> out(riders.size(), false);
     ASSERT_TRUE(StepUntil(
         [&] {
             for (size_t seat = 0; seat < riders.size(); ++seat) {
-                if (left[seat] == 0 && !riders[seat]->inVehicle) {
-                    left[seat] = CFrameTimer::gameTime;
+                const CPed& rider = *riders[seat];
+                if (started[seat] == 0 && (rider.state == ePedState::GetOut || !rider.inVehicle)) {
+                    started[seat] = CFrameTimer::gameTime;
+                }
+                shut[seat] = shut[seat] ||
+                             (rider.specialAnim != nullptr && rider.specialAnim->animId == AnimId::CarCloseOutsideLeft);
+                if (!out[seat] && !rider.inVehicle) {
+                    out[seat] = true;
                     // Down on the road at the door, he walks on, so that the next finds room there.
                     riders[seat]->SetPosition(riders[seat]->GetPosition() + CVector(-6.0f, 0.0f, 0.0f));
                 }
@@ -263,8 +310,9 @@ TEST_F(VehicleExit, BusPassengersToldToLeaveTogetherGoOneAfterAnotherBySeat) {
         400));
     for (size_t seat = 0; seat < riders.size(); ++seat) {
         EXPECT_EQ(riders[seat]->objective.delayEnd, told + 1200 * seat) << seat;
-        EXPECT_GE(left[seat], told + 1200 * seat) << seat;
-        EXPECT_LT(left[seat], told + 1200 * seat + 200) << seat;
+        EXPECT_GE(started[seat], told + 1200 * seat) << seat;
+        EXPECT_LT(started[seat], told + 1200 * seat + 200) << seat;
+        EXPECT_TRUE(shut[seat]) << seat << ": only the player walks off a bus at once";
     }
     ExpectNothingReserved();
     EXPECT_EQ(car->numPassengers, 0);

@@ -68,7 +68,14 @@ eVehicleDoorId OwnDoor(const CPed& ped, const CVehicle& vehicle, bool bailsOut) 
     if (seat < 0 || IsBus(vehicle)) {
         return FrontLeft;
     }
-    return seat < 3 ? DoorOfSeat(seat) : (seat % 2 == 0 ? RearLeft : RearRight);
+    if (seat < 3) {
+        return DoorOfSeat(seat);
+    }
+    // A seat past the third is only a back seat of its own in a vehicle built with more than three.
+    if (vehicle.maxPassengers <= 3) {
+        return FrontLeft;
+    }
+    return seat % 2 == 0 ? RearLeft : RearRight;
 }
 
 eVehicleDoorId Opposite(eVehicleDoorId door) {
@@ -177,11 +184,11 @@ bool LeavesDoorOpen(const CPed& ped, const CVehicle& vehicle) {
                                       pad.DPadLeftHeld() || pad.DPadRightHeld() || pad.TargetHeld());
         const bool burns = vehicle.fire != nullptr ||
                            (vehicle.IsCar() && vehicle.AsCar()->damageState.GetEngineStatus() >= EngineStatus::Burning);
-        if (burns || (moves && vehicle.doorLock != eDoorLock::AlwaysShut)) {
+        if (IsBus(vehicle) || burns || (moves && vehicle.doorLock != eDoorLock::AlwaysShut)) {
             return true;
         }
     }
-    return IsBus(vehicle) || ped.objective.current == ePedObjective::FallOutOfVehicle ||
+    return ped.objective.current == ePedObjective::FallOutOfVehicle ||
            ped.pedFlags.TestAny({PedFlag::FleeAfterLeaving, PedFlag::AttackAfterLeaving}) ||
            vehicle.IsDoorMissing(DoorIndexOf(ped.doorId));
 }
