@@ -15,7 +15,7 @@ namespace {
 /// A sum of money on the ground hovers this far above it.
 constexpr float kMoneyAboveGround = 0.5f;
 
-bool IsPickupInArea(CVector centre, float radius) {
+bool IsPickupInArea(GroundPoint centre, float radius) {
     return std::any_of(CPickupSystem::pickups.begin(), CPickupSystem::pickups.end(), [&](const CPickup& pickup) {
         return pickup.type != ePickupType::None && Distance(pickup.position, centre) < radius;
     });

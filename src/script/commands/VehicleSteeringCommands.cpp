@@ -34,7 +34,7 @@ void SetVehicleTargetHeading(CAutomobile& car, float degrees) {
     car.SetTargetHeading(heading);
 }
 
-void SetVehicleMission20Target(CAutomobile& car, uint8_t speed, CVector point) {
+void SetVehicleMission20Target(CAutomobile& car, uint8_t speed, GroundPoint point) {
     car.SetMission20Target(static_cast<int8_t>(speed), point);
 }
 

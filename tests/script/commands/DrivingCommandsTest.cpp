@@ -66,6 +66,15 @@ TEST_F(DrivingCommandsTest, ABoatKeepsToTheWaterOrToHeightZero) {
     EXPECT_EQ(car->drivingAI.mission, eDrivingMission::GotoPointSimple);
 }
 
+TEST_F(DrivingCommandsTest, AFlightTargetAtZMinus100IsTheGroundBelowIt) {
+    // The road lies level at height 0.
+    Run("SetVehicleMission20Target car 30 10 20 -100");
+    EXPECT_EQ(car->drivingAI.mission, eDrivingMission::HeliToPoint);
+    EXPECT_THAT(car->drivingAI.target, IsNear({10.0f, 20.0f, 0.0f}));
+    Run("SetVehicleMission20Target car 30 10 20 35");
+    EXPECT_THAT(car->drivingAI.target, IsNear({10.0f, 20.0f, 35.0f}));
+}
+
 TEST_F(DrivingCommandsTest, CruiseSpeedsAreCutToWholeSignedBytes) {
     const std::pair<const char*, int8_t> cases[] = {{"12.9", 12}, {"-3.0", -3}, {"1000.0", 127}};
     for (const auto& [speed, stored] : cases) {

@@ -23,4 +23,19 @@ TEST(PickupCollectCommandsTest, APickupOnTheGroundFloatsHalfAUnitAboveIt) {
     }
 }
 
+TEST(PickupCollectCommandsTest, AnAreaAskedForAtZMinus100IsSearchedAtTheGround) {
+    test::TempBundle bundle;
+    test::TestWorld world;
+    world.AddGround(50.0f, {0.0f, 0.0f, 4.0f});
+    const int crate = world.AddModel(sample::CollisionShape().AddBox({-1, -1, -1}, {1, 1, 1}), "crate");
+    test::ScriptRunner script{bundle};
+    // The pickup floats at 4.5: half a unit from the ground's 4, and far from a plain -99.
+    script.Start("global pickup onGround below \n CreatePickupNoAmount " + std::to_string(crate) +
+                 " 3 10 20 -100 pickup \n IsPickupInArea 10 20 -100 1.0 \n GotoIfFalse next \n SetVar onGround 1 \n"
+                 "next: \n IsPickupInArea 10 20 -99 1.0 \n GotoIfFalse end \n SetVar below 1 \n end:");
+    script.Step();
+    EXPECT_EQ(script.Int("onGround"), 1);
+    EXPECT_EQ(script.Int("below"), 0);
+}
+
 } // namespace
