@@ -51,7 +51,13 @@ public:
     // These replace the rotation; they do not add to it.
     void SetRotateXKeepPosition(float angle) { CopyRotation(RotationX(angle)); }
     void SetRotateYKeepPosition(float angle) { CopyRotation(RotationY(angle)); }
-    void SetRotateZKeepPosition(float angle) { CopyRotation(RotationZ(angle)); }
+    /// Only x, y and z of the three axes change; their fourth components stay as they were.
+    void SetRotateZKeepPosition(float angle) {
+        const CMatrix turn = RotationZ(angle);
+        right = {turn.right.x, turn.right.y, turn.right.z, right.w};
+        forward = {turn.forward.x, turn.forward.y, turn.forward.z, forward.w};
+        up = {turn.up.x, turn.up.y, turn.up.z, up.w};
+    }
 
     /// Turns a direction from model space into world space; w is kept.
     CVector RotateVector(const CVector& v) const {

@@ -171,18 +171,19 @@ void PlaceBarriers(const CVector& mid, const CVector& u, const CVector& towardsP
     if (model < 0) {
         return;
     }
-    CResourceStreamer::RequestResource(model, {ResourceFlag::Wanted});
+    // Kept once loaded, so that the next block finds it at once.
+    CResourceStreamer::RequestResource(model, {ResourceFlag::KeptByGame});
     const int count = static_cast<int>(length / kBarrierSpacing);
     if (!traffic::IsModelLoaded(model) || count < 1) {
         return;
     }
-    const float baseHeading = std::atan2(-u.x, u.y);
     for (int j = 0; j < count; ++j) {
         const float along = (static_cast<float>(j) - static_cast<float>(count) / 2.0f) * kBarrierSpacing;
         CVector at = mid + towardsPlayer * kBarrierOffset + u * along;
         at.x += static_cast<float>(Random_Next() & 15) * kBarrierJitter;
         at.y += static_cast<float>(Random_Next() & 15) * kBarrierJitter;
-        PlaceBarrier(model, at, baseHeading + RandomTurn());
+        // Only the small random turn: a barrier stands square to the map, whichever way the road runs.
+        PlaceBarrier(model, at, RandomTurn());
     }
 }
 

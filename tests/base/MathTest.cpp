@@ -99,6 +99,18 @@ TEST(Matrix, ComposesInnerFirstAndInverts) {
     ExpectNear(CMatrix::RotationY(kHalfPi).RotateVector({0, 0, 1}), {1, 0, 0});
 }
 
+TEST(Matrix, TurningAboutTheVerticalReplacesTheAxesAndNothingElse) {
+    CMatrix placement({2, 3, 4, 5}, {6, 7, 8, 9}, {1, 2, 3, 4}, {10, 20, 30, 1});
+    placement.SetRotateZKeepPosition(0.0f);
+    // Vectors compare by x, y and z, so the fourth components are checked one by one.
+    EXPECT_EQ(placement.right, CVector(1, 0, 0));
+    EXPECT_EQ(placement.forward, CVector(0, 1, 0));
+    EXPECT_EQ(placement.up, CVector(0, 0, 1));
+    EXPECT_EQ(placement.position, CVector(10, 20, 30));
+    EXPECT_EQ((std::array{placement.right.w, placement.forward.w, placement.up.w, placement.position.w}),
+              (std::array{5.0f, 9.0f, 4.0f, 1.0f}));
+}
+
 TEST(Matrix, OrthonormalisingKeepsTheForwardDirection) {
     CMatrix skewed({2, 0.5f, 0}, {0, 3, 0}, {1, 1, 1}, {});
     skewed.Orthonormalise();

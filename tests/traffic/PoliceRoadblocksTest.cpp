@@ -5,8 +5,10 @@
 #include "peds/player/PlayerPed.h"
 #include "sample/writers/PathSegment.h"
 #include "streaming/DataFileLoader.h"
+#include "streaming/ResourceStreamer.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/CarFixture.h"
+#include "support/LevelFixture.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/TrafficManager.h"
 #include "world/Pools.h"
@@ -190,6 +192,8 @@ TEST_F(RoadblockSiteTest, AWantedDriverNearingASiteMeetsCarsBarriersAndTwoOffice
         EXPECT_GE(object->GetPosition().y, -5.0f);
         EXPECT_LE(object->GetPosition().y, -5.0f + 1.5f);
         EXPECT_EQ(object->ownerKind, ObjectOwnerKind::Temporary);
+        // Turned from facing north by at most 128 steps of 0.003 radians, however the road runs.
+        EXPECT_GT(object->GetForward().y, std::cos(128 * 0.003f) - 1e-4f);
     }
     EXPECT_EQ(barriers, 3); // int(15 / 4)
 
@@ -205,6 +209,17 @@ TEST_F(RoadblockSiteTest, AWantedDriverNearingASiteMeetsCarsBarriersAndTwoOffice
     for (CVehicle* car : BlockCars()) {
         EXPECT_FALSE(car->vehicleFlags.Test(VehicleFlag::RoadBlockCrewPending));
     }
+}
+
+/// The real streamer over a level that defines the barrier and no police car.
+class RoadblockBarrierThreadTest : public test::LevelFixture {};
+
+TEST_F(RoadblockBarrierThreadTest, ABlockAsksForItsBarrierModelToBeKept) {
+    const int barrier = AddProp("roadworkbarrier1");
+    LoadLevel();
+    ASSERT_FALSE(CResourceStreamer::IsKept(barrier));
+    CPoliceRoadblocks::CreateBlock({-10.0f, 30.0f, 0.0f}, {10.0f, 30.0f, 0.0f});
+    EXPECT_TRUE(CResourceStreamer::IsKept(barrier));
 }
 
 } // namespace
