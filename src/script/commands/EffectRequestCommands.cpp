@@ -54,5 +54,5 @@ void AddEffectRequestCommands(ScriptCommandTable& table) {
     table.Add(1242, "DrawCoronaAtPoint", DrawCoronaAtPoint);
     table.Add(1278, "SetTimeCycleScriptColour", SetTimeCycleScriptColour);
     table.Add(1279, "ClearTimeCycleScriptColour", ClearTimeCycleScriptColour);
-    table.Add(1288, "CreateRopeAtPoint", [](CVector point) { CRopes::CreateRopeWithObject(point); });
+    table.Add(1288, "CreateRopeAtPoint", [](GroundPoint point) { CRopes::CreateRopeWithObject(point); });
 }

@@ -114,7 +114,7 @@ void GetOffsetFromPed(CPed& ped, CVector offset, CVector& result) {
 /// Sampled at this many points between the two.
 constexpr int kPathSamples = 4;
 
-bool IsPedPathToPointClear(CPed& ped, CVector point, float maxStep) {
+bool IsPedPathToPointClear(CPed& ped, GroundPoint point, float maxStep) {
     return CWorldGrid::IsGroundPathClear(ped.GetPosition(), point, kPathSamples, maxStep);
 }
 

@@ -34,7 +34,7 @@ void ClearAreaOfPeds(CVector a, CVector b) {
 }
 
 /// The nodes' lane positions and the heading from the second to the first; all zeros when no link is near enough.
-void GetClosestVehicleNodePair(CVector point, float minLength, float radius, CVector& first, CVector& second,
+void GetClosestVehicleNodePair(GroundPoint point, float minLength, float radius, CVector& first, CVector& second,
                                float& heading) {
     const RoadLinkFound found = CRoadGraph::FindNearestLink(point, RoadNetwork::Cars, minLength, radius,
                                                             {.skipSwitchedOff = true, .skipAvoid = true});
@@ -82,7 +82,8 @@ void AddRoadGraphCommands(ScriptCommandTable& table) {
     table.Add(1214, "GetClosestVehicleNodePair", GetClosestVehicleNodePair);
     table.Add(1240, "GetNthNearestVehicleNode", GetNthNearestVehicleNode);
     table.Add(1241, "GetNthNearestPedNode", GetNthNearestPedNode);
-    table.Add(1221, "AddScriptRoadblock", [](CVector a, CVector b) { CPoliceRoadblocks::AddScriptBlock(a, b); });
+    table.Add(1221, "AddScriptRoadblock",
+              [](GroundPoint a, GroundPoint b) { CPoliceRoadblocks::AddScriptBlock(a, b); });
     table.Add(1222, "ClearScriptRoadblocks", CPoliceRoadblocks::ClearScriptBlocks);
     table.Add(1265, "SetZoneVehicleClassShares", SetZoneVehicleClassShares);
 }

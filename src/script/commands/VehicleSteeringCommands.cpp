@@ -38,7 +38,7 @@ void SetVehicleMission20Target(CAutomobile& car, uint8_t speed, GroundPoint poin
     car.SetMission20Target(static_cast<int8_t>(speed), point);
 }
 
-void SetVehicleGoToPointMission22(CAutomobile& car, CVector point, uint8_t speed) {
+void SetVehicleGoToPointMission22(CAutomobile& car, GroundPoint point, uint8_t speed) {
     car.SetMission22Target(static_cast<int8_t>(speed), point);
 }
 
