@@ -2,16 +2,20 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/ScopedValue.h"
+#include "effects/marks/EffectShader.h"
 #include "effects/sky/WeatherCycle.h"
 #include "effects/water/WaterSurface.h"
+#include "frontend/text/ScreenSprite.h"
 #include "gameplay/weapons/WeaponSlot.h"
 #include "render/scene/SceneElementGroup.h"
+#include "render/scene/SceneRenderState.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "streaming/modelinfo/ModelInfoStore.h"
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "support/CarFixture.h"
 #include "support/ModelFixture.h"
 #include "support/TestWorld.h"
+#include "support/TextFixture.h"
 
 #include <cmath>
 
@@ -184,6 +188,37 @@ TEST_F(Boat, ItsBowGunsFireTwentyPairsFromTheVehicleBurstCountThenPause) {
     CFrameTimer::gameTime += 100;
     CWeaponSlot::FireVehicleGuns(*boat);
     EXPECT_EQ(boat->gunShotsLeft, 19);
+}
+
+// The hull mask only keeps the water out of the boat: with its alpha of 0 it leaves no colour, whichever shader the
+// draws before it left in use (the water's, or the sky's screen sprites when no water was drawn). Drawn through a
+// screen shader, its world vertices would be read as screen ones and spread a wedge across the picture.
+TEST_F(Boat, TheHullMaskLeavesThePictureAsItWasWhateverShaderCameBefore) {
+    CBoat* boat = AddBoat(EntityStatus::Abandoned);
+    test::TextFixture screen;
+    screen.LookAt({0.0f, -12.0f, 12.0f}, {0.0f, -2.8f, kSeaLevel});
+    const struct {
+        const char* before;
+        void (*useShader)();
+    } kCases[] = {
+        {"screen sprites", [] { CScreenSprite::UseShader(); }},
+        {"textured world effects", [] { UseWorldEffectShader(true); }},
+    };
+    for (const auto& [before, useShader] : kCases) {
+        SCOPED_TRACE(before);
+        screen.Begin2D();
+        SetDefaultRenderStates();
+        useShader();
+        boat->DrawWaterMask();
+        const Desktop::Picture picture = screen.Capture();
+        screen.EndFrame();
+        const RgbaColour back = test::SceneFixture::kBackground;
+        int changed = 0;
+        for (const Desktop::Pixel& pixel : picture.pixels) {
+            changed += pixel[0] != back.red || pixel[1] != back.green || pixel[2] != back.blue;
+        }
+        EXPECT_EQ(changed, 0);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "control/Pad.h"
 #include "control/camera/Camera.h"
 #include "effects/EffectDrawing.h"
+#include "effects/marks/EffectShader.h"
 #include "gameplay/Rampage.h"
 #include "gameplay/weapons/ExplosionList.h"
 #include "peds/player/PlayerInfo.h"
@@ -251,6 +252,9 @@ void CBoat::DrawWaterMask() {
         vertices[k] = {0.0f, 0.0f, {127, 127, 127, 0}, corner.x, corner.y, corner.z};
     }
     constexpr std::array<uint16_t, 6> kTriangles = {0, 2, 1, 1, 2, 3};
+    // The shader in use is whatever drew last, the water's or, when there was no water to draw, a screen sprite's,
+    // which would read these world vertices as screen ones.
+    UseWorldEffectShader(false);
     BeginEffectStates({.blend = EffectBlend::Alpha, .depthWrite = false});
     BindEffectTexture(nullptr);
     const SceneMatrix placement = SceneMatrix::From(matrix);
