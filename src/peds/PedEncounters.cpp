@@ -36,7 +36,8 @@ std::optional<Dodge> ChooseDodge(CPed& ped, const CEntity& entity, bool forced) 
     const CVehicle* vehicle = entity.AsVehicle();
     if (forced || (vehicle != nullptr && vehicle->IsCar() && vehicle->hornState != 0)) {
         const CVector way = entity.IsPhysical() ? entity.AsPhysical()->moveSpeed : CVector();
-        return Dodge{way.Heading() + (Random_Below(2) != 0 ? kHalfPi : -kHalfPi)};
+        // A quarter turn to the right of its path, or half a turn on from there.
+        return Dodge{way.Heading() - kHalfPi + (Random_Below(2) != 0 ? kPi : 0.0f)};
     }
     const float bearing = BearingTo(ped, entity.GetPosition());
     const bool facesIt = std::abs(WrapRadiansClamped(bearing - ped.heading)) <= kHalfPi;
@@ -51,7 +52,8 @@ std::optional<Dodge> ChooseDodge(CPed& ped, const CEntity& entity, bool forced) 
 
 /// False when its hands are already up: then it only turns and looks, and the evasion goes no further.
 bool StepBack(CPed& ped, CEntity& entity) {
-    ped.SetLookAtEntity(&entity, true);
+    // An ordinary look: it ends once the head cannot follow the vehicle any further.
+    ped.SetLookAtEntity(&entity, false);
     if (ped.FindAnim(AnimId::HandsUp) != nullptr) {
         return false;
     }

@@ -93,6 +93,10 @@ TEST_F(PedEncounters, AMindfulPedStepsAsideAndAnOfficerWhoDivesChargesTheDriver)
     // is not touched.
     EXPECT_NEAR(std::abs(walker->heading), kHalfPi, 1e-4f);
     EXPECT_FLOAT_EQ(walker->targetHeading, 1.0f);
+    // It watches the car with an ordinary look, one that gives up once the head cannot follow.
+    EXPECT_EQ(walker->look.entity.Get(), car);
+    EXPECT_TRUE(walker->pedFlags.Test(PedFlag::Looking));
+    EXPECT_FALSE(walker->pedFlags.Test(PedFlag::LookPersists));
     // Told again while its hands are still up, it only turns.
     walker->heading = 0.0f;
     walker->EvadeVehicle(car, true);
