@@ -35,7 +35,7 @@ constexpr float kShortestSwipe = 40.0f;
 constexpr float kLongestSwipe = 300.0f;
 constexpr float kWeaponSwipeWidth = 96.0f;
 constexpr float kLeanDeadZone = 5.0f;
-constexpr float kZoneLeanRange = 33.0f;
+constexpr float kZoneLeanPerUnit = 0.030303031f; ///< Of a full lean, for each design unit of slide.
 
 // Stick values for each design unit of a drag.
 constexpr float kCameraLookScale = 0.075f;
@@ -116,14 +116,25 @@ void TouchscreenControls::UpdateAccelerateZone(const TouchSample& touch, float s
     }
     bikeLean = 0.0f;
     if (touch.IsDown()) {
-        UpdateLean(touch.position.y, kZoneLeanRange);
+        UpdateZoneLean(touch.position.y);
     }
+}
+
+float TouchscreenControls::LeanSlide(float y) const {
+    return (y - bikeLeanStartY) / screenScaleY;
 }
 
 void TouchscreenControls::UpdateLean(float y, float range) {
     if (VehicleIs(eHandlingClass::Bike)) {
-        const float lean = (y - bikeLeanStartY) / screenScaleY;
+        const float lean = LeanSlide(y);
         bikeLean = std::abs(lean) <= kLeanDeadZone ? 0.0f : std::clamp(lean / range, -1.0f, 1.0f);
+    }
+}
+
+void TouchscreenControls::UpdateZoneLean(float y) {
+    if (VehicleIs(eHandlingClass::Bike)) {
+        const float lean = LeanSlide(y);
+        bikeLean = std::abs(lean) <= kLeanDeadZone ? 0.0f : std::clamp(lean * kZoneLeanPerUnit, -1.0f, 1.0f);
     }
 }
 
@@ -255,16 +266,17 @@ void TouchscreenControls::DragCamera(const TouchSample& touch, FrameTouches& fra
     TouchTrack& track = TrackOf(touch);
     if (pinch.pinchActive) {
         cameraTouch = {};
-    } else if (HasFreeCamera(group)) {
-        if (group == Group::OnFoot || GetCurrentPlayerVehicle() != nullptr) {
-            TurnCamera(touch, kCameraLookScale, frame);
-        }
+    } else if (group == Group::OnFoot || (group == Group::Driving && GetCurrentPlayerVehicle() != nullptr)) {
+        TurnCamera(touch, kCameraLookScale, frame);
+    }
+    // The pitch follows the finger during a pinch too; only the turn waits for it to end.
+    if (HasFreeCamera(group)) {
         const float pitch =
             (touch.position.y - track.touchStart.y) * kCameraLookScale / screenScale * gOptions.lookSensitivity;
         gOptions.cameraPitch =
             std::clamp(gOptions.cameraPitch + (FrontEnd_GetInvertLook() ? pitch : -pitch), 0.0f, 1.0f);
-        cameraDragTime = GameClock_GetSeconds();
     }
+    cameraDragTime = GameClock_GetSeconds();
     track.touchStart += (touch.position - track.touchStart) * kDragCatchUp;
     cameraDragActive = !touch.IsReleased() && HasFreeCamera(group);
 }

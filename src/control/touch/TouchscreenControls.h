@@ -268,6 +268,8 @@ private:
     void UpdateFlick(const TouchSample& touch, TouchControl::Id hit);
     void UpdateAccelerateZone(const TouchSample& touch, float seconds);
     void UpdateLean(float y, float range);
+    void UpdateZoneLean(float y);
+    float LeanSlide(float y) const; ///< Design units down from where the throttle was pressed.
     void UpdateDoubleTap(bool released, float seconds);
     bool HandleCameraDrag(const TouchSample& touch, FrameTouches& frame);
     void TryStartCameraDrag(const TouchSample& touch);

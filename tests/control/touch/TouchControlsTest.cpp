@@ -147,6 +147,25 @@ TEST_F(TouchControls, APinchZoomsAnywhereButOnTheSticksSide) {
     }
 }
 
+TEST_F(TouchControls, ADragTiltsTheCameraDuringAPinchButDoesNotTurnIt) {
+    const ScopedValue pitch(gOptions.cameraPitch, 0.5f);
+    const ScopedValue sensitivity(gOptions.lookSensitivity, 0.5f);
+    Down({900, 300});
+    Step();
+    Move({940, 300});
+    Step();
+    ASSERT_TRUE(controls.cameraDragActive);
+    Down({600, 200});
+    Step(2);
+
+    Move({950, 304});
+    Step();
+    // 4 pixels down at 0.075 and a sensitivity of 0.5: the pitch drops by 0.15.
+    EXPECT_NEAR(gOptions.cameraPitch, 0.35f, 1e-6f);
+    EXPECT_EQ(pad.LookX(), 0) << "the pinch holds the turn";
+    EXPECT_EQ(pad.LookY(), 0);
+}
+
 TEST_F(TouchControls, GettingInBringsUpThePedalsAndTheChosenSteering) {
     EXPECT_EQ(controls.group, eTouchGroup::OnFoot);
     gOptions.steeringScheme = SteeringScheme::PressureButtons;
