@@ -69,7 +69,6 @@ void BeginFrameState() {
     Display::gDrawCounter = 0;
     SetVirtualScreenConstant();
     CScreenSprite::BeginFrame();
-    CScreenSprite::InitPerFrame();
     CTextPrinter::InitPerFrame();
     CDynamicLights::Clear();
 }
@@ -95,7 +94,7 @@ void RenderShadowMap() {
     Display::SetBlendMode(0, blend);
     Display::SetCullMode(cull);
     Display::SetDepthMode(depth);
-    SelectSceneTarget();
+    ReselectSceneTarget();
 }
 
 void RenderSky() {

@@ -61,11 +61,18 @@ void DestroyRenderTargets() {
 void SelectSceneTarget() {
     gCaptured = false;
     if (!IsDrawnOffScreen()) {
-        Host_BindBackBuffer();
         return;
     }
     const TargetPtr& target = gGraphicsSettings.effectsOn ? gWorldTarget : gFinalTarget;
     Display::SetRenderTargetWithDepth(0, target->GetRenderTarget(), Display::GetBackBufferDepthSurface());
+}
+
+void ReselectSceneTarget() {
+    if (IsDrawnOffScreen()) {
+        SelectSceneTarget();
+    } else {
+        Host_BindBackBuffer();
+    }
 }
 
 void CaptureScene() {

@@ -11,8 +11,10 @@ struct Texture;
 void RecreateRenderTargets(bool force);
 void DestroyRenderTargets();
 
-/// Selects the target that the 3D view begins in, which may be the back buffer.
+/// Selects the target that the 3D view begins in. Without one, the back buffer stays bound.
 void SelectSceneTarget();
+/// The same after a pass into another target; without a target of the view's own, the back buffer is bound again.
+void ReselectSceneTarget();
 /// With the effects on, keeps the picture so far and carries on in a copy of it.
 void CaptureScene();
 /// That picture. Null until it is captured in this frame.

@@ -6,14 +6,14 @@
 #include <utility>
 
 void* ImmediateBufferPool::Lock(size_t byteCount) {
+    if (!streamBuffer) {
+        streamBuffer = std::make_unique<pglStreamBuffer>();
+        streamBuffer->Init(format);
+    }
     if (byteCount == 0 || byteCount > INT32_MAX) {
         return nullptr;
     }
     if (pglIsRecording()) {
-        if (!streamBuffer) {
-            streamBuffer = std::make_unique<pglStreamBuffer>();
-            streamBuffer->Init(format);
-        }
         return streamBuffer->Acquire(static_cast<uint32_t>(byteCount));
     }
     Display::VertexBuffer* buffer = TakeBuffer(byteCount);

@@ -42,5 +42,6 @@ private:
     std::array<std::array<SizeClass, kSizeClassCount>, kFrameCount> frames;
     size_t frameIndex = 0;
     Display::VertexBuffer* current = nullptr;      ///< Locked and waiting for its upload.
-    std::unique_ptr<pglStreamBuffer> streamBuffer; ///< Takes the pool's place while GL calls are recorded.
+    std::unique_ptr<pglStreamBuffer> streamBuffer; ///< Made at the first draw; takes the pool's place while GL
+                                                   ///< calls are recorded.
 };

@@ -67,20 +67,32 @@ DisplayVertex3D ToDisplayVertex(const SceneVertex3D& vertex) {
     return {{vertex.x, vertex.y, vertex.z}, {vertex.u, vertex.v}, vertex.colour};
 }
 
-/// Null when the pool has no buffer for them.
+/// All of them at once, so that no later draw makes a GL buffer of its own.
+void CreateIndexBuffers() {
+    if (gIndexBuffers.front() != nullptr) {
+        return;
+    }
+    for (Display::IndexBuffer*& buffer : gIndexBuffers) {
+        buffer = Display::CreateIndexBuffer(kMaxImmediateIndices * sizeof(uint16_t), Display::kUsageDynamic);
+    }
+}
+
+/// Null when the pool has no buffer for them. Every draw comes through here, so the index buffers are made too.
 template <typename Vertex>
 Display::VertexBuffer* UploadVertices(ImmediateBufferPool& pool, std::span<const Vertex> vertices) {
     using DisplayVertex = decltype(ToDisplayVertex(Vertex()));
     auto* out = static_cast<std::byte*>(pool.Lock(vertices.size() * sizeof(DisplayVertex)));
-    if (out == nullptr) {
-        return nullptr;
+    Display::VertexBuffer* buffer = nullptr;
+    if (out != nullptr) {
+        for (const Vertex& vertex : vertices) {
+            const DisplayVertex converted = ToDisplayVertex(vertex);
+            std::memcpy(out, &converted, sizeof(converted));
+            out += sizeof(converted);
+        }
+        buffer = pool.Unlock();
     }
-    for (const Vertex& vertex : vertices) {
-        const DisplayVertex converted = ToDisplayVertex(vertex);
-        std::memcpy(out, &converted, sizeof(converted));
-        out += sizeof(converted);
-    }
-    return pool.Unlock();
+    CreateIndexBuffers();
+    return buffer;
 }
 
 /// Null when there are none or too many.
@@ -88,9 +100,9 @@ Display::IndexBuffer* UploadIndices(std::span<const uint16_t> indices) {
     if (indices.empty() || indices.size() > kMaxImmediateIndices) {
         return nullptr;
     }
-    Display::IndexBuffer*& buffer = gIndexBuffers[gNextIndexBuffer];
+    Display::IndexBuffer* buffer = gIndexBuffers[gNextIndexBuffer];
     if (buffer == nullptr) {
-        buffer = Display::CreateIndexBuffer(kMaxImmediateIndices * sizeof(uint16_t), Display::kUsageDynamic);
+        return nullptr;
     }
     void* out = buffer->Lock(0, static_cast<int32_t>(indices.size_bytes()));
     if (out == nullptr) {

@@ -143,14 +143,17 @@ TEST_F(SceneImmediate, CreatesNoBufferAfterTheThirdEqualFrame) {
         }
         return count;
     };
+    // The hundred index buffers are all made at the first draw, not one by one as indexed draws need them.
+    constexpr int kIndexBuffers = 100;
     const int atStart = countBuffers();
     for (int frame = 1; frame <= 1000; ++frame) {
         flat.Apply();
         SceneImmediate2D::DrawPrimitive(ScenePrimitive::TriangleFan, LeftHalf(kRed));
         SceneImmediate2D::DrawPrimitive(ScenePrimitive::TriangleStrip, LeftHalf(kRed));
+        SceneImmediate2D::DrawIndexed(ScenePrimitive::TriangleList, LeftHalf(kRed), std::array<uint16_t, 3>{0, 1, 2});
         SceneImmediate_NextFrame();
         if (frame <= 4 || frame == 1000) {
-            EXPECT_EQ(countBuffers() - atStart, 2 * std::min(frame, 3)) << frame;
+            EXPECT_EQ(countBuffers() - atStart, kIndexBuffers + 3 * std::min(frame, 3)) << frame;
         }
     }
 }
