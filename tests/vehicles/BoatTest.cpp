@@ -2,6 +2,8 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/ScopedValue.h"
+#include "display/RenderState.h"
+#include "display/gl/Gles.h"
 #include "effects/marks/EffectShader.h"
 #include "effects/sky/WeatherCycle.h"
 #include "effects/water/WaterSurface.h"
@@ -17,6 +19,7 @@
 #include "support/TestWorld.h"
 #include "support/TextFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -219,6 +222,49 @@ TEST_F(Boat, TheHullMaskLeavesThePictureAsItWasWhateverShaderCameBefore) {
         }
         EXPECT_EQ(changed, 0);
     }
+}
+
+// The water pass marks the hulls in the stencil with the depth test off, draws the water outside the marks and then
+// lets the stencil go. The water stays out of the hull and nowhere else, and what is drawn after the pass covers the
+// hull as well: a mark left in force would cut the same hole into the city and the sky.
+TEST_F(Boat, TheHullMaskKeepsTheWaterOutOfTheHullAloneAndNothingThatFollows) {
+    CBoat* boat = AddBoat(EntityStatus::Abandoned);
+    test::TextFixture screen;
+    screen.LookAt({0.0f, -12.0f, 12.0f}, {0.0f, -2.8f, kSeaLevel});
+    const RgbaColour back = test::SceneFixture::kBackground;
+    const auto is = [](const Desktop::Pixel& pixel, RgbaColour colour) {
+        return pixel[0] == colour.red && pixel[1] == colour.green && pixel[2] == colour.blue;
+    };
+    const auto countOf = [&screen, &is](RgbaColour colour) {
+        const Desktop::Picture picture = screen.Capture();
+        return std::ranges::count_if(picture.pixels, [&](const Desktop::Pixel& pixel) { return is(pixel, colour); });
+    };
+
+    screen.Begin2D();
+    CScreenSprite::UseShader();
+    Display::SetStencilPreset(Display::EStencilPreset::Mark);
+    SceneRenderState::Set(SceneState::DepthWrite, 0);
+    SceneRenderState::Set(SceneState::DepthTest, 0);
+    Display::SetCullMode(Display::ECullMode::None); // As the water's draws leave it.
+    boat->DrawWaterMask();
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST)) << "the mask keeps the depth test that the water pass switched off";
+
+    constexpr RgbaColour kWater{0, 160, 0, 255};
+    Display::SetStencilPreset(Display::EStencilPreset::OutsideMark);
+    CScreenSprite::DrawSolidRect(kWholeScreen, kWater);
+    Display::SetStencilPreset(Display::EStencilPreset::Off);
+    EXPECT_TRUE(is(screen.PixelOf(boat->matrix.TransformPoint({0.0f, -2.84f, 0.93f})), back)) << "inside the hull";
+    EXPECT_TRUE(is(screen.PixelAt(4, 4), kWater));
+    // The quad is 2.3 units wide and 3.1 long, about 11 units from the camera, whose picture is 22 units wide there.
+    const CRect2D dry = screen.BoundsOf(back);
+    EXPECT_LT(dry.right - dry.left, 640.0f / 4.0f);
+    EXPECT_LT(dry.bottom - dry.top, 448.0f / 4.0f);
+
+    constexpr RgbaColour kCity{160, 0, 0, 255};
+    CScreenSprite::DrawSolidRect(kWholeScreen, kCity);
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(countOf(kCity), 640 * 448);
+    screen.EndFrame();
 }
 
 } // namespace

@@ -255,7 +255,8 @@ void CBoat::DrawWaterMask() {
     // The shader in use is whatever drew last, the water's or, when there was no water to draw, a screen sprite's,
     // which would read these world vertices as screen ones.
     UseWorldEffectShader(false);
-    BeginEffectStates({.blend = EffectBlend::Alpha, .depthWrite = false});
+    // The depth test and depth writes stay off, as the water pass sets them for the masks.
+    BeginEffectStates({.blend = EffectBlend::Alpha, .depthTest = false, .depthWrite = false});
     BindEffectTexture(nullptr);
     const SceneMatrix placement = SceneMatrix::From(matrix);
     if (SceneImmediate3D::Transform(vertices, &placement)) {
