@@ -39,10 +39,9 @@ TEST(SceneTargets, TheCopyOfTheSceneKeepsTheShaderThatWasAskedForLast) {
     BeginEffectStates({.blend = EffectBlend::Alpha});
     BindEffectTexture(nullptr);
     const RgbaColour red{127, 0, 0, 127};
-    const std::array<SceneVertex3D, 4> quad = {SceneVertex3D{0.0f, 0.0f, red, -2.0f, 0.0f, 2.0f},
-                                               SceneVertex3D{0.0f, 0.0f, red, 2.0f, 0.0f, 2.0f},
-                                               SceneVertex3D{0.0f, 0.0f, red, -2.0f, 0.0f, -2.0f},
-                                               SceneVertex3D{0.0f, 0.0f, red, 2.0f, 0.0f, -2.0f}};
+    const std::array<SceneVertex3D, 4> quad = {
+        SceneVertex3D{0.0f, 0.0f, red, -2.0f, 0.0f, 2.0f}, SceneVertex3D{0.0f, 0.0f, red, 2.0f, 0.0f, 2.0f},
+        SceneVertex3D{0.0f, 0.0f, red, -2.0f, 0.0f, -2.0f}, SceneVertex3D{0.0f, 0.0f, red, 2.0f, 0.0f, -2.0f}};
     constexpr std::array<uint16_t, 6> kBothHalves = {0, 2, 1, 1, 2, 3};
     if (SceneImmediate3D::Transform(quad)) {
         SceneImmediate3D::DrawIndexed(ScenePrimitive::TriangleList, kBothHalves);
