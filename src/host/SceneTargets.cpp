@@ -3,6 +3,7 @@
 #include "display/Display.h"
 #include "display/Format.h"
 #include "display/PassThrough.h"
+#include "display/RenderState.h"
 #include "display/RenderTarget.h"
 #include "display/Shader.h"
 #include "display/Texture.h"
@@ -80,6 +81,9 @@ void CaptureScene() {
         return;
     }
     gCaptured = true;
+    // A shader that was applied but not yet drawn with is only pending; sending it first makes it the current one,
+    // so that it is the one given back after the copy.
+    Display::FlushRenderState();
     Display::Shader* shader = Display::GetCurrentShader();
     gFinalTarget->Select(0, false);
     Display::DrawPassThrough(gWorldTarget->GetTexture(), true);

@@ -84,6 +84,8 @@ std::span<SceneVertex2D> PrepareQuad(RgbaColour colour) {
 }
 
 void DrawQuad(RgbaColour colour) {
+    // The shader in use is whatever the 3D pass drew last, which would read these screen vertices as its own kind.
+    CScreenSprite::UseShader();
     SceneImmediate2D::DrawIndexed(ScenePrimitive::TriangleList, PrepareQuad(colour), kQuadIndices);
 }
 
