@@ -119,8 +119,8 @@ void CObject::RemoveSystemObjects() {
 
 void CObject::RemoveTemporaryObjectsNear(const CVector& point, float radius) {
     RemoveObjectsIf([&](const CObject& object) {
-        return object.ownerKind == ObjectOwnerKind::Temporary &&
-               DistanceSquared(object.GetPosition(), point) < radius * radius;
+        // Compared as distances, so that a negative radius reaches nothing.
+        return object.ownerKind == ObjectOwnerKind::Temporary && Distance(object.GetPosition(), point) < radius;
     });
 }
 

@@ -141,10 +141,10 @@ public:
     uint8_t primaryColour = 0;                   ///< Index into the car colours.
     uint8_t secondaryColour = 0;                 ///< Index into the car colours.
 
-    WatchedPtr<CEntity> groundEntity;  ///< The building found below it at construction.
-    WatchedPtr<CEntity> ignoredEntity; ///< The one entity that it does not collide with.
-    WatchedPtr<CEntity> attachedTo;    ///< The entity that it follows.
-    CVector attachOffset;              ///< In that entity's model space.
+    WatchedPtr<CEntity> groundEntity;             ///< The building found below it at construction.
+    WatchedPtr<CEntity> ignoredEntity;            ///< The one entity that it does not collide with.
+    WatchedPtr<CEntity> attachedTo;               ///< The entity that it follows.
+    CVector attachOffset{0.0f, 0.0f, 0.0f, 1.0f}; ///< In that entity's model space, as a point.
 
 protected:
     friend class CPools;

@@ -41,7 +41,7 @@ void VanishAfterBlowingUp(CObject& object) {
         IsExplosiveObjectModel(object.modelIndex) && Random_Below(kLingerFrames) == kVanishingRoll) {
         object.flags.Clear({EntityFlag::Collidable, EntityFlag::Visible});
         object.flags.Set(EntityFlag::ExplosionProof);
-        object.moveSpeed = {};
+        object.moveSpeed = {0.0f, 0.0f, 0.0f, 1.0f};
         object.physicsFlags.Clear(PhysicsFlag::Gravity);
     }
 }

@@ -178,6 +178,13 @@ TEST_F(Objects, ACarThatHitsATrafficLightLeavesFourPieces) {
 
     CObject::RemoveTemporaryObjectsNear({23, 20, 0}, 2.0f);
     EXPECT_EQ(CObject::numTemporaryObjects, before + 2);
+    // Nothing is closer than a negative radius, not even a piece at the centre.
+    for (const CObject* piece : *CPools::ObjectPool) {
+        if (piece->ownerKind == ObjectOwnerKind::Temporary) {
+            CObject::RemoveTemporaryObjectsNear(piece->GetPosition(), -1.0f);
+        }
+    }
+    EXPECT_EQ(CObject::numTemporaryObjects, before + 2);
     CObject* second = AddBreakable(DamageEffect::FallApart);
     while (new CObject != nullptr) {
     }
