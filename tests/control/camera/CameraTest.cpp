@@ -164,6 +164,29 @@ TEST_F(Camera, AFadeToBlackTakesTheSoundAlongAndTheFadeBackHoldsForASecond) {
     EXPECT_TRUE(gCamera.m_noAudioFade);
 }
 
+TEST_F(Camera, AnInstantFadeFromBlackPlacesTheCameraFirstSkipsTheHoldAndThenTakesAColour) {
+    ASSERT_EQ(gCamera.FadeState(), eFadeState::Solid);
+    const RgbaColour black = gCamera.m_fadeColour;
+    gCamera.SetFadeColour(10, 20, 30);
+    EXPECT_EQ(gCamera.m_fadeColour, black);
+
+    // The camera is placed before the picture shows, and a hold left from an earlier fade does not count.
+    const CVector source{0, 0, 5};
+    LookFrom(source, {0, 50, 5});
+    gCamera.m_fadeHold = 1.0f;
+    gCamera.m_audioFadeLevel = 255.0f;
+    gCamera.BeginFade(eFadeDirection::ToPicture, 0.0f);
+    EXPECT_THAT(gCamera.GetPosition(), IsNear(source, 0.001f));
+    EXPECT_EQ(gCamera.FadeState(), eFadeState::Solid);
+    Step();
+    EXPECT_EQ(gCamera.FadeState(), eFadeState::Clear);
+    EXPECT_FALSE(gCamera.IsFading());
+    EXPECT_EQ(gCamera.m_audioFadeLevel, 0.0f);
+
+    gCamera.SetFadeColour(10, 20, 30);
+    EXPECT_EQ(gCamera.m_fadeColour, RgbaColour(10, 20, 30, 0));
+}
+
 TEST_F(Camera, AShakeWeakensWithDistanceAndDiesAway) {
     const CVector source{0, 0, 5};
     LookFrom(source, {0, 50, 5});
