@@ -210,6 +210,27 @@ TEST_F(PedMovement, MakesForTheCornerOnItsOwnSideOfACar) {
     EXPECT_TRUE(test::IsNear(plan(cases[2]), {1.35f, -2.35f, 0.0f}));
 }
 
+TEST_F(PedMovement, ASeekerArrivesBesideACarParkedOnItsPointOnlyOnTheFramesThatLookForOne) {
+    // 0.4 beyond the car's front bumper: the probe round the point touches the car, 4 units long, so on a frame
+    // that probes the ped arrives within 0.55 x 4 = 2.2 of the point; on any other frame only within its radius.
+    AddParkedCar({0.0f, 0.0f, 0.7f});
+    const CVector point(0.0f, 2.3f, 0.7f);
+    struct Case {
+        float distance;
+        uint32_t phase; ///< Frame counter plus seed.
+        bool arrives;
+    };
+    for (const Case& c : {Case{2.1f, 4, true}, Case{2.3f, 4, false}, Case{2.1f, 5, false}, Case{2.1f, 20, false},
+                          Case{0.4f, 5, true}}) {
+        CPed* ped = AddPed({0.0f, point.y + c.distance, 0.0f}, kPi);
+        ped->randomSeed = 7;
+        CFrameTimer::frameCounter = c.phase - ped->randomSeed;
+        ped->SetSeekPosition(point, 0.5f);
+        EXPECT_EQ(ped->ProcessSeek(), c.arrives) << c.distance << " units away at phase " << c.phase;
+        delete ped;
+    }
+}
+
 TEST_F(PedMovement, ACarKnocksThePlayerDownOnlyWhenItComesFast) {
     CPlayerPed::Create(0);
     CPlayerPed* player = GetCurrentPlayerPed();
