@@ -134,14 +134,14 @@ void ApplyWobble(CCamera& camera, CCameraPose& pose) {
     }
     const int index = SaturatingCast<int>(camera.m_wobblePhase * kTableSize / 360.0f) % kTableSize;
     camera.m_wobblePhase = std::fmod(camera.m_wobblePhase + kDegreesPerFrame, 360.0f);
-    const float sine = CParticlePool::SinTable[index] * amount;
-    const float cosine = CParticlePool::CosTable[index] * amount;
+    const float sine = CParticlePool::SinTable[index];
+    const float cosine = CParticlePool::CosTable[index];
 
     // Only the picture widens: a view that carries its field of view over would compound the factor.
     pose.fov = std::min(pose.fov * (1.0f + amount), kWidestFov);
-    pose.source -= CVector(cosine, 0.0f, sine) * 0.02f;
-    pose.up = (pose.up + CVector(cosine, sine, 0.0f) * 0.05f).Normalised();
-    pose.front = (pose.front - CVector(cosine, sine, 0.0f) * 0.1f).Normalised();
+    pose.source -= CVector(cosine, 0.0f, sine) * (0.02f * amount);
+    pose.up = (pose.up + CVector(cosine, sine, 0.0f) * (0.05f * amount)).Normalised();
+    pose.front = (pose.front - CVector(cosine, sine, 0.0f) * (0.1f * amount)).Normalised();
 }
 
 void ApplyShake(CCamera& camera) {
@@ -151,13 +151,14 @@ void ApplyShake(CCamera& camera) {
 
     const auto elapsed = static_cast<float>(CFrameTimer::gameTime - camera.m_shakeStartTime);
     const float strength = std::clamp(camera.m_shakeStrength - kDecayPerMs * elapsed, 0.0f, CCamera::kMaxShake);
+    const float unitsPerStep = strength * 0.1f;
     const int32_t bits = Random_Next();
     for (int axis = 0; axis < 3; ++axis) {
-        camera.m_matrix.position[axis] += static_cast<float>(((bits >> (4 * axis)) & 15) - 7) * strength * 0.1f;
+        camera.m_matrix.position[axis] += static_cast<float>(((bits >> (4 * axis)) & 15) - 7) * unitsPerStep;
     }
 
     CScreenFilter& filter = camera.m_screenFilter;
-    if (strength > 0.0f && filter.presetIndex != eFilterPreset::Aiming) {
+    if (unitsPerStep > 0.0f && filter.presetIndex != eFilterPreset::Aiming) {
         filter.presetIndex = eFilterPreset::Shake;
         filter.alpha = std::min(SaturatingCast<int32_t>(strength * 255.0f) + kWeakestFilter, kStrongestFilter);
     } else if (filter.presetIndex == eFilterPreset::Shake) {
