@@ -242,8 +242,8 @@ bool ModelReader::ReadSkin() {
     skin->usedBoneCount = usedBoneCount;
     skin->usedBones.resize(hasUsedBones ? usedBoneCount * kUsedBoneRecordSize : 0);
     ByteReader payload = stream.ReadBlock(skin->usedBones.size() + boneCount * sizeof(SceneMatrix));
-    if (boneCount == 0 || !payload.Ok()) {
-        return Fail("a skin has the wrong bone count");
+    if (!counts.Ok() || !payload.Ok()) {
+        return Fail("a skin is cut short");
     }
     payload.ReadBytes(skin->usedBones.data(), skin->usedBones.size());
     skin->inverseBoneMatrices.resize(boneCount);

@@ -199,6 +199,7 @@ TEST(SceneStream, ABadMeshLoadsWithoutBatches) {
         {"material", [](Model& m) { m.materialIndex = 2; }},
         {"bone beyond the skin", [](Model& m) { m.bone = 2; }},
         {"bone beyond the skeleton", [](Model& m) { m.nodeCount = 1; }},
+        {"skin without bones", [](Model& m) { m.boneCount = 0; }},
     };
     for (const auto& [name, spoil] : cases) {
         const LogCapture log;
