@@ -6,11 +6,14 @@
 #include "frontend/hud/ScreenMessages.h"
 #include "frontend/text/Text.h"
 #include "gameplay/RespawnPoints.h"
+#include "host/LevelState.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "play/PlayInput.h"
 #include "support/GameFixture.h"
+#include "support/OnFootDriver.h"
 #include "vehicles/Vehicle.h"
+#include "world/ZoneTable.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,34 @@ TEST_P(Death, RestartsAtTheHospitalAHundredPoorerWithoutWeaponsOrWantedLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Play, Death, testing::ValuesIn(kDeaths),
                          [](const testing::TestParamInfo<DeathCase>& info) { return std::string(info.param.name); });
+
+/// Two stars on a player who has walked over the bridge into Gullhaven, and the officers there shoot him dead. He wakes
+/// at the hospital in the town's level unwanted, and stays so while he does nothing but press the get-in button: no
+/// crime of before his death is charged after it, and no cheat runs that he did not type.
+TEST(Play, ShotDeadInGullhavenHeWakesInTheTownAndNoStarsComeBackWhileHePressesOnlyGetIn) {
+    test::GameFixture game({.pixels = false});
+    StartRichAndArmed(game);
+    const int32_t money = GetCurrentPlayerInfo().money;
+    ASSERT_TRUE(test::RunPlayerOffTo(game, {1045.0f, -976.0f}, 1.5f, 60 * kFps));
+    ASSERT_TRUE(test::RunPlayerOffTo(game, {445.0f, -976.0f}, 1.5f, 300 * kFps)) << "along the road over the bridge";
+    ASSERT_EQ(gCurrentLevel, kLevelCommercial);
+    test::TypeCheat(game, kWantedCheat);
+    ASSERT_EQ(GetCurrentPlayerPed()->wanted.level, 2);
+    ASSERT_TRUE(game.StepUntil([] { return GetCurrentPlayerInfo().IsKilled(); }, 90 * kFps));
+    ExpectRestart(game, {ePlayerState::Killed, "DEAD", kHospital, {200, 200, 200}, 100}, money);
+    EXPECT_EQ(gCurrentLevel, kLevelIndustrial);
+
+    constexpr int kPressEvery = 24; // Frames: 0.8 s.
+    const TextChar* wantedCheatText = CText::LookupGlobal("CHEAT5");
+    for (int press = 0; press < 40; ++press) {
+        game.Press(Button::Y);
+        game.Step(kPressEvery - 2);
+        ASSERT_EQ(GetCurrentPlayerPed()->wanted.level, 0) << "after press " << press;
+        EXPECT_FALSE(CHudRenderer::IsHelpMessageShowing() &&
+                     CScreenMessages::StringsEqual(CHudRenderer::helpTextShown.data(), wantedCheatText,
+                                                   CHudRenderer::kTextSize));
+    }
+}
 
 /// Two stars on a player who sits in the saloon beside the start: officers come for him, and the first to reach his
 /// door arrests him. He is fined by the level he had, and restarts at the police station.
