@@ -5,6 +5,7 @@
 #include "audio/SoundFrontEnd.h"
 #include "audio/device/SampleManager.h"
 #include "audio/manager/AudioManager.h"
+#include "base/Convert.h"
 #include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
 #include "gameplay/garages/GarageSystem.h"
@@ -160,7 +161,7 @@ void SeekCar(CCarCrane& crane) {
         CFrameTimer::gameTime <= crane.nextSearch) {
         return;
     }
-    auto index = [](float coordinate) { return std::clamp(static_cast<int>(0.025f * coordinate + 50.0f), 0, 99); };
+    auto index = [](float coordinate) { return std::clamp(SaturatingCast<int>(0.025f * coordinate + 50.0f), 0, 99); };
     CWorldGrid::AdvanceScanCode();
     CWorldGrid::ForEachSector({index(crane.boxMinY), index(crane.boxMaxY), index(crane.boxMinX), index(crane.boxMaxX)},
                               [&](CSector& sector) {

@@ -270,7 +270,10 @@ bool CResourceStreamer::ProcessChannel(int index) {
 void CResourceStreamer::RetryFailedChannel(int channel) {
     CPad::StopAllVibration();
     if (gState.channels[channel].state == ChannelState::Failed) {
-        QueueRead(channel);
+        // The same read goes out again once the stream no longer works on this channel.
+        if (!IsBusy(CdStream_GetStatus(channel))) {
+            QueueRead(channel);
+        }
     } else {
         ProcessChannel(channel);
     }
