@@ -86,6 +86,41 @@ TEST(GearBox, ShiftsByPedalAndSpeed) {
     }
 }
 
+TEST(GearBox, TheClutchTakesDriveWhileTheEngineCatchesUp) {
+    CFrameTimer::timeStep = 1.0f;
+    CGearBox box{
+        .numGears = 5, .engineAcceleration = 1.0f, .engineInertia = 1.0f, .maxVelocity = 1.2f, .reverseSpeed = -0.2f};
+    box.BuildGears();
+    // Each starts with the clutch smoothing at 0.5.
+    const struct {
+        uint8_t from;
+        float speed, pedal, position;
+        bool engaged;
+        eEngineBoost boost;
+        uint8_t to;
+        float force, newPosition, smoothing;
+    } cases[] = {
+        {2, 0.3f, 1.0f, 0.0f, true, eEngineBoost::None, 2, 0.542526f, 0.468829f, 0.504676f},
+        {2, 0.3f, 1.0f, 0.0f, true, eEngineBoost::Double, 2, 1.160651f, 0.468829f, 0.539838f},
+        {1, 0.1f, 1.0f, 0.2f, true, eEngineBoost::CatchUp, 1, 1.019312f, 0.592073f, 0.530892f},
+        {0, -0.1f, -1.0f, 0.0f, true, eEngineBoost::None, 0, -0.861431f, 0.642847f, 0.478573f},
+        {2, 0.3f, -0.5f, 0.2f, false, eEngineBoost::None, 2, -0.5375f, 0.25f, 0.1f},
+        // A shift leaves the clutch alone and drops the boost.
+        {1, 0.3f, 1.0f, 0.2f, true, eEngineBoost::CatchUp, 2, 1.075f, 0.2f, 0.5f},
+    };
+    for (const auto& row : cases) {
+        uint8_t gear = row.from;
+        float position = row.position;
+        float smoothing = 0.5f;
+        EXPECT_NEAR(box.ProcessGear(row.pedal, gear, row.speed, &position, &smoothing, row.engaged, row.boost),
+                    row.force, 1e-5f)
+            << "at " << row.speed;
+        EXPECT_EQ(gear, row.to);
+        EXPECT_NEAR(position, row.newPosition, 1e-5f);
+        EXPECT_NEAR(smoothing, row.smoothing, 1e-5f);
+    }
+}
+
 TEST(VehicleDamageState, EachComponentHasItsOwnThreshold) {
     CVehicleDamageState state;
     state.bonnetFragile = true;

@@ -46,24 +46,30 @@ float PackKeys(ByteReader in, const KeyFormat& format, AnimFileContents::Track& 
     CQuat lastRotation;
     float lastTime = 0.0f;
     for (int key = 0; key < track.header.numKeys; ++key) {
-        CQuat rotation = TruncateToHalves({in.ReadF32(), in.ReadF32(), in.ReadF32(), in.ReadF32()});
+        CQuat rotation = {in.ReadF32(), in.ReadF32(), in.ReadF32(), in.ReadF32()};
         const CVector translation = format.hasTranslation ? in.ReadVector() : CVector();
         if (format.hasScale) {
             in.ReadVector();
         }
+        const float fileTime = in.ReadF32();
         // Playing only ever steps forward, so a time that falls is held.
-        const float time = std::max(lastTime, TruncateToHalf(in.ReadF32()));
+        const bool held = TruncateToHalf(fileTime) < lastTime;
+        const float time = held ? lastTime : TruncateToHalf(fileTime);
 
+        // The signs are matched on the values as they are kept, and the halves are made from the file's own values.
         rotation.Conjugate();
-        if (key > 0 && lastRotation.Dot(rotation) < 0.0f) {
-            rotation.Scale(-1.0f);
+        if (key > 0 && lastRotation.Dot(TruncateToHalves(rotation)) < 0.0f) {
+            rotation = {-rotation.x, -rotation.y, -rotation.z, -rotation.w};
         }
-        store({rotation.x, rotation.y, rotation.z, rotation.w, time - lastTime});
+        // The first key keeps the time that the file gives it.
+        const uint16_t step = key == 0 && !held ? FloatToHalf(fileTime) : FloatToHalf(time - lastTime);
+        store({rotation.x, rotation.y, rotation.z, rotation.w});
+        track.keys.push_back(step);
         if (format.hasTranslation) {
             store({translation.x, translation.y, translation.z});
         }
-        track.header.length += TruncateToHalf(time - lastTime);
-        lastRotation = rotation;
+        track.header.length += HalfToFloat(step);
+        lastRotation = TruncateToHalves(rotation);
         lastTime = time;
     }
     return lastTime;

@@ -119,6 +119,31 @@ TEST_F(AnimStore, ReadsAHandLaidFile) {
     EXPECT_EQ(hand.KeyTranslation(0), CVector(1, 2, 3));
 }
 
+TEST_F(AnimStore, KeysAreHalvesOfTheValuesInTheFile) {
+    // The one key of the last track: its rotation's x, and its time.
+    constexpr size_t kRotationX = 8;
+    constexpr size_t kTime = 48;
+    constexpr uint32_t kNaN = 0x7FC00155;
+    const struct {
+        size_t field;
+        uint32_t bits;
+        int half;
+        uint16_t expected;
+    } cases[] = {
+        {kRotationX, kNaN, 0, 0xFD55}, // conjugated: the sign flips, and the low ten bits stay
+        {kTime, kNaN, 4, 0x7D55},
+        {kTime, 0x80000000, 4, 0x8000},
+    };
+    const HandLaidFile good;
+    for (const auto& row : cases) {
+        std::vector<uint8_t> bytes = good.bytes;
+        std::memcpy(&bytes[good.keyTag + row.field], &row.bits, sizeof(row.bits));
+        ASSERT_TRUE(Load(bytes));
+        const CAnimation* animation = CAnimStore::GetAnimations(*CAnimStore::FindFile("door")).data();
+        EXPECT_EQ(animation->tracks[2].keys[row.half], row.expected) << row.field;
+    }
+}
+
 TEST_F(AnimStore, ABadFileTakesNothing) {
     const HandLaidFile good;
     const std::pair<size_t, uint32_t> faults[] = {
