@@ -151,9 +151,10 @@ void CScriptThread::UpdateCondition(bool result) {
 }
 
 void CScriptThread::OpenConditionGroup(int32_t state) {
+    // The operand decides how the group starts, even where it does not fit the 16-bit state.
     AndOrState = static_cast<uint16_t>(state);
-    if (AndOrState != 0) {
-        Condition = AndOrState <= kLongestAndGroup;
+    if (state != 0) {
+        Condition = state <= kLongestAndGroup;
     }
 }
 

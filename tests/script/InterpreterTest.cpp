@@ -62,7 +62,7 @@ TEST_F(InterpreterTest, GroupsCombineExactlyTheirOwnTests) {
         bool holds;
     } cases[] = {{2, "TT", true},  {2, "FT", false},  {3, "TTF", false},  {2, "FFT", true}, {22, "FF", false},
                  {22, "TF", true}, {23, "FFT", true}, {22, "TTF", false}, {21, "F", false}, {0, "FT", true},
-                 {2, "TD", true},  {2, "DTT", true},  {2, "DFT", false}};
+                 {2, "TD", true},  {2, "DTT", true},  {2, "DFT", false},  {-1, "F", true}};
     for (const auto& each : cases) {
         std::string source = "global held \n AndOr " + std::to_string(each.state) + "\n";
         for (const char test : each.tests) {
