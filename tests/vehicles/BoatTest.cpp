@@ -2,6 +2,7 @@
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/ScopedValue.h"
+#include "control/camera/Camera.h"
 #include "display/RenderState.h"
 #include "display/gl/Gles.h"
 #include "effects/marks/EffectShader.h"
@@ -191,6 +192,23 @@ TEST_F(Boat, ItsBowGunsFireTwentyPairsFromTheVehicleBurstCountThenPause) {
     CFrameTimer::gameTime += 100;
     CWeaponSlot::FireVehicleGuns(*boat);
     EXPECT_EQ(boat->gunShotsLeft, 19);
+}
+
+// The bow guns aim where the boat goes, so they answer only while the view looks ahead.
+TEST_F(Boat, TheBowGunsFireOnlyWhileTheViewLooksAhead) {
+    CBoat* boat = AddBoat(EntityStatus::Player);
+    CFrameTimer::gameTime = 10'000;
+    pad.ButtonB = kDown;
+    const ScopedValue mode(gCamera.ActiveView().mode, eCamMode::FollowBoat);
+    const ScopedValue zoom(gCamera.m_vehicleZoom, VehicleZoom::Middle);
+    {
+        const ScopedValue look(gCamera.ActiveView().lookDirection, eLookDirection::Left);
+        CWeaponSlot::BoatGunsControl(*boat);
+        EXPECT_EQ(boat->gunShotsLeft, 20) << "looking aside";
+    }
+    CWeaponSlot::BoatGunsControl(*boat);
+    EXPECT_EQ(boat->gunShotsLeft, 19) << "looking ahead";
+    pad.ButtonB = 0;
 }
 
 // The hull mask only keeps the water out of the boat: with its alpha of 0 it leaves no colour, whichever shader the

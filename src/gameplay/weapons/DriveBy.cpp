@@ -45,7 +45,6 @@ constexpr float kMissTraceLength = 30.0f;
 constexpr int kDriveByDamageFactor = 3;
 constexpr int kBlood = 4;
 constexpr float kBloodHeight = 0.8f;
-constexpr int32_t kNoZoomSteps = VehicleZoom::Far; ///< The camera's setting of a view that has no zoom steps.
 
 /// Which way the player leans out.
 struct DriveByLook {
@@ -144,8 +143,13 @@ bool PaceHasPassed(const CWeaponSlot& weapon) {
     return static_cast<int32_t>(CFrameTimer::gameTime - weapon.timer) > 0;
 }
 
+/// With someone else aboard and the view from the seat, the right side fires before the arm is up.
+bool FiresRightWithoutWaiting(const CVehicle& vehicle) {
+    return vehicle.numPassengers > 0 && gCamera.ActiveMode() == eCamMode::CloseVehicle;
+}
+
 /// The steps that cars, boats and bikes share; `paceMs` of 0 takes the weapon's firing interval.
-void RunDriveBy(CVehicle& vehicle, const DriveByAnims& anims, uint32_t paceMs, bool firesWithoutWaiting) {
+void RunDriveBy(CVehicle& vehicle, const DriveByAnims& anims, uint32_t paceMs) {
     CWeaponSlot* weapon = DriveByWeapon(vehicle);
     if (weapon == nullptr) {
         return;
@@ -159,7 +163,7 @@ void RunDriveBy(CVehicle& vehicle, const DriveByAnims& anims, uint32_t paceMs, b
         return;
     }
     const bool armUp = RaiseArm(driver, anims, AnimFor(anims, aim));
-    if (!armUp && !(firesWithoutWaiting && aim == DriveByAim::Right)) {
+    if (!armUp && !(aim == DriveByAim::Right && FiresRightWithoutWaiting(vehicle))) {
         return;
     }
     if (CPad::Player().VehicleGunHeld() && PaceHasPassed(*weapon)) {
@@ -181,11 +185,6 @@ void CloseDriveByDoors(CAutomobile& car, const DriveByLook& look) {
         ratio = std::max(ratio - kDoorLowerPerStep * CFrameTimer::timeStep, 0.0f);
         car.OpenDoorFromAnimation(static_cast<int>(doors[side]), AnimId::None, ratio);
     }
-}
-
-/// The view from the seat or the bonnet with one of its zoom steps chosen.
-bool IsCloseViewZoomed() {
-    return gCamera.ActiveMode() == eCamMode::CloseVehicle && gCamera.VehicleZoomSetting() != kNoZoomSteps;
 }
 
 CVector RandomJitter() {
@@ -247,8 +246,7 @@ void CWeaponSlot::DriveByFromCar(CAutomobile& car) {
     const bool low = car.vehicleFlags.Test(VehicleFlag::LowCar);
     const DriveByAnims anims = low ? DriveByAnims{AnimId::DriveByLowLeft, AnimId::DriveByLowRight}
                                    : DriveByAnims{AnimId::DriveByLeft, AnimId::DriveByRight};
-    const bool passengerAboard = car.numPassengers > 0 && gCamera.ActiveMode() == eCamMode::CloseVehicle;
-    RunDriveBy(car, anims, 0, passengerAboard);
+    RunDriveBy(car, anims, 0);
     // Without a drive-by the doors are left alone: a door that swings open after a crash keeps swinging.
     if (DriveByWeapon(car) != nullptr) {
         CloseDriveByDoors(car, ReadLook());
@@ -256,13 +254,13 @@ void CWeaponSlot::DriveByFromCar(CAutomobile& car) {
 }
 
 void CWeaponSlot::DriveByFromBoat(CBoat& boat) {
-    RunDriveBy(boat, {AnimId::DriveByLeft, AnimId::DriveByRight}, kBoatAndBikePaceMs, false);
+    RunDriveBy(boat, {AnimId::DriveByLeft, AnimId::DriveByRight}, kBoatAndBikePaceMs);
 }
 
 void CWeaponSlot::DriveByFromBike(CBike& bike) {
     const DriveByAnims anims{AnimId::BikeDriveByLeft, AnimId::BikeDriveByRight, AnimId::BikeDriveByFront,
                              bike.riderAnimGroup};
-    RunDriveBy(bike, anims, kBoatAndBikePaceMs, false);
+    RunDriveBy(bike, anims, kBoatAndBikePaceMs);
 }
 
 bool CWeaponSlot::FireFromVehicle(CVehicle* vehicle, bool left, bool right) {
@@ -320,7 +318,7 @@ void CWeaponSlot::FireInstantHitFromVehicle(CVehicle* vehicle, bool left, bool r
     AutoAimLine(player, vehicle, muzzle, end);
     CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Ped, player, player, kShotEventMs);
     CGameEventList::AddEntityEvent(GameEventKind::ShotsFired, EventEntityKind::Vehicle, vehicle, player, kShotEventMs);
-    if (IsCloseViewZoomed()) {
+    if (gCamera.IsLookingAsideInCloseView()) {
         CParticlePool::AddParticle(eParticleType::MuzzleFlashStill, muzzle, vehicle->moveSpeed * 1.6f, {.size = 0.18f});
     } else if (vehicle->IsBike()) {
         CParticlePool::AddParticle(eParticleType::MuzzleFlashStill, muzzle, vehicle->moveSpeed * 1.4f);

@@ -22,7 +22,6 @@ using namespace WeaponShots;
 
 namespace {
 
-constexpr int32_t kBoatGunZoom = 3;
 constexpr uint32_t kBurstRefillMs = 1400;
 constexpr uint32_t kPairIntervalMs = 150;
 constexpr uint8_t kShotsPerBurst = 20;
@@ -50,7 +49,8 @@ bool IsSkippedStatus(EntityStatus status) {
 } // namespace
 
 void CWeaponSlot::BoatGunsControl(CBoat& boat) {
-    if (gCamera.VehicleZoomSetting() != kBoatGunZoom) {
+    // The guns point ahead: they answer only while the view looks forward.
+    if (gCamera.GetLookDirection() != eLookDirection::Forward) {
         return;
     }
     if (CPad::Player().VehicleGunHeld() && !boat.gunsDisabled) {
@@ -92,6 +92,7 @@ void CWeaponSlot::AutoAimVehicleGun(CVehicle* vehicle, CEntity* ignored, const C
         return;
     }
     const float slope = line.z / flatLength;
+    const float lineLength = line.Length();
     std::array<CEntity*, kMaxCandidates> found{};
     const int count =
         CWorldGrid::CollectEntitiesNearPoint(start, flatLength, {.vehicles = true, .horizontalOnly = true}, found);
@@ -111,14 +112,15 @@ void CWeaponSlot::AutoAimVehicleGun(CVehicle* vehicle, CEntity* ignored, const C
         if (t <= 3.0f * std::abs(offset.z - t * slope)) {
             continue;
         }
-        const float along = DotProduct2D(offset, flatUnit);
         const CVector fromLine = candidate->GetPosition() - start;
         const float sideways = std::abs(fromLine.x * flatUnit.y - fromLine.y * flatUnit.x);
         if (sideways >= 3.0f * candidate->GetBoundRadius() ||
             std::abs(candidate->GetPosition().z - end.z) >= kHeightTolerance) {
             continue;
         }
-        const float cosine = t > 0.0f ? along / t : 0.0f;
+        // The bearing is taken in space: a vehicle above or below the line is further off it.
+        const float distance = offset.Length();
+        const float cosine = distance > 0.0f ? DotProduct(offset, line) / (distance * lineLength) : 0.0f;
         if (cosine <= 0.0f) {
             continue;
         }

@@ -1,4 +1,8 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
+#include "base/StringUtil.h"
+#include "control/camera/Camera.h"
+#include "effects/particles/ParticlePool.h"
 #include "gameplay/GameEventList.h"
 #include "gameplay/Rampage.h"
 #include "gameplay/weapons/WeaponData.h"
@@ -12,6 +16,7 @@
 #include "streaming/anim/AnimStore.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
+#include "support/TempBundle.h"
 #include "vehicles/bike/Bike.h"
 #include "world/Pools.h"
 #include "world/WorldGrid.h"
@@ -122,6 +127,85 @@ TEST_F(DriveBy, ABikeRiderHoldingTheGunRaisesHisArmAheadAndThenFires) {
     EXPECT_LT(rider->FindAnim(AnimId::BikeDriveByFront)->blendDelta, 0.0f) << "the arm comes down";
     bike->ClearDriver();
     delete bike;
+}
+
+// The smoke of the flash follows the way the seat view looks, whatever the player's zoom setting in vehicles.
+TEST_F(DriveBy, TheFlashSmokeStaysStillOnlyWhileTheSeatViewLooksAside) {
+    const struct {
+        eCamMode mode;
+        eLookDirection look;
+        int32_t zoom;
+        eParticleType smoke;
+    } kCases[] = {
+        {eCamMode::CloseVehicle, eLookDirection::Left, VehicleZoom::Far, eParticleType::MuzzleFlashStill},
+        {eCamMode::CloseVehicle, eLookDirection::Forward, VehicleZoom::Middle, eParticleType::MuzzleFlash},
+        {eCamMode::FollowVehicle, eLookDirection::Left, VehicleZoom::Middle, eParticleType::MuzzleFlash},
+    };
+    // Every system plain: white, size 1, lasting a second.
+    test::TempBundle bundle;
+    std::string systems;
+    for (int id = 0; id < kNumParticleTypes; ++id) {
+        systems += FormatString("system%d 255 255 255 0 0 0 0 0 1 0.1 255 0 0 200 0 10 0 0 0 0 0 0 0 0 0 0 0 0 1000 0 "
+                                "0 0 0 0 0 0 0 0 0 4\n",
+                                id);
+    }
+    bundle.WriteText("Data/PARTICLE.CFG", systems + ";the end\n");
+    CParticlePool::Reset();
+    const ScopeExit emptied([] { CParticlePool::Reset(); });
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.look));
+        const ScopedValue mode(gCamera.ActiveView().mode, c.mode);
+        const ScopedValue look(gCamera.ActiveView().lookDirection, c.look);
+        const ScopedValue zoom(gCamera.m_vehicleZoom, c.zoom);
+        CParticlePool::RemoveAllOfSystem(eParticleType::MuzzleFlash);
+        CParticlePool::RemoveAllOfSystem(eParticleType::MuzzleFlashStill);
+        CWeaponSlot uzi;
+        uzi.Init(WeaponType::Uzi, 60);
+        ASSERT_TRUE(uzi.FireFromVehicle(car, true, true));
+        EXPECT_EQ(CParticlePool::LiveCount(c.smoke), 1);
+        EXPECT_EQ(CParticlePool::LiveCount(eParticleType::MuzzleFlash) +
+                      CParticlePool::LiveCount(eParticleType::MuzzleFlashStill),
+                  1);
+    }
+}
+
+// A vehicle level with the line wins over one nearer to it on the map but well above it: the bearing is taken in
+// space.
+TEST_F(DriveBy, AVehicleGunAimsAtTheVehicleClosestToItsLineInSpace) {
+    const CVector origin = car->GetPosition();
+    CAutomobile* above = AddCar(EntityStatus::Abandoned, {0.0f, 20.0f, 3.0f});
+    CAutomobile* level = AddCar(EntityStatus::Abandoned, {1.0f, 40.0f, 0.0f});
+    CVector end = origin + CVector{0.0f, 60.0f, 0.0f};
+    CWeaponSlot::AutoAimVehicleGun(car, nullptr, origin, end);
+    // Scores: above 20 x (1 - 20 / sqrt(409)) = 0.22; level sqrt(1601) x (1 - 40.0125 / sqrt(1601)) = 0.0125.
+    EXPECT_EQ(end, level->GetPosition());
+    CWorldGrid::DestroyEntity(above);
+    CWorldGrid::DestroyEntity(level);
+}
+
+// With someone aboard and the seat view, looking right fires at once, on a bike as in a car.
+TEST_F(DriveBy, WithAPassengerAndTheSeatViewTheRightSideFiresBeforeTheArmIsUp) {
+    const sample::Bytes file = sample::WriteAnimationFile("bikes", sample::people::MakeAnimations().GetFile("bikes"));
+    ASSERT_TRUE(CAnimStore::LoadFile(*SceneStream::Open(file)));
+    CAnimStore::BuildGroups();
+    const ScopedValue mode(gCamera.ActiveView().mode, eCamMode::CloseVehicle);
+    const ScopedValue look(gCamera.ActiveView().lookDirection, eLookDirection::Right);
+    pad.ButtonB = CPadState::kButtonDown;
+    for (const uint8_t passengers : {0, 1}) {
+        auto* bike = new CBike(FixedModel::SportBike, eVehicleCreationType::Mission);
+        bike->handling = &handling;
+        CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
+        rider->weapons.currentSlot = rider->AddWeapon(WeaponType::Uzi, 60);
+        bike->SetDriver(rider);
+        bike->numPassengers = passengers;
+        CWeaponSlot::DriveByFromBike(*bike);
+        EXPECT_NE(rider->FindAnim(AnimId::BikeDriveByRight), nullptr);
+        EXPECT_EQ(rider->CurrentWeapon().ammoInClip, passengers > 0 ? 29 : 30) << int{passengers};
+        bike->numPassengers = 0;
+        bike->ClearDriver();
+        delete bike;
+    }
+    pad.ButtonB = 0;
 }
 
 // At the end of a rampage in a car, the slot in hand follows the player's drive-by flag, whatever slot 5 holds.

@@ -1,4 +1,5 @@
 #include "base/FrameTimer.h"
+#include "base/ScopedValue.h"
 #include "base/StringUtil.h"
 #include "frontend/Stats.h"
 #include "peds/player/PlayerInfo.h"
@@ -14,6 +15,7 @@
 #include "support/VectorMatchers.h"
 #include "world/Pools.h"
 #include "world/objects/BeachBall.h"
+#include "world/objects/CutsceneObject.h"
 #include "world/objects/ObjectData.h"
 #include "world/objects/Projectile.h"
 
@@ -229,6 +231,26 @@ TEST_F(Objects, ARemoteBombTurnsIntoItsFlightAndNeverGetsAnUndefinedSpeed) {
     bomb->UpdateControl();
     EXPECT_EQ(bomb->moveSpeed, CVector());
     EXPECT_THAT(bomb->turnSpeed, IsNear({0, 0, -0.15f}));
+}
+
+// The animation fills the speed with the root motion of one frame; a short step counts as half a frame.
+TEST_F(Objects, ACutsceneObjectMovesByItsRootMotionScaledToTheStep) {
+    const struct {
+        float step;
+        float moved; ///< Share of the frame's root motion.
+    } kCases[] = {{1.0f, 1.0f}, {2.0f, 1.0f}, {0.5f, 1.0f}, {0.25f, 0.5f}};
+    for (const auto& [step, moved] : kCases) {
+        SCOPED_TRACE(step);
+        const ScopedValue frameStep(CFrameTimer::timeStep, step);
+        auto* actor = new CCutsceneObject;
+        ASSERT_NE(actor, nullptr);
+        actor->startPosition = {10.0f, 20.0f, 30.0f};
+        actor->moveSpeed = {0.4f, 0.0f, -0.2f};
+        actor->UpdateControl();
+        EXPECT_THAT(actor->GetPosition(), IsNear(CVector{10.0f + 0.4f * moved, 20.0f, 30.0f - 0.2f * moved}));
+        EXPECT_THAT(actor->animOffset, IsNear(CVector{0.4f * moved, 0.0f, -0.2f * moved}));
+        delete actor;
+    }
 }
 
 TEST_F(Objects, OnlyAHeaderStartsTheBeachBallCount) {
