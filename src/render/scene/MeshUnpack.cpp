@@ -26,10 +26,8 @@ uint16_t ToWeight(float weight) {
 }
 
 void WriteSkin(ByteWriter& out, const PackedMeshVertex& vertex) {
-    // A bone without weight may be any number, and the shader would still fetch it.
-    for (size_t i = 0; i < PackedMeshVertex::kBonesPerVertex; ++i) {
-        out.WriteU8(ToWeight(vertex.weights[i]) != 0 ? vertex.bones[i] : 0);
-    }
+    // Every index is below the shader's 64 bones, so one without weight is passed on as it stands.
+    out.WriteBytes(vertex.bones);
     for (const float weight : vertex.weights) {
         out.WriteU16(ToWeight(weight));
     }

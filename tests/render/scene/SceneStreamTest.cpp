@@ -154,9 +154,9 @@ TEST(SceneStream, ReadsAHandLaidModel) {
     EXPECT_THAT(batch.key.textureParams, ElementsAre(1, 4));
     const Bytes vertices = UnpackStrips(geometry, batch.records).vertices;
     ASSERT_EQ(vertices.size(), 3u * 32);
-    // Position, texture coordinates, widened normal, bones (none where there is no weight), weights.
+    // Position, texture coordinates, widened normal, bones (a weightless one kept as it is), weights.
     EXPECT_EQ(Bytes(vertices.begin(), vertices.begin() + 32),
-              ToBytes({0x00020001, 3, 0xFF40, 0x0000FF81, 127, 1, 16383 << 16 | 49151, 0}));
+              ToBytes({0x00020001, 3, 0xFF40, 0x0000FF81, 127, 63 << 16 | 1, 16383 << 16 | 49151, 0}));
 }
 
 TEST(SceneStream, RefusesCountsSizesAndIndicesOutOfRange) {
