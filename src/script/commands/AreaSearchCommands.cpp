@@ -8,6 +8,7 @@
 #include "peds/player/PlayerPed.h"
 #include "script/CommandTable.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptQueries.h"
 #include "script/commands/Spawning.h"
 #include "script/commands/Topics.h"
 #include "vehicles/Vehicle.h"
@@ -106,10 +107,12 @@ void UnlockVehiclesInArea(CVector2D corner1, CVector2D corner2) {
     }
 }
 
-/// Within the box of the player's position give or take the reach on each axis.
+/// Within the box of the player's position give or take the reach on each axis. While he drives or rides, his
+/// position is that of his vehicle.
 bool IsPedOfModelNearPlayer3D(CPlayerPed& player, CVector reach, int32_t model1, int32_t model2) {
-    const CVector low = player.GetPosition() - reach;
-    const CVector high = player.GetPosition() + reach;
+    const CVector centre = VehicleOrPed(player).GetPosition();
+    const CVector low = centre - reach;
+    const CVector high = centre + reach;
     for (CPed* ped : CPools::PedPool->Descending()) {
         if ((ped->modelIndex == model1 || ped->modelIndex == model2) &&
             ped->InsideBox(low.x, low.y, low.z, high.x, high.y, high.z)) {

@@ -117,6 +117,16 @@ TEST_F(AreaSearchCommandsTest, APedOfTheModelMustStandInTheBoxAroundThePlayer) {
     EXPECT_EQ(Run("IsPedOfModelNearPlayer3D 0 2 1 0 " + model + " 1" + test), -2);
     ped->SetPosition(ped->GetPosition() + CVector(0.0f, 0.0f, 0.1f));
     EXPECT_EQ(Run("IsPedOfModelNearPlayer3D 0 4 1 0 " + model + " 1" + test), -2);
+
+    // In a car, the box is centred on the car, not on his seat.
+    CPlayerPed* player = GetCurrentPlayerPed();
+    CAutomobile* car = AddCar(EntityStatus::Player, {20.0f, 0.0f, 0.0f});
+    player->vehicle = car;
+    player->inVehicle = true;
+    ped->SetPosition(car->GetPosition() + CVector(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Run("IsPedOfModelNearPlayer3D 0 2 1 0 " + model + " 1" + test), 1);
+    player->inVehicle = false;
+    EXPECT_EQ(Run("IsPedOfModelNearPlayer3D 0 2 1 0 " + model + " 1" + test), -2);
 }
 
 } // namespace
