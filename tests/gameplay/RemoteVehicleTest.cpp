@@ -1,7 +1,8 @@
+#include "gameplay/RemoteVehicle.h"
+
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "control/camera/Camera.h"
-#include "gameplay/RemoteVehicle.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "support/CarFixture.h"
