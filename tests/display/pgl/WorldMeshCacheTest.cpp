@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 int gLiveMeshes = 0;
@@ -94,6 +96,27 @@ TEST_F(WorldMeshCache, AMeshTakenBackBeforeItsBuildIsBuiltOnceFromItsQueuedData)
     builds.Step();
     EXPECT_EQ(mesh->builtFrom, 10);
     EXPECT_TRUE(mesh->IsIdle());
+    EXPECT_FALSE(builds.HasWork());
+}
+
+TEST_F(WorldMeshCache, ABuildStepDropsBuildsThatHadStartedAndStopsAfterTheFirstThatRuns) {
+    const std::vector<uint8_t> bytes(1, 7);
+    Mesh started1(1, false);
+    Mesh started2(2, false);
+    Mesh fresh3(3, false);
+    Mesh fresh4(4, false);
+    started1.started = true;
+    started2.started = true;
+    // Pushed out of key order: the step goes by key.
+    for (Mesh* mesh : {&fresh4, &started2, &fresh3, &started1}) {
+        builds.Push(mesh->key, mesh, {bytes, nullptr});
+    }
+
+    builds.Step();
+    EXPECT_EQ(fresh3.builtFrom, 7);
+    EXPECT_FALSE(fresh4.started);
+    builds.Step();
+    EXPECT_EQ(fresh4.builtFrom, 7) << "the two that had started are not tried again";
     EXPECT_FALSE(builds.HasWork());
 }
 
