@@ -73,6 +73,12 @@ void GiveBackWeapons(CPed& ped) {
     ped.weapons.stored = WeaponType::None;
 }
 
+/// The way the carrier faces; 0 when its forward axis stands straight up or down.
+float CarrierHeading(const CEntity& carrier) {
+    const CVector forward = carrier.GetForward();
+    return forward.x == 0.0f && forward.y == 0.0f ? 0.0f : forward.Heading();
+}
+
 void ThrowOff(CPed& ped, const CEntity& carrier) {
     const CVector forward = carrier.GetForward();
     ped.lastCollider = const_cast<CEntity*>(&carrier);
@@ -125,7 +131,7 @@ void CPed::UpdateAttachedPosition() {
         return;
     }
     const CVector offset = carrier->matrix.RotateVector(attachment.offset);
-    const float carrierHeading = carrier->GetForward().Heading();
+    const float carrierHeading = CarrierHeading(*carrier);
     if (!IsPlayer()) {
         LimitTurn(*this, carrierHeading);
     }
@@ -155,7 +161,7 @@ void CPed::DetachFromEntity() {
         return;
     }
     if (CurrentWeapon().type != WeaponType::Unarmed) {
-        DetachWeaponModel(-1);
+        DetachWeaponModel(CWeaponData::Get(CurrentWeapon().type).modelId);
     }
     CurrentWeapon().Release();
     if (IsPlayer()) {

@@ -1,7 +1,12 @@
 #include "base/MathUtil.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
+#include "render/scene/SceneElement.h"
+#include "streaming/modelinfo/FixedModels.h"
+#include "streaming/modelinfo/ModelInfoStore.h"
+#include "streaming/modelinfo/SimpleModelInfo.h"
 #include "support/CarFixture.h"
+#include "support/ModelFixture.h"
 #include "support/VectorMatchers.h"
 #include "world/WorldGrid.h"
 
@@ -38,6 +43,19 @@ TEST_F(PedAttach, AGunnerRidesOnItsCarrierAndTurnsOnlyWithinItsLimit) {
     EXPECT_NEAR(WrapRadiansClamped(gunner->heading - (DegToRad(90.0f) + kPi + 0.3f)), 0.0f, 1e-4f) << "within";
 }
 
+TEST_F(PedAttach, ACarrierStandingOnItsNoseCountsAsFacingNorth) {
+    car->matrix.right = {1.0f, 0.0f, 0.0f};
+    car->matrix.forward = {0.0f, -0.0f, 1.0f};
+    car->matrix.up = {0.0f, -1.0f, 0.0f};
+    CPed* gunner = AddPed({5.0f, 0.0f, 0.0f});
+    gunner->heading = 0.05f;
+    ASSERT_EQ(gunner->AttachToEntity(car, offset, PedAttachSide::Front, WeaponType::Uzi, 0.1f), car);
+    EXPECT_NEAR(gunner->heading, 0.05f, 1e-6f);
+    gunner->heading = -0.3f;
+    gunner->UpdateAttachedPosition();
+    EXPECT_NEAR(gunner->heading, -0.1f, 1e-6f);
+}
+
 TEST_F(PedAttach, ThePlayerTurnsFreely) {
     CPlayerPed* player = GetCurrentPlayerInfo().ped = Place(new CPlayerPed, {5.0f, 0.0f, 0.0f});
     player->heading = 2.5f;
@@ -61,6 +79,20 @@ TEST_F(PedAttach, IsRefusedInAVehicleOrForAWeaponWithoutASlot) {
     ped->weapons.slots[0].type = WeaponType::BaseballBat;
     ped->DetachFromEntity();
     EXPECT_EQ(ped->weapons.slots[0].type, WeaponType::BaseballBat);
+}
+
+TEST_F(PedAttach, LettingGoTakesOnlyTheAttachWeaponsModelOutOfTheHand) {
+    SceneElement* phone = test::NewElement();
+    phone->modelIndex = FixedModel::MobilePhone; // As streaming marks it.
+    CModelInfoStore::AddWeaponModel(FixedModel::MobilePhone)->SetLodElement(0, phone);
+    CPed* gunner = AddPed({5.0f, 0.0f, 0.0f});
+    ASSERT_EQ(gunner->AttachToEntity(car, offset, PedAttachSide::Back, WeaponType::Uzi, 1.0f), car);
+    gunner->AttachWeaponModel(FixedModel::MobilePhone);
+    ASSERT_EQ(gunner->weapons.handModel, FixedModel::MobilePhone);
+
+    gunner->DetachFromEntity();
+    EXPECT_EQ(gunner->CurrentWeapon().type, WeaponType::Unarmed);
+    EXPECT_EQ(gunner->weapons.handModel, FixedModel::MobilePhone);
 }
 
 TEST_F(PedAttach, WhenTheCarrierIsDeletedThePlayerGetsHisWeaponsAndHisFeetBackButAGunnerKeepsItsGun) {
