@@ -78,7 +78,7 @@ void Place(CPlayerPed& player, const CVector& position, float heading) {
     player.SetHeading(player.heading);
     RemoveEntitiesOverlapping(player.GetPosition(), player);
     CWorldGrid::ClearArea(player.GetPosition(), kClearRadius, false);
-    player.turnSpeed = {};
+    player.ResetTurnRate();
 }
 
 void ResetSurroundings() {
