@@ -167,26 +167,27 @@ void SetProjection(const Display::CullProjection& projection) {
 
 } // namespace
 
-ECullResult PerformSphereCullCheck(const CVector& centre, float radius, ECullSpace space) {
-    assert(space != ECullSpace_MAX);
-    if (space == ECullSpace::Object) {
+// The checks' space parameter keeps the name that their assertion reports.
+ECullResult PerformSphereCullCheck(const CVector& centre, float radius, ECullSpace p_space) {
+    assert(p_space != ECullSpace_MAX);
+    if (p_space == ECullSpace::Object) {
         const CMatrix& object = state.object;
         const float scale = std::max({object.right.Length(), object.forward.Length(), object.up.Length()});
         return PerformSphereCullCheck(object.TransformPoint(centre), radius * scale, ECullSpace::World);
     }
 
-    Display::UpdateCullPlanes(space);
+    Display::UpdateCullPlanes(p_space);
     state.lastSphereResult =
         state.projection.perspective ? CheckPerspectiveSphere(centre, radius) : CheckOrthographicSphere(centre, radius);
     return state.lastSphereResult;
 }
 
-ECullResult PerformAABoundingBoxCullCheck(const CVector& minimum, const CVector& maximum, ECullSpace space) {
-    assert(space != ECullSpace_MAX);
-    Display::UpdateCullPlanes(space);
+ECullResult PerformAABoundingBoxCullCheck(const CVector& minimum, const CVector& maximum, ECullSpace p_space) {
+    assert(p_space != ECullSpace_MAX);
+    Display::UpdateCullPlanes(p_space);
 
     ECullResult result = ECullResult::Inside;
-    for (const CullPlane& plane : space == ECullSpace::Object ? state.objectPlanes : state.frustum.planes) {
+    for (const CullPlane& plane : p_space == ECullSpace::Object ? state.objectPlanes : state.frustum.planes) {
         CVector innermost = maximum;
         CVector outermost = minimum;
         for (int axis = 0; axis < 3; ++axis) {

@@ -107,4 +107,11 @@ TEST_F(Culling, OrthographicViewAndBack) {
     ExpectSpheres({{{17, 17, -2}, 1, Outside}, {{40, 0, -50}, 1, Inside}});
 }
 
+#ifndef NDEBUG
+TEST(CullingDeathTest, TheEndMarkerIsNoSpace) {
+    EXPECT_DEATH(PerformSphereCullCheck({}, 1.0f, ECullSpace_MAX), "p_space != ECullSpace_MAX");
+    EXPECT_DEATH(PerformAABoundingBoxCullCheck({}, {}, ECullSpace_MAX), "p_space != ECullSpace_MAX");
+}
+#endif
+
 } // namespace

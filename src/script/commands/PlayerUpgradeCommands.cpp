@@ -6,6 +6,7 @@
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
 #include "script/CommandTable.h"
+#include "script/ScriptQueries.h"
 #include "script/commands/Topics.h"
 #include "vehicles/Vehicle.h"
 #include "world/ZoneTable.h"
@@ -75,8 +76,9 @@ bool IsPlayerWantedLevelRising() {
     return player != nullptr && player->wanted.level < player->wanted.pendingLevel;
 }
 
+/// While he drives or rides, it is his vehicle that must be in the zone.
 bool IsPlayerInPopulationZone(CPlayerPed& player, ScriptText zone) {
-    const CZone& found = CZoneTable::FindPopulationZoneAt(player.GetPosition());
+    const CZone& found = CZoneTable::FindPopulationZoneAt(VehicleOrPed(player).GetPosition());
     return std::strncmp(found.name.data(), zone.characters.data(), zone.characters.size()) == 0;
 }
 

@@ -4,6 +4,7 @@
 #include "script/ScriptEngine.h"
 #include "support/CarFixture.h"
 #include "support/ScriptRunner.h"
+#include "world/ZoneTable.h"
 
 #include <gmock/gmock.h>
 
@@ -65,6 +66,25 @@ TEST_F(PlayerUpgradeCommandsTest, TheCarGunIsGivenOnlyToASeatedPlayer) {
     EXPECT_EQ(player->weapons.slots[gun].ammoTotal, 100);
     Run("GivePlayerVehicleUzi 0 250");
     EXPECT_EQ(player->weapons.slots[gun].ammoTotal, 250);
+}
+
+TEST_F(PlayerUpgradeCommandsTest, ThePopulationZoneIsThatOfTheVehicleHeSitsIn) {
+    ASSERT_NE(player, nullptr);
+    // The zone's edge runs between his seat and the car's centre.
+    CZoneTable::CreateZone("docks", ZoneType::Population, 0, {-50.0f, -50.0f, -50.0f}, {10.0f, 50.0f, 50.0f});
+    CAutomobile* car = AddCar(EntityStatus::Player, {12.0f, 0.0f, 0.0f});
+    player->SetPosition({9.0f, 0.0f, car->GetPosition().z});
+    const auto inDocks = [this] {
+        Run("SetVar result 0 \n IsPlayerInPopulationZone 0 \"DOCKS\" \n GotoIfFalse end \n SetVar result 1 \n end:");
+        return script.Int("result") == 1;
+    };
+    EXPECT_TRUE(inDocks());
+    player->vehicle = car;
+    player->inVehicle = true;
+    EXPECT_FALSE(inDocks());
+    car->SetPosition({8.0f, 0.0f, car->GetPosition().z});
+    player->SetPosition({11.0f, 0.0f, car->GetPosition().z});
+    EXPECT_TRUE(inDocks());
 }
 
 TEST_F(PlayerUpgradeCommandsTest, APlayerThatDoesNotExistIsLeftAlone) {
