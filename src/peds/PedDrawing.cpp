@@ -38,8 +38,12 @@ constexpr float kDripHeadroom = 15.0f;
 constexpr float kDripRange = 25.0f;
 constexpr float kDripMaxPlayerSpeed = 0.05f;
 
-// How the minigun's barrels sit in the hand: radians about, and units along, the hand's axes.
-constexpr CVector kBarrelTilt = {-0.078138396f, 0.51890385f, 0.018570304f};
+// How the minigun's barrels sit in the hand: radians about, and units along, the hand's axes. The tilt is the
+// barrels' three set angles, each -1, times a factor per axis.
+constexpr CVector kBarrelAngles = {-1.0f, -1.0f, -1.0f};
+constexpr CVector kBarrelTiltFactors = {-0.078138396f, 0.51890385f, 0.018570304f};
+constexpr CVector kBarrelTilt = {kBarrelAngles.x * kBarrelTiltFactors.x, kBarrelAngles.y* kBarrelTiltFactors.y,
+                                 kBarrelAngles.z* kBarrelTiltFactors.z};
 constexpr CVector kBarrelOffset = {0.829f, -0.001f, 0.226f};
 
 void ScaleBone(CPed& ped, PedBodyPart part, const CVector& scale) {

@@ -1,9 +1,15 @@
 #include "base/FrameTimer.h"
 #include "gameplay/GameEventList.h"
 #include "peds/PedStats.h"
+#include "peds/player/PlayerPed.h"
 #include "render/scene/SceneElementGroup.h"
+#include "render/scene/SceneFrame.h"
+#include "support/ModelFixture.h"
 #include "support/PedFixture.h"
 #include "support/PhysicsWorld.h"
+#include "support/VectorMatchers.h"
+
+#include <cmath>
 
 namespace {
 
@@ -144,6 +150,37 @@ TEST_F(PedLife, IsDrawnInACarOnlyFromNearByAndWithoutALostHead) {
     EXPECT_TRUE(isDrawnAt(5.0f));
     EXPECT_TRUE(ped->GetBoneMatrix(PedBodyPart::Head)->right.IsZero());
     EXPECT_FALSE(ped->GetBoneMatrix(PedBodyPart::Neck)->right.IsZero());
+}
+
+TEST_F(PedLife, TheMinigunBarrelsSitTiltedUpAlongTheHandAndSpinAboutTheirOwnAxis) {
+    CPlayerPed* player = Place(new CPlayerPed, {0.0f, 0.0f, 0.0f});
+    PlayerBarrel& barrel = player->barrel;
+    barrel.instance = test::NewElement();
+    barrel.instance->SetRenderCallback([](SceneElement*) {});
+    CFrameTimer::timeStep = 1.0f;
+    player->Draw();
+
+    // The barrel axis, and where the barrels sit, in the hand's own axes (right, forward, up).
+    const SceneMatrix hand = *player->GetBoneMatrix(PedBodyPart::RightHand);
+    const auto inHand = [&hand](const CVector& v) {
+        return CVector{DotProduct(v, hand.right), DotProduct(v, hand.up), DotProduct(v, hand.at)};
+    };
+    const SceneMatrix& placed = barrel.instance->GetFrame()->localMatrix;
+    // The turn of about -0.519 rad about the hand's forward axis lifts the barrels: sin 0.519 is about 0.496, and the
+    // two small turns change that by less than 0.002 whatever their order.
+    const CVector axis = inHand(placed.right);
+    EXPECT_NEAR(axis.z, 0.495f, 0.003f);
+    EXPECT_GT(axis.x, 0.86f);
+    EXPECT_THAT(inHand(placed.position - hand.position), test::IsNear({0.829f, -0.001f, 0.226f}, 1e-3f));
+    const CVector sideBefore = inHand(placed.up);
+
+    // 6.2 + 0.2 is past a whole turn.
+    barrel.spinAngle = 6.2f;
+    barrel.spinSpeed = 0.2f;
+    player->Draw();
+    EXPECT_NEAR(barrel.spinAngle, 6.4f - 2.0f * 3.14159265f, 1e-4f);
+    EXPECT_THAT(inHand(placed.right), test::IsNear(axis, 1e-4f));
+    EXPECT_NEAR(DotProduct(inHand(placed.up), sideBefore), std::cos(6.4f - 2.0f * 3.14159265f), 1e-4f);
 }
 
 TEST_F(PedLife, StopsScreamingAndSteeringOnceWhatItFledIsGone) {

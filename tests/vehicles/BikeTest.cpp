@@ -1,7 +1,11 @@
 #include "vehicles/bike/Bike.h"
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
+#include "base/ScopedValue.h"
+#include "base/StringUtil.h"
+#include "control/camera/Camera.h"
 #include "effects/GameClock.h"
+#include "effects/particles/ParticlePool.h"
 #include "peds/Ped.h"
 #include "peds/PedState.h"
 #include "render/scene/SceneElementGroup.h"
@@ -10,6 +14,7 @@
 #include "streaming/modelinfo/VehicleModelInfo.h"
 #include "support/CarFixture.h"
 #include "support/ModelFixture.h"
+#include "support/TempBundle.h"
 #include "support/TestWorld.h"
 #include "world/collision/CollisionModel.h"
 
@@ -355,6 +360,51 @@ TEST_F(Bike, AMovingTrainBlowsUpARiderlessBike) {
     bike->RecordCollisionWith(*train);
     bike->ApplyCollisionDamage(0.0f);
     EXPECT_TRUE(bike->IsWrecked());
+}
+
+// A lightly damaged engine puffs on every frame of its fits while the view looks aside or back, and only on every
+// other frame while it looks forward; the player's zoom setting plays no part.
+TEST_F(Bike, ALightlyDamagedEnginePuffsOnEveryOtherFrameOnlyWhileTheViewLooksForward) {
+    const struct {
+        eCamMode mode;
+        eLookDirection look;
+        int32_t zoom;
+        uint32_t frame;
+        int puffs;
+    } kCases[] = {
+        {eCamMode::FollowVehicle, eLookDirection::Left, VehicleZoom::Far, 11, 1},
+        {eCamMode::FollowVehicle, eLookDirection::Behind, VehicleZoom::Middle, 11, 1},
+        {eCamMode::FollowVehicle, eLookDirection::Forward, VehicleZoom::Middle, 11, 0},
+        {eCamMode::FollowVehicle, eLookDirection::Forward, VehicleZoom::Middle, 12, 1},
+        {eCamMode::FixedPoint, eLookDirection::Left, VehicleZoom::Near, 11, 0}, // Such a view always looks forward.
+    };
+    // Every system plain: white, size 1, lasting a second.
+    test::TempBundle bundle;
+    std::string systems;
+    for (int id = 0; id < kNumParticleTypes; ++id) {
+        systems += FormatString("system%d 255 255 255 0 0 0 0 0 1 0.1 255 0 0 200 0 10 0 0 0 0 0 0 0 0 0 0 0 0 1000 0 "
+                                "0 0 0 0 0 0 0 0 0 4\n",
+                                id);
+    }
+    bundle.WriteText("Data/PARTICLE.CFG", systems + ";the end\n");
+    CParticlePool::Reset();
+    const ScopeExit emptied([] { CParticlePool::Reset(); });
+
+    // Not the player's own vehicle, so neither the seat view nor the stagger of other traffic hides the smoke.
+    CBike* bike = AddBike(EntityStatus::Player, false);
+    bike->health = 500.0f;
+    bike->randomSeed = 0; // Frames 11 and 12 lie in the fit of frames 10 to 25.
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.frame);
+        SCOPED_TRACE(static_cast<int>(c.look));
+        const ScopedValue mode(gCamera.ActiveView().mode, c.mode);
+        const ScopedValue look(gCamera.ActiveView().lookDirection, c.look);
+        const ScopedValue zoom(gCamera.m_vehicleZoom, c.zoom);
+        const ScopedValue frame(CFrameTimer::frameCounter, c.frame);
+        CParticlePool::RemoveAllOfSystem(eParticleType::EngineSteam);
+        bike->AddDamageSmoke();
+        EXPECT_EQ(CParticlePool::LiveCount(eParticleType::EngineSteam), c.puffs);
+    }
 }
 
 } // namespace

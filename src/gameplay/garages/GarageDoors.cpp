@@ -145,10 +145,11 @@ bool CGarageSystem::IsDoorModel(int modelIndex) {
            CModelIndices::Is(modelIndex, ModelEntry::CrusherLid);
 }
 
-void CGarageSystem::RetryDoorSearch() {
+void CGarageSystem::SetupPendingDoors() {
+    // An unused record has no rectangle: a search would take any door near the origin.
     for (CGarage& garage : garages) {
-        if (garage.type != eGarageType::None && garage.door1 == nullptr && garage.door2 == nullptr) {
-            garage.FindDoors();
+        if (garage.type != eGarageType::None && !garage.doorsFound) {
+            garage.doorsFound = garage.InitDoors();
         }
     }
 }

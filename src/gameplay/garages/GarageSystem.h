@@ -43,8 +43,8 @@ public:
     static bool IsPointInAnyGarageLoose(const CVector& point);
 
     static bool IsDoorModel(int modelIndex);
-    /// Looks again for the doors of the garages that have none, after more of the map has streamed in.
-    static void RetryDoorSearch();
+    /// Sets up again the doors of the garages whose doors were not found at creation, once more collision has loaded.
+    static void SetupPendingDoors();
     /// A number of -1 is not used.
     static void ShowMessage(const char* key, int32_t number1, uint32_t durationMs, int32_t number2);
     static void EndMessage();

@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t kKeepAfterSeenMs = 3000;
 constexpr float kKmhPerUnitSpeed = 180.0f;
 constexpr int kRearTrail = 1;
-constexpr int32_t kNoZoomLevels = 3; ///< The camera's setting for a view without zoom steps.
 
 /// Roll by `lean` with the slight nose-down pitch that a leaning bike shows.
 CMatrix LocalLean(float lean) {
@@ -287,11 +286,11 @@ void CBike::AddDamageSmoke() {
         if (!puffs) {
             return;
         }
-        const bool unzoomed = gCamera.VehicleZoomSetting() == kNoZoomLevels;
-        if (unzoomed && !evenFrame) {
+        const bool lookingForward = gCamera.GetLookDirection() == eLookDirection::Forward;
+        if (lookingForward && !evenFrame) {
             return;
         }
-        const CVector velocity = unzoomed ? moveSpeed * 0.8f + right * 0.07f : moveSpeed * 0.5f + right * 0.08f;
+        const CVector velocity = lookingForward ? moveSpeed * 0.8f + right * 0.07f : moveSpeed * 0.5f + right * 0.08f;
         CParticlePool::AddParticle(eParticleType::EngineSteam, point, velocity + CVector(0.0f, 0.0f, 0.05f),
                                    {.size = 0.1f, .lifetimeMs = 1000});
     }

@@ -221,7 +221,7 @@ void CCollisionAreaStore::UpdateAreasForPosition(const CVector& position, int is
     if (requested) {
         CFrameTimer::Suspend();
         CResourceStreamer::LoadAllRequested(false);
-        CGarageSystem::RetryDoorSearch();
+        CGarageSystem::SetupPendingDoors();
         CFrameTimer::Resume();
     }
 }
