@@ -121,4 +121,30 @@ TEST(Singleton, IsListedOnceNewestFirstAndCanBeDestroyed) {
     EXPECT_EQ(Later::mspInstance, nullptr);
 }
 
+// A reset clears what a disconnected device last held and leaves a connected one alone; a new manager's device is
+// disconnected and blank.
+TEST(Singleton, TheDeviceManagerResetsOnlyADisconnectedDevice) {
+    cDeviceManager::DestroyInstance();
+    cDeviceManager& devices = cDeviceManager::Instance();
+    InputDevice& device = devices.GetDevice();
+    EXPECT_FALSE(device.connected);
+    EXPECT_EQ(device.userValue, 0);
+    EXPECT_FALSE(devices.ResetDevice());
+    EXPECT_EQ(device.state.leftStick, CVector2D());
+    EXPECT_TRUE(device.state.buttons.None());
+
+    for (const bool connected : {false, true}) {
+        device.connected = connected;
+        device.state.leftStick = {0.5f, -0.25f};
+        device.state.rightStick = {-1.0f, 1.0f};
+        device.state.buttons.Set(DeviceButton::Start);
+        EXPECT_EQ(devices.ResetDevice(), connected);
+        EXPECT_EQ(device.state.leftStick, connected ? CVector2D(0.5f, -0.25f) : CVector2D()) << connected;
+        EXPECT_EQ(device.state.rightStick, connected ? CVector2D(-1.0f, 1.0f) : CVector2D()) << connected;
+        EXPECT_EQ(device.state.buttons.Test(DeviceButton::Start), connected) << connected;
+    }
+    device.connected = false;
+    devices.ResetDevice();
+}
+
 } // namespace
