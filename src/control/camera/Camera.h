@@ -71,8 +71,6 @@ public:
     bool IsAimingModeRequested() const { return IsFirstPersonAimMode(m_playerMode); }
     /// The mode that the player's weapon asks for; `None` for none.
     eCamMode RequestedPlayerMode() const { return m_playerMode; }
-    /// The player's distance setting in a vehicle, a `VehicleZoom::Setting`.
-    int32_t VehicleZoomSetting() const { return m_vehicleZoom; }
     void SetPlayerAimPoint(const CVector& point) { m_playerAimPoint = point; }
 
     // Taking the camera over, and giving it back.
