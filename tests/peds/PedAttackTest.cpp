@@ -24,28 +24,34 @@ protected:
     CPlayerPed* player = nullptr;
 };
 
-TEST_F(PedAttacks, OnlyGangMembersCanBeGangThreats) {
+TEST_F(PedAttacks, TheGangMaskCountsItsBitsFromTheFirstGang) {
     CPed* ped = AddPed();
-    ped->gangMask = 0x0001; // only the first gang shoots at it
+    ped->gangMask = 0x0201; // the first gang's bit, and the medics' (type 16, bit 9)
     struct Case {
         ePedType other;
         bool threat;
     };
     const Case cases[] = {
-        {ePedType::Gang1, true},       {ePedType::Gang2, false}, {ePedType::Gang9, false},
-        {ePedType::CivMale, false},    {ePedType::Cop, false},   {ePedType::Emergency, false},
-        {ePedType::Prostitute, false},
+        {ePedType::Gang1, true}, {ePedType::Gang2, false},    {ePedType::Gang9, false},   {ePedType::CivMale, false},
+        {ePedType::Cop, false},  {ePedType::Emergency, true}, {ePedType::Fireman, false}, {ePedType::Prostitute, false},
     };
     for (const Case& row : cases) {
         CPed* other = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, row.other);
         EXPECT_EQ(ped->IsGangTypeThreat(other), row.threat) << static_cast<int>(row.other);
         delete other;
     }
+    // Every bit set: the types before the first gang still have none; the last type has the top bit.
     ped->gangMask = 0xFFFF;
     EXPECT_FALSE(ped->IsGangTypeThreat(player));
-    CPed* lastGang = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, ePedType::Gang9);
-    EXPECT_TRUE(ped->IsGangTypeThreat(lastGang));
-    delete lastGang;
+    for (const ePedType type : {ePedType::Gang9, ePedType::Extra}) {
+        CPed* other = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, type);
+        EXPECT_TRUE(ped->IsGangTypeThreat(other)) << static_cast<int>(type);
+        delete other;
+    }
+    ped->gangMask = 0x7FFF;
+    CPed* extra = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, ePedType::Extra);
+    EXPECT_FALSE(ped->IsGangTypeThreat(extra));
+    delete extra;
     delete ped;
 }
 

@@ -2,6 +2,7 @@
 // how gangs learn who their enemies are.
 
 #include <cmath>
+#include <limits>
 
 #include "base/Convert.h"
 #include "base/FrameTimer.h"
@@ -320,11 +321,14 @@ void CPed::LearnThreatFrom(CEntity* attacker) {
 }
 
 bool CPed::IsGangTypeThreat(const CPed* other) const {
-    // Only the gangs have bits in the mask.
-    if (other == nullptr || !other->IsGangType()) {
+    // The mask's bits count from the first gang; the types before it, and any beyond the mask's width, have none.
+    if (other == nullptr) {
         return false;
     }
     const int bit = static_cast<int>(other->pedType) - static_cast<int>(ePedType::Gang1);
+    if (bit < 0 || bit >= std::numeric_limits<decltype(gangMask)>::digits) {
+        return false;
+    }
     return (gangMask >> bit & 1) != 0;
 }
 
