@@ -253,6 +253,36 @@ TEST_F(PedAttacks, AnAttackedPedFleesOrFightsBackByItsFearAndTheAttackersAggress
     }
 }
 
+TEST_F(PedAttacks, APedSeekingCoverOnlyLooksForCoverFromAGunAndAnswersABlowAsAnyoneWould) {
+    WeaponTables tables;
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Unarmed)].fireType = WeaponFireType::MELEE;
+    CWeaponData::Load(&tables);
+    CPedStatRecord attackersStats;
+    CPedStatRecord brave;
+    brave.fear = 20;
+    struct Case {
+        bool gun;
+        ePedObjective answer;
+        uint32_t coverSearch;
+    };
+    for (const Case& row : {Case{true, ePedObjective::None, 10'000}, Case{false, AttackPedOnFoot, 99'000}}) {
+        CPed* attacker = AddPed({1.0f, 0.0f, 0.0f});
+        if (row.gun) {
+            attacker->SelectWeaponSlot(attacker->AddWeapon(WeaponType::Colt45, 100));
+        }
+        attacker->pedStats = &attackersStats; // One of his own kind would be let be.
+        CPed* ped = AddPed({5.0f, 0.0f, 0.0f});
+        ped->pedStats = &brave;
+        ped->pedFlags.Set(PedFlag::SeeksCover);
+        ped->attack.nextCoverSearch = 99'000;
+        ped->RespondToAttacker(attacker);
+        EXPECT_EQ(ped->objective.current, row.answer) << "gun " << row.gun;
+        EXPECT_EQ(ped->attack.nextCoverSearch, row.coverSearch) << "gun " << row.gun;
+        delete ped;
+        delete attacker;
+    }
+}
+
 TEST_F(PedAttacks, APedPutsItsHandsUpOnlyForAShotWithinFifteenUnits) {
     for (const float away : {14.9f, 15.1f}) {
         CPed* ped = AddPed({away, 0.0f, 0.0f});

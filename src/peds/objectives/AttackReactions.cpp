@@ -122,10 +122,9 @@ void FightBack(CPed& ped, CPed& attacker) {
 }
 
 void RespondAsBystander(CPed& ped, CPed& attacker) {
-    if (ped.pedFlags.Test(PedFlag::SeeksCover)) {
-        if (HoldsGun(attacker)) {
-            ped.attack.nextCoverSearch = CFrameTimer::gameTime;
-        }
+    // Cover is sought from guns only; a blow is answered as by anybody.
+    if (ped.pedFlags.Test(PedFlag::SeeksCover) && HoldsGun(attacker)) {
+        ped.attack.nextCoverSearch = CFrameTimer::gameTime;
         return;
     }
     if (ped.pedFlags.TestAny({PedFlag::StaysPut, PedFlag::CrouchesToShoot})) {
