@@ -24,28 +24,34 @@ protected:
     CPlayerPed* player = nullptr;
 };
 
-TEST_F(PedAttacks, OnlyGangMembersCanBeGangThreats) {
+TEST_F(PedAttacks, TheGangMaskCountsItsBitsFromTheFirstGang) {
     CPed* ped = AddPed();
-    ped->gangMask = 0x0001; // only the first gang shoots at it
+    ped->gangMask = 0x0201; // the first gang's bit, and the medics' (type 16, bit 9)
     struct Case {
         ePedType other;
         bool threat;
     };
     const Case cases[] = {
-        {ePedType::Gang1, true},       {ePedType::Gang2, false}, {ePedType::Gang9, false},
-        {ePedType::CivMale, false},    {ePedType::Cop, false},   {ePedType::Emergency, false},
-        {ePedType::Prostitute, false},
+        {ePedType::Gang1, true}, {ePedType::Gang2, false},    {ePedType::Gang9, false},   {ePedType::CivMale, false},
+        {ePedType::Cop, false},  {ePedType::Emergency, true}, {ePedType::Fireman, false}, {ePedType::Prostitute, false},
     };
     for (const Case& row : cases) {
         CPed* other = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, row.other);
         EXPECT_EQ(ped->IsGangTypeThreat(other), row.threat) << static_cast<int>(row.other);
         delete other;
     }
+    // Every bit set: the types before the first gang still have none; the last type has the top bit.
     ped->gangMask = 0xFFFF;
     EXPECT_FALSE(ped->IsGangTypeThreat(player));
-    CPed* lastGang = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, ePedType::Gang9);
-    EXPECT_TRUE(ped->IsGangTypeThreat(lastGang));
-    delete lastGang;
+    for (const ePedType type : {ePedType::Gang9, ePedType::Extra}) {
+        CPed* other = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, type);
+        EXPECT_TRUE(ped->IsGangTypeThreat(other)) << static_cast<int>(type);
+        delete other;
+    }
+    ped->gangMask = 0x7FFF;
+    CPed* extra = AddPed({2.0f, 0.0f, 0.0f}, 0.0f, ePedType::Extra);
+    EXPECT_FALSE(ped->IsGangTypeThreat(extra));
+    delete extra;
     delete ped;
 }
 
@@ -242,6 +248,36 @@ TEST_F(PedAttacks, AnAttackedPedFleesOrFightsBackByItsFearAndTheAttackersAggress
         ped->RespondToAttacker(attacker);
         EXPECT_EQ(ped->objective.current, row.answer) << "fear " << static_cast<int>(row.fear);
         EXPECT_EQ(ped->objective.ped.Get(), attacker);
+        delete ped;
+        delete attacker;
+    }
+}
+
+TEST_F(PedAttacks, APedSeekingCoverOnlyLooksForCoverFromAGunAndAnswersABlowAsAnyoneWould) {
+    WeaponTables tables;
+    tables.singlePlayer[static_cast<size_t>(WeaponType::Unarmed)].fireType = WeaponFireType::MELEE;
+    CWeaponData::Load(&tables);
+    CPedStatRecord attackersStats;
+    CPedStatRecord brave;
+    brave.fear = 20;
+    struct Case {
+        bool gun;
+        ePedObjective answer;
+        uint32_t coverSearch;
+    };
+    for (const Case& row : {Case{true, ePedObjective::None, 10'000}, Case{false, AttackPedOnFoot, 99'000}}) {
+        CPed* attacker = AddPed({1.0f, 0.0f, 0.0f});
+        if (row.gun) {
+            attacker->SelectWeaponSlot(attacker->AddWeapon(WeaponType::Colt45, 100));
+        }
+        attacker->pedStats = &attackersStats; // One of his own kind would be let be.
+        CPed* ped = AddPed({5.0f, 0.0f, 0.0f});
+        ped->pedStats = &brave;
+        ped->pedFlags.Set(PedFlag::SeeksCover);
+        ped->attack.nextCoverSearch = 99'000;
+        ped->RespondToAttacker(attacker);
+        EXPECT_EQ(ped->objective.current, row.answer) << "gun " << row.gun;
+        EXPECT_EQ(ped->attack.nextCoverSearch, row.coverSearch) << "gun " << row.gun;
         delete ped;
         delete attacker;
     }

@@ -2,6 +2,7 @@
 // how gangs learn who their enemies are.
 
 #include <cmath>
+#include <limits>
 
 #include "base/Convert.h"
 #include "base/FrameTimer.h"
@@ -121,10 +122,9 @@ void FightBack(CPed& ped, CPed& attacker) {
 }
 
 void RespondAsBystander(CPed& ped, CPed& attacker) {
-    if (ped.pedFlags.Test(PedFlag::SeeksCover)) {
-        if (HoldsGun(attacker)) {
-            ped.attack.nextCoverSearch = CFrameTimer::gameTime;
-        }
+    // Cover is sought from guns only; a blow is answered as by anybody.
+    if (ped.pedFlags.Test(PedFlag::SeeksCover) && HoldsGun(attacker)) {
+        ped.attack.nextCoverSearch = CFrameTimer::gameTime;
         return;
     }
     if (ped.pedFlags.TestAny({PedFlag::StaysPut, PedFlag::CrouchesToShoot})) {
@@ -320,11 +320,14 @@ void CPed::LearnThreatFrom(CEntity* attacker) {
 }
 
 bool CPed::IsGangTypeThreat(const CPed* other) const {
-    // Only the gangs have bits in the mask.
-    if (other == nullptr || !other->IsGangType()) {
+    // The mask's bits count from the first gang; the types before it, and any beyond the mask's width, have none.
+    if (other == nullptr) {
         return false;
     }
     const int bit = static_cast<int>(other->pedType) - static_cast<int>(ePedType::Gang1);
+    if (bit < 0 || bit >= std::numeric_limits<decltype(gangMask)>::digits) {
+        return false;
+    }
     return (gangMask >> bit & 1) != 0;
 }
 
