@@ -334,8 +334,9 @@ void CPickupSystem::SetRevenue(int32_t handle, float value) {
 
 void CPickupSystem::RemoveInRadius(const CVector& centre, float radius) {
     for (CPickup& pickup : pickups) {
+        // Compared as distances, so that a negative radius reaches nothing.
         if ((pickup.type == ePickupType::Cash || pickup.type == ePickupType::TimedDrop) &&
-            DistanceSquared(pickup.position, centre) < radius * radius) {
+            Distance(pickup.position, centre) < radius) {
             Remove(pickup);
         }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -83,6 +84,39 @@ TEST_F(PickupHandlesTest, AgeingLowersEveryTimerButRevenuesAndStopsAtZero) {
     EXPECT_EQ(PS::pickups[0].timer, 80'000u);
     EXPECT_EQ(PS::pickups[1].timer, 0u);
     EXPECT_EQ(PS::pickups[2].timer, 5'000u);
+}
+
+TEST_F(PickupHandlesTest, ClearingAnAreaTakesOnlyMoneyAndShortDropsStrictlyInsideItsRadius) {
+    struct Lying {
+        ePickupType type;
+        CVector position;
+    };
+    // From the centre (10, 20, 30): 3D distances 2, 4 (straight up), 5 and 2.
+    const Lying lying[] = {{ePickupType::Cash, {12, 20, 30}},
+                           {ePickupType::TimedDrop, {10, 20, 34}},
+                           {ePickupType::Cash, {13, 24, 30}},
+                           {ePickupType::LongTimedDrop, {10, 22, 30}}};
+    struct Case {
+        float radius;
+        bool taken[4];
+    };
+    const Case cases[] = {
+        {5.0f, {true, true, false, false}}, // exactly 5 away is not closer; kind 5 is never taken
+        {5.01f, {true, true, true, false}},
+        {3.0f, {true, false, false, false}}, // the one above is 4 away in 3D, not 0 as on the map
+        {-5.0f, {false, false, false, false}},
+    };
+    for (const Case& test : cases) {
+        for (size_t i = 0; i < std::size(lying); ++i) {
+            PS::pickups[i] = {};
+            PS::pickups[i].type = lying[i].type;
+            PS::pickups[i].position = lying[i].position;
+        }
+        PS::RemoveInRadius({10, 20, 30}, test.radius);
+        for (size_t i = 0; i < std::size(lying); ++i) {
+            EXPECT_EQ(PS::pickups[i].type == ePickupType::None, test.taken[i]) << test.radius << " " << i;
+        }
+    }
 }
 
 } // namespace
