@@ -135,7 +135,7 @@ TEST(Play, TwoCarsInAHideoutSurviveASaveAndALoad) {
 /// marked as storable go into the records and leave the world. The storable one's bomb, whatever its kind, comes
 /// back as a timer bomb, and the car as a mission car that may be kept again.
 TEST(Play, AShutHideoutKeepsBombCarsAndScriptCarsOutOfItsRecords) {
-    test::GameFixture game({});
+    test::GameFixture game({.pixels = false});
     game.StartNewGame();
     game.Step(30);
     ASSERT_GE(CGarageSystem::numGarages, 2u);
