@@ -7,11 +7,14 @@
 #include "support/TempDir.h"
 #include "vehicles/HandlingData.h"
 #include "vehicles/Vehicle.h"
+#include "vehicles/automobile/Automobile.h"
 #include "world/Pools.h"
+#include "world/WorldGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -126,6 +129,62 @@ TEST(Play, TwoCarsInAHideoutSurviveASaveAndALoad) {
     Sorted(back);
     EXPECT_EQ(back, left);
     EXPECT_TRUE(Records(slot).empty());
+}
+
+/// When the door shuts, a car with a bomb and a car of the script stay where they stand; a plain car and a script car
+/// marked as storable go into the records and leave the world. The storable one's bomb, whatever its kind, comes
+/// back as a timer bomb, and the car as a mission car that may be kept again.
+TEST(Play, AShutHideoutKeepsBombCarsAndScriptCarsOutOfItsRecords) {
+    test::GameFixture game({.pixels = false});
+    game.StartNewGame();
+    game.Step(30);
+    ASSERT_GE(CGarageSystem::numGarages, 2u);
+    const CGarage& hideout = CGarageSystem::garages[1];
+    ASSERT_TRUE(hideout.IsHideout());
+
+    int model = 0;
+    for (const CVehicle* vehicle : CPools::VehiclePool->Descending()) {
+        if (vehicle->IsCar() && !vehicle->handling->Has(HandlingFlag::Heli)) {
+            model = vehicle->modelIndex;
+        }
+    }
+    ASSERT_NE(model, 0);
+    const CVector2D centre = hideout.rectangle.Centre();
+    const auto place = [&](eVehicleCreationType creation, eBombType bomb, bool storable) {
+        auto* car = new CAutomobile(model, creation);
+        car->bombType = bomb;
+        car->stateFlags.Set(VehicleStateFlag::StorableInGarage, storable);
+        car->SetPosition({centre.x, hideout.rectangle.top + 3.0f, hideout.baseCorner.z + 1.0f});
+        car->SetHeading(0.0f);
+        CWorldGrid::AddEntity(car);
+        return car;
+    };
+    place(eVehicleCreationType::Random, eBombType::None, false);
+    CVehicle* bombed = place(eVehicleCreationType::Random, eBombType::Remote, false);
+    CVehicle* scripted = place(eVehicleCreationType::Mission, eBombType::None, false);
+    place(eVehicleCreationType::Mission, eBombType::IgnitionArmed, true);
+
+    std::array<CStoredCar, CGarageSystem::kCarsPerHideout> records{};
+    hideout.StoreCarsInside(records.data(), CGarageSystem::kCarsPerHideout);
+
+    std::vector<CVehicle*> left = VehiclesInside(hideout);
+    std::sort(left.begin(), left.end());
+    std::vector<CVehicle*> expected = {bombed, scripted};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(bombed->AsCar()->bombType, eBombType::Remote);
+
+    ASSERT_EQ(std::count_if(records.begin(), records.end(), [](const CStoredCar& car) { return !car.IsEmpty(); }), 2);
+    const auto kept = std::find_if(records.begin(), records.end(),
+                                   [](const CStoredCar& car) { return car.HasFlag(StoredCarFlag::CarriesBomb); });
+    ASSERT_NE(kept, records.end());
+    EXPECT_TRUE(kept->HasFlag(StoredCarFlag::StorableMission));
+    CVehicle* back = kept->Restore();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->AsCar()->bombType, eBombType::Timer);
+    EXPECT_EQ(back->creationType, eVehicleCreationType::Mission);
+    EXPECT_TRUE(back->stateFlags.Test(VehicleStateFlag::StorableInGarage));
+    delete back;
 }
 
 } // namespace
