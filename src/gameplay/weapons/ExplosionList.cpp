@@ -574,7 +574,8 @@ bool CExplosionList::AnyOfTypeInBox(eExplosionType type, const CVector& boxMin, 
 
 void CExplosionList::RemoveInRadius(const CVector& centre, float radius) {
     for (CExplosion& explosion : s_explosions) {
-        if (explosion.IsActive() && DistanceSquared(explosion.position, centre) < radius * radius) {
+        // Compared as distances, so that a negative radius reaches nothing.
+        if (explosion.IsActive() && Distance(explosion.position, centre) < radius) {
             Free(explosion);
         }
     }

@@ -148,6 +148,8 @@ TEST_F(Explosions, BoxQueriesIncludeTheirBoundsAndRemovalIsByDistance) {
 
     CExplosionList::RemoveInRadius({10, 20, 35}, 5.0f); // Exactly 5 away: not closer than the radius.
     EXPECT_EQ(CountActive(), 2);
+    CExplosionList::RemoveInRadius({10, 20, 30}, -5.0f); // Nothing is closer than a negative radius.
+    EXPECT_EQ(CountActive(), 2);
     CExplosionList::RemoveInRadius({10, 20, 35}, 5.01f);
     EXPECT_EQ(CountActive(), 1);
     EXPECT_TRUE(CExplosionList::AnyOfTypeInBox(eExplosionType::MineBlast, {50, 20, 30}, {50, 20, 30}));
