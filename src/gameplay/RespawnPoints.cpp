@@ -8,9 +8,6 @@
 
 namespace {
 
-/// Wider than any town: the footpath search has no limit.
-constexpr float kAnyDistance = 20'000.0f;
-
 void Append(std::span<RespawnPoint> points, uint16_t& count, const CVector& position, float heading) {
     if (count >= points.size()) {
         return;
@@ -19,14 +16,19 @@ void Append(std::span<RespawnPoint> points, uint16_t& count, const CVector& posi
     ++count;
 }
 
-/// The nearest point within reach, among those whose level passes; -1 for none.
+/// The nearest point within reach, among those whose level passes; -1 for none. `anyPassed` tells
+/// whether any point passed the level test, near or far.
 template <typename LevelTest>
-int FindNearest(std::span<const RespawnPoint> points, const CVector& position, LevelTest levelPasses) {
+int FindNearest(std::span<const RespawnPoint> points, const CVector& position, LevelTest levelPasses,
+                bool* anyPassed = nullptr) {
     int best = -1;
     float bestDistanceSq = CRespawnPoints::kMaxDistanceSq;
     for (size_t i = 0; i < points.size(); ++i) {
         if (!levelPasses(points[i])) {
             continue;
+        }
+        if (anyPassed != nullptr) {
+            *anyPassed = true;
         }
         const float distanceSq = DistanceSquared(points[i].position, position);
         if (distanceSq < bestDistanceSq) {
@@ -43,21 +45,25 @@ RespawnPoint FindPoint(std::span<const RespawnPoint> points, uint8_t levelByte, 
         CRespawnPoints::overrideSet = false;
         return CRespawnPoints::overridePoint;
     }
-    int found = FindNearest(points, position, [&](const RespawnPoint& point) {
+    bool anyInLevel = false;
+    const auto inLevel = [&](const RespawnPoint& point) {
         const int pointLevel = CZoneTable::FindLevelAtPoint(point.position);
         if (levelByte != 0) {
             return pointLevel == levelByte;
         }
         return level == 0 || pointLevel == level;
-    });
-    if (found < 0) {
+    };
+    int found = FindNearest(points, position, inLevel, &anyInLevel);
+    // Only a level without points of its own borrows one from another level; a level whose points are
+    // all out of reach falls through to the footpaths.
+    if (!anyInLevel) {
         found = FindNearest(points, position, [](const RespawnPoint&) { return true; });
     }
     if (found >= 0) {
         return points[static_cast<size_t>(found)];
     }
     // No point at all: the nearest footpath node, or where he fell when the town has no footpaths.
-    const int node = CRoadGraph::FindNearestNode(position, RoadNetwork::Peds, kAnyDistance);
+    const int node = CRoadGraph::FindNearestNode(position, RoadNetwork::Peds, CRoadGraph::kAnyDistance);
     if (node < 0) {
         return {position, 0.0f};
     }
