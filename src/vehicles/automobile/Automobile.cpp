@@ -194,7 +194,8 @@ CAutomobile::CAutomobile(int model, eVehicleCreationType creation) : CWheeledVeh
 
     status = EntityStatus::Simple;
     flags.Set(EntityFlag::RecordsTouches);
-    if (IsAnyOf(model, FixedModel::PoliceCar, FixedModel::TacticalVan, FixedModel::Tank)) {
+    if (doorLock == eDoorLock::Unlocked &&
+        IsAnyOf(model, FixedModel::PoliceCar, FixedModel::TacticalVan, FixedModel::Tank)) {
         doorLock = eDoorLock::LockedUntilLeft;
     }
     FitSpecialModel(*this);
