@@ -76,10 +76,14 @@ TEST_F(VehicleSteps, TheHandlingClassComesFromASingleKindFlag) {
     constexpr auto kHeli = static_cast<uint32_t>(HandlingFlag::Heli);
     constexpr auto kPlane = static_cast<uint32_t>(HandlingFlag::Plane);
     constexpr auto kBoat = static_cast<uint32_t>(HandlingFlag::Boat);
-    const std::pair<uint32_t, eHandlingClass> cases[] = {
-        {0, eHandlingClass::Car},         {kBike, eHandlingClass::Bike},          {kHeli, eHandlingClass::Heli},
-        {kBoat, eHandlingClass::Boat},    {kPlane, eHandlingClass::Plane},        {kBike | kBoat, eHandlingClass::Mixed},
-        {kHeli | kPlane | kBoat, eHandlingClass::Mixed}, {kBoat | 0x80, eHandlingClass::Boat}};
+    const std::pair<uint32_t, eHandlingClass> cases[] = {{0, eHandlingClass::Car},
+                                                         {kBike, eHandlingClass::Bike},
+                                                         {kHeli, eHandlingClass::Heli},
+                                                         {kBoat, eHandlingClass::Boat},
+                                                         {kPlane, eHandlingClass::Plane},
+                                                         {kBike | kBoat, eHandlingClass::Mixed},
+                                                         {kHeli | kPlane | kBoat, eHandlingClass::Mixed},
+                                                         {kBoat | 0x80, eHandlingClass::Boat}};
     for (const auto& [flags, expected] : cases) {
         handling.flags = flags;
         EXPECT_EQ(vehicle->GetHandlingClass(), expected) << std::hex << flags;
