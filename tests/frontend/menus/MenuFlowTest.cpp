@@ -364,3 +364,36 @@ TEST(MenuFlow, TheHelpHistoryShowsItsNewestTextAsSoonAsThePageOpens) {
 }
 
 } // namespace
+
+namespace {
+
+/// A key tapped as a player taps it: down for two frames, then up.
+void TapKey(test::GameFixture& game, int32_t scancode) {
+    game.Post(Desktop::KeyEvent{scancode, true});
+    game.Step(2);
+    game.Post(Desktop::KeyEvent{scancode, false});
+    game.Step(30);
+}
+
+TEST(MenuFlow, TheKeyboardsAAndDTurnThePauseMenusCarouselAndItStopsAtTheFirstCard) {
+    constexpr int32_t kKeyA = 4; // Scancodes of the keys' places.
+    constexpr int32_t kKeyD = 7;
+    test::GameFixture game({.pixels = false});
+    StartPlaying(game);
+    game.Press(Button::Pause);
+    game.Step(kPageFrames);
+    ASSERT_EQ(gFrontEnd.currentPage, MenuPage::PauseTop);
+    const float& scroll = gMenu.carouselScroll[MenuPage::PauseTop];
+    ASSERT_FLOAT_EQ(scroll, 0.0f);
+
+    // A is the stick to the left: the ring moves on to the next card; D brings it back, and at the first card D
+    // has nowhere to go.
+    TapKey(game, kKeyA);
+    EXPECT_FLOAT_EQ(scroll, 1.0f);
+    TapKey(game, kKeyD);
+    EXPECT_FLOAT_EQ(scroll, 0.0f);
+    TapKey(game, kKeyD);
+    EXPECT_FLOAT_EQ(scroll, 0.0f);
+}
+
+} // namespace
