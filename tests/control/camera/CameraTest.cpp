@@ -1,6 +1,8 @@
 // The camera as a whole: its matrix, requests, blends, fades and queries.
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "base/FrameTimer.h"
 #include "base/MathUtil.h"
@@ -75,6 +77,48 @@ TEST_F(Camera, MakesAPictureBeforeThereIsAPlayerAndInAnUnknownMode) {
     gCamera.SetTarget(player, static_cast<eCamMode>(99), eCamTransition::Cut, eCamRequester::Script);
     Step();
     EXPECT_THAT(gCamera.GetPosition(), IsNear({0, 0, 0}));
+}
+
+TEST_F(Camera, OnlyTheFirstLivingNeighbourOfThePlayerPullsTheNearClipIn) {
+    struct Neighbour {
+        CVector offset; ///< From the lens, which looks north.
+        bool dead = false;
+        bool empty = false;
+    };
+    const struct {
+        const char* name;
+        std::vector<Neighbour> neighbours;
+        float nearClip;
+    } cases[] = {
+        {"one ahead", {{{0, 1, 0}}}, 0.65f},
+        {"height does not count", {{{0.6f, 0.8f, 4}}}, 0.65f},
+        {"an empty entry is passed over", {{{}, false, true}, {{0, 1, 0}}}, 0.65f},
+        {"the dead are passed over", {{{0, 0.5f, 0}, true}, {{0, 1, 0}}}, 0.65f},
+        {"the first behind hides the second", {{{0, -0.5f, 0}}, {{0, 1, 0}}}, 0.9f},
+        {"the first too far hides the second", {{{0, 1.3f, 0}}, {{0, 0.5f, 0}}}, 0.9f},
+        {"right beside is not ahead", {{{1, 0, 0}}}, 0.9f},
+        {"almost at the lens", {{{0, 0.3f, 0}}}, 0.05f},
+    };
+    constexpr CVector kLens{0, 0, 1};
+    gCamera.m_matrix.position = kLens;
+    gCamera.m_matrix.forward = {0, 1, 0};
+    for (const auto& test : cases) {
+        std::vector<std::unique_ptr<CPed>> peds;
+        player->numNearbyPeds = 0;
+        for (const Neighbour& neighbour : test.neighbours) {
+            CPed* ped = nullptr;
+            if (!neighbour.empty) {
+                ped = peds.emplace_back(std::make_unique<CPed>(ePedType::Cop)).get();
+                ped->SetPosition(kLens + neighbour.offset);
+                ped->state = neighbour.dead ? ePedState::Dead : ePedState::Idle;
+            }
+            player->nearbyPeds[player->numNearbyPeds++] = ped;
+        }
+        gCamera.SetNearClip(0.9f);
+        gCamera.NearClipForNearbyPed();
+        EXPECT_NEAR(gCamera.GetNearClip(), test.nearClip, 1e-6f) << test.name;
+    }
+    player->numNearbyPeds = 0;
 }
 
 TEST_F(Camera, HeadroomBlendsOnPastItsSampleUntilTheNextOne) {

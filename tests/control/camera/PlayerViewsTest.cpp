@@ -359,6 +359,25 @@ TEST_F(CameraInVehicle, LooksRoundAndComesBackBehind) {
     }
 }
 
+TEST_F(CameraInVehicle, AHelicopterLooksOnlyBehind) {
+    Drive();
+    handling.flags |= static_cast<uint32_t>(HandlingFlag::Heli);
+    const struct {
+        int16_t leftTrigger;
+        int16_t rightTrigger;
+        eLookDirection direction;
+    } cases[] = {{255, 0, eLookDirection::Forward},
+                 {0, 255, eLookDirection::Forward},
+                 {255, 255, eLookDirection::Behind},
+                 {0, 0, eLookDirection::Forward}};
+    for (const auto& look : cases) {
+        pad.NewState.LeftShoulder2 = look.leftTrigger;
+        pad.NewState.RightShoulder2 = look.rightTrigger;
+        Step();
+        EXPECT_EQ(gCamera.GetLookDirection(), look.direction) << look.leftTrigger << " " << look.rightTrigger;
+    }
+}
+
 TEST_F(CameraInVehicle, ABoatsSideViewRisesToItsHandlingsHeightUnlessTheZoneKeepsItLow) {
     CBoatHandlingData boatHandling;
     boatHandling.cameraHeight = 6.0f;
