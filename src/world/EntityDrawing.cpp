@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -179,8 +180,9 @@ void PrepareObject(CObject& object) {
     }
 }
 
-/// How far the top of a tree leans for each unit of its height.
-float TreeLean(uint32_t seed, float wind) {
+/// How far the top of a tree leans for each unit of its height. A gale blows in gusts that the seed staggers; a
+/// lighter wind rocks each tree on a phase taken from where its record lies.
+float TreeLean(uint32_t seed, uint32_t address, float wind) {
     constexpr float kGale = 0.5f;
     constexpr float kBreeze = 0.2f;
     constexpr uint32_t kPhaseSteps = 4096;
@@ -194,7 +196,7 @@ float TreeLean(uint32_t seed, float wind) {
         const float gustNext = kGusts[(gust + 1) % kGusts.size()];
         return wind * -0.015f * ((1.0f - blend) * gustNow + blend * gustNext + 1.0f);
     }
-    const auto phase = static_cast<float>((CFrameTimer::gameTime + seed) % kPhaseSteps);
+    const auto phase = static_cast<float>((CFrameTimer::gameTime + address) % kPhaseSteps);
     return std::sin(phase * 0.0015332032f) * (wind >= kBreeze ? -0.008f : -0.005f);
 }
 
@@ -236,7 +238,8 @@ void CEntity::SwayTree() {
     }
     // Only the drawn matrix is sheared; the placement, and with it the collision, stays upright.
     CVector& trunk = frame->localMatrix.at;
-    trunk.x = trunk.y = TreeLean(randomSeed, CWeatherCycle::wind);
+    const auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this));
+    trunk.x = trunk.y = TreeLean(randomSeed, address, CWeatherCycle::wind);
     CRotorWash::GetPush(GetPosition(), trunk.x, trunk.y);
     frame->MarkDirty();
 }

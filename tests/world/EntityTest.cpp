@@ -1,3 +1,4 @@
+#include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "base/ScopedValue.h"
 #include "effects/sky/WeatherCycle.h"
@@ -7,6 +8,8 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -111,4 +114,26 @@ TEST_F(Entity, ATreeSwaysWhereItIsDrawnButNotWhereItCollides) {
     tree.SetModelIndex(AddLoadedModel());
     EXPECT_FALSE(tree.flags.TestAny({EntityFlag::SwaysInWind, EntityFlag::HasPreDrawEffects}));
     EXPECT_TRUE(tree.flags.Test(EntityFlag::DrawSorted));
+}
+
+TEST_F(Entity, ALightWindRocksEachTreeOnAPhaseOfItsOwnAndNotOfItsSeed) {
+    CBuilding tree;
+    tree.SetModelIndex(AddLoadedModel("veg_treenew06"));
+    // The clock is set so that the tree stands a quarter turn into its rocking, where the sine is all but 1.
+    const auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(static_cast<CEntity*>(&tree)));
+    const ScopedValue time(CFrameTimer::gameTime, 1024u - address);
+    struct Case {
+        float wind;
+        float lean;
+    };
+    for (const Case& weather : {Case{0.3f, -0.008f}, Case{0.1f, -0.005f}}) {
+        const ScopedValue wind(CWeatherCycle::wind, weather.wind);
+        for (const uint16_t seed : {0, 2048}) {
+            tree.randomSeed = seed;
+            tree.BeforeDraw();
+            const CVector& up = tree.GetElement()->GetFrame()->GetWorldMatrix().at;
+            EXPECT_NEAR(up.x, weather.lean, 1e-6f) << weather.wind << " " << seed;
+            EXPECT_NEAR(up.y, weather.lean, 1e-6f);
+        }
+    }
 }
