@@ -237,6 +237,48 @@ TEST_F(GarageTable, AShutInGarageFreesThePadWhenItsDoorComesDownWhoeverClosedIt)
     EXPECT_TRUE(CPad::PadByIndex(0).ControlsEnabled());
 }
 
+TEST_F(GarageTable, AParkingGarageReopensAfterItsWaitWhileALockUpKeepsTheCar) {
+    CGarageSystem::AddGarage({0.0f, 0.0f, 0.0f}, 4.0f, 0.0f, 0.0f, 6.0f, 3.0f, eGarageType::ParkingGarage);
+    CGarageSystem::AddGarage({10.0f, 0.0f, 0.0f}, 14.0f, 0.0f, 10.0f, 6.0f, 3.0f, eGarageType::LockUp);
+    CGarage& parking = *CGarageSystem::Get(0);
+    CGarage& lockUp = *CGarageSystem::Get(1);
+    struct Case {
+        uint32_t now;
+        eGarageState parkingAfter;
+    };
+    // Both kept their car with the wait ending at 5000; only a time past it counts.
+    for (const Case& c :
+         {Case{4'000, eGarageState::CarKept}, Case{5'000, eGarageState::CarKept}, Case{5'001, eGarageState::Opening}}) {
+        for (CGarage* garage : {&parking, &lockUp}) {
+            garage->state = eGarageState::CarKept;
+            garage->timer = 5'000;
+        }
+        CFrameTimer::gameTime = c.now;
+        parking.UpdateMissionGarage();
+        lockUp.UpdateMissionGarage();
+        EXPECT_EQ(parking.state, c.parkingAfter) << c.now;
+        EXPECT_EQ(lockUp.state, eGarageState::CarKept) << c.now;
+    }
+    CFrameTimer::gameTime = 0;
+}
+
+TEST_F(GarageTable, AOneWayDoorToldToCloseStaysOpenWhileAScriptDoorComesDown) {
+    CGarageSystem::AddGarage({0.0f, 0.0f, 0.0f}, 4.0f, 0.0f, 0.0f, 6.0f, 3.0f, eGarageType::OneWayDoor);
+    CGarageSystem::AddGarage({10.0f, 0.0f, 0.0f}, 14.0f, 0.0f, 10.0f, 6.0f, 3.0f, eGarageType::ScriptDoor);
+    CGarage& oneWay = *CGarageSystem::Get(0);
+    CGarage& scripted = *CGarageSystem::Get(1);
+    for (CGarage* garage : {&oneWay, &scripted}) {
+        garage->state = eGarageState::Closing;
+        garage->doorTravel = 1.0f;
+        garage->doorPosition = 0.03f; // Less than one frame's closing at the standard speed.
+        garage->UpdateMissionGarage();
+    }
+    EXPECT_EQ(oneWay.state, eGarageState::Closing);
+    EXPECT_FLOAT_EQ(oneWay.doorPosition, 0.03f);
+    EXPECT_EQ(scripted.state, eGarageState::Closed);
+    EXPECT_FLOAT_EQ(scripted.doorPosition, 0.0f);
+}
+
 TEST_F(GarageTable, ARepeatedMessageGoesOnFromHalfASecond) {
     CFrameTimer::gameTime = 10000;
     CGarageSystem::ShowMessage("GA_2", -1, 4000, -1);

@@ -213,4 +213,24 @@ TEST_F(PedWeapons, AnAttackDelayIsNotExtendedBeforeItHasPassed) {
     EXPECT_LT(ped->attack.nextAttackTime, 20'600u);
 }
 
+TEST_F(PedWeapons, OnlyADuckedShooterWhoseLastShotIsPastWaitsHalfAsLongAgain) {
+    // Each shot is timed from now, whether or not the last one's wait is over; the half again applies only when it
+    // is over, the ped fires from the duck and has no interval of its own.
+    struct Case {
+        uint32_t previous;
+        bool ducked;
+        uint32_t ownInterval;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{9'000, true, 0, 11'500}, Case{10'500, true, 0, 11'000}, Case{9'000, false, 0, 11'000},
+                          Case{9'000, true, 300, 11'000}, Case{12'000, false, 0, 11'000}}) {
+        CFrameTimer::gameTime = 10'000;
+        ped->attack.nextShotTime = c.previous;
+        ped->attack.shotInterval = c.ownInterval;
+        ped->pedFlags.Set(PedFlag::CrouchesToShoot, c.ducked);
+        ped->DelayNextShot(1'000);
+        EXPECT_EQ(ped->attack.nextShotTime, c.expected) << c.previous << " " << c.ducked << " " << c.ownInterval;
+    }
+}
+
 } // namespace
