@@ -27,6 +27,8 @@ constexpr float kProjectionFar = 2000.0f;
 constexpr int32_t kMatrixFloats = 16;
 /// 1 / 255, as the clear colour is scaled.
 constexpr float kByteToUnit = 0.003921569f;
+constexpr uint8_t kClearDepthBit = 0x02;
+constexpr uint8_t kClearStencilBit = 0x04;
 
 SceneCamera* gSceneCurrentCamera = nullptr;
 
@@ -146,11 +148,13 @@ void SceneCamera::EndUpdate() {
 }
 
 void SceneCamera::Clear(const RgbaColour& colour, SceneClear buffers) {
+    // Each buffer has its own bit; the colour buffer is cleared whether its bit is set or not.
+    const auto bits = static_cast<uint8_t>(buffers);
     uint32_t mask = Display::kClearColour;
-    if (buffers == SceneClear::ColourDepth || buffers == SceneClear::All) {
+    if ((bits & kClearDepthBit) != 0) {
         mask |= Display::kClearDepth;
     }
-    if (buffers == SceneClear::ColourStencil || buffers == SceneClear::All) {
+    if ((bits & kClearStencilBit) != 0) {
         mask |= Display::kClearStencil;
     }
     Display::Clear(mask, {colour.red * kByteToUnit, colour.green * kByteToUnit, colour.blue * kByteToUnit,

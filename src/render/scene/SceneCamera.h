@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-/// Which buffers SceneCamera::Clear clears. Colour always is.
+/// Which buffers SceneCamera::Clear clears: a set of bits, 2 for depth and 4 for stencil. Colour always is.
 enum class SceneClear : uint8_t { Colour = 1, ColourDepth = 3, ColourStencil = 5, All = 7 };
 
 /// Turns its frame's world matrix into the view and projection of the picture being drawn. It looks along the frame's

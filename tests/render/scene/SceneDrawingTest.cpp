@@ -80,6 +80,33 @@ TEST(SceneCamera, ProjectsTo2000ButCullsAndFogsAtTheDrawDistance) {
     EXPECT_TRUE(IsNear(project({2010, 2020, 1030}), {-1, -1, 1}));
 }
 
+TEST_F(SceneImmediate, ClearsTheDepthBufferOnlyWhenItsBitIsSet) {
+    struct Case {
+        uint8_t flags;
+        bool depthCleared;
+    };
+    constexpr Case kCases[] = {{0, false}, {1, false}, {2, true}, {4, false}, {5, false}, {6, true}, {7, true}};
+    solid.Apply();
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(static_cast<int>(test.flags));
+        scene.BeginFrame();
+        // A square at the origin fills the depth buffer in front of one two units behind it.
+        ASSERT_TRUE(SceneImmediate3D::Transform(kSquare));
+        EXPECT_TRUE(SceneImmediate3D::Draw(ScenePrimitive::TriangleList));
+        SceneImmediate3D::End();
+
+        scene.camera->Clear(kRed, static_cast<SceneClear>(test.flags));
+        EXPECT_TRUE(ColourIs(scene.PixelOf({0, 0, 0}), 255, 0, 0));
+        SetDefaultRenderStates();
+
+        const SceneMatrix behind = SceneMatrix::From(CMatrix::Translation({0, 2, 0}));
+        ASSERT_TRUE(SceneImmediate3D::Transform(kSquare, &behind));
+        EXPECT_TRUE(SceneImmediate3D::Draw(ScenePrimitive::TriangleList));
+        SceneImmediate3D::End();
+        EXPECT_EQ(ColourIs(scene.PixelOf({0, 2, 0}), 0, 255, 0), test.depthCleared);
+    }
+}
+
 TEST_F(SceneImmediate, EveryPrimitiveReachesTheFrameBuffer) {
     flat.Apply();
     SceneRenderState::Set(SceneState::DepthTest, false);
