@@ -87,4 +87,24 @@ TEST_F(TouchDrawing, AnIconInATextIsDrawnSquare) {
     EXPECT_LT(icon.right, words.right);
 }
 
+TEST_F(TouchDrawing, AFrameQueuesAtMostFiveIconsAndAFlushFreesTheirSlots) {
+    CScreenSprite* jump = controls.GetTextIconSprite(u"JUMP::");
+    ASSERT_NE(jump, nullptr);
+    const auto queueAndDraw = [&](int first, int last) {
+        screen.Begin2D();
+        for (int i = first; i <= last; ++i) {
+            controls.QueueIconSprite(jump, {40.0f + 90.0f * static_cast<float>(i), 100.0f, 40.0f, 40.0f}, 1.0f);
+        }
+        controls.FlushQueuedSprites();
+        return screen.BoundsOf(kTouchWhite);
+    };
+    const CRect2D five = queueAndDraw(0, 4);
+    ASSERT_LT(five.left, five.right);
+    const CRect2D six = queueAndDraw(0, 5);
+    EXPECT_EQ(six.right, five.right) << "the sixth is dropped";
+    const CRect2D sixthAlone = queueAndDraw(5, 5);
+    ASSERT_LT(sixthAlone.left, sixthAlone.right) << "the flush left every slot free";
+    EXPECT_GT(sixthAlone.left, five.right);
+}
+
 } // namespace
