@@ -86,6 +86,31 @@ TEST_F(TouchLayoutEditor, ADoubleTapResizesAndTheResultIsStored) {
     EXPECT_EQ(RectOf(EnterVehicle), edited);
 }
 
+TEST_F(TouchLayoutEditor, OnlyASecondTapWithinTheDoubleTapTimeResizes) {
+    OpenEditor();
+    Drag(CentreOf(EnterVehicle), {650, 350});
+    Tap({650, 350});
+    Step(18); // With the second tap's own two frames, 0.67 s after the first.
+    Tap({650, 350});
+    EXPECT_EQ(RectOf(EnterVehicle).w, 100.0f);
+    Step(12); // 0.47 s.
+    Tap({650, 350});
+    EXPECT_EQ(RectOf(EnterVehicle).w, 130.0f);
+}
+
+TEST_F(TouchLayoutEditor, TheArcSliderMovesBelowTheBottomBarButNeverResizes) {
+    OpenEditor();
+    controls.Control(ArcSlider).group = eTouchGroup::OnFoot;
+    Step(60); // So that the slot's first release is no second tap.
+    // Below the bottom bar's buttons, whose Reset would put it back.
+    Drag({700, 716}, {600, 716});
+    const TouchRect moved{540, 670, 200, 100};
+    EXPECT_EQ(RectOf(ArcSlider), moved) << "only the top limit holds for its height";
+    Tap({600, 716});
+    Tap({600, 716});
+    EXPECT_EQ(RectOf(ArcSlider), moved);
+}
+
 TEST_F(TouchLayoutEditor, ADamagedBlockChangesNothing) {
     struct Case {
         uint8_t marker;
