@@ -1,9 +1,11 @@
 #include "base/FrameTimer.h"
 #include "control/camera/Camera.h"
 #include "gameplay/CarCranes.h"
+#include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
 #include "traffic/TrafficManager.h"
 #include "world/Pools.h"
+#include "world/WorldGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -136,3 +138,33 @@ TEST_F(TrafficRemovalTest, TheNoRestAreaIsTheBridgeRectangle) {
 }
 
 } // namespace
+
+TEST_F(TrafficRemovalTest, AScriptHeldCarOutlastsAreaClearsUnlessItIsAPoliceCar) {
+    DefineCar(FixedModel::PoliceCar);
+    struct Case {
+        int model;
+        bool held;
+        bool goesInClear;
+        bool goesInBox;
+    };
+    for (const Case& c :
+         {Case{kSaloon, false, true, true}, Case{kSaloon, true, false, false},
+          Case{FixedModel::PoliceCar, true, true, false}, Case{FixedModel::PoliceCar, false, true, true}}) {
+        for (const bool byBox : {false, true}) {
+            auto* placed = new CAutomobile(c.model, eVehicleCreationType::Random);
+            placed->SetPosition({2, 2, 0});
+            CWorldGrid::AddEntity(placed);
+            placed->vehicleFlags.Set(VehicleFlag::KeptByScript, c.held);
+            const WatchedPtr<CVehicle> car = placed;
+            if (byBox) {
+                CWorldGrid::RemoveVehiclesInBox({-5, -5, -5}, {5, 5, 5});
+            } else {
+                CWorldGrid::ClearArea({}, 10, false);
+            }
+            EXPECT_EQ(car.Get() == nullptr, byBox ? c.goesInBox : c.goesInClear) << c.model << " " << c.held;
+            if (car != nullptr) {
+                CWorldGrid::DestroyEntity(car.Get());
+            }
+        }
+    }
+}

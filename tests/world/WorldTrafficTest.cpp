@@ -1,8 +1,6 @@
 #include "base/FrameTimer.h"
 #include "peds/player/PlayerInfo.h"
 #include "peds/player/PlayerPed.h"
-#include "streaming/modelinfo/FixedModels.h"
-#include "streaming/modelinfo/ModelInfoStore.h"
 #include "support/TestWorld.h"
 #include "vehicles/WheeledVehicle.h"
 
@@ -95,35 +93,6 @@ TEST_F(WorldTraffic, ClearingAnAreaTakesPassersByAtAnyHeight) {
     EXPECT_EQ(above.Get(), nullptr);
     EXPECT_NE(onTheRim.Get(), nullptr);
     EXPECT_NE(actor.Get(), nullptr);
-}
-
-TEST_F(WorldTraffic, AScriptHeldCarOutlastsAreaClearsUnlessItIsAPoliceCar) {
-    CModelInfoStore::AddSimpleModel(FixedModel::PoliceCar);
-    test::TestWorld::SetCollision(FixedModel::PoliceCar, CollisionShape().AddSphere({}, 1, SurfaceKind::VehicleBody));
-    struct Case {
-        int model;
-        bool held;
-        bool goesInClear;
-        bool goesInBox;
-    };
-    for (const Case& c :
-         {Case{body, false, true, true}, Case{body, true, false, false}, Case{FixedModel::PoliceCar, true, true, false},
-          Case{FixedModel::PoliceCar, false, true, true}}) {
-        for (const bool byBox : {false, true}) {
-            StillCar* placed = world.Place(new StillCar(eVehicleCreationType::Random), c.model, {2, 2, 0});
-            placed->vehicleFlags.Set(VehicleFlag::KeptByScript, c.held);
-            const WatchedPtr<CVehicle> car = placed;
-            if (byBox) {
-                CWorldGrid::RemoveVehiclesInBox({-5, -5, -5}, {5, 5, 5});
-            } else {
-                CWorldGrid::ClearArea({}, 10, false);
-            }
-            EXPECT_EQ(car.Get() == nullptr, byBox ? c.goesInBox : c.goesInClear) << c.model << " " << c.held;
-            if (car != nullptr) {
-                CWorldGrid::DestroyEntity(car.Get());
-            }
-        }
-    }
 }
 
 TEST_F(WorldTraffic, ADetonatorLightsOnlyItsOwnersBombsAndNeverLengthensAFuse) {
