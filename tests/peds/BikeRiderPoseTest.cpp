@@ -6,6 +6,7 @@
 #include "streaming/anim/AnimStore.h"
 #include "streaming/modelinfo/FixedModels.h"
 #include "support/CarFixture.h"
+#include "support/VectorMatchers.h"
 #include "vehicles/bike/Bike.h"
 
 #include <cmath>
@@ -104,6 +105,38 @@ TEST_F(BikeRiderPose, AFootThatIsComingUpIsLeftToRiseBeforeItIsPutDownAgain) {
     EXPECT_GT(rider->FindAnim(AnimId::BikeStill)->blendDelta, 0.0f);
     bike->ClearDriver();
     delete bike;
+}
+
+TEST_F(BikeRiderPose, SomeRidersSitFurtherForwardOnSomeBikes) {
+    struct Case {
+        int bike;
+        ePedType type;
+        bool forwardSitter; ///< Ridden by the ped model that has an offset of its own.
+        CVector extra;
+    };
+    const Case cases[] = {
+        {FixedModel::SportBike, ePedType::CivFemale, false, {0.0f, 0.16f, 0.025f}},
+        {FixedModel::DirtBikeB, ePedType::Prostitute, false, {0.0f, 0.11f, 0.099f}},
+        {FixedModel::ScooterA, ePedType::CivFemale, false, {0.0f, 0.11f, 0.095f}},
+        {FixedModel::CruiserBikeB, ePedType::CivFemale, false, {}},
+        {FixedModel::SportBike, ePedType::CivMale, false, {}},
+        {FixedModel::CruiserBikeB, ePedType::Special, true, {0.0f, -0.3f, 0.11f}},
+        {FixedModel::SportBike, ePedType::Special, false, {}},
+    };
+    CPed* rider = AddPed({0.0f, 0.0f, 0.0f});
+    const int16_t ownModel = rider->modelIndex;
+    for (const Case& each : cases) {
+        auto* bike = new CBike(each.bike, eVehicleCreationType::Mission);
+        rider->pedType = each.type;
+        rider->modelIndex = each.forwardSitter ? int16_t{FixedModel::ForwardSittingRider} : ownModel;
+        rider->vehicle = bike;
+        CVector offset(0.5f, -0.2f, 0.4f);
+        rider->BikeSeatOffset(offset);
+        EXPECT_THAT(offset, test::IsNear(CVector(0.5f, -0.2f, 0.4f) + each.extra, 1e-6f)) << each.bike;
+        rider->vehicle = nullptr;
+        delete bike;
+    }
+    rider->modelIndex = ownModel;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "base/FrameTimer.h"
 #include "base/MathUtil.h"
 #include "gameplay/GameEventList.h"
 #include "peds/entry/VehicleDoors.h"
@@ -515,6 +516,71 @@ TEST_F(VehicleEntry, ALookBackThatIsFadingOutIsNotTakenUpAgainWhenTheDriverRever
     player->UpdateInVehicleAnims();
     ASSERT_NE(player->FindAnim(AnimId::CarLookBack), nullptr);
     EXPECT_FLOAT_EQ(player->FindAnim(AnimId::CarLookBack)->blendDelta, -4.0f);
+}
+
+TEST_F(VehicleEntry, EachSeatPlacesItsOccupantAndTheVansBenchesFaceEachOther) {
+    const CVehicleModelInfo* info = CModelInfoStore::GetVehicle(car->modelIndex);
+    ASSERT_NE(info, nullptr);
+    const CVector front = info->positions[CarPosition::FrontSeat];
+    const CVector rear = info->positions[CarPosition::BackSeat];
+    ASSERT_TRUE(front.x != 0.0f && rear.x != 0.0f) << "the mirroring must show";
+    car->SetHeading(kHalfPi);
+    car->vehicleFlags.Set(VehicleFlag::TwinRearDoors);
+    const CVector right = car->matrix.right;
+    const CVector ahead = car->matrix.forward;
+    struct Case {
+        int seat; ///< -1 for the driver.
+        CVector place;
+        float heading;
+        CVector facing;
+    };
+    // The driver sits mirrored to the front passenger; the bench on the right is 0.6 further forward.
+    const Case cases[] = {
+        {-1, {-front.x, front.y, front.z}, kHalfPi, ahead},
+        {0, front, kHalfPi, ahead},
+        {1, {-rear.x, rear.y + 0.6f, rear.z}, 0.0f, right},
+        {2, rear, kPi, -right},
+    };
+    for (const Case& each : cases) {
+        CPed* ped = AddPed({10.0f, 10.0f, 0.0f});
+        ped->vehicle = car;
+        ped->state = ePedState::InVehicle;
+        (each.seat < 0 ? car->driver : car->passengers[static_cast<size_t>(each.seat)]) = ped;
+        ped->PlaceOnSeat();
+        EXPECT_THAT(car->matrix.InverseTransformPoint(ped->GetPosition()), test::IsNear(each.place, 1e-4f))
+            << each.seat;
+        EXPECT_NEAR(ped->heading, each.heading, 1e-4f) << each.seat;
+        EXPECT_THAT(ped->matrix.forward, test::IsNear(each.facing, 1e-4f)) << each.seat;
+        car->driver = nullptr;
+        car->passengers = {};
+        ped->vehicle = nullptr;
+    }
+}
+
+TEST_F(VehicleEntry, ACopDriverWaitsASecondAtATimeForHisPartnerToReachTheCar) {
+    CPed* driver = AddPed({10.0f, 0.0f, 0.0f});
+    CPed* partner = AddPed({-3.0f, 0.0f, 0.0f});
+    for (CPed* cop : {driver, partner}) {
+        cop->pedType = ePedType::Cop;
+        cop->objective.vehicle = car;
+    }
+    driver->state = ePedState::InVehicle;
+    partner->objective.current = ePedObjective::EnterAsPassenger;
+    driver->nearbyPeds[0] = partner;
+    driver->numNearbyPeds = 1;
+    const uint32_t now = CFrameTimer::gameTime;
+    driver->look.holdEnd = now - 1;
+    EXPECT_FALSE(driver->CanDriveOff());
+    EXPECT_EQ(driver->look.holdEnd, now + 1000);
+    partner->objective.current = ePedObjective::None;
+    EXPECT_FALSE(driver->CanDriveOff()) << "not before the second is up";
+    CFrameTimer::gameTime = now + 1001;
+    EXPECT_TRUE(driver->CanDriveOff());
+    partner->pedType = ePedType::CivMale;
+    partner->objective.current = ePedObjective::EnterAsPassenger;
+    EXPECT_TRUE(driver->CanDriveOff()) << "only a partner of his own type is waited for";
+    driver->state = ePedState::Idle;
+    EXPECT_FALSE(driver->CanDriveOff());
 }
 
 } // namespace
